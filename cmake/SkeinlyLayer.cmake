@@ -1,0 +1,32 @@
+# skeinly_library(TARGET SOURCES... LINKS...)
+# A layer library over the given sources; an interface library while the
+# layer has none yet, so the link lines can name it from the start.
+function(skeinly_library target)
+  cmake_parse_arguments(L "" "" "SOURCES;LINKS" ${ARGN})
+  if(L_SOURCES)
+    add_library(${target} STATIC ${L_SOURCES})
+    target_link_libraries(${target} PUBLIC ${L_LINKS})
+    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  else()
+    add_library(${target} INTERFACE)
+    target_link_libraries(${target} INTERFACE ${L_LINKS})
+  endif()
+endfunction()
+
+# Sources of one layer folder, split by a file-name rule into the files that
+# hold widgets (or talk to the window system) and the plain ones.
+function(skeinly_sources folder gui_regex out_plain out_gui)
+  file(GLOB all CONFIGURE_DEPENDS ${folder}/*.cc)
+  set(plain "")
+  set(gui "")
+  foreach(f ${all})
+    get_filename_component(name ${f} NAME)
+    if(name MATCHES "${gui_regex}")
+      list(APPEND gui ${f})
+    else()
+      list(APPEND plain ${f})
+    endif()
+  endforeach()
+  set(${out_plain} "${plain}" PARENT_SCOPE)
+  set(${out_gui} "${gui}" PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds Skeinly (installing what is missing) and starts it.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/deps.sh" run
+"$root/scripts/build.sh" "$root/build"
+"$root/scripts/install-template.sh"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  cat >&2 <<'MSG'
+Skeinly is built, but there is no display to show it on (DISPLAY is not set).
+Run it from a desktop session, or under a virtual X server:
+  sudo apt-get install xvfb && xvfb-run -a scripts/start.sh
+MSG
+  exit 1
+fi
+exec "$root/build/src/app/skeinly" "$@"

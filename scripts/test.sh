@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds Skeinly and runs the whole test suite (installing what is missing):
+# first every test of the normal build, then the unit and widget tests again
+# built with AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/deps.sh" test
+jobs=$(nproc)
+
+"$root/scripts/build.sh" "$root/build"
+"$root/scripts/build.sh" "$root/build/asan" -DSKEINLY_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+
+# Each benchmark once, briefly: they must keep running, their figures are read by hand.
+if [ -d "$root/build/bench" ]; then
+  for b in "$root"/build/bench/bench_*; do
+    [ -x "$b" ] || continue
+    echo "== $(basename "$b") (one short pass)"
+    SKEINLY_BENCH_QUICK=1 "$b" --benchmark_min_time=0.01 >/dev/null
+  done
+fi
+
+echo "== sanitizer pass (unit and widget tests, ASan + UBSan)"
+ctest --test-dir "$root/build/asan" -L 'unit|widget' --output-on-failure -j "$jobs"
+echo "== all tests"
+ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
