@@ -1,0 +1,119 @@
+#include <cerrno>
+#include <string>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/atomic_file.h"
+#include "platform/file_system.h"
+
+namespace skeinly::platform {
+
+namespace {
+
+// A path the kernel would read differently from the string: an embedded NUL
+// cuts it short, so such a path names no file.
+bool Usable(const std::string& path) {
+  return !path.empty() && path.find('\0') == std::string::npos;
+}
+
+std::optional<struct stat> RegularFileInfo(const std::string& path) {
+  if (!Usable(path)) return std::nullopt;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    return std::nullopt;
+  }
+  return info;
+}
+
+class PosixFileSystem final : public FileSystem {
+ public:
+  std::optional<std::uint64_t> FileLength(const std::string& path) override {
+    auto info = RegularFileInfo(path);
+    if (!info) return std::nullopt;
+    return static_cast<std::uint64_t>(info->st_size);
+  }
+
+  std::optional<std::vector<std::string>> ListFolder(
+      const std::string& path) override {
+    if (!Usable(path)) return std::nullopt;
+    DIR* dir = ::opendir(path.c_str());
+    if (dir == nullptr) return std::nullopt;
+    std::vector<std::string> names;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+      std::string_view name = entry->d_name;
+      if (name != "." && name != "..") names.emplace_back(name);
+    }
+    bool failed = errno != 0;
+    ::closedir(dir);
+    if (failed) return std::nullopt;
+    return names;
+  }
+
+  std::optional<FileStamp> Stamp(const std::string& path) override {
+    auto info = RegularFileInfo(path);
+    if (!info) return std::nullopt;
+    FileStamp stamp;
+    stamp.size = static_cast<std::uint64_t>(info->st_size);
+    stamp.mtime_ns =
+        static_cast<std::int64_t>(info->st_mtim.tv_sec) * 1'000'000'000 +
+        info->st_mtim.tv_nsec;
+    return stamp;
+  }
+
+  std::optional<std::string> ReadFile(const std::string& path) override {
+    if (!Usable(path)) return std::nullopt;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    // Read into a buffer sized once from the file's length, so a large
+    // document costs its size in memory; a file that grew meanwhile is read
+    // on to its end.
+    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t filled = 0;
+    bool ok = true;
+    char extra[65536];
+    while (true) {
+      bool into_buffer = filled < bytes.size();
+      char* where = into_buffer ? bytes.data() + filled : extra;
+      std::size_t room = into_buffer ? bytes.size() - filled : sizeof(extra);
+      ssize_t n = ::read(fd, where, room);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        ok = false;
+        break;
+      }
+      if (n == 0) break;
+      if (into_buffer) {
+        filled += static_cast<std::size_t>(n);
+      } else {
+        bytes.append(extra, static_cast<std::size_t>(n));
+        filled = bytes.size();
+      }
+    }
+    ::close(fd);
+    if (!ok) return std::nullopt;
+    bytes.resize(filled);
+    return bytes;
+  }
+
+  bool WriteFile(const std::string& path, std::string_view bytes) override {
+    return WriteFileAtomically(path, bytes);
+  }
+};
+
+}  // namespace
+
+FileSystem& RealFileSystem() {
+  static PosixFileSystem* file_system = new PosixFileSystem;
+  return *file_system;
+}
+
+}  // namespace skeinly::platform

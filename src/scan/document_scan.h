@@ -1,0 +1,55 @@
+#ifndef SKEINLY_SCAN_DOCUMENT_SCAN_H_
+#define SKEINLY_SCAN_DOCUMENT_SCAN_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "scan/attribute_capture.h"
+#include "scan/picture_list.h"
+#include "scan/text_buffer.h"
+
+namespace skeinly::scan {
+
+// The texts the scan looks for, found without regard to ASCII letter case.
+inline constexpr std::string_view kLinkTarget = "<A HREF=\"";
+inline constexpr std::string_view kBackgroundTarget = "BACKGROUND=\"";
+inline constexpr std::string_view kImageTarget = "<IMG SRC=\"";
+
+struct ScanResult {
+  std::string document_path;
+  // Each distinct link reference once, in order of first occurrence.
+  PictureList links;
+  // The page's first background image (if any) as entry 0, then each
+  // distinct image tag reference once, in order of first occurrence.
+  PictureList images;
+  // The attribute text of images entry i at index i.
+  std::vector<std::string> alt_list;
+  // False when the document could not be read; the lists are then empty.
+  bool loaded = false;
+};
+
+// The scan run by a click on a document: loads
+// DocumentPath(folder_path, selected_entry) into `editor1` and lists its
+// links and images with their status, judged against the document's folder
+// (the folder list's path). `file_entries` are the names the file list shows;
+// a link equal to one of them (letter case ignored) is Found without a disk
+// query. Every other distinct local reference costs exactly one length query,
+// plus one listing per folder passed (shared across the scan). The text of
+// `editor1` is not changed.
+ScanResult ScanDocument(std::string_view folder_path,
+                        const std::vector<std::string>& file_entries,
+                        std::string_view selected_entry, TextBuffer& editor1,
+                        platform::FileSystem& fs);
+
+// The same scan over the text `editor1` already holds, taken as the document
+// at `document_path`; result.loaded is true.
+ScanResult ScanLoadedDocument(std::string_view folder_path,
+                              const std::vector<std::string>& file_entries,
+                              std::string document_path, TextBuffer& editor1,
+                              platform::FileSystem& fs);
+
+}  // namespace skeinly::scan
+
+#endif  // SKEINLY_SCAN_DOCUMENT_SCAN_H_

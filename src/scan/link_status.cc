@@ -1,0 +1,29 @@
+#include "scan/link_status.h"
+
+namespace skeinly::scan {
+
+const char* LinkStatusName(LinkStatus status) {
+  switch (status) {
+    case LinkStatus::Found:
+      return "Found";
+    case LinkStatus::NotFound:
+      return "NotFound";
+    case LinkStatus::NoURL:
+      return "NoURL";
+  }
+  return "NoURL";
+}
+
+const char* LinkStatusWords(LinkStatus status) {
+  switch (status) {
+    case LinkStatus::Found:
+      return "file found";
+    case LinkStatus::NotFound:
+      return "file missing";
+    case LinkStatus::NoURL:
+      return "not a local file";
+  }
+  return "not a local file";
+}
+
+}  // namespace skeinly::scan

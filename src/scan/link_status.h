@@ -1,0 +1,22 @@
+#ifndef SKEINLY_SCAN_LINK_STATUS_H_
+#define SKEINLY_SCAN_LINK_STATUS_H_
+
+namespace skeinly::scan {
+
+// The verdict on one listed reference.
+enum class LinkStatus {
+  Found,     // a local file that exists and holds at least one byte
+  NotFound,  // a local file that is missing, empty or cannot be confirmed
+  NoURL,     // not a local reference (a link to another site, mail, ...)
+};
+
+// "Found", "NotFound" or "NoURL": the stable name used in reports and JSON.
+const char* LinkStatusName(LinkStatus status);
+
+// The same verdict in words for users: "file found", "file missing",
+// "not a local file".
+const char* LinkStatusWords(LinkStatus status);
+
+}  // namespace skeinly::scan
+
+#endif  // SKEINLY_SCAN_LINK_STATUS_H_

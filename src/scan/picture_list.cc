@@ -1,0 +1,34 @@
+#include "scan/picture_list.h"
+
+#include <utility>
+
+namespace skeinly::scan {
+
+const PictureList::Entry& PictureList::EntryAt(int i) const {
+  static const Entry kNone;
+  return Valid(i) ? entries_[static_cast<std::size_t>(i)] : kNone;
+}
+
+int PictureList::AddItem(std::string text) {
+  entries_.push_back(Entry{std::move(text), LinkStatus::NoURL, {}});
+  return ListCount() - 1;
+}
+
+void PictureList::SetStatus(int i, LinkStatus status) {
+  if (Valid(i)) entries_[static_cast<std::size_t>(i)].status = status;
+}
+
+void PictureList::SetResolvedPath(int i, std::string path) {
+  if (Valid(i)) {
+    entries_[static_cast<std::size_t>(i)].resolved_path = std::move(path);
+  }
+}
+
+void PictureList::Clear() {
+  entries_.clear();
+  list_index_ = -1;
+}
+
+void PictureList::SetListIndex(int i) { list_index_ = Valid(i) ? i : -1; }
+
+}  // namespace skeinly::scan

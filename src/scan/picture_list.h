@@ -1,0 +1,56 @@
+#ifndef SKEINLY_SCAN_PICTURE_LIST_H_
+#define SKEINLY_SCAN_PICTURE_LIST_H_
+
+#include <string>
+#include <vector>
+
+#include "scan/link_status.h"
+
+namespace skeinly::scan {
+
+// The model behind a list of references with status balls (the link list and
+// the image list). Entries keep the order in which they were added. Every
+// accessor is safe for any index: one outside the list reads as an empty
+// entry with status NoURL, and setters ignore it.
+class PictureList {
+ public:
+  struct Entry {
+    std::string text;  // the reference exactly as the document writes it
+    LinkStatus status = LinkStatus::NoURL;
+    // The local path the presence test looked at: the on-disk match when
+    // Found, the joined path when NotFound, empty for a reference that is not
+    // local.
+    std::string resolved_path;
+  };
+
+  int ListCount() const { return static_cast<int>(entries_.size()); }
+  const std::string& List(int i) const { return EntryAt(i).text; }
+  LinkStatus Status(int i) const { return EntryAt(i).status; }
+  // The whole entry i. (Named EntryAt since a member function named Entry
+  // would hide the Entry type from every user of the class.)
+  const Entry& EntryAt(int i) const;
+
+  // Appends an entry with status NoURL; returns its index (ListCount() - 1).
+  int AddItem(std::string text);
+  void SetStatus(int i, LinkStatus status);
+  void SetResolvedPath(int i, std::string path);
+  // Removes every entry; nothing is selected afterwards.
+  void Clear();
+
+  // The selected entry, -1 when none is. SetListIndex accepts -1 and any
+  // valid index; other values select nothing.
+  int ListIndex() const { return list_index_; }
+  void SetListIndex(int i);
+
+  const std::vector<Entry>& Entries() const { return entries_; }
+
+ private:
+  bool Valid(int i) const { return i >= 0 && i < ListCount(); }
+
+  std::vector<Entry> entries_;
+  int list_index_ = -1;
+};
+
+}  // namespace skeinly::scan
+
+#endif  // SKEINLY_SCAN_PICTURE_LIST_H_
