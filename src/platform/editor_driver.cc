@@ -1,0 +1,35 @@
+#include "platform/editor_driver.h"
+
+namespace skeinly::platform {
+
+EditorDriver::EditorDriver(WindowActivator& windows, KeySender& keys)
+    : windows_(windows), keys_(keys) {}
+
+std::optional<WindowId> EditorDriver::FindEditor(std::string_view title,
+                                                 std::int64_t pid,
+                                                 bool just_started) {
+  if (!just_started) return windows_.ActivateByTitle(title, pid);
+  std::optional<WindowId> window =
+      windows_.WaitForWindow(title, pid, kStartWaitMs);
+  if (!window || !windows_.Activate(*window)) return std::nullopt;
+  return window;
+}
+
+bool EditorDriver::OpenDocument(WindowId window, std::string_view path) {
+  return windows_.Activate(window) &&
+         keys_.RunMenuCommand(window, "%FO", MenuEffect::kOpensDialog) &&
+         keys_.EnterFileName(window, path);
+}
+
+bool EditorDriver::PasteAndSaveAs(WindowId window, std::string_view path) {
+  return windows_.Activate(window) && keys_.Paste(window) &&
+         keys_.RunMenuCommand(window, "%FS", MenuEffect::kOpensDialog) &&
+         keys_.EnterFileName(window, path);
+}
+
+bool EditorDriver::RunCommand(WindowId window, std::string_view notation) {
+  return windows_.Activate(window) &&
+         keys_.RunMenuCommand(window, notation, MenuEffect::kNone);
+}
+
+}  // namespace skeinly::platform

@@ -1,0 +1,7 @@
+# Window activation, keystrokes and the clipboard.
+skeinly_add_test(NAME window_match_test KIND unit
+  SOURCES window_match_test.cc LIBS skeinly_platform_core)
+skeinly_add_test(NAME key_notation_test KIND unit
+  SOURCES key_notation_test.cc LIBS skeinly_platform_core)
+skeinly_add_test(NAME editor_driver_test KIND unit
+  SOURCES editor_driver_test.cc LIBS skeinly_platform_core)
