@@ -1,0 +1,64 @@
+#include "app/app_settings.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include "platform/profile_store.h"
+
+namespace skeinly::app {
+namespace {
+
+constexpr char kTagInfo[] = "TagInfo";
+constexpr char kApplications[] = "Applications";
+
+}  // namespace
+
+void LoadSettings(AppSettings& settings, platform::ProfileStore& store) {
+  auto read = [&store](const char* section, const char* key) {
+    return store.ReadProfileString(section, key, "");
+  };
+  settings.Name = read(kTagInfo, "Name");
+  settings.Mail = read(kTagInfo, "Mail");
+  settings.Editor = read(kApplications, "Editor");
+  settings.EditorName = read(kApplications, "EditorName");
+  settings.TextEditor = read(kApplications, "TextEditor");
+  settings.TextEditorName = read(kApplications, "TextEditorName");
+  settings.GraphicsEditor = read(kApplications, "GraphicsEditor");
+  settings.Browser = read(kApplications, "Browser");
+  SaveSettings(settings, store);
+}
+
+void SaveSettings(const AppSettings& settings, platform::ProfileStore& store) {
+  // This order fixes the layout of a newly created file.
+  store.WriteProfileStrings({
+      {kTagInfo, "Mail", settings.Mail},
+      {kTagInfo, "Name", settings.Name},
+      {kApplications, "Editor", settings.Editor},
+      {kApplications, "Browser", settings.Browser},
+      {kApplications, "EditorName", settings.EditorName},
+      {kApplications, "TextEditor", settings.TextEditor},
+      {kApplications, "TextEditorName", settings.TextEditorName},
+      {kApplications, "GraphicsEditor", settings.GraphicsEditor},
+  });
+}
+
+std::string SettingsFilePath() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  std::string folder;
+  if (config != nullptr && config[0] == '/') {
+    folder = config;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] == '\0') {
+      const passwd* entry = getpwuid(getuid());
+      home = entry != nullptr ? entry->pw_dir : "";
+    }
+    folder = std::string(home) + "/.config";
+  }
+  return folder + "/Vantrel.INI";
+}
+
+}  // namespace skeinly::app
