@@ -1,0 +1,72 @@
+#include "tools/template_fill.h"
+
+#include <cstdlib>
+
+namespace skeinly::tools {
+
+namespace {
+
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
+
+// Offset of the first occurrence of `target` at or after `from`, letter case
+// ignored; npos when there is none.
+std::size_t FindIgnoringCase(std::string_view text, std::string_view target,
+                             std::size_t from) {
+  if (target.empty() || target.size() > text.size()) return std::string::npos;
+  for (std::size_t i = from; i + target.size() <= text.size(); ++i) {
+    std::size_t k = 0;
+    while (k < target.size() &&
+           AsciiUpper(text[i + k]) == AsciiUpper(target[k])) {
+      ++k;
+    }
+    if (k == target.size()) return i;
+  }
+  return std::string::npos;
+}
+
+// Replaces the first occurrence of `placeholder`, or every one.
+void Replace(std::string& text, std::string_view placeholder,
+             std::string_view value, bool every) {
+  std::size_t from = 0;
+  while (true) {
+    std::size_t at = FindIgnoringCase(text, placeholder, from);
+    if (at == std::string::npos) return;
+    text.replace(at, placeholder.size(), value);
+    if (!every) return;
+    from = at + value.size();
+  }
+}
+
+}  // namespace
+
+std::string FillTemplate(std::string_view template_text,
+                         const TemplateValues& values) {
+  std::string text(template_text);
+  Replace(text, "|Title|", values.title, false);
+  Replace(text, "|MainHeading|", values.main_heading, false);
+  Replace(text, "|PreviousPage|", values.previous_page, false);
+  Replace(text, "|theUser|", values.user, true);
+  Replace(text, "|eMailAddress|", values.mail, true);
+  Replace(text, "|TodaysDate|", values.todays_date, true);
+  return text;
+}
+
+std::string TemplatePath(std::string_view xdg_data_home,
+                         std::string_view home) {
+  std::string base;
+  if (!xdg_data_home.empty() && xdg_data_home.front() == '/') {
+    base = std::string(xdg_data_home);
+  } else {
+    base = std::string(home) + "/.local/share";
+  }
+  if (base.size() > 1 && base.back() == '/') base.pop_back();
+  return base + "/Vantrel/NEWDOC.HTM";
+}
+
+std::string TemplatePathFromEnvironment() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  return TemplatePath(data ? data : "", home ? home : "");
+}
+
+}  // namespace skeinly::tools

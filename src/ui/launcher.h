@@ -1,0 +1,79 @@
+#ifndef SKEINLY_UI_LAUNCHER_H_
+#define SKEINLY_UI_LAUNCHER_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace skeinly::app {
+struct AppSettings;
+}  // namespace skeinly::app
+
+namespace skeinly::platform {
+class EventPump;
+class FileSystem;
+class KeySender;
+class ProcessLauncher;
+class WindowActivator;
+}  // namespace skeinly::platform
+
+namespace skeinly::scan {
+class PictureList;
+}  // namespace skeinly::scan
+
+namespace skeinly::ui {
+
+// What the launcher drives; all must be non-null and outlive it.
+struct LaunchServices {
+  platform::ProcessLauncher* launcher = nullptr;
+  platform::WindowActivator* windows = nullptr;
+  platform::KeySender* keys = nullptr;
+  platform::EventPump* events = nullptr;
+  platform::FileSystem* fs = nullptr;
+};
+
+// Opens documents and images in the external programs the user configured.
+// Holds no state between calls: the settings are read at every call, so a
+// change in the configuration applies to the next press of a button.
+// Failures are not reported; a step that fails ends the action quietly.
+class Launcher {
+ public:
+  explicit Launcher(const LaunchServices& services) : services_(services) {}
+
+  // Opens the documents `selected_names` of `folder`, in the given order, in
+  // the HTML editor: activates the window titled EditorName, or starts the
+  // Editor command and waits for its window; then for each document
+  // re-activates that window and runs File > Open with the document's path.
+  // Keys go to the editor's own window only: when it cannot be found or
+  // activated, or a step shows no effect, nothing more is typed.
+  void DoEditButton(const app::AppSettings& settings, std::string_view folder,
+                    const std::vector<std::string>& selected_names);
+
+  // The same with TextEditor and TextEditorName, and Window > Tile after
+  // each document (an editor without such a menu is left alone).
+  void DoEdit2Button(const app::AppSettings& settings, std::string_view folder,
+                     const std::vector<std::string>& selected_names);
+
+  // Starts the Browser command with the path of `file_names[index]` as one
+  // argument; nothing when `index` names no entry (-1: no current entry).
+  void DoBrowseButton(const app::AppSettings& settings, std::string_view folder,
+                      const std::vector<std::string>& file_names, int index);
+
+  // Starts the GraphicsEditor command with the path of image `selected` as
+  // one argument, resolved as the scan's presence test resolves it; only an
+  // image whose status is Found is opened, nothing when `selected` names no
+  // entry.
+  void DoEditImage(const app::AppSettings& settings, std::string_view folder,
+                   const scan::PictureList& images, int selected);
+
+ private:
+  void OpenInEditor(const std::string& command, const std::string& title,
+                    std::string_view folder,
+                    const std::vector<std::string>& names, bool tile);
+
+  LaunchServices services_;
+};
+
+}  // namespace skeinly::ui
+
+#endif  // SKEINLY_UI_LAUNCHER_H_
