@@ -1,0 +1,80 @@
+#include "platform/folder_reader.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace skeinly::platform {
+namespace {
+
+class PosixFolderReader : public FolderReader {
+ public:
+  std::optional<std::vector<FolderEntry>> ReadFolder(
+      const std::string& path) override {
+    if (path.empty() || path.find('\0') != std::string::npos) {
+      return std::nullopt;
+    }
+    DIR* dir = opendir(path.c_str());
+    if (dir == nullptr) return std::nullopt;
+    const int dir_fd = dirfd(dir);
+    std::vector<FolderEntry> entries;
+    while (true) {
+      errno = 0;
+      const dirent* entry = readdir(dir);
+      if (entry == nullptr) break;
+      const char* name = entry->d_name;
+      if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) {
+        continue;
+      }
+      bool is_folder = false;
+      switch (entry->d_type) {
+        case DT_DIR:
+          is_folder = true;
+          break;
+        case DT_LNK:
+        case DT_UNKNOWN: {
+          struct stat info;
+          if (fstatat(dir_fd, name, &info, 0) != 0) {
+            // A broken link still shows as a file; anything else that cannot
+            // be queried any more has gone meanwhile.
+            if (entry->d_type != DT_LNK) continue;
+          } else {
+            is_folder = S_ISDIR(info.st_mode);
+          }
+          break;
+        }
+        default:
+          break;
+      }
+      entries.push_back(FolderEntry{name, is_folder, name[0] == '.'});
+    }
+    closedir(dir);
+    return entries;
+  }
+};
+
+}  // namespace
+
+FolderReader& RealFolderReader() {
+  static PosixFolderReader reader;
+  return reader;
+}
+
+std::string CurrentFolder() {
+  std::string buffer(PATH_MAX, '\0');
+  while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return "/";
+    buffer.resize(buffer.size() * 2);
+  }
+  buffer.resize(std::strlen(buffer.c_str()));
+  // Linux marks a current folder that cannot be reached any more this way.
+  if (buffer.empty() || buffer[0] != '/') return "/";
+  return buffer;
+}
+
+}  // namespace skeinly::platform

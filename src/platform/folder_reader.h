@@ -1,0 +1,46 @@
+#ifndef SKEINLY_PLATFORM_FOLDER_READER_H_
+#define SKEINLY_PLATFORM_FOLDER_READER_H_
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace skeinly::platform {
+
+// One entry of a folder, typed so that the folder and file lists can tell
+// folders from files without a query per entry.
+struct FolderEntry {
+  std::string name;
+  // A folder, or a symbolic link that leads to one.
+  bool is_folder = false;
+  // The name begins with "." (the Linux convention for hidden entries).
+  bool hidden = false;
+
+  friend bool operator==(const FolderEntry&, const FolderEntry&) = default;
+};
+
+// Lists folders for the navigation lists. Implementations are used from one
+// thread and never throw or print.
+class FolderReader {
+ public:
+  virtual ~FolderReader() = default;
+
+  // The entries of the folder at `path`, without "." and "..", in no
+  // particular order; nullopt when the folder cannot be opened. Entries that
+  // vanish while the folder is read are left out.
+  virtual std::optional<std::vector<FolderEntry>> ReadFolder(
+      const std::string& path) = 0;
+};
+
+// The process-wide POSIX implementation: readdir with the entry type it
+// reports, falling back to stat where the file system gives none and for
+// symbolic links (so a link to a folder counts as a folder).
+FolderReader& RealFolderReader();
+
+// The process's current folder, or "/" when it cannot be determined (for
+// instance after it was removed).
+std::string CurrentFolder();
+
+}  // namespace skeinly::platform
+
+#endif  // SKEINLY_PLATFORM_FOLDER_READER_H_

@@ -1,0 +1,165 @@
+#ifndef SKEINLY_UI_MAIN_WINDOW_H_
+#define SKEINLY_UI_MAIN_WINDOW_H_
+
+#include <QElapsedTimer>
+#include <QPoint>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "scan/document_scan.h"
+#include "scan/picture_list.h"
+#include "scan/text_buffer.h"
+#include "ui/main_window_services.h"
+
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QListView;
+class QModelIndex;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace skeinly::ui {
+
+class File1View;
+class FileListModel;
+class FolderListModel;
+class Navigation;
+class PictureListModel;
+class TitleBanner;
+
+// The main window: the action bar on the left, the drive, folder, file and
+// type lists, the image list with the attribute panel laid over it and the
+// link list. A click on a document scans it into the two lists; the buttons
+// act on the scanned document or the selected image.
+class VovAdiz : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit VovAdiz(MainWindowServices services, QWidget* parent = nullptr);
+  ~VovAdiz() override;
+
+  VovAdiz(const VovAdiz&) = delete;
+  VovAdiz& operator=(const VovAdiz&) = delete;
+
+  // The folder the file list shows (no trailing slash except for "/").
+  std::string FolderPath() const;
+  // File1's current entry (the one last clicked or moved to), empty when
+  // there is none; and its row, -1 when there is none.
+  std::string File1CurrentName() const;
+  int File1CurrentIndex() const;
+  // The selected names of File1 in list order.
+  std::vector<std::string> File1SelectedNames() const;
+  // Every name File1 lists, in list order.
+  const std::vector<std::string>& File1Names() const;
+  // The file pattern File1 lists by, e.g. "*.ht*".
+  std::string File1Pattern() const;
+
+  // The last scanned document: its links, images and attribute texts (one per
+  // image, same order), kept until the next click on a file.
+  const scan::PictureList& Links() const;
+  const scan::PictureList& Images() const;
+  const std::vector<std::string>& AltList() const;
+  // The path of the last scanned document, empty before the first scan.
+  const std::string& DocumentPath() const;
+
+  scan::TextBuffer& Editor1();
+  scan::TextBuffer& Editor2();
+
+  // Rows of the selected entries of PIXList and URLList, -1 when none.
+  int SelectedImageIndex() const;
+  int SelectedLinkIndex() const;
+
+  const MainWindowServices& Services() const { return services_; }
+
+  // Opens a folder in the folder and file lists, as a click on it in Dir1.
+  void OpenFolder(const std::string& path);
+  // Runs the scan on File1's current entry and shows the result.
+  void ScanCurrentFile();
+  // Shows the current scan result again after it was changed in place.
+  void RefreshLists();
+
+  // The click on OptionButton(index).
+  void OptionButtonClicked(int index);
+
+  // Action routines the buttons dispatch to.
+  void DoEditButton();
+  void DoEdit2Button();
+  void DoBrowseButton(int index);
+  void DoEditImage();
+  void DoInfo();
+  void ShowViewImage();
+  void DoImageAttributes();
+  void SnapImageAttributes();
+  void ApplyImageAttributes();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildControls();
+  void BuildActionBar();
+  void BuildLists();
+  void ApplyHelpTexts();
+  void Load();
+
+  void ShowNavigation();
+  void ShowDrives();
+  void ShowFolderChain();
+  void ShowFiles();
+  void DriveActivated(int row);
+  void FolderClicked(const QModelIndex& index);
+  void TypeActivated(int row);
+  void File1Clicked(const QModelIndex& index);
+
+  platform::FileSystem& Fs();
+
+  MainWindowServices services_;
+  scan::TextBuffer editor1_;
+  scan::TextBuffer editor2_;
+  scan::ScanResult scan_;
+  std::unique_ptr<Navigation> navigation_;
+
+  QFrame* button_panel_ = nullptr;
+  TitleBanner* title_pic_ = nullptr;
+  std::array<QPushButton*, 10> option_buttons_{};
+  QFrame* main_panel_ = nullptr;
+  QComboBox* drive1_ = nullptr;
+  QListView* dir1_ = nullptr;
+  File1View* file1_ = nullptr;
+  QComboBox* combo1_ = nullptr;
+  QListView* pix_list_ = nullptr;
+  QGroupBox* image_info_panel_ = nullptr;
+  QPlainTextEdit* image_text_ = nullptr;
+  QPushButton* attri_button_ = nullptr;
+  QListView* url_list_ = nullptr;
+
+  FolderListModel* folder_model_ = nullptr;
+  FileListModel* file_model_ = nullptr;
+  PictureListModel* images_model_ = nullptr;
+  PictureListModel* links_model_ = nullptr;
+
+  QElapsedTimer last_folder_click_;
+  QPoint last_folder_click_pos_;
+
+  // Hooks the tools and the launcher fill in their own files.
+  void SetUpTools();
+  void SetUpLaunch();
+  void PreloadTemplate();
+  // Gets the events of File1's and URLList's viewports first; true when the
+  // launcher took the event (drag start, drop of a link on File1).
+  bool LaunchEventFilter(QObject* watched, QEvent* event);
+
+  // --- tools ---
+
+  // --- launch ---
+  // Creates the missing document a link names, dropped on File1.
+  void CreateDocumentFromLink(int link_index);
+};
+
+}  // namespace skeinly::ui
+
+#endif  // SKEINLY_UI_MAIN_WINDOW_H_

@@ -1,0 +1,34 @@
+#ifndef SKEINLY_UI_PICTURE_LIST_MODEL_H_
+#define SKEINLY_UI_PICTURE_LIST_MODEL_H_
+
+#include <QAbstractListModel>
+
+#include "scan/picture_list.h"
+
+namespace skeinly::ui {
+
+// Shows a scan::PictureList (the links or the images of the scanned
+// document): each entry's exact text after its status ball; the tool tip
+// names the file the entry was resolved to and its status in words, and the
+// status words are also the entry's accessible description, so screen
+// readers can tell the balls apart.
+class PictureListModel : public QAbstractListModel {
+  Q_OBJECT
+
+ public:
+  explicit PictureListModel(QObject* parent = nullptr);
+
+  // Shows `list`, which must stay alive until the next SetList; null shows
+  // nothing. Call again after the list changed in place.
+  void SetList(const scan::PictureList* list);
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+ private:
+  const scan::PictureList* list_ = nullptr;
+};
+
+}  // namespace skeinly::ui
+
+#endif  // SKEINLY_UI_PICTURE_LIST_MODEL_H_

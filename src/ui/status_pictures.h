@@ -1,0 +1,25 @@
+#ifndef SKEINLY_UI_STATUS_PICTURES_H_
+#define SKEINLY_UI_STATUS_PICTURES_H_
+
+#include <QIcon>
+#include <QPixmap>
+
+#include "scan/link_status.h"
+
+namespace skeinly::ui {
+
+// The 16 x 16 status balls shown before each entry of the link and image
+// lists: light green with a dark green rim for a file that exists, red with a
+// dark red rim for a missing one, grey with a dark red rim on a grey box for
+// a reference that is not a local file; each with a yellow glint.
+
+// The ball painted for a device pixel ratio (16 x 16 logical pixels, so
+// 32 x 32 device pixels at 2x), never scaled from another size.
+QPixmap StatusPixmap(scan::LinkStatus status, qreal device_pixel_ratio);
+
+// An icon holding the 1x and 2x balls; built once per status.
+const QIcon& StatusIcon(scan::LinkStatus status);
+
+}  // namespace skeinly::ui
+
+#endif  // SKEINLY_UI_STATUS_PICTURES_H_
