@@ -1,6 +1,52 @@
 #include "scan/path_rules.h"
 
+#include "scan/ascii.h"
+#include "scan/reference_resolver.h"
+
 namespace skeinly::scan {
+
+namespace {
+
+bool IsAsciiLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool IsSchemeChar(char c) {
+  return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' ||
+         c == '.';
+}
+
+std::string_view CutFragmentAndQuery(std::string_view text) {
+  return text.substr(0, text.find_first_of("#?"));
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  c = FoldAscii(c);
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// "%XX" becomes the byte XX; a "%" not followed by two hex digits stays.
+std::string PercentDecode(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size()) {
+      int high = HexValue(text[i + 1]);
+      int low = HexValue(text[i + 2]);
+      if (high >= 0 && low >= 0) {
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+}  // namespace
 
 std::string DocumentFolder(std::string_view folder_path) {
   std::string folder(folder_path);
@@ -23,25 +69,63 @@ std::string BackslashesToSlashes(std::string_view text) {
   return out;
 }
 
-bool MatchesFileList(std::string_view, const std::vector<std::string>&) {
+bool MatchesFileList(std::string_view reference,
+                     const std::vector<std::string>& file_names) {
+  for (const std::string& name : file_names) {
+    if (EqualsIgnoringCase(reference, name)) return true;
+  }
   return false;
 }
-std::optional<std::string> FileUrlPath(std::string_view) { return {}; }
-ReferenceKind ClassifyReference(std::string_view) {
+
+std::optional<std::string> FileUrlPath(std::string_view reference) {
+  std::string_view text = TrimAsciiSpace(reference);
+  std::string_view path;
+  if (StartsWithIgnoringCase(text, "file:///")) {
+    path = text.substr(7);
+  } else if (StartsWithIgnoringCase(text, "file://localhost/")) {
+    path = text.substr(16);
+  } else {
+    return std::nullopt;
+  }
+  return PercentDecode(CutFragmentAndQuery(path));
+}
+
+ReferenceKind ClassifyReference(std::string_view reference) {
+  std::string_view text = TrimAsciiSpace(reference);
+  if (text.starts_with("//")) return ReferenceKind::kRemote;
+  if (!text.empty() && IsAsciiLetter(text[0])) {
+    std::size_t i = 1;
+    while (i < text.size() && IsSchemeChar(text[i])) ++i;
+    if (i >= 2 && i < text.size() && text[i] == ':' &&
+        !EqualsIgnoringCase(text.substr(0, i), "file")) {
+      return ReferenceKind::kRemote;
+    }
+  }
+  if (!text.empty() && (text[0] == '#' || text[0] == '?')) {
+    return ReferenceKind::kSameDocument;
+  }
   return ReferenceKind::kFile;
 }
-bool IsLocalReference(std::string_view) { return true; }
-std::string PresencePath(std::string_view reference) {
-  return std::string(reference);
+
+bool IsLocalReference(std::string_view reference) {
+  return ClassifyReference(reference) != ReferenceKind::kRemote;
 }
+
+std::string PresencePath(std::string_view reference) {
+  return PercentDecode(
+      BackslashesToSlashes(CutFragmentAndQuery(TrimAsciiSpace(reference))));
+}
+
 std::optional<std::string> ResolveReference(std::string_view folder_path,
                                             std::string_view reference,
-                                            platform::FileSystem&) {
-  return DocumentPath(folder_path, reference);
+                                            platform::FileSystem& fs) {
+  ReferenceResolver resolver(fs);
+  return resolver.Resolve(folder_path, reference);
 }
+
 bool FileIsPresent(const std::string& path, platform::FileSystem& fs) {
-  auto length = fs.FileLength(path);
-  return length && *length > 0;
+  std::optional<std::uint64_t> length = fs.FileLength(path);
+  return length.has_value() && *length > 0;
 }
 
 }  // namespace skeinly::scan

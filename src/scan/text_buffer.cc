@@ -4,23 +4,11 @@
 #include <cstring>
 #include <utility>
 
+#include "scan/ascii.h"
+
 namespace skeinly::scan {
 
 namespace {
-
-constexpr unsigned char FoldAscii(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
-}
-
-bool EqualsIgnoringCase(const char* a, const char* b, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) {
-    if (FoldAscii(static_cast<unsigned char>(a[i])) !=
-        FoldAscii(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
 
 // memchr for either of two bytes. Each byte is searched within a bounded
 // window, so a byte that is rare (or absent) costs one window, not a pass to
@@ -53,8 +41,7 @@ std::size_t FindIgnoringCase(std::string_view haystack, std::string_view needle,
   }
   const char* base = haystack.data();
   const char* last_start = base + (haystack.size() - needle.size());
-  unsigned char first = static_cast<unsigned char>(needle[0]);
-  char lower = static_cast<char>(FoldAscii(first));
+  char lower = FoldAscii(needle[0]);
   char upper =
       (lower >= 'a' && lower <= 'z') ? static_cast<char>(lower - 32) : lower;
   const char* rest = needle.data() + 1;
@@ -66,7 +53,8 @@ std::size_t FindIgnoringCase(std::string_view haystack, std::string_view needle,
         lower == upper ? static_cast<const char*>(std::memchr(p, lower, span))
                        : FindEitherByte(p, p + span, lower, upper);
     if (hit == nullptr) break;
-    if (EqualsIgnoringCase(hit + 1, rest, rest_size)) {
+    if (EqualsIgnoringCase(std::string_view(hit + 1, rest_size),
+                           std::string_view(rest, rest_size))) {
       return static_cast<std::size_t>(hit - base);
     }
     p = hit + 1;

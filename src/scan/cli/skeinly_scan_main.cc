@@ -1,0 +1,120 @@
+// skeinly-scan: checks one document's links and images from the command
+// line, with the same scan and verdicts as the main window.
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "scan/ascii.h"
+#include "scan/document_scan.h"
+#include "scan/scan_report.h"
+#include "scan/text_buffer.h"
+
+namespace {
+
+constexpr int kAllFound = 0;
+constexpr int kSomeMissing = 1;
+constexpr int kUsageOrReadError = 2;
+
+constexpr char kUsage[] =
+    "usage: skeinly-scan [--json] [--folder DIR] FILE\n"
+    "Lists every distinct link and image of the HTML document FILE with its\n"
+    "status (Found, NotFound, NoURL), judged against DIR (default: FILE's\n"
+    "folder). Exit status: 0 when every local reference is found, 1 when\n"
+    "some is missing, 2 on a usage or read error.\n";
+
+struct Options {
+  bool json = false;
+  std::string folder;
+  std::string file;
+};
+
+std::optional<Options> ParseArguments(int argc, char** argv) {
+  Options options;
+  bool have_file = false;
+  bool only_operands = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (!only_operands && arg == "--") {
+      only_operands = true;
+    } else if (!only_operands && arg == "--json") {
+      options.json = true;
+    } else if (!only_operands && arg == "--folder") {
+      if (i + 1 >= argc) return std::nullopt;
+      options.folder = argv[++i];
+    } else if (!only_operands && arg.starts_with("--folder=")) {
+      options.folder = std::string(arg.substr(9));
+    } else if (!only_operands && arg.size() > 1 && arg[0] == '-') {
+      return std::nullopt;
+    } else if (!have_file) {
+      options.file = std::string(arg);
+      have_file = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!have_file || options.file.empty()) return std::nullopt;
+  return options;
+}
+
+std::string FolderOf(const std::string& file) {
+  std::size_t slash = file.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return file.substr(0, slash);
+}
+
+// The names the file list would show under the HTML type filter "*.ht*".
+std::vector<std::string> HtmlFileNames(skeinly::platform::FileSystem& fs,
+                                       const std::string& folder) {
+  std::vector<std::string> names;
+  if (auto listing = fs.ListFolder(folder)) {
+    for (std::string& name : *listing) {
+      std::size_t dot = skeinly::scan::FoldedName(name).rfind(".ht");
+      if (dot != std::string::npos && dot > 0) names.push_back(std::move(name));
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool WriteOut(const std::string& text) {
+  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+         std::fflush(stdout) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::optional<Options> options = ParseArguments(argc, argv);
+  if (!options) {
+    std::fputs(kUsage, stderr);
+    return kUsageOrReadError;
+  }
+  if (options->folder.empty()) options->folder = FolderOf(options->file);
+
+  skeinly::platform::FileSystem& fs = skeinly::platform::RealFileSystem();
+  skeinly::scan::TextBuffer editor1(fs);
+  if (!editor1.LoadFile(options->file)) {
+    std::fprintf(stderr, "skeinly-scan: cannot read the document %s\n",
+                 options->file.c_str());
+    return kUsageOrReadError;
+  }
+  skeinly::scan::ScanResult result = skeinly::scan::ScanLoadedDocument(
+      options->folder, HtmlFileNames(fs, options->folder), options->file,
+      editor1, fs);
+  std::string report = options->json ? skeinly::scan::JsonReport(result)
+                                     : skeinly::scan::TableReport(result);
+  if (!WriteOut(report)) {
+    std::fprintf(stderr, "skeinly-scan: cannot write the report: %s\n",
+                 std::strerror(errno));
+    return kUsageOrReadError;
+  }
+  return skeinly::scan::MissingLocalReferences(result) == 0 ? kAllFound
+                                                            : kSomeMissing;
+}

@@ -1,0 +1,51 @@
+#ifndef SKEINLY_SCAN_PRESENCE_CHECK_H_
+#define SKEINLY_SCAN_PRESENCE_CHECK_H_
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "scan/link_status.h"
+#include "scan/reference_resolver.h"
+
+namespace skeinly::scan {
+
+// The verdicts of one scan on its references, judged against the document's
+// folder. Folder listings are shared across the scan and every distinct path
+// is asked for its length once, however many references name it.
+class PresenceCheck {
+ public:
+  struct Verdict {
+    LinkStatus status = LinkStatus::NoURL;
+    std::string resolved_path;
+  };
+
+  PresenceCheck(std::string_view folder_path,
+                const std::vector<std::string>& file_entries,
+                std::string_view document_path, platform::FileSystem& fs);
+
+  // A link: NoURL when not local; else Found or NotFound. A bare name the
+  // file list shows is Found without a disk query.
+  Verdict Link(std::string_view reference);
+  // An image: as a link, but a reference that is not local is NotFound
+  // (without a disk query) and the file list plays no part.
+  Verdict Image(std::string_view reference);
+
+ private:
+  Verdict Local(std::string_view reference, bool use_file_list);
+  bool Present(const std::string& path);
+
+  platform::FileSystem& fs_;
+  ReferenceResolver resolver_;
+  std::string folder_;  // DocumentFolder of the folder path
+  // The file list's names by their ASCII-folded form (first one wins).
+  std::unordered_map<std::string, std::string> file_list_;
+  std::string document_path_;
+  std::unordered_map<std::string, bool> presence_;
+};
+
+}  // namespace skeinly::scan
+
+#endif  // SKEINLY_SCAN_PRESENCE_CHECK_H_

@@ -1,0 +1,184 @@
+#include "scan/scan_report.h"
+
+#include <cstdio>
+
+#include "scan/path_rules.h"
+
+namespace skeinly::scan {
+
+namespace {
+
+// The length of the valid UTF-8 sequence at bytes[i], 0 when there is none
+// (bad lead byte, bad or missing continuation, overlong form, surrogate, or
+// beyond U+10FFFF).
+std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t i) {
+  auto byte = [&](std::size_t k) {
+    return static_cast<unsigned char>(bytes[k]);
+  };
+  unsigned char lead = byte(i);
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (i + length > bytes.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    unsigned char c = byte(i + k);
+    unsigned char min = k == 1 ? low : 0x80;
+    unsigned char max = k == 1 ? high : 0xBF;
+    if (c < min || c > max) return 0;
+  }
+  return length;
+}
+
+void AppendLatin1Byte(std::string& out, unsigned char c) {
+  out += static_cast<char>(0xC0 | (c >> 6));
+  out += static_cast<char>(0x80 | (c & 0x3F));
+}
+
+void AppendJsonString(std::string& out, std::string_view bytes) {
+  out += '"';
+  for (std::size_t i = 0; i < bytes.size();) {
+    unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+      ++i;
+    } else if (c < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", c);
+      out += escape;
+      ++i;
+    } else if (c < 0x80) {
+      out += static_cast<char>(c);
+      ++i;
+    } else {
+      std::size_t length = Utf8SequenceLength(bytes, i);
+      if (length == 0) {
+        AppendLatin1Byte(out, c);
+        ++i;
+      } else {
+        out.append(bytes.substr(i, length));
+        i += length;
+      }
+    }
+  }
+  out += '"';
+}
+
+bool CountsAsMissing(const PictureList::Entry& entry, bool image) {
+  if (entry.status != LinkStatus::NotFound) return false;
+  return !image || IsLocalReference(entry.text);
+}
+
+void AppendTableRows(std::string& out, const char* title,
+                     const PictureList& list, const ScanResult* images) {
+  out += title;
+  out += " (" + std::to_string(list.ListCount()) + "):\n";
+  for (int i = 0; i < list.ListCount(); ++i) {
+    const PictureList::Entry& entry = list.EntryAt(i);
+    std::string status = LinkStatusName(entry.status);
+    status.resize(10, ' ');
+    out += "  " + status;
+    out += entry.text.empty() ? "(empty reference)" : Utf8FromBytes(entry.text);
+    if (images != nullptr &&
+        static_cast<std::size_t>(i) < images->alt_list.size()) {
+      out += "\n            ";
+      out += Utf8FromBytes(images->alt_list[static_cast<std::size_t>(i)]);
+    }
+    if (CountsAsMissing(entry, images != nullptr) &&
+        !entry.resolved_path.empty()) {
+      out += "\n            looked for " + Utf8FromBytes(entry.resolved_path);
+    }
+    out += '\n';
+  }
+}
+
+}  // namespace
+
+std::string Utf8FromBytes(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size();) {
+    std::size_t length = Utf8SequenceLength(bytes, i);
+    if (length == 0) {
+      AppendLatin1Byte(out, static_cast<unsigned char>(bytes[i]));
+      ++i;
+    } else {
+      out.append(bytes.substr(i, length));
+      i += length;
+    }
+  }
+  return out;
+}
+
+std::string JsonReport(const ScanResult& result) {
+  std::string out;
+  out.reserve(64 + 64 * static_cast<std::size_t>(result.links.ListCount() +
+                                                 result.images.ListCount()));
+  out += "{\"document\": ";
+  AppendJsonString(out, result.document_path);
+  out += ",\n \"links\": [";
+  for (int i = 0; i < result.links.ListCount(); ++i) {
+    const PictureList::Entry& entry = result.links.EntryAt(i);
+    out += i == 0 ? "\n  " : ",\n  ";
+    out += "{\"reference\": ";
+    AppendJsonString(out, entry.text);
+    out += ", \"status\": \"";
+    out += LinkStatusName(entry.status);
+    out += "\"}";
+  }
+  out += "],\n \"images\": [";
+  for (int i = 0; i < result.images.ListCount(); ++i) {
+    const PictureList::Entry& entry = result.images.EntryAt(i);
+    out += i == 0 ? "\n  " : ",\n  ";
+    out += "{\"reference\": ";
+    AppendJsonString(out, entry.text);
+    out += ", \"status\": \"";
+    out += LinkStatusName(entry.status);
+    out += "\", \"attributes\": ";
+    std::size_t index = static_cast<std::size_t>(i);
+    AppendJsonString(out, index < result.alt_list.size()
+                              ? std::string_view(result.alt_list[index])
+                              : std::string_view());
+    out += "}";
+  }
+  out += "]}\n";
+  return out;
+}
+
+std::string TableReport(const ScanResult& result) {
+  std::string out = "Document: " + Utf8FromBytes(result.document_path) + "\n";
+  AppendTableRows(out, "Links", result.links, nullptr);
+  AppendTableRows(out, "Images", result.images, &result);
+  int missing = MissingLocalReferences(result);
+  out += missing == 0
+             ? std::string("Every local reference was found.\n")
+             : std::to_string(missing) + " local reference(s) missing.\n";
+  return out;
+}
+
+int MissingLocalReferences(const ScanResult& result) {
+  int missing = 0;
+  for (const PictureList::Entry& entry : result.links.Entries()) {
+    missing += CountsAsMissing(entry, false);
+  }
+  for (const PictureList::Entry& entry : result.images.Entries()) {
+    missing += CountsAsMissing(entry, true);
+  }
+  return missing;
+}
+
+}  // namespace skeinly::scan
