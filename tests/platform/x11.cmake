@@ -5,3 +5,5 @@ skeinly_add_test(NAME key_notation_test KIND unit
   SOURCES key_notation_test.cc LIBS skeinly_platform_core)
 skeinly_add_test(NAME editor_driver_test KIND unit
   SOURCES editor_driver_test.cc LIBS skeinly_platform_core)
+skeinly_add_test(NAME x11_editor_test KIND x11 TIMEOUT 240
+  SOURCES x11_editor_test.cc LIBS skeinly_platform_gui)

@@ -1,0 +1,153 @@
+#include "platform/x11_key_sender.h"
+
+#include <set>
+
+#include "platform/qt_event_pump.h"
+#include "platform/x11_desktop.h"
+#include "platform/x11_keyboard.h"
+
+namespace skeinly::platform {
+
+X11KeySender::X11KeySender(EventPump& events) : events_(events) {}
+
+X11KeySender::~X11KeySender() = default;
+
+X11Keyboard* X11KeySender::Keyboard() {
+  if (!keyboard_) {
+    X11Desktop* desktop = X11Desktop::Get();
+    if (!desktop) return nullptr;
+    keyboard_ = std::make_unique<X11Keyboard>(*desktop);
+  }
+  return keyboard_.get();
+}
+
+void X11KeySender::Settle(int ms) {
+  events_.WaitUntil([] { return false; }, ms);
+}
+
+bool X11KeySender::SendSteps(const std::vector<KeyStep>& steps) {
+  X11Keyboard* keyboard = Keyboard();
+  if (!keyboard) return false;
+  for (const KeyStep& step : steps) {
+    if (!keyboard->Press(step)) return false;
+  }
+  return true;
+}
+
+bool X11KeySender::SendKeys(std::string_view notation) {
+  std::optional<std::vector<KeyStep>> steps = ParseKeyNotation(notation);
+  return steps && SendSteps(*steps);
+}
+
+bool X11KeySender::TypeWithoutReleasing(std::string_view text) {
+  X11Keyboard* keyboard = Keyboard();
+  std::optional<std::vector<std::uint32_t>> code_points = DecodeUtf8(text);
+  if (!keyboard || !code_points) return false;
+  for (std::uint32_t code_point : *code_points) {
+    std::uint32_t keysym = KeysymForCodePoint(code_point);
+    if (keysym == 0) continue;
+    if (keyboard->Press({0, keysym})) continue;
+    // Out of spare keycodes: let the program read what was typed with them
+    // before they are bound anew.
+    Settle(kKeymapSettleMs);
+    keyboard->ReleaseSpareKeys();
+    if (!keyboard->Press({0, keysym})) return false;
+  }
+  return true;
+}
+
+bool X11KeySender::TypeText(std::string_view text) {
+  bool typed = TypeWithoutReleasing(text);
+  if (keyboard_) {
+    Settle(kKeymapSettleMs);
+    keyboard_->ReleaseSpareKeys();
+  }
+  return typed;
+}
+
+bool X11KeySender::Paste(WindowId window) {
+  X11Desktop* desktop = X11Desktop::Get();
+  if (!desktop) return false;
+  std::optional<std::string> before = desktop->Title(window);
+  if (!before || !desktop->IsActiveAndFocused(window) || !SendKeys("^v")) {
+    return false;
+  }
+  return events_.WaitUntil(
+      [&] {
+        std::optional<std::string> now = desktop->Title(window);
+        return now && *now != *before;
+      },
+      kEffectWaitMs);
+}
+
+bool X11KeySender::RunMenuCommand(WindowId window, std::string_view notation,
+                                  MenuEffect effect) {
+  X11Desktop* desktop = X11Desktop::Get();
+  std::optional<std::vector<KeyStep>> steps = ParseKeyNotation(notation);
+  if (!desktop || !steps || steps->empty() ||
+      !desktop->IsActiveAndFocused(window)) {
+    return false;
+  }
+  std::set<WindowId> popups_before = desktop->PopupWindows();
+  if (!SendSteps({steps->front()})) return false;
+  bool menu_shown = events_.WaitUntil(
+      [&] {
+        for (WindowId popup : desktop->PopupWindows()) {
+          if (!popups_before.contains(popup)) return true;
+        }
+        return false;
+      },
+      kEffectWaitMs);
+  if (!menu_shown) return false;
+  Settle(kMenuSettleMs);
+  if (!SendSteps({steps->begin() + 1, steps->end()})) return false;
+  if (effect == MenuEffect::kNone) {
+    return events_.WaitUntil(
+        [&] { return desktop->IsActiveAndFocused(window); }, kEffectWaitMs);
+  }
+  bool dialog_active = events_.WaitUntil(
+      [&] {
+        WindowId active = desktop->ActiveWindow();
+        return active != 0 && active != window &&
+               desktop->BelongsTo(active, window) &&
+               desktop->IsActiveAndFocused(active);
+      },
+      kEffectWaitMs);
+  if (!dialog_active) return false;
+  Settle(kDialogSettleMs);
+  return true;
+}
+
+bool X11KeySender::EnterFileName(WindowId window, std::string_view path) {
+  X11Desktop* desktop = X11Desktop::Get();
+  if (!desktop) return false;
+  WindowId dialog = desktop->ActiveWindow();
+  if (dialog == 0 || dialog == window || !desktop->BelongsTo(dialog, window) ||
+      !desktop->IsActiveAndFocused(dialog)) {
+    return false;
+  }
+  // GTK's file chooser opens its location field on a typed "/" and loses
+  // the next character; Ctrl+L opens it first (Qt's dialog ignores it).
+  if (!SendKeys("^l")) return false;
+  Settle(kLocationSettleMs);
+  bool typed =
+      desktop->IsActiveAndFocused(dialog) && TypeWithoutReleasing(path);
+  if (typed) {
+    Settle(kBeforeEnterMs);
+    // Delete drops a completion the dialog may have proposed behind the
+    // caret, so Enter takes the path exactly as typed.
+    typed = desktop->IsActiveAndFocused(dialog) && SendKeys("{DELETE}~");
+  }
+  bool back = typed && events_.WaitUntil(
+                           [&] { return desktop->IsActiveAndFocused(window); },
+                           kEffectWaitMs);
+  if (keyboard_) keyboard_->ReleaseSpareKeys();
+  return back;
+}
+
+KeySender& RealKeySender() {
+  static X11KeySender sender(RealEventPump());
+  return sender;
+}
+
+}  // namespace skeinly::platform

@@ -1,0 +1,96 @@
+// Drives real editors on a private X display: what the window activator and
+// the key sender do must hold for the programs users configure.
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/editor_driver.h"
+#include "platform/qt_clipboard.h"
+#include "platform/qt_event_pump.h"
+#include "platform/x11_desktop.h"
+#include "platform/x11_key_sender.h"
+#include "platform/x11_window_activator.h"
+#include "support/test_editor.h"
+
+namespace skeinly::platform {
+namespace {
+
+std::string ReadFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return "<missing>";
+  return file.readAll().toStdString();
+}
+
+class X11EditorTest : public ::testing::TestWithParam<fakes::EditorKind> {
+ protected:
+  void SetUp() override {
+    if (!fakes::EditorInstalled(GetParam())) {
+      GTEST_SKIP() << GetParam().binary << " is not installed";
+    }
+    ASSERT_TRUE(folder_.isValid());
+    editor_ = fakes::TestEditor::Start(GetParam(), events_);
+    ASSERT_NE(editor_, nullptr);
+    std::optional<WindowId> window =
+        driver_.FindEditor(GetParam().title, editor_->pid(), true);
+    ASSERT_TRUE(window.has_value()) << "no window titled " << GetParam().title;
+    window_ = *window;
+  }
+
+  std::optional<std::string> TitleAfter(WindowId window,
+                                        std::string_view wanted) {
+    std::optional<std::string> title;
+    events_.WaitUntil(
+        [&] {
+          title = X11Desktop::Get()->Title(window);
+          return title && title->find(wanted) != std::string::npos;
+        },
+        5000);
+    return title;
+  }
+
+  EventPump& events_ = RealEventPump();
+  X11WindowActivator windows_{events_};
+  X11KeySender keys_{events_};
+  QtClipboard clipboard_;
+  EditorDriver driver_{windows_, keys_};
+  QTemporaryDir folder_;
+  std::unique_ptr<fakes::TestEditor> editor_;
+  WindowId window_ = 0;
+};
+
+TEST_P(X11EditorTest, PastedTextIsSavedUnderAPathTypedExactly) {
+  const std::string text =
+      "<HTML><TITLE>|Title|</TITLE>\n<P>50% ~ a+b ^ {x} caf\xc3\xa9</P>\n";
+  const std::string name = "new page ~%+^{}\xc3\xa9\xe2\x82\xac.htm";
+  QString path = folder_.path() + "/" + QString::fromStdString(name);
+  clipboard_.SetText(text);
+  ASSERT_TRUE(driver_.PasteAndSaveAs(window_, path.toStdString()));
+  EXPECT_TRUE(TitleAfter(window_, name).has_value());
+  EXPECT_EQ(ReadFile(path), text);
+}
+
+TEST_P(X11EditorTest, OpensDocumentsByKeystrokes) {
+  QString first = folder_.path() + "/first.htm";
+  QString second = folder_.path() + "/second page.htm";
+  for (const QString& path : {first, second}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<P>hello</P>\n");
+  }
+  ASSERT_TRUE(driver_.OpenDocument(window_, first.toStdString()));
+  EXPECT_TRUE(TitleAfter(window_, "first.htm"));
+  // The second round finds the same window again although its title changed.
+  ASSERT_TRUE(driver_.OpenDocument(window_, second.toStdString()));
+  EXPECT_TRUE(TitleAfter(window_, "second page.htm"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Editors, X11EditorTest,
+                         ::testing::ValuesIn(fakes::TestEditorKinds()),
+                         [](const auto& info) { return info.param.program; });
+
+}  // namespace
+}  // namespace skeinly::platform

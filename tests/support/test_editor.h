@@ -1,0 +1,130 @@
+// A real editor started for a test: private HOME, XDG folders and TMPDIR,
+// settings that make its saves exact and its dialogs predictable, stopped by
+// its PID when the test ends.
+#ifndef SKEINLY_TESTS_SUPPORT_TEST_EDITOR_H_
+#define SKEINLY_TESTS_SUPPORT_TEST_EDITOR_H_
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/event_pump.h"
+
+extern char** environ;
+
+namespace skeinly::fakes {
+
+struct EditorKind {
+  std::string program;      // e.g. "featherpad"
+  std::string binary;       // absolute path
+  std::string title;        // what a user configures as its window title
+  std::string config_file;  // relative to XDG_CONFIG_HOME
+  std::string config_text;
+};
+
+inline std::vector<EditorKind> TestEditorKinds() {
+  return {
+      {"featherpad", "/usr/bin/featherpad", "Untitled", "featherpad/fp.conf",
+       "[text]\nappendEmptyLine=false\n[window]\nnativeDialog=false\n"},
+      {"mousepad", "/usr/bin/mousepad", "Mousepad", "glib-2.0/settings/keyfile",
+       "[org/xfce/mousepad/preferences/file]\nsession-restore='never'\n"},
+  };
+}
+
+inline bool EditorInstalled(const EditorKind& kind) {
+  return access(kind.binary.c_str(), X_OK) == 0;
+}
+
+class TestEditor {
+ public:
+  // Starts `kind` in a fresh private home; nullptr when it could not start.
+  static std::unique_ptr<TestEditor> Start(const EditorKind& kind,
+                                           platform::EventPump& events) {
+    auto editor = std::unique_ptr<TestEditor>(new TestEditor(events));
+    if (!editor->home_.isValid()) return nullptr;
+    QString home = editor->home_.path();
+    QString config = home + "/.config";
+    QString config_path =
+        config + "/" + QString::fromStdString(kind.config_file);
+    QDir().mkpath(QFileInfo(config_path).path());
+    QDir().mkpath(home + "/tmp");
+    QFile file(config_path);
+    if (!file.open(QIODevice::WriteOnly)) return nullptr;
+    file.write(kind.config_text.c_str());
+    file.close();
+
+    std::vector<std::string> env;
+    const std::vector<std::string> replaced = {"HOME=",
+                                               "XDG_CONFIG_HOME=",
+                                               "XDG_DATA_HOME=",
+                                               "XDG_CACHE_HOME=",
+                                               "XDG_STATE_HOME=",
+                                               "TMPDIR=",
+                                               "GSETTINGS_BACKEND=",
+                                               "NO_AT_BRIDGE="};
+    for (char** e = environ; *e; ++e) {
+      std::string entry = *e;
+      bool drop = false;
+      for (const std::string& prefix : replaced) {
+        drop = drop || entry.starts_with(prefix);
+      }
+      if (!drop) env.push_back(entry);
+    }
+    std::string h = home.toStdString();
+    env.push_back("HOME=" + h);
+    env.push_back("XDG_CONFIG_HOME=" + h + "/.config");
+    env.push_back("XDG_DATA_HOME=" + h + "/.local/share");
+    env.push_back("XDG_CACHE_HOME=" + h + "/.cache");
+    env.push_back("XDG_STATE_HOME=" + h + "/.local/state");
+    env.push_back("TMPDIR=" + h + "/tmp");
+    env.push_back("GSETTINGS_BACKEND=keyfile");
+    env.push_back("NO_AT_BRIDGE=1");
+    std::vector<char*> envp;
+    for (std::string& entry : env) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string binary = kind.binary;
+    char* argv[] = {binary.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, binary.c_str(), nullptr, nullptr, argv,
+                    envp.data()) != 0) {
+      return nullptr;
+    }
+    editor->pid_ = pid;
+    return editor;
+  }
+
+  ~TestEditor() { Stop(); }
+
+  std::int64_t pid() const { return pid_; }
+
+  void Stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    bool gone = events_.WaitUntil(
+        [this] { return waitpid(pid_, nullptr, WNOHANG) == pid_; }, 3000);
+    if (!gone) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    pid_ = 0;
+  }
+
+ private:
+  explicit TestEditor(platform::EventPump& events) : events_(events) {}
+
+  platform::EventPump& events_;
+  QTemporaryDir home_;
+  pid_t pid_ = 0;
+};
+
+}  // namespace skeinly::fakes
+
+#endif  // SKEINLY_TESTS_SUPPORT_TEST_EDITOR_H_
