@@ -34,9 +34,19 @@ bool X11KeySender::SendSteps(const std::vector<KeyStep>& steps) {
   return true;
 }
 
+void X11KeySender::ReleaseSpareKeysLater() {
+  if (!keyboard_ || !keyboard_->HasSpareBindings()) return;
+  // The receiving program reads the keymap when it handles the mapping
+  // change; give it time to read the keys typed with the spare keycodes.
+  Settle(kKeymapSettleMs);
+  keyboard_->ReleaseSpareKeys();
+}
+
 bool X11KeySender::SendKeys(std::string_view notation) {
   std::optional<std::vector<KeyStep>> steps = ParseKeyNotation(notation);
-  return steps && SendSteps(*steps);
+  bool sent = steps && SendSteps(*steps);
+  ReleaseSpareKeysLater();
+  return sent;
 }
 
 bool X11KeySender::TypeWithoutReleasing(std::string_view text) {
@@ -58,10 +68,7 @@ bool X11KeySender::TypeWithoutReleasing(std::string_view text) {
 
 bool X11KeySender::TypeText(std::string_view text) {
   bool typed = TypeWithoutReleasing(text);
-  if (keyboard_) {
-    Settle(kKeymapSettleMs);
-    keyboard_->ReleaseSpareKeys();
-  }
+  ReleaseSpareKeysLater();
   return typed;
 }
 
@@ -89,21 +96,27 @@ bool X11KeySender::RunMenuCommand(WindowId window, std::string_view notation,
     return false;
   }
   std::set<WindowId> popups_before = desktop->PopupWindows();
+  auto menu_open = [&] {
+    for (WindowId popup : desktop->PopupWindows()) {
+      if (!popups_before.contains(popup)) return true;
+    }
+    return false;
+  };
+  // A menu left open by a command letter it does not know is closed again,
+  // so the editor is left as it was.
+  auto give_up = [&] {
+    if (menu_open()) (void)SendKeys("{ESC}");
+    return false;
+  };
   if (!SendSteps({steps->front()})) return false;
-  bool menu_shown = events_.WaitUntil(
-      [&] {
-        for (WindowId popup : desktop->PopupWindows()) {
-          if (!popups_before.contains(popup)) return true;
-        }
-        return false;
-      },
-      kEffectWaitMs);
-  if (!menu_shown) return false;
+  if (!events_.WaitUntil(menu_open, kMenuWaitMs)) return false;
   Settle(kMenuSettleMs);
-  if (!SendSteps({steps->begin() + 1, steps->end()})) return false;
+  if (!SendSteps({steps->begin() + 1, steps->end()})) return give_up();
   if (effect == MenuEffect::kNone) {
-    return events_.WaitUntil(
-        [&] { return desktop->IsActiveAndFocused(window); }, kEffectWaitMs);
+    bool closed = events_.WaitUntil(
+        [&] { return !menu_open() && desktop->IsActiveAndFocused(window); },
+        kEffectWaitMs);
+    return closed || give_up();
   }
   bool dialog_active = events_.WaitUntil(
       [&] {
@@ -113,7 +126,7 @@ bool X11KeySender::RunMenuCommand(WindowId window, std::string_view notation,
                desktop->IsActiveAndFocused(active);
       },
       kEffectWaitMs);
-  if (!dialog_active) return false;
+  if (!dialog_active) return give_up();
   Settle(kDialogSettleMs);
   return true;
 }
@@ -141,6 +154,7 @@ bool X11KeySender::EnterFileName(WindowId window, std::string_view path) {
   bool back = typed && events_.WaitUntil(
                            [&] { return desktop->IsActiveAndFocused(window); },
                            kEffectWaitMs);
+  // The dialog has gone (or never took the path): its keys have been read.
   if (keyboard_) keyboard_->ReleaseSpareKeys();
   return back;
 }

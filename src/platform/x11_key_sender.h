@@ -22,6 +22,7 @@ class X11Keyboard;
 class X11KeySender : public KeySender {
  public:
   static constexpr int kEffectWaitMs = 5000;     // for each visible effect
+  static constexpr int kMenuWaitMs = 2000;       // Alt+letter -> its menu
   static constexpr int kMenuSettleMs = 50;       // menu shown -> its letter
   static constexpr int kDialogSettleMs = 300;    // dialog active -> typing
   static constexpr int kLocationSettleMs = 150;  // Ctrl+L -> the path
@@ -42,6 +43,7 @@ class X11KeySender : public KeySender {
   X11Keyboard* Keyboard();
   bool SendSteps(const std::vector<KeyStep>& steps);
   bool TypeWithoutReleasing(std::string_view text);
+  void ReleaseSpareKeysLater();
   void Settle(int ms);
 
   EventPump& events_;

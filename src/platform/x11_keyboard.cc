@@ -28,8 +28,6 @@ X11Keyboard::X11Keyboard(X11Desktop& desktop) : desktop_(desktop) {
   XFree(map);
 }
 
-X11Keyboard::~X11Keyboard() { ReleaseSpareKeys(); }
-
 std::optional<X11Keyboard::Key> X11Keyboard::Resolve(std::uint32_t keysym) {
   Display* display = desktop_.display();
   if (auto bound = bound_.find(keysym); bound != bound_.end()) {
@@ -85,10 +83,6 @@ bool X11Keyboard::Press(const KeyStep& step) {
   }
   desktop_.Flush();
   return true;
-}
-
-bool X11Keyboard::SpareKeysExhausted() const {
-  return bound_.size() >= spare_codes_.size();
 }
 
 void X11Keyboard::ReleaseSpareKeys() {

@@ -20,8 +20,6 @@ namespace skeinly::platform {
 class X11Keyboard {
  public:
   explicit X11Keyboard(X11Desktop& desktop);
-  ~X11Keyboard();
-
   X11Keyboard(const X11Keyboard&) = delete;
   X11Keyboard& operator=(const X11Keyboard&) = delete;
 
@@ -30,10 +28,10 @@ class X11Keyboard {
   // and no spare keycode is left.
   [[nodiscard]] bool Press(const KeyStep& step);
 
-  // Whether a further keysym might need a spare keycode that is taken.
-  bool SpareKeysExhausted() const;
+  bool HasSpareBindings() const { return !bound_.empty(); }
 
-  // Restores the spare keycodes to unbound.
+  // Restores the spare keycodes to unbound. Not done on destruction: at the
+  // program's end the display may be closed already.
   void ReleaseSpareKeys();
 
  private:

@@ -88,6 +88,42 @@ TEST_P(X11EditorTest, OpensDocumentsByKeystrokes) {
   EXPECT_TRUE(TitleAfter(window_, "second page.htm"));
 }
 
+TEST_P(X11EditorTest, TypesNothingIntoAnotherActiveWindow) {
+  if (access("/usr/bin/xterm", X_OK) != 0) GTEST_SKIP() << "no xterm";
+  // The decoy copies every byte typed into it to a file at once.
+  QString typed = folder_.path() + "/typed";
+  std::string script =
+      "stty raw -echo; exec cat > '" + typed.toStdString() + "'";
+  fakes::EditorKind decoy_kind{"xterm", "/usr/bin/xterm", "Decoy terminal",
+                               "unused", ""};
+  auto decoy = fakes::TestEditor::Start(
+      decoy_kind, events_, {"-T", "Decoy terminal", "-e", "sh", "-c", script});
+  ASSERT_NE(decoy, nullptr);
+  std::optional<WindowId> decoy_window =
+      driver_.FindEditor("Decoy terminal", decoy->pid(), true);
+  ASSERT_TRUE(decoy_window.has_value());
+
+  // A misconfigured title finds nothing; the known editor window is not the
+  // active one, so no step sends anything.
+  EXPECT_EQ(windows_.ActivateByTitle("Untitled 9 - Nothing", kAnyProcess),
+            std::nullopt);
+  EXPECT_FALSE(keys_.Paste(window_));
+  EXPECT_FALSE(keys_.RunMenuCommand(window_, "%FO", MenuEffect::kOpensDialog));
+  EXPECT_FALSE(keys_.EnterFileName(window_, "/tmp/x.htm"));
+  // The decoy is active but is no dialog of the editor's.
+  EXPECT_FALSE(keys_.EnterFileName(*decoy_window, "/tmp/x.htm"));
+  editor_->Stop();
+  EXPECT_FALSE(driver_.OpenDocument(window_, "/tmp/x.htm"));
+  ASSERT_TRUE(windows_.Activate(*decoy_window));
+  events_.WaitUntil([] { return false; }, 300);
+  EXPECT_EQ(ReadFile(typed), "");
+
+  // The decoy does record what reaches it.
+  ASSERT_TRUE(keys_.TypeText("ok"));
+  events_.WaitUntil([&] { return ReadFile(typed) == "ok"; }, 3000);
+  EXPECT_EQ(ReadFile(typed), "ok");
+}
+
 INSTANTIATE_TEST_SUITE_P(Editors, X11EditorTest,
                          ::testing::ValuesIn(fakes::TestEditorKinds()),
                          [](const auto& info) { return info.param.program; });

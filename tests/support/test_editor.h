@@ -1,6 +1,7 @@
 // A real editor started for a test: private HOME, XDG folders and TMPDIR,
 // settings that make its saves exact and its dialogs predictable, stopped by
-// its PID when the test ends.
+// its PID when the test ends. Also starts other programs a test needs
+// (a decoy terminal).
 #ifndef SKEINLY_TESTS_SUPPORT_TEST_EDITOR_H_
 #define SKEINLY_TESTS_SUPPORT_TEST_EDITOR_H_
 
@@ -46,8 +47,9 @@ inline bool EditorInstalled(const EditorKind& kind) {
 class TestEditor {
  public:
   // Starts `kind` in a fresh private home; nullptr when it could not start.
-  static std::unique_ptr<TestEditor> Start(const EditorKind& kind,
-                                           platform::EventPump& events) {
+  static std::unique_ptr<TestEditor> Start(
+      const EditorKind& kind, platform::EventPump& events,
+      const std::vector<std::string>& args = {}) {
     auto editor = std::unique_ptr<TestEditor>(new TestEditor(events));
     if (!editor->home_.isValid()) return nullptr;
     QString home = editor->home_.path();
@@ -57,9 +59,11 @@ class TestEditor {
     QDir().mkpath(QFileInfo(config_path).path());
     QDir().mkpath(home + "/tmp");
     QFile file(config_path);
-    if (!file.open(QIODevice::WriteOnly)) return nullptr;
-    file.write(kind.config_text.c_str());
-    file.close();
+    if (!kind.config_text.empty()) {
+      if (!file.open(QIODevice::WriteOnly)) return nullptr;
+      file.write(kind.config_text.c_str());
+      file.close();
+    }
 
     std::vector<std::string> env;
     const std::vector<std::string> replaced = {"HOME=",
@@ -91,9 +95,12 @@ class TestEditor {
     for (std::string& entry : env) envp.push_back(entry.data());
     envp.push_back(nullptr);
     std::string binary = kind.binary;
-    char* argv[] = {binary.data(), nullptr};
+    std::vector<std::string> arg_copy = args;
+    std::vector<char*> argv = {binary.data()};
+    for (std::string& arg : arg_copy) argv.push_back(arg.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, binary.c_str(), nullptr, nullptr, argv,
+    if (posix_spawn(&pid, binary.c_str(), nullptr, nullptr, argv.data(),
                     envp.data()) != 0) {
       return nullptr;
     }
