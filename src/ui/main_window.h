@@ -12,6 +12,8 @@
 #include "scan/document_scan.h"
 #include "scan/picture_list.h"
 #include "scan/text_buffer.h"
+#include "tools/new_document.h"
+#include "ui/launcher.h"
 #include "ui/main_window_services.h"
 
 class QComboBox;
@@ -156,8 +158,30 @@ class VovAdiz : public QWidget {
   // --- tools ---
 
   // --- launch ---
+ public:
+  // The mime type of a link dragged from URLList; its data is the link's
+  // index. Only drops carrying it create a document.
+  static constexpr char kLinkMimeType[] = "application/x-skeinly-link";
+  // The full path of the missing document whose link was last picked.
+  const std::string& DragTargetPath() const { return drag_target_path_; }
+  // The parameters of the last new document confirmed with "Okay".
+  const tools::DocumentParameters& Parameters() const {
+    return document_parameters_;
+  }
+
+ private:
+  bool LaunchReady() const;
+  Launcher MakeLauncher();
+  std::string LinkTargetPath(int link_index);
+  void StartLinkDrag(int link_index);
   // Creates the missing document a link names, dropped on File1.
   void CreateDocumentFromLink(int link_index);
+
+  std::string drag_target_path_;
+  bool parameters_cancelled_ = false;
+  tools::DocumentParameters document_parameters_;
+  int link_press_row_ = -1;  // a missing link pressed, dragged once moved
+  QPoint link_press_pos_;
 };
 
 }  // namespace skeinly::ui

@@ -1,0 +1,201 @@
+#include "tools/new_document.h"
+
+#include <QDate>
+#include <QLocale>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/file_system.h"
+#include "support/fake_clipboard.h"
+#include "support/fake_key_sender.h"
+#include "support/fake_pointer.h"
+#include "support/fake_process_launcher.h"
+#include "support/fake_window_activator.h"
+
+namespace skeinly::tools {
+namespace {
+
+namespace fs = std::filesystem;
+using Log = std::vector<std::string>;
+
+class SiteFolder {
+ public:
+  SiteFolder() {
+    root_ =
+        fs::temp_directory_path() /
+        ("skeinly-newdoc-" +
+         std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+  }
+  ~SiteFolder() { fs::remove_all(root_); }
+  void Add(const std::string& name, const std::string& bytes = "x") {
+    fs::create_directories((root_ / name).parent_path());
+    std::ofstream(root_ / name, std::ios::binary) << bytes;
+  }
+  std::string Path() const { return root_.string(); }
+
+ private:
+  fs::path root_;
+};
+
+TEST(AlreadyExistsTest, MessageAndWhatCounts) {
+  SiteFolder site;
+  site.Add("NOTES.txt");      // hidden from File1 by the type filter
+  site.Add("empty.htm", "");  // there, though without content
+  site.Add("sub/Deep.HTM");
+  site.Add("sub/folder/x");  // sub/folder is a folder
+  const std::string dir = site.Path();
+  const std::vector<std::string> file1 = {"NEW.HTM", "index.htm"};
+  platform::FileSystem& disk = platform::RealFileSystem();
+
+  struct Case {
+    std::string target;
+    bool exists;
+  } cases[] = {
+      {dir + "/new.htm", true},    // only File1 lists it, other case
+      {dir + "/notes.TXT", true},  // only the disk has it
+      {dir + "/empty.htm", true},
+      {dir + "/sub/deep.htm", true},
+      {dir + "/sub/folder", true},
+      {dir + "/missing.htm", false},
+      {dir + "/sub/missing.htm", false},
+      {dir + "/nosuch/new.htm", false},  // File1's names are bare names
+  };
+  for (const Case& c : cases) {
+    std::optional<std::string> message =
+        AlreadyExistsMessage(c.target, dir, file1, disk);
+    ASSERT_EQ(message.has_value(), c.exists) << c.target;
+    if (message) {
+      EXPECT_EQ(*message, c.target + " already exists.\nSelect another URL.");
+    }
+  }
+}
+
+TEST(TodaysDateTextTest, FullMonthTwoDigitDayFourDigitYear) {
+  EXPECT_EQ(TodaysDateText(QDate(1997, 3, 5), QLocale(QLocale::English)),
+            QStringLiteral("March 05, 1997"));
+  EXPECT_EQ(TodaysDateText(QDate(2026, 12, 20), QLocale(QLocale::German)),
+            QStringLiteral("Dezember 20, 2026"));
+}
+
+class CreateNewDocumentTest : public ::testing::Test {
+ protected:
+  CreateNewDocumentTest()
+      : launcher_(&log_),
+        pointer_(&log_),
+        clipboard_(&log_),
+        windows_(&log_),
+        keys_(&log_) {
+    services_ = {&launcher_, &pointer_, &clipboard_, &windows_, &keys_};
+    // The editor's window appears once the program has been started.
+    windows_.before_wait = [this] {
+      if (!launcher_.calls().empty() && windows_.windows.empty()) {
+        windows_.AddWindow("Untitled 1 - Mousepad", 4242);
+      }
+    };
+    values_.title = "New";
+  }
+
+  NewDocumentResult Create(
+      const std::string& path,
+      const std::string& template_text = "<h1>|Title|</h1>",
+      const std::string& editor = "mousepad",
+      const std::string& title = "Mousepad") {
+    return CreateNewDocument(path, template_text, values_, editor, title,
+                             services_);
+  }
+
+  Log log_;
+  fakes::FakeProcessLauncher launcher_;
+  fakes::FakePointer pointer_;
+  fakes::FakeClipboard clipboard_;
+  fakes::FakeWindowActivator windows_;
+  fakes::FakeKeySender keys_;
+  NewDocumentServices services_;
+  TemplateValues values_;
+};
+
+TEST_F(CreateNewDocumentTest, PastesAndSavesInTheStartedEditor) {
+  // Characters the key notation would take as commands are typed as text.
+  const std::string path = "/site/a~b%c+d^e{f}g h.htm";
+  EXPECT_EQ(Create(path), NewDocumentResult::kSaveTyped);
+  EXPECT_EQ(log_,
+            (Log{"pointer:busy", "start:mousepad", "clipboard:<h1>New</h1>",
+                 "wait:Mousepad", "activate:#1", "activate:#1", "keys:^V",
+                 "keys:%FS", "text:" + path, "keys:~", "pointer:default"}));
+  for (platform::WindowId w : keys_.windows) EXPECT_EQ(w, 1u);
+}
+
+TEST_F(CreateNewDocumentTest, PrefersTheStartedEditorsWindow) {
+  windows_.AddWindow("Untitled 1 - Mousepad", 77);  // someone else's
+  windows_.before_wait = [this] {
+    windows_.AddWindow("Untitled 2 - Mousepad", 4242);
+  };
+  EXPECT_EQ(Create("/site/n.htm"), NewDocumentResult::kSaveTyped);
+  for (platform::WindowId w : keys_.windows) EXPECT_EQ(w, 2u);
+}
+
+TEST_F(CreateNewDocumentTest, TypesNothingWithoutTheEditorsWindow) {
+  struct Case {
+    const char* name;
+    std::string editor;
+    std::string title;
+    bool refuse_focus;
+  } cases[] = {
+      {"title matches no window", "mousepad", "Kate", false},
+      {"empty title", "mousepad", "", false},
+      {"window will not take the focus", "mousepad", "Mousepad", true},
+      {"editor not started, none running", "", "Mousepad", false},
+  };
+  for (const Case& c : cases) {
+    log_.clear();
+    windows_.windows.clear();
+    windows_.refuse_focus = c.refuse_focus;
+    EXPECT_EQ(Create("/site/n.htm", "<p>|Title|</p>", c.editor, c.title),
+              NewDocumentResult::kNoEditorWindow)
+        << c.name;
+    for (const std::string& entry : log_) {
+      EXPECT_NE(entry.rfind("keys:", 0), 0u) << c.name << ": " << entry;
+      EXPECT_NE(entry.rfind("text:", 0), 0u) << c.name << ": " << entry;
+    }
+    EXPECT_EQ(log_.back(), "pointer:default") << c.name;
+    EXPECT_FALSE(pointer_.busy());
+  }
+}
+
+TEST_F(CreateNewDocumentTest, UsesARunningEditorWhenNoneCouldBeStarted) {
+  windows_.AddWindow("Untitled 1 - Mousepad", 50);
+  EXPECT_EQ(Create("/site/n.htm", "x", ""), NewDocumentResult::kSaveTyped);
+  EXPECT_EQ(log_[1], "start:");
+  EXPECT_EQ(log_[3], "activate:Mousepad");
+}
+
+TEST_F(CreateNewDocumentTest, StopsAtTheFirstStepWithoutEffect) {
+  keys_.fail_at_call = 0;  // the paste shows no change
+  EXPECT_EQ(Create("/site/n.htm"), NewDocumentResult::kStopped);
+  EXPECT_EQ(keys_.calls, 1);
+  EXPECT_EQ(log_.back(), "pointer:default");
+
+  log_.clear();
+  keys_.calls = 0;
+  keys_.fail_at_call = 1;  // no Save dialog came up: the path is not typed
+  windows_.windows.clear();
+  EXPECT_EQ(Create("/site/n.htm"), NewDocumentResult::kStopped);
+  EXPECT_EQ(std::count(log_.begin(), log_.end(), "text:/site/n.htm"), 0);
+}
+
+TEST_F(CreateNewDocumentTest, EmptyTemplateIsSavedWithoutAPaste) {
+  EXPECT_EQ(Create("/site/n.htm", ""), NewDocumentResult::kSaveTyped);
+  EXPECT_EQ(std::count(log_.begin(), log_.end(), "keys:^V"), 0);
+  EXPECT_EQ(std::count(log_.begin(), log_.end(), "text:/site/n.htm"), 1);
+}
+
+}  // namespace
+}  // namespace skeinly::tools

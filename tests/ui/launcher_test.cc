@@ -1,0 +1,228 @@
+#include "ui/launcher.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/app_settings.h"
+#include "platform/file_system.h"
+#include "scan/picture_list.h"
+#include "support/fake_event_pump.h"
+#include "support/fake_key_sender.h"
+#include "support/fake_process_launcher.h"
+#include "support/fake_window_activator.h"
+
+namespace skeinly::ui {
+namespace {
+
+using Log = std::vector<std::string>;
+
+class LauncherTest : public ::testing::Test {
+ protected:
+  LauncherTest()
+      : launcher_(&log_),
+        events_(&log_),
+        windows_(&log_),
+        keys_(&log_),
+        launch_({&launcher_, &windows_, &keys_, &events_,
+                 &platform::RealFileSystem()}) {
+    settings_.Editor = "bluefish --new";
+    settings_.EditorName = "Bluefish";
+    settings_.TextEditor = "mousepad";
+    settings_.TextEditorName = "Mousepad";
+    settings_.Browser = "firefox --new-window";
+    settings_.GraphicsEditor = "gimp";
+  }
+
+  // A window of the started editor appears while the launcher waits for it.
+  void EditorAppearsWhenStarted(const std::string& title) {
+    windows_.before_wait = [this, title] {
+      windows_.AddWindow(title, 4242);
+      windows_.before_wait = nullptr;
+    };
+  }
+
+  // The log without the yields, which only let our own windows repaint.
+  Log Steps() const {
+    Log steps;
+    std::copy_if(log_.begin(), log_.end(), std::back_inserter(steps),
+                 [](const std::string& e) { return e != "yield"; });
+    return steps;
+  }
+
+  bool Typed() const {
+    return std::any_of(log_.begin(), log_.end(), [](const std::string& e) {
+      return e.rfind("keys:", 0) == 0 || e.rfind("text:", 0) == 0;
+    });
+  }
+
+  Log log_;
+  fakes::FakeProcessLauncher launcher_;
+  fakes::FakeEventPump events_;
+  fakes::FakeWindowActivator windows_;
+  fakes::FakeKeySender keys_;
+  LaunchServices launch_;
+  app::AppSettings settings_;
+};
+
+TEST_F(LauncherTest, OpensEachSelectedDocumentInListOrderAfterAnActivation) {
+  windows_.AddWindow("index.htm - Bluefish");
+  Launcher(launch_).DoEditButton(settings_, "/site",
+                                 {"a.htm", "b.htm", "c d.htm"});
+  EXPECT_EQ(
+      Steps(),
+      (Log{"activate:Bluefish", "activate:#1", "keys:%FO", "text:/site/a.htm",
+           "keys:~", "activate:#1", "keys:%FO", "text:/site/b.htm", "keys:~",
+           "activate:#1", "keys:%FO", "text:/site/c d.htm", "keys:~"}));
+  EXPECT_EQ(launcher_.calls().size(), 0u) << "the running editor is reused";
+}
+
+TEST_F(LauncherTest, EditTextTilesAfterEachDocument) {
+  windows_.AddWindow("Untitled 1 - Mousepad");
+  Launcher(launch_).DoEdit2Button(settings_, "/", {"a.htm", "b.htm"});
+  EXPECT_EQ(Steps(),
+            (Log{"activate:Mousepad", "activate:#1", "keys:%FO", "text:/a.htm",
+                 "keys:~", "activate:#1", "keys:%WT", "activate:#1", "keys:%FO",
+                 "text:/b.htm", "keys:~", "activate:#1", "keys:%WT"}));
+}
+
+TEST_F(LauncherTest, StartsTheEditorAloneAndWaitsForItsWindow) {
+  EditorAppearsWhenStarted("Untitled 1 - Mousepad");
+  Launcher(launch_).DoEdit2Button(settings_, "/site", {"a.htm"});
+  ASSERT_EQ(launcher_.calls().size(), 1u);
+  EXPECT_EQ(launcher_.calls()[0].command_setting, "mousepad");
+  EXPECT_TRUE(launcher_.calls()[0].args.empty());
+  const Log steps = Steps();
+  ASSERT_GE(steps.size(), 4u);
+  EXPECT_EQ(Log(steps.begin(), steps.begin() + 4),
+            (Log{"activate:Mousepad", "start:mousepad", "wait:Mousepad",
+                 "activate:#1"}));
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), "text:/site/a.htm"), 1);
+
+  // A second press finds the editor running and starts nothing.
+  Launcher(launch_).DoEdit2Button(settings_, "/site", {"b.htm"});
+  EXPECT_EQ(launcher_.calls().size(), 1u);
+  EXPECT_EQ(std::count(log_.begin(), log_.end(), "text:/site/b.htm"), 1);
+}
+
+TEST_F(LauncherTest, NothingSelectedStillBringsUpTheEditor) {
+  Launcher(launch_).DoEditButton(settings_, "/site", {});
+  EXPECT_EQ(launcher_.started(), 1);
+  EXPECT_FALSE(Typed());
+}
+
+TEST_F(LauncherTest, WithoutATitleTheEditorStartsEachTimeAndGetsNoKeys) {
+  settings_.EditorName.clear();
+  windows_.AddWindow("Bluefish");
+  Launcher(launch_).DoEditButton(settings_, "/site", {"a.htm"});
+  Launcher(launch_).DoEditButton(settings_, "/site", {"a.htm"});
+  EXPECT_EQ(launcher_.started(), 2);
+  EXPECT_FALSE(Typed());
+}
+
+TEST_F(LauncherTest, TypesNothingMoreOnceTheEditorIsLost) {
+  // No window of that title ever appears.
+  Launcher(launch_).DoEditButton(settings_, "/site", {"a.htm"});
+  EXPECT_FALSE(Typed());
+
+  // The editor cannot be started.
+  launcher_.fail_all = true;
+  EditorAppearsWhenStarted("Bluefish");
+  log_.clear();
+  Launcher(launch_).DoEditButton(settings_, "/site", {"a.htm"});
+  EXPECT_FALSE(Typed());
+  EXPECT_EQ(std::count(log_.begin(), log_.end(), "wait:Bluefish"), 0);
+  launcher_.fail_all = false;
+  windows_.before_wait = nullptr;
+
+  // The window is there but will not take the focus.
+  windows_.AddWindow("Bluefish");
+  windows_.refuse_focus = true;
+  Launcher(launch_).DoEditButton(settings_, "/site", {"a.htm", "b.htm"});
+  EXPECT_FALSE(Typed());
+  windows_.refuse_focus = false;
+
+  // The second document's Open dialog does not come up: the path and all
+  // that follows stay untyped.
+  log_.clear();
+  keys_.fail_at_call = 2;
+  Launcher(launch_).DoEditButton(settings_, "/site",
+                                 {"a.htm", "b.htm", "c.htm"});
+  EXPECT_EQ(Steps(), (Log{"activate:Bluefish", "activate:#1", "keys:%FO",
+                          "text:/site/a.htm", "keys:~", "activate:#1"}));
+}
+
+TEST_F(LauncherTest, FileNameWithKeyNotationCharactersIsTypedAsText) {
+  windows_.AddWindow("Bluefish");
+  const std::string name = "a~b%c+d^e{f}(g) \xC3\xA9.htm";
+  Launcher(launch_).DoEditButton(settings_, "/site", {name});
+  EXPECT_EQ(std::count(log_.begin(), log_.end(), "text:/site/" + name), 1);
+}
+
+TEST_F(LauncherTest, BrowseOpensTheCurrentEntryAsOneArgument) {
+  const std::vector<std::string> names = {"a.htm", "my page.htm", "c.htm"};
+  Launcher(launch_).DoBrowseButton(settings_, "/my site", names, 1);
+  ASSERT_EQ(launcher_.calls().size(), 1u);
+  EXPECT_EQ(launcher_.calls()[0].command_setting, "firefox --new-window");
+  EXPECT_EQ(launcher_.calls()[0].args,
+            std::vector<std::string>{"/my site/my page.htm"});
+
+  for (int index : {-1, 3}) {
+    Launcher(launch_).DoBrowseButton(settings_, "/site", names, index);
+  }
+  EXPECT_EQ(launcher_.calls().size(), 1u) << "no current entry starts nothing";
+  EXPECT_FALSE(Typed());
+}
+
+class SiteFolder {
+ public:
+  SiteFolder() {
+    root_ =
+        std::filesystem::temp_directory_path() /
+        ("skeinly-launch-" +
+         std::string(
+             ::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_ / "images");
+    std::ofstream(root_ / "images" / "logo.gif", std::ios::binary) << "GIF89a";
+    std::ofstream(root_ / "images" / "Photo One.JPG", std::ios::binary)
+        << "jpg";
+  }
+  ~SiteFolder() { std::filesystem::remove_all(root_); }
+  std::string Path() const { return root_.string(); }
+
+ private:
+  std::filesystem::path root_;
+};
+
+TEST_F(LauncherTest, EditImageOpensOnlyAFoundImageByTheScansPath) {
+  SiteFolder site;
+  scan::PictureList images;
+  auto add = [&images](const char* text, scan::LinkStatus status) {
+    images.SetStatus(images.AddItem(text), status);
+  };
+  add("images/logo.gif", scan::LinkStatus::Found);
+  add("IMAGES/photo%20one.jpg#x", scan::LinkStatus::Found);
+  add("images/gone.gif", scan::LinkStatus::NotFound);
+  add("http://example.org/a.gif", scan::LinkStatus::NoURL);
+
+  Launcher launcher(launch_);
+  launcher.DoEditImage(settings_, site.Path(), images, 0);
+  launcher.DoEditImage(settings_, site.Path(), images, 1);
+  for (int selected : {2, 3, -1, 4}) {
+    launcher.DoEditImage(settings_, site.Path(), images, selected);
+  }
+  ASSERT_EQ(launcher_.calls().size(), 2u);
+  EXPECT_EQ(launcher_.calls()[0].command_setting, "gimp");
+  EXPECT_EQ(launcher_.calls()[0].args,
+            std::vector<std::string>{site.Path() + "/images/logo.gif"});
+  EXPECT_EQ(launcher_.calls()[1].args,
+            std::vector<std::string>{site.Path() + "/images/Photo One.JPG"});
+}
+
+}  // namespace
+}  // namespace skeinly::ui

@@ -1,0 +1,304 @@
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/app_settings.h"
+#include "platform/mounts.h"
+#include "support/fake_clipboard.h"
+#include "support/fake_event_pump.h"
+#include "support/fake_key_sender.h"
+#include "support/fake_pointer.h"
+#include "support/fake_process_launcher.h"
+#include "support/fake_window_activator.h"
+#include "ui/main_window.h"
+
+namespace skeinly::ui {
+namespace {
+
+using Log = std::vector<std::string>;
+
+constexpr char kTemplate[] =
+    "<title>|Title|</title><h1>|MainHeading|</h1>|PreviousPage| |theUser|";
+
+class MainWindowLaunchTest : public ::testing::Test {
+ protected:
+  MainWindowLaunchTest()
+      : launcher_(&log_),
+        pointer_(&log_),
+        events_(&log_),
+        windows_(&log_),
+        keys_(&log_),
+        clipboard_(&log_) {
+    site_ = dir_.path().toStdString() + "/site";
+    Write("site/index.htm",
+          "<a href=\"new.htm\">n</a> <a href=\"other.htm\">o</a>"
+          " <a href=\"notes.txt\">t</a>"
+          " <a href=\"http://example.org/\">x</a>"
+          " <a href=\"SUB/page%20two.htm#top\">s</a>");
+    Write("site/other.htm", "<p>other</p>");
+    Write("site/notes.txt", "");  // there, empty, hidden by the type filter
+    Write("site/sub/keep", "x");
+    Write("template.htm", kTemplate);
+
+    settings_.Name = "Ann";
+    settings_.Mail = "ann@example.org";
+    settings_.TextEditor = "mousepad";
+    settings_.TextEditorName = "Mousepad";
+    settings_.Browser = "firefox";
+    windows_.before_wait = [this] {
+      if (windows_.windows.empty())
+        windows_.AddWindow("Untitled 1 - Mousepad", 4242);
+    };
+
+    MainWindowServices services;
+    services.settings = &settings_;
+    services.launcher = &launcher_;
+    services.pointer = &pointer_;
+    services.events = &events_;
+    services.windows = &windows_;
+    services.keys = &keys_;
+    services.clipboard = &clipboard_;
+    services.template_path = dir_.path().toStdString() + "/template.htm";
+    services.start_folder = site_;
+    services.mounts = &mounts_;
+    window_ = std::make_unique<VovAdiz>(std::move(services));
+    SelectFile("index.htm");
+    window_->ScanCurrentFile();
+  }
+
+  void Write(const QString& name, const QByteArray& bytes) {
+    const QString path = dir_.filePath(name);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+
+  QListView* List(const char* name) {
+    return window_->findChild<QListView*>(QString::fromLatin1(name));
+  }
+
+  void SelectFile(const char* name, bool add = false) {
+    QListView* file1 = List("File1");
+    const auto& names = window_->File1Names();
+    const auto at = std::find(names.begin(), names.end(), name);
+    ASSERT_NE(at, names.end()) << name;
+    const QModelIndex index = file1->model()->index(int(at - names.begin()), 0);
+    file1->selectionModel()->setCurrentIndex(
+        index, add ? QItemSelectionModel::Select
+                   : QItemSelectionModel::ClearAndSelect);
+  }
+
+  int LinkRow(const std::string& text) {
+    const auto& entries = window_->Links().Entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (entries[i].text == text) return static_cast<int>(i);
+    }
+    ADD_FAILURE() << "no link " << text;
+    return -1;
+  }
+
+  void PressLink(const std::string& text) {
+    QListView* urls = List("URLList");
+    const QModelIndex index = urls->model()->index(LinkRow(text), 0);
+    QTest::mousePress(urls->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      urls->visualRect(index).center());
+    QTest::mouseRelease(urls->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        urls->visualRect(index).center());
+  }
+
+  // Drags `mime` over File1 and drops it, as a drag from URLList would;
+  // returns whether File1 took the drop.
+  bool DropOnFile1(const QMimeData& mime) {
+    QWidget* target = List("File1")->viewport();
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return enter.isAccepted() && drop.isAccepted();
+  }
+
+  bool DropLink(const std::string& text) {
+    QMimeData mime;
+    mime.setData(VovAdiz::kLinkMimeType, QByteArray::number(LinkRow(text)));
+    return DropOnFile1(mime);
+  }
+
+  // Runs `handle` on the next modal window that opens, within a few seconds;
+  // returns whether one opened.
+  bool OnModal(const std::function<void(QWidget*)>& handle) {
+    bool seen = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        timer.stop();
+        seen = true;
+        handle(modal);
+      }
+    });
+    timer.start(5);
+    (void)QTest::qWaitFor(
+        [&] { return seen && !QApplication::activeModalWidget(); }, 5000);
+    return seen;
+  }
+
+  static QString Box(QWidget* dialog, const char* name) {
+    return dialog->findChild<QLineEdit*>(QString::fromLatin1(name))->text();
+  }
+  static void Click(QWidget* dialog, const char* name) {
+    QTest::mouseClick(
+        dialog->findChild<QPushButton*>(QString::fromLatin1(name)),
+        Qt::LeftButton);
+  }
+
+  bool Logged(const std::string& prefix) const {
+    return std::any_of(log_.begin(), log_.end(), [&](const std::string& e) {
+      return e.rfind(prefix, 0) == 0;
+    });
+  }
+
+  int Count(const std::string& entry) const {
+    return static_cast<int>(std::count(log_.begin(), log_.end(), entry));
+  }
+
+  QTemporaryDir dir_;
+  std::string site_;
+  std::vector<platform::MountPoint> mounts_ = {{"/", "ext4", "/dev/root"}};
+  Log log_;
+  app::AppSettings settings_;
+  fakes::FakeProcessLauncher launcher_;
+  fakes::FakePointer pointer_;
+  fakes::FakeEventPump events_;
+  fakes::FakeWindowActivator windows_;
+  fakes::FakeKeySender keys_;
+  fakes::FakeClipboard clipboard_;
+  std::unique_ptr<VovAdiz> window_;
+};
+
+TEST_F(MainWindowLaunchTest, DroppedMissingLinkBecomesADocument) {
+  EXPECT_EQ(window_->Editor2().WholeText(), kTemplate);
+  PressLink("new.htm");
+  EXPECT_EQ(window_->DragTargetPath(), site_ + "/new.htm");
+
+  ASSERT_TRUE(DropLink("new.htm"));
+  ASSERT_TRUE(OnModal([](QWidget* dialog) {
+    EXPECT_EQ(dialog->objectName(), QStringLiteral("GETParms"));
+    EXPECT_EQ(Box(dialog, "txtTitle"), QStringLiteral("new.htm"));
+    EXPECT_EQ(Box(dialog, "txtMainHeading"), QStringLiteral("new.htm"));
+    EXPECT_EQ(Box(dialog, "txtPreviousPage"), QStringLiteral("index.htm"));
+    EXPECT_EQ(Box(dialog, "txtUser"), QStringLiteral("Ann"));
+    EXPECT_FALSE(Box(dialog, "txtTodaysDate").isEmpty());
+    dialog->findChild<QLineEdit*>(QStringLiteral("txtTitle"))->setText("First");
+    dialog->findChild<QLineEdit*>(QStringLiteral("txtUser"))->setText("Bo");
+    Click(dialog, "Button(1)");
+  }));
+  EXPECT_EQ(settings_.Name, "Bo") << "Okay keeps the name for the run";
+  EXPECT_EQ(window_->Parameters().Title, "First");
+  EXPECT_EQ(clipboard_.Text(),
+            "<title>First</title><h1>new.htm</h1>index.htm Bo");
+  EXPECT_EQ(Count("start:mousepad"), 1);
+  EXPECT_EQ(Count("text:" + site_ + "/new.htm"), 1);
+  EXPECT_FALSE(pointer_.busy());
+
+  // A second document in the same run is filled from the template again; the
+  // link's own folder name and escapes are taken as the disk has them.
+  ASSERT_TRUE(DropLink("SUB/page%20two.htm#top"));
+  ASSERT_TRUE(OnModal([](QWidget* dialog) { Click(dialog, "Button(1)"); }));
+  EXPECT_EQ(
+      clipboard_.Text(),
+      "<title>SUB/page%20two.htm#top</title><h1>SUB/page%20two.htm#top</h1>"
+      "index.htm Bo");
+  EXPECT_EQ(Count("text:" + site_ + "/sub/page two.htm"), 1);
+  EXPECT_EQ(window_->Editor2().WholeText(), kTemplate);
+}
+
+TEST_F(MainWindowLaunchTest, ExistingFileIsReportedInsteadOfCreated) {
+  // notes.txt is empty and hidden by the type filter; NEW.HTM appears on
+  // disk after the scan.
+  Write("site/NEW.HTM", "<p>made meanwhile</p>");
+  // The message names the file as the disk has it.
+  const std::pair<const char*, const char*> cases[] = {
+      {"notes.txt", "notes.txt"}, {"new.htm", "NEW.HTM"}};
+  for (const auto& [link, on_disk] : cases) {
+    ASSERT_EQ(window_->Links().Status(LinkRow(link)),
+              scan::LinkStatus::NotFound)
+        << link;
+    ASSERT_TRUE(DropLink(link));
+    ASSERT_TRUE(OnModal([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      ASSERT_NE(box, nullptr) << link;
+      EXPECT_EQ(
+          box->text().toStdString(),
+          site_ + "/" + on_disk + " already exists.\nSelect another URL.");
+      box->button(QMessageBox::Ok)->click();
+    }));
+  }
+  EXPECT_TRUE(launcher_.calls().empty());
+  EXPECT_FALSE(Logged("clipboard:"));
+}
+
+TEST_F(MainWindowLaunchTest, CancelChangesNothing) {
+  ASSERT_TRUE(DropLink("new.htm"));
+  ASSERT_TRUE(OnModal([](QWidget* dialog) {
+    dialog->findChild<QLineEdit*>(QStringLiteral("txtUser"))->setText("Bo");
+    Click(dialog, "Button(0)");
+  }));
+  EXPECT_EQ(settings_.Name, "Ann");
+  EXPECT_TRUE(launcher_.calls().empty());
+  EXPECT_FALSE(Logged("clipboard:"));
+  EXPECT_EQ(Count("pointer:busy"), 0);
+}
+
+TEST_F(MainWindowLaunchTest, OnlyMissingLinksAreDraggedAndOnlyLinksDropped) {
+  PressLink("new.htm");
+  for (const char* other : {"other.htm", "http://example.org/"}) {
+    PressLink(other);
+    EXPECT_EQ(window_->DragTargetPath(), site_ + "/new.htm") << other;
+  }
+  DropLink("other.htm");  // found: nothing to create
+
+  QMimeData files;
+  files.setText(QStringLiteral("file:///etc/passwd"));
+  EXPECT_FALSE(DropOnFile1(files));
+  QTest::qWait(20);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_TRUE(launcher_.calls().empty());
+}
+
+TEST_F(MainWindowLaunchTest, ButtonsOpenTheSelectedFiles) {
+  windows_.AddWindow("Untitled 1 - Mousepad", 99);
+  SelectFile("other.htm", true);  // index.htm and other.htm, other current
+  window_->OptionButtonClicked(1);
+  EXPECT_EQ(Count("text:" + site_ + "/index.htm"), 1);
+  EXPECT_EQ(Count("text:" + site_ + "/other.htm"), 1);
+  EXPECT_EQ(Count("keys:%WT"), 2);
+
+  window_->OptionButtonClicked(3);
+  ASSERT_EQ(launcher_.calls().size(), 1u);
+  EXPECT_EQ(launcher_.calls()[0].args,
+            std::vector<std::string>{site_ + "/other.htm"});
+}
+
+}  // namespace
+}  // namespace skeinly::ui
