@@ -1,10 +1,62 @@
+// The program's entry point: picks the real platform services and runs the
+// start of the program.
 #include <QApplication>
-#include <QWidget>
+#include <memory>
+
+#include "app/app_settings.h"
+#include "app/config_dialog.h"
+#include "app/startup.h"
+#include "platform/clipboard.h"
+#include "platform/file_system.h"
+#include "platform/folder_reader.h"
+#include "platform/key_sender.h"
+#include "platform/process_launcher.h"
+#include "platform/profile_file.h"
+#include "platform/qt_event_pump.h"
+#include "platform/qt_pointer.h"
+#include "platform/window_activator.h"
+#include "tools/template_fill.h"
+#include "ui/main_window.h"
+#include "ui/main_window_services.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QWidget window;
-  window.setWindowTitle("Vantrel Skeinly");
-  window.show();
-  return app.exec();
+  using namespace skeinly;
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Skeinly"));
+  QApplication::setOrganizationName(QStringLiteral("Vantrel"));
+  // The end of the program is the main window's close (or the splash's),
+  // not the moment no window happens to be visible.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  app::AppSettings settings;
+  platform::ProfileFile store(app::SettingsFilePath());
+
+  ui::MainWindowServices window_services;
+  window_services.settings = &settings;
+  window_services.fs = &platform::RealFileSystem();
+  window_services.folders = &platform::RealFolderReader();
+  window_services.launcher = &platform::RealProcessLauncher();
+  window_services.pointer = &platform::RealPointer();
+  window_services.events = &platform::RealEventPump();
+  window_services.windows = &platform::RealWindowActivator();
+  window_services.keys = &platform::RealKeySender();
+  window_services.clipboard = &platform::RealClipboard();
+  window_services.open_config = [&settings, &store](QWidget* parent) {
+    app::Config::Open(settings, store, parent);
+  };
+  window_services.template_path = tools::TemplatePathFromEnvironment();
+
+  app::StartupServices services;
+  services.settings = &settings;
+  services.store = &store;
+  services.launcher = &platform::RealProcessLauncher();
+  services.pointer = &platform::RealPointer();
+  services.events = &platform::RealEventPump();
+  services.load_main_window = [&window_services] {
+    return std::make_unique<ui::VovAdiz>(window_services);
+  };
+
+  app::Startup startup(std::move(services));
+  startup.Main();
+  return application.exec();
 }

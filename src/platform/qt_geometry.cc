@@ -29,8 +29,10 @@ QRect TwipsRect(double x, double y, double width, double height) {
 QPoint CenteredPosition(const QRect& screen, const QSize& frame) {
   const double left = screen.x() + (screen.width() - frame.width()) / 2.0;
   const double top = screen.y() + (screen.height() - frame.height()) / 2.0;
-  return QPoint(static_cast<int>(std::lround(left)),
-                static_cast<int>(std::lround(top)));
+  // Halves round up on both sides of zero, so moving the screen moves
+  // the window by exactly as much.
+  return QPoint(static_cast<int>(std::floor(left + 0.5)),
+                static_cast<int>(std::floor(top + 0.5)));
 }
 
 void CenterOnScreen(QWidget& window) {

@@ -18,8 +18,8 @@ QRect TwipsRect(double x, double y, double width, double height);
 
 // The top-left corner that puts a window of outer size `frame` in the middle
 // of `screen`: (screen - frame) / 2 on each axis, divided as floating-point
-// and rounded once at the end. A window larger than the screen gets a
-// negative position.
+// and rounded once at the end (halves up). A window larger than the screen gets
+// a negative position.
 QPoint CenteredPosition(const QRect& screen, const QSize& frame);
 
 // Moves `window` (a top-level widget) to the middle of the primary screen by

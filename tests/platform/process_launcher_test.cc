@@ -1,0 +1,138 @@
+#include "platform/process_launcher.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/command_line.h"
+
+namespace skeinly::platform {
+namespace {
+
+using Words = std::vector<std::string>;
+
+TEST(SplitCommandLineTest, SplitsLikeAShellWithoutExpanding) {
+  const struct {
+    const char* text;
+    std::optional<Words> words;
+  } cases[] = {
+      {"", Words{}},
+      {" \t ", Words{}},
+      {"firefox", Words{"firefox"}},
+      {"  firefox   --new-window\t-P x ",
+       Words{"firefox", "--new-window", "-P", "x"}},
+      {"\"/opt/My Editor/edit\" -n", Words{"/opt/My Editor/edit", "-n"}},
+      {"'/opt/it''s here' a", Words{"/opt/its here", "a"}},
+      {"a\"b c\"d", Words{"ab cd"}},
+      {"x \"\" ''", Words{"x", "", ""}},
+      {"\"say \\\"hi\\\" \\\\ \\n\"", Words{"say \"hi\" \\ \\n"}},
+      {"'no \\escapes\\ here'", Words{"no \\escapes\\ here"}},
+      {"my\\ prog \\'q", Words{"my prog", "'q"}},
+      {"echo $HOME *; rm | x > y",
+       Words{"echo", "$HOME", "*;", "rm", "|", "x", ">", "y"}},
+      {"C:\\\\Tools\\\\ed.exe", Words{"C:\\Tools\\ed.exe"}},
+      {"'unclosed", std::nullopt},
+      {"\"unclosed", std::nullopt},
+      {"trailing\\", std::nullopt},
+      {"two\nlines", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SplitCommandLine(c.text), c.words) << c.text;
+  }
+}
+
+class ProcessLauncherTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = ::testing::TempDir() + "launcher_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern + "/with space";
+    ASSERT_EQ(mkdir(dir_.c_str(), 0700), 0);
+    root_ = pattern;
+  }
+  void TearDown() override { std::system(("rm -rf '" + root_ + "'").c_str()); }
+
+  std::string MakeScript(const std::string& name, const std::string& body,
+                         mode_t mode) {
+    const std::string path = dir_ + "/" + name;
+    std::ofstream(path) << "#!/bin/sh\n" << body;
+    chmod(path.c_str(), mode);
+    return path;
+  }
+
+  // Waits for the started program to leave its output (it runs detached,
+  // so there is nothing to wait on but the file).
+  std::optional<std::string> AwaitFile(const std::string& path) {
+    for (int i = 0; i < 500; ++i) {
+      std::ifstream in(path);
+      if (in) {
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return std::nullopt;
+  }
+
+  std::string root_;
+  std::string dir_;
+};
+
+TEST_F(ProcessLauncherTest, PassesEachArgumentWhole) {
+  const std::string script = MakeScript(
+      "my prog",
+      "out=\"$(dirname \"$0\")/out\"\n"
+      "printf '%s\\n' \"$#\" \"$@\" > \"$out.part\" && mv \"$out.part\" "
+      "\"$out\"\n",
+      0700);
+  const std::string address = "http://www.vantrel.example/a b;c'd\"$HOME`x`";
+  const auto pid = RealProcessLauncher().Start(
+      "\"" + script + "\" --new-window", {address, ""});
+  ASSERT_TRUE(pid.has_value());
+  EXPECT_EQ(AwaitFile(dir_ + "/out"), "3\n--new-window\n" + address + "\n\n");
+}
+
+TEST_F(ProcessLauncherTest, ChildIsDetachedAndNotOurs) {
+  const auto pid = RealProcessLauncher().Start("sleep 30", {});
+  ASSERT_TRUE(pid.has_value());
+  const pid_t child = static_cast<pid_t>(*pid);
+  // Not our child, so it can never become our zombie.
+  EXPECT_EQ(waitpid(child, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+  EXPECT_NE(getsid(child), getsid(0));  // in a session of its own
+  kill(child, SIGTERM);
+}
+
+TEST_F(ProcessLauncherTest, NothingStartsForABadSetting) {
+  const std::string plain = MakeScript("not executable", "exit 0\n", 0600);
+  const std::string settings[] = {
+      "",
+      "   ",
+      "'unclosed quote",
+      "no-such-program-anywhere",
+      dir_ + "/missing",
+      "\"" + plain + "\"",
+      "\"" + dir_ + "\"",
+  };
+  for (const std::string& setting : settings) {
+    EXPECT_EQ(RealProcessLauncher().Start(setting, {"http://x.example/"}),
+              std::nullopt)
+        << setting;
+  }
+}
+
+}  // namespace
+}  // namespace skeinly::platform

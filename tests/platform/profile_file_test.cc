@@ -1,0 +1,155 @@
+#include "platform/profile_file.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace skeinly::platform {
+namespace {
+
+class ProfileFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = ::testing::TempDir() + "profile_file_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    chmod(dir_.c_str(), 0700);
+    std::system(("rm -rf '" + dir_ + "'").c_str());
+  }
+
+  static void Put(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string Get(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  int EntriesIn(const std::string& folder) const {
+    int count = 0;
+    DIR* d = opendir(folder.c_str());
+    while (dirent* e = d ? readdir(d) : nullptr) {
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") {
+        ++count;
+      }
+    }
+    if (d) closedir(d);
+    return count;
+  }
+
+  std::string dir_;
+};
+
+TEST_F(ProfileFileTest, CreatesMissingFoldersAndFile) {
+  ProfileFile file(dir_ + "/config/deeper/Vantrel.INI");
+  EXPECT_EQ(file.ReadProfileString("TagInfo", "Name", "none"), "none");
+  ASSERT_TRUE(file.WriteProfileString("TagInfo", "Name", " Ann "));
+  EXPECT_EQ(Get(file.path()), "[TagInfo]\nName=\" Ann \"\n");
+  EXPECT_EQ(file.ReadProfileString("taginfo", "name", ""), " Ann ");
+}
+
+TEST_F(ProfileFileTest, ReplacesByRenameKeepingPermissions) {
+  const std::string path = dir_ + "/Vantrel.INI";
+  Put(path, "; mine\r\n[TagInfo]\r\nName=old\r\n");
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  struct stat before;
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+
+  ProfileFile file(path);
+  ASSERT_TRUE(file.WriteProfileString("TagInfo", "Name", "new"));
+  struct stat after;
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_EQ(Get(path), "; mine\r\n[TagInfo]\r\nName=new\r\n");
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+  EXPECT_NE(after.st_ino, before.st_ino);  // a new file, renamed into place
+  EXPECT_EQ(EntriesIn(dir_), 1);           // no temporary file left
+
+  // Writing what is already there does not touch the file at all.
+  ASSERT_TRUE(file.WriteProfileString("TAGINFO", "NAME", "new"));
+  struct stat again;
+  ASSERT_EQ(stat(path.c_str(), &again), 0);
+  EXPECT_EQ(again.st_ino, after.st_ino);
+}
+
+TEST_F(ProfileFileTest, FailingWriteLeavesOldFileWhole) {
+  // A file size limit makes every write fail as a full disk would.
+  const std::string path = dir_ + "/Vantrel.INI";
+  const std::string old = "[TagInfo]\nName=" + std::string(100, 'o') + "\n";
+  Put(path, old);
+  ProfileFile file(path);
+
+  rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written =
+      file.WriteProfileString("TagInfo", "Name", std::string(200, 'n'));
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, old_handler);
+
+  EXPECT_FALSE(written);
+  EXPECT_EQ(Get(path), old);
+  EXPECT_EQ(EntriesIn(dir_), 1);
+}
+
+TEST_F(ProfileFileTest, FolderAtThePathIsNeitherReadNorReplaced) {
+  const std::string path = dir_ + "/Vantrel.INI";
+  ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+  ProfileFile file(path);
+  EXPECT_EQ(file.ReadProfileString("TagInfo", "Name", "dflt"), "dflt");
+  EXPECT_FALSE(file.WriteProfileString("TagInfo", "Name", "x"));
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(EntriesIn(path), 0);
+}
+
+TEST_F(ProfileFileTest, NoPermissionLosesNothing) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  const std::string path = dir_ + "/Vantrel.INI";
+  const std::string old = "[TagInfo]\nName=kept\nOther=not ours\n";
+  Put(path, old);
+  ProfileFile file(path);
+
+  // Unreadable: never replaced by a file holding only our values.
+  ASSERT_EQ(chmod(path.c_str(), 0200), 0);
+  EXPECT_FALSE(file.WriteProfileString("TagInfo", "Name", ""));
+  ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+  EXPECT_EQ(Get(path), old);
+
+  // A folder we may not write in.
+  ASSERT_EQ(chmod(dir_.c_str(), 0500), 0);
+  EXPECT_FALSE(file.WriteProfileString("TagInfo", "Name", "new"));
+  ASSERT_EQ(chmod(dir_.c_str(), 0700), 0);
+  EXPECT_EQ(Get(path), old);
+}
+
+TEST_F(ProfileFileTest, FiftyMegabyteFileChangesInOneLine) {
+  const std::string path = dir_ + "/Vantrel.INI";
+  std::string filler;
+  filler.reserve(50u << 20);
+  while (filler.size() < (50u << 20)) {
+    filler += "; a comment line of the kind another program might leave\n";
+  }
+  Put(path, filler + "[TagInfo]\nName=old\n" + filler);
+  ProfileFile file(path);
+  EXPECT_EQ(file.ReadProfileString("TagInfo", "Name", ""), "old");
+  ASSERT_TRUE(file.WriteProfileString("TagInfo", "Name", "new"));
+  EXPECT_TRUE(Get(path) == filler + "[TagInfo]\nName=new\n" + filler);
+}
+
+}  // namespace
+}  // namespace skeinly::platform
