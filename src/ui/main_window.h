@@ -156,6 +156,11 @@ class VovAdiz : public QWidget {
   bool LaunchEventFilter(QObject* watched, QEvent* event);
 
   // --- tools ---
+  // The sizes of the last estimate and the image the attribute panel was
+  // opened for (main_window_tools.cc). Shared so the type can stay private to
+  // that file.
+  struct ToolsState;
+  std::shared_ptr<ToolsState> tools_;
 
   // --- launch ---
  public:

@@ -1,19 +1,145 @@
 // The actions of the main window that work on a scanned document's sizes and
 // images: the estimate, the image viewer and the attribute editor.
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QListView>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <optional>
+#include <string>
+
+#include "scan/path_rules.h"
+#include "tools/attribute_apply.h"
+#include "tools/document_encoding.h"
+#include "tools/image_attributes.h"
+#include "tools/info_form_dialog.h"
+#include "tools/info_sizes.h"
+#include "tools/picture_size.h"
+#include "tools/view_image_dialog.h"
 #include "ui/main_window.h"
 
 namespace skeinly::ui {
 
-void VovAdiz::SetUpTools() {}
+struct VovAdiz::ToolsState {
+  // DocumentSize and ImagesTotalSize of the last "WEB Info".
+  tools::InfoSizes info;
 
-void VovAdiz::DoInfo() {}
+  // The image the attribute panel shows, fixed when "Attributes" opens it:
+  // "Apply" writes into this document's tag for this reference, whatever
+  // document or folder the lists show by then.
+  bool panel_open = false;
+  std::string document_path;
+  std::string reference;
+  int index = -1;
+  std::optional<tools::PictureSize> size;
+  tools::DocumentEncoding encoding = tools::DocumentEncoding::kUtf8;
+};
 
-void VovAdiz::ShowViewImage() {}
+namespace {
 
-void VovAdiz::DoImageAttributes() {}
+QString PathText(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
 
-void VovAdiz::SnapImageAttributes() {}
+// A reference as a window title: its own characters, white space at both
+// ends removed, "\" read as the folder separator.
+QString ReferenceTitle(const std::string& reference) {
+  const std::string slashes = scan::BackslashesToSlashes(reference);
+  const QString text =
+      tools::DecodeDocumentText(slashes, tools::DetectEncoding(slashes));
+  return QDir::toNativeSeparators(text.trimmed());
+}
 
-void VovAdiz::ApplyImageAttributes() {}
+}  // namespace
+
+void VovAdiz::SetUpTools() { tools_ = std::make_shared<ToolsState>(); }
+
+void VovAdiz::DoInfo() {
+  const std::string name = File1CurrentName();
+  if (name.empty()) return;
+  tools_->info = tools::MeasureDocument(FolderPath(), name, scan_.images, Fs());
+  tools::InfoForm form(PathText(name), tools_->info, QLocale::system(), this);
+  form.exec();
+}
+
+void VovAdiz::ShowViewImage() {
+  const int i = SelectedImageIndex();
+  if (i < 0 || i >= scan_.images.ListCount()) return;
+  const std::string& reference = scan_.images.List(i);
+  std::optional<QString> path;
+  if (const auto resolved =
+          scan::ResolveReference(FolderPath(), reference, Fs())) {
+    path = PathText(*resolved);
+  }
+  tools::ViewImage viewer(this);
+  viewer.Open(ReferenceTitle(reference), path);
+  viewer.exec();
+}
+
+void VovAdiz::DoImageAttributes() {
+  // A panel closed by "Cancel" must not be applied later.
+  tools_->panel_open = false;
+  const int i = SelectedImageIndex();
+  if (i < 0 || i >= scan_.images.ListCount() ||
+      i >= static_cast<int>(scan_.alt_list.size())) {
+    return;
+  }
+  ToolsState& state = *tools_;
+  state.panel_open = true;
+  state.document_path = scan_.document_path;
+  state.reference = scan_.images.List(i);
+  state.index = i;
+  state.encoding = tools::DetectEncoding(editor1_.WholeText());
+  state.size.reset();
+  if (scan_.images.Status(i) == scan::LinkStatus::Found) {
+    if (const auto path =
+            scan::ResolveReference(FolderPath(), state.reference, Fs())) {
+      state.size = tools::ReadPictureSize(PathText(*path));
+    }
+  }
+  image_info_panel_->setTitle(tools::AttributesCaption(state.size));
+  image_text_->setPlainText(
+      tools::DecodeDocumentText(scan_.alt_list[i], state.encoding));
+  image_info_panel_->show();
+  image_info_panel_->raise();
+}
+
+void VovAdiz::SnapImageAttributes() {
+  const ToolsState& state = *tools_;
+  // Without a known picture size there is nothing to set: writing 0 x 0
+  // would squash the image in every browser.
+  if (!state.panel_open || !state.size) return;
+  const std::string text = image_text_->toPlainText().toStdString();
+  image_text_->setPlainText(
+      QString::fromStdString(tools::SnapAttributes(text, *state.size)));
+}
+
+void VovAdiz::ApplyImageAttributes() {
+  ToolsState& state = *tools_;
+  if (!state.panel_open) return;
+  state.panel_open = false;
+  const QString typed = image_text_->toPlainText();
+
+  // Editor1 follows the file only while it still holds this document.
+  scan::TextBuffer other(Fs());
+  scan::TextBuffer& document =
+      editor1_.LoadedPath() == state.document_path ? editor1_ : other;
+  const tools::ApplyResult result = tools::ApplyAttributesToFile(
+      document, state.document_path, state.reference, typed, Fs());
+  const tools::DocumentEncoding encoding =
+      result.status == tools::ApplyStatus::kUnreadable ? state.encoding
+                                                       : result.encoding;
+
+  const bool same_scan =
+      scan_.document_path == state.document_path &&
+      state.index < static_cast<int>(scan_.alt_list.size()) &&
+      scan_.images.List(state.index) == state.reference;
+  if (same_scan) {
+    scan_.alt_list[state.index] = tools::EncodeDocumentText(typed, encoding);
+  }
+  image_info_panel_->hide();
+  pix_list_->show();
+}
 
 }  // namespace skeinly::ui

@@ -1,0 +1,52 @@
+#ifndef SKEINLY_TOOLS_IMAGE_ATTRIBUTES_H_
+#define SKEINLY_TOOLS_IMAGE_ATTRIBUTES_H_
+
+#include <QString>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tools/picture_size.h"
+
+namespace skeinly::tools {
+
+// The attribute panel's caption for a picture of `size`:
+// "  Image Attributes (40x120)", height first; "(0x0)" when the size is not
+// known.
+QString AttributesCaption(std::optional<PictureSize> size);
+
+// Sets the HEIGHT and WIDTH attributes of an attribute text to `size` and
+// keeps everything else of it. An attribute that is there (also with the
+// placeholder "?" or with no value) gets the number in place of its value,
+// inside the value's quotes when it had any; a missing one is appended
+// (" HEIGHT=h", then " WIDTH=w"). Names are matched as whole attribute names,
+// letter case ignored, never inside a quoted value.
+std::string SnapAttributes(std::string_view text, PictureSize size);
+
+// The attribute text as it goes into the tag: the first HEIGHT and the first
+// WIDTH attribute whose value is the placeholder "?" removed (the spaces
+// around them stay), then the spaces at both ends removed; line breaks stay.
+std::string TagAttributes(std::string_view text);
+
+// One range of a document to replace.
+struct TagEdit {
+  std::size_t start = 0;  // the tag's "<"
+  std::size_t end = 0;    // just past the tag's ">"
+  std::string text;       // the new tag
+};
+
+// The rewrite of the first image tag of `document` that names `reference`
+// (`<IMG SRC="` in any letter case, the reference exactly, a double quote):
+// the tag from its "<" through its end (the first ">" outside quoted values)
+// becomes the document's own `<IMG SRC="reference"`, one space and
+// TagAttributes(attribute_text), the tag's "/" when it closed itself, and
+// ">". `attribute_text` must already be in the document's encoding. nullopt
+// when no such tag stands in the document or it has no end.
+std::optional<TagEdit> RewriteImageTag(std::string_view document,
+                                       std::string_view reference,
+                                       std::string_view attribute_text);
+
+}  // namespace skeinly::tools
+
+#endif  // SKEINLY_TOOLS_IMAGE_ATTRIBUTES_H_

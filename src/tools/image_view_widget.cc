@@ -1,0 +1,133 @@
+#include "tools/image_view_widget.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMovie>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "tools/picture_size.h"
+
+namespace skeinly::tools {
+
+namespace {
+
+constexpr int kMessageMargin = 8;
+
+// Why a file cannot be opened as a picture, judged before reading it.
+QString FileProblem(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.exists()) return QStringLiteral("the file is missing");
+  if (info.isDir()) return QStringLiteral("it is a folder");
+  if (!info.isReadable()) return QStringLiteral("the file cannot be read");
+  return QString();
+}
+
+}  // namespace
+
+ImageView::ImageView(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("ImageView"));
+  setAccessibleName(QStringLiteral("Picture"));
+  resize(0, 0);
+}
+
+ImageView::~ImageView() = default;
+
+void ImageView::Clear() {
+  movie_.reset();
+  image_ = QImage();
+  message_.clear();
+  picture_size_ = QSize(0, 0);
+}
+
+void ImageView::SetPictureFile(const QString& path) {
+  Clear();
+  path_ = path;
+  if (!path.isEmpty()) {
+    const QString problem = Load(path);
+    if (!problem.isEmpty()) {
+      ShowMessage(QStringLiteral("Cannot show %1: %2.").arg(path, problem));
+      return;
+    }
+  }
+  setAccessibleDescription(QString());
+  resize(picture_size_);
+  update();
+}
+
+void ImageView::ShowMessage(const QString& line) {
+  Clear();
+  message_ = line;
+  setAccessibleDescription(line);
+  resize(sizeHint());
+  update();
+}
+
+QString ImageView::Load(const QString& path) {
+  if (const QString problem = FileProblem(path); !problem.isEmpty()) {
+    return problem;
+  }
+  // The limit is process-wide; it keeps every reader, QMovie's included,
+  // from allocating more than one refused picture would take.
+  QImageReader::setAllocationLimit(static_cast<int>(kMaxDecodedBytes >> 20));
+  QImageReader probe(path);
+  probe.setDecideFormatFromContent(true);
+  if (!probe.canRead()) {
+    return QStringLiteral("it is not a picture in a format this program reads");
+  }
+  const QSize header_size = probe.size();
+  if (!FitsDecodeLimit(header_size)) {
+    return QStringLiteral("the picture is too large (%1 x %2 pixels)")
+        .arg(header_size.width())
+        .arg(header_size.height());
+  }
+  if (probe.supportsAnimation() && probe.imageCount() != 1) {
+    auto movie = std::make_unique<QMovie>(path);
+    if (movie->isValid() && movie->jumpToFrame(0)) {
+      const QImage first = movie->currentImage();
+      if (!first.isNull()) {
+        picture_size_ = first.size();
+        connect(movie.get(), &QMovie::frameChanged, this, [this] { update(); });
+        movie_ = std::move(movie);
+        movie_->start();
+        return QString();
+      }
+    }
+  }
+  QImageReader reader(path);
+  reader.setDecideFormatFromContent(true);
+  image_ = reader.read();
+  if (image_.isNull()) {
+    return reader.error() == QImageReader::InvalidDataError
+               ? QStringLiteral("the picture data is damaged")
+               : QStringLiteral("the picture cannot be decoded");
+  }
+  picture_size_ = image_.size();
+  return QString();
+}
+
+void ImageView::Refresh() { repaint(); }
+
+QSize ImageView::sizeHint() const {
+  if (!message_.isEmpty()) {
+    const QFontMetrics metrics = fontMetrics();
+    return QSize(metrics.horizontalAdvance(message_) + 2 * kMessageMargin,
+                 metrics.height() + 2 * kMessageMargin);
+  }
+  return picture_size_;
+}
+
+void ImageView::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  if (!message_.isEmpty()) {
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(rect().adjusted(kMessageMargin, 0, 0, 0),
+                     Qt::AlignLeft | Qt::AlignVCenter, message_);
+  } else if (movie_) {
+    painter.drawImage(QPoint(0, 0), movie_->currentImage());
+  } else if (!image_.isNull()) {
+    painter.drawImage(QPoint(0, 0), image_);
+  }
+}
+
+}  // namespace skeinly::tools

@@ -1,0 +1,34 @@
+#ifndef SKEINLY_TOOLS_PICTURE_SIZE_H_
+#define SKEINLY_TOOLS_PICTURE_SIZE_H_
+
+#include <QSize>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace skeinly::tools {
+
+// A picture's size in pixels.
+struct PictureSize {
+  int height = 0;
+  int width = 0;
+
+  friend bool operator==(const PictureSize&, const PictureSize&) = default;
+};
+
+// The most memory one decoded picture may take (4 bytes a pixel); a larger
+// picture is refused before any pixel is decoded.
+inline constexpr std::int64_t kMaxDecodedBytes = std::int64_t{256} << 20;
+
+// True when a picture of `size` decodes within kMaxDecodedBytes.
+bool FitsDecodeLimit(QSize size);
+
+// The size of the picture in the file at `path`, read from the file's header
+// without decoding the picture (for the few formats whose header gives no
+// size, the first frame is decoded within kMaxDecodedBytes). nullopt when the
+// file is missing, unreadable or no picture.
+std::optional<PictureSize> ReadPictureSize(const QString& path);
+
+}  // namespace skeinly::tools
+
+#endif  // SKEINLY_TOOLS_PICTURE_SIZE_H_

@@ -1,0 +1,118 @@
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "tools/image_view_widget.h"
+#include "tools/picture_size.h"
+#include "tools/view_image_dialog.h"
+
+namespace skeinly::tools {
+namespace {
+
+const QString kImages = QStringLiteral(SKEINLY_TEST_DATA "/tools/site/images/");
+// A PNG whose header claims 30000 x 20000 pixels (2.4 GB decoded), with
+// almost no pixel data behind it.
+const QString kHuge = QStringLiteral(SKEINLY_TEST_DATA "/tools/huge.png");
+
+class ImageViewTest : public testing::Test {
+ protected:
+  QString Picture(const char* name, int width, int height) {
+    const QString path = dir_.filePath(QString::fromLatin1(name));
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    EXPECT_TRUE(image.save(path));
+    return path;
+  }
+  QTemporaryDir dir_;
+};
+
+TEST_F(ImageViewTest, PictureSizesFromTheHeader) {
+  EXPECT_EQ(ReadPictureSize(kImages + "logo.gif"), (PictureSize{40, 120}));
+  EXPECT_EQ(ReadPictureSize(Picture("p.png", 150, 75)), (PictureSize{75, 150}));
+  EXPECT_EQ(ReadPictureSize(kHuge), (PictureSize{20000, 30000}));
+  EXPECT_EQ(ReadPictureSize(dir_.filePath("none.png")), std::nullopt);
+  EXPECT_EQ(ReadPictureSize(QString()), std::nullopt);
+  EXPECT_EQ(
+      ReadPictureSize(QStringLiteral(SKEINLY_TEST_DATA "/tools/site/page.htm")),
+      std::nullopt);
+}
+
+TEST_F(ImageViewTest, ShowsPicturesAndSaysWhyNot) {
+  ImageView view;
+  view.SetPictureFile(Picture("p.png", 150, 75));
+  EXPECT_EQ(view.PictureWidth(), 150);
+  EXPECT_EQ(view.PictureHeight(), 75);
+  EXPECT_EQ(view.size(), QSize(150, 75));
+  EXPECT_TRUE(view.Message().isEmpty());
+
+  view.SetPictureFile(kImages + "anim.gif");
+  EXPECT_TRUE(view.IsAnimated());
+  EXPECT_EQ(view.size(), QSize(16, 8));
+
+  const QString missing = dir_.filePath("missing.gif");
+  const QString not_picture =
+      QStringLiteral(SKEINLY_TEST_DATA "/tools/site/page.htm");
+  const struct {
+    QString path;
+    QString message;
+  } failures[] = {
+      {missing, "Cannot show " + missing + ": the file is missing."},
+      {dir_.path(), "Cannot show " + dir_.path() + ": it is a folder."},
+      {not_picture,
+       "Cannot show " + not_picture +
+           ": it is not a picture in a format this program reads."},
+      {kHuge, "Cannot show " + kHuge +
+                  ": the picture is too large (30000 x 20000 pixels)."},
+  };
+  for (const auto& failure : failures) {
+    view.SetPictureFile(failure.path);
+    EXPECT_EQ(view.Message().toStdString(), failure.message.toStdString());
+    EXPECT_EQ(view.PictureWidth(), 0);
+    EXPECT_EQ(view.PictureHeight(), 0);
+    EXPECT_FALSE(view.IsAnimated());
+    EXPECT_FALSE(view.Message().contains('\n'));
+  }
+}
+
+TEST_F(ImageViewTest, ViewerClientAreaHoldsThePictureCentred) {
+  ViewImage viewer;
+  viewer.Open(QStringLiteral("images/p.png"), Picture("p.png", 150, 75));
+  viewer.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+  EXPECT_EQ(viewer.windowTitle(), QStringLiteral("images/p.png"));
+  EXPECT_EQ(viewer.size(), QSize(150, 75));
+  const QRect screen = viewer.screen()->geometry();
+  EXPECT_NEAR(viewer.frameGeometry().center().x(), screen.center().x(), 1);
+  EXPECT_NEAR(viewer.frameGeometry().center().y(), screen.center().y(), 1);
+
+  // Moved aside, it stays there when the user comes back to it from another
+  // window.
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
+  viewer.move(5, 7);
+  QWidget elsewhere;
+  elsewhere.show();
+  elsewhere.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+  viewer.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
+  EXPECT_EQ(viewer.pos(), QPoint(5, 7));
+}
+
+TEST_F(ImageViewTest, PictureLargerThanTheScreenScrolls) {
+  ViewImage viewer;
+  const QSize room = viewer.screen()->availableGeometry().size();
+  viewer.Open(QStringLiteral("big.png"),
+              Picture("big.png", room.width() + 300, room.height() + 200));
+  viewer.show();
+  EXPECT_LE(viewer.width(), room.width());
+  EXPECT_LE(viewer.height(), room.height());
+  EXPECT_EQ(viewer.View().PictureWidth(), room.width() + 300);
+}
+
+}  // namespace
+}  // namespace skeinly::tools

@@ -1,0 +1,70 @@
+#include <QLabel>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "tools/info_form_dialog.h"
+
+namespace skeinly::tools {
+namespace {
+
+QString Caption(const InfoForm& form, const char* name) {
+  const auto* label = form.findChild<QLabel*>(QString::fromLatin1(name));
+  return label != nullptr ? label->text() : QStringLiteral("<missing>");
+}
+
+TEST(InfoFormTest, RateClicksChangeTheTimeButNotTheVerdict) {
+  InfoSizes sizes;
+  sizes.document_size = 30000;
+  sizes.images_total_size = 6000;
+  sizes.images_count = 2;
+  InfoForm form(QStringLiteral("page.htm"), sizes,
+                QLocale(QLocale::English, QLocale::UnitedStates));
+  form.show();
+
+  EXPECT_EQ(form.windowTitle(),
+            QStringLiteral("Estimated Size/Time to WEB Recipient"));
+  EXPECT_EQ(Caption(form, "HTMLName"), QStringLiteral("  page.htm"));
+  EXPECT_EQ(Caption(form, "HTMLDocSize"), QStringLiteral("30,000 bytes"));
+  EXPECT_EQ(Caption(form, "ImagesCount"), QStringLiteral("  2"));
+  EXPECT_EQ(Caption(form, "ImagesSize"), QStringLiteral("6,000 bytes"));
+  EXPECT_EQ(Caption(form, "VideoSoftElastic5"), QStringLiteral("Size/Time"));
+  EXPECT_EQ(Caption(form, "TotalTime"), QStringLiteral("10. secs"));
+  const QString verdict = QStringLiteral("Great Performance, Good Work!");
+  EXPECT_EQ(Caption(form, "Comments"), verdict);
+
+  const struct {
+    int option;
+    const char* time;
+  } clicks[] = {{0, "30. secs"}, {1, "20. secs"}, {2, "10. secs"}};
+  for (const auto& click : clicks) {
+    auto* button = form.findChild<QRadioButton*>(
+        QStringLiteral("ModemOption(%1)").arg(click.option));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->accessibleName().isEmpty());
+    QTest::mouseClick(button, Qt::LeftButton, {},
+                      QPoint(4, button->height() / 2));
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_EQ(Caption(form, "TotalTime"), QString::fromLatin1(click.time));
+    EXPECT_EQ(Caption(form, "Comments"), verdict);
+  }
+}
+
+TEST(InfoFormTest, OpensAtTheFastestRateInTheUsersLocale) {
+  InfoSizes sizes;
+  sizes.document_size = 50000;
+  InfoForm form(QStringLiteral("a.htm"), sizes,
+                QLocale(QLocale::German, QLocale::Germany));
+  EXPECT_TRUE(form.findChild<QRadioButton*>(QStringLiteral("ModemOption(2)"))
+                  ->isChecked());
+  EXPECT_EQ(Caption(form, "TotalTime"), QStringLiteral("13,89 secs"));
+  EXPECT_EQ(Caption(form, "HTMLDocSize"), QStringLiteral("50.000 bytes"));
+  EXPECT_EQ(Caption(form, "ImagesCount"), QStringLiteral("  "));
+  EXPECT_EQ(Caption(form, "ImagesSize"), QStringLiteral(" bytes"));
+  EXPECT_EQ(Caption(form, "Comments"),
+            QStringLiteral("Adequate Performance, Try Harder!"));
+}
+
+}  // namespace
+}  // namespace skeinly::tools

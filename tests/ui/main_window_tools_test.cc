@@ -1,0 +1,269 @@
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/mounts.h"
+#include "tools/estimate.h"
+#include "tools/image_view_widget.h"
+#include "ui/main_window.h"
+
+namespace skeinly::ui {
+namespace {
+
+const QString kFixture = QStringLiteral(SKEINLY_TEST_DATA "/tools/site");
+
+std::string ReadAll(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return "<unreadable>";
+  return file.readAll().toStdString();
+}
+
+void WriteAll(const QString& path, const std::string& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+ino_t Inode(const QString& path) {
+  struct stat info {};
+  return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino
+                                                                 : 0;
+}
+
+// Copies the fixture site into `to`, so a test may rewrite its documents.
+void CopySite(const QString& to) {
+  QDirIterator it(kFixture, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString from = it.next();
+    const QString target = to + from.mid(kFixture.size());
+    QDir().mkpath(QFileInfo(target).path());
+    ASSERT_TRUE(QFile::copy(from, target)) << target.toStdString();
+  }
+}
+
+class MainWindowToolsTest : public ::testing::Test {
+ protected:
+  MainWindowToolsTest() {
+    CopySite(site_.path());
+    MainWindowServices services;
+    services.start_folder = site_.path().toStdString();
+    services.mounts = &mounts_;
+    window_ = std::make_unique<VovAdiz>(std::move(services));
+    window_->show();
+  }
+
+  template <typename T>
+  T* Control(const QString& name) {
+    T* control = window_->findChild<T*>(name);
+    EXPECT_NE(control, nullptr) << name.toStdString();
+    return control;
+  }
+  QPushButton* Button(int i) {
+    return Control<QPushButton>(QStringLiteral("OptionButton(%1)").arg(i));
+  }
+  QPlainTextEdit* ImageText() { return Control<QPlainTextEdit>("ImageText"); }
+  QGroupBox* Panel() { return Control<QGroupBox>("ImageInfoPanel"); }
+
+  void ClickRow(const char* list, const QString& text) {
+    auto* view = Control<QListView>(QString::fromLatin1(list));
+    const QModelIndexList hits = view->model()->match(
+        view->model()->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly);
+    ASSERT_EQ(hits.size(), 1) << text.toStdString();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(hits[0]).center());
+    QTest::qWait(QApplication::doubleClickInterval() + 20);
+  }
+  void ScanPage() { ClickRow("File1", QStringLiteral("page.htm")); }
+  void SelectImage(const char* reference) {
+    ClickRow("PIXList", QString::fromLatin1(reference));
+    ASSERT_GE(window_->SelectedImageIndex(), 0);
+  }
+  // Runs `press` while the modal window it opens is inspected by `look` and
+  // then closed; returns false when no modal window opened.
+  bool WithModal(const std::function<void()>& press,
+                 const std::function<void(QWidget&)>& look) {
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        opened = true;
+        look(*modal);
+        modal->close();
+      }
+    });
+    press();
+    QApplication::processEvents();
+    return opened;
+  }
+
+  // The line the viewer shows in place of the selected image.
+  QString ViewerMessage() {
+    QString message = QStringLiteral("<no viewer>");
+    WithModal(
+        [&] { Button(5)->click(); },
+        [&](QWidget& viewer) {
+          if (auto* view = viewer.findChild<tools::ImageView*>("ImageView")) {
+            message = view->Message();
+          }
+        });
+    return message;
+  }
+
+  QString Page() const { return site_.filePath("page.htm"); }
+  std::string Expected() const { return ReadAll(kFixture + "/page.expected"); }
+
+  QTemporaryDir site_;
+  std::vector<platform::MountPoint> mounts_ = {{"/", "ext4", "/dev/root"}};
+  std::unique_ptr<VovAdiz> window_;
+};
+
+TEST_F(MainWindowToolsTest, AttributesSnapAndApplyRewriteTheTag) {
+  ScanPage();
+  SelectImage("images/logo.gif");
+  Button(7)->click();
+  EXPECT_TRUE(Panel()->isVisible());
+  EXPECT_FALSE(Button(7)->isEnabled());
+  EXPECT_EQ(Panel()->title(), QStringLiteral("  Image Attributes (40x120)"));
+  EXPECT_EQ(ImageText()->toPlainText(),
+            QStringLiteral(R"(alt="Logo a > b" border=0 height=10 WIDTH=?)"));
+
+  Control<QPushButton>("AttriButton")->click();
+  const QString snapped =
+      QStringLiteral(R"(alt="Logo a > b" border=0 height=40 WIDTH=120)");
+  EXPECT_EQ(ImageText()->toPlainText(), snapped);
+
+  Button(8)->click();
+  EXPECT_EQ(ReadAll(Page()), Expected());
+  EXPECT_EQ(std::string(window_->Editor1().WholeText()), Expected());
+  EXPECT_FALSE(Panel()->isVisible());
+  EXPECT_TRUE(Button(7)->isEnabled());
+  EXPECT_FALSE(Button(8)->isEnabled());
+  // A later "Attributes" shows the applied text.
+  const int logo = window_->SelectedImageIndex();
+  EXPECT_EQ(window_->AltList()[logo], snapped.toStdString());
+}
+
+TEST_F(MainWindowToolsTest, ApplyKeepsAnEditMadeOnDiskSinceTheScan) {
+  ScanPage();
+  SelectImage("images/logo.gif");
+  Button(7)->click();
+  Control<QPushButton>("AttriButton")->click();
+  // Meanwhile the HTML editor saved a change to the same document.
+  const std::string edit = "<!-- edited in the HTML editor -->\n";
+  WriteAll(Page(), edit + ReadAll(Page()));
+  Button(8)->click();
+  EXPECT_EQ(ReadAll(Page()), edit + Expected());
+}
+
+TEST_F(MainWindowToolsTest, ApplyWritesTheScannedDocumentAfterAFolderChange) {
+  QTemporaryDir other;
+  const std::string other_page = "<P>another site's page</P>\n";
+  WriteAll(other.filePath("page.htm"), other_page);
+  ScanPage();
+  SelectImage("images/logo.gif");
+  Button(7)->click();
+  Control<QPushButton>("AttriButton")->click();
+  window_->OpenFolder(other.path().toStdString());
+  ClickRow("File1", QStringLiteral("page.htm"));
+  Button(8)->click();
+  EXPECT_EQ(ReadAll(Page()), Expected());
+  EXPECT_EQ(ReadAll(other.filePath("page.htm")), other_page);
+}
+
+TEST_F(MainWindowToolsTest, BackgroundAndUnknownSizesWriteNothing) {
+  const std::string before = ReadAll(Page());
+  const ino_t inode = Inode(Page());
+  ScanPage();
+
+  // The background stands in no image tag: the text is kept, not written.
+  SelectImage("images/bg.gif");
+  Button(7)->click();
+  EXPECT_EQ(Panel()->title(), QStringLiteral("  Image Attributes (8x8)"));
+  ImageText()->setPlainText(QStringLiteral(R"(ALT="sky")"));
+  Button(8)->click();
+  EXPECT_EQ(window_->AltList()[0], R"(ALT="sky")");
+  EXPECT_EQ(Inode(Page()), inode);
+
+  // A picture that cannot be read: "(0x0)" and the snap changes nothing.
+  SelectImage("images/missing.gif");
+  Button(7)->click();
+  EXPECT_TRUE(Panel()->isVisible());
+  EXPECT_EQ(Panel()->title(), QStringLiteral("  Image Attributes (0x0)"));
+  const QString text = ImageText()->toPlainText();
+  Control<QPushButton>("AttriButton")->click();
+  EXPECT_EQ(ImageText()->toPlainText(), text);
+  Button(9)->click();
+  EXPECT_EQ(ReadAll(Page()), before);
+  EXPECT_EQ(Inode(Page()), inode);
+}
+
+TEST_F(MainWindowToolsTest, NothingSelectedChangesNothing) {
+  Button(7)->click();  // before any scan: an empty image list
+  EXPECT_FALSE(Panel()->isVisible());
+  Control<QPushButton>("AttriButton")->click();
+  Button(8)->click();
+  EXPECT_TRUE(Button(7)->isEnabled());
+  EXPECT_FALSE(WithModal([&] { Button(5)->click(); }, [](QWidget&) {}));
+  EXPECT_FALSE(WithModal([&] { Button(2)->click(); }, [](QWidget&) {}));
+}
+
+TEST_F(MainWindowToolsTest, ViewImageShowsThePictureUnderItsReference) {
+  ScanPage();
+  SelectImage("images/logo.gif");
+  EXPECT_TRUE(WithModal([&] { Button(5)->click(); },
+                        [](QWidget& viewer) {
+                          EXPECT_EQ(viewer.windowTitle(),
+                                    QStringLiteral("images/logo.gif"));
+                          EXPECT_TRUE(viewer.isModal());
+                          EXPECT_EQ(viewer.size(), QSize(120, 40));
+                        }));
+
+  SelectImage("images/missing.gif");
+  EXPECT_EQ(ViewerMessage().toStdString(),
+            "Cannot show " + site_.path().toStdString() +
+                "/images/missing.gif: the file is missing.");
+
+  // In the root folder the reference joins without a doubled "/".
+  SelectImage("images/logo.gif");
+  window_->OpenFolder("/");
+  EXPECT_EQ(
+      ViewerMessage(),
+      QStringLiteral("Cannot show /images/logo.gif: the file is missing."));
+}
+
+TEST_F(MainWindowToolsTest, WebInfoMeasuresTheDocumentAndItsImages) {
+  ScanPage();
+  const QLocale locale = QLocale::system();
+  const qint64 images = QFileInfo(site_.filePath("images/bg.gif")).size() +
+                        QFileInfo(site_.filePath("images/logo.gif")).size() +
+                        QFileInfo(site_.filePath("images/anim.gif")).size();
+  EXPECT_TRUE(WithModal(
+      [&] { Button(2)->click(); },
+      [&](QWidget& form) {
+        auto caption = [&](const char* name) {
+          return form.findChild<QLabel*>(QString::fromLatin1(name))->text();
+        };
+        EXPECT_EQ(form.objectName(), QStringLiteral("InfoForm"));
+        EXPECT_EQ(caption("HTMLName"), QStringLiteral("  page.htm"));
+        EXPECT_EQ(caption("HTMLDocSize"),
+                  tools::BytesCaption(QFileInfo(Page()).size(), locale));
+        EXPECT_EQ(caption("ImagesCount"), QStringLiteral("  4"));
+        EXPECT_EQ(caption("ImagesSize"), tools::BytesCaption(images, locale));
+      }));
+}
+
+}  // namespace
+}  // namespace skeinly::ui
