@@ -7,6 +7,8 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -71,6 +73,16 @@ Widget* Named(Widget* widget, const QString& object_name,
   widget->setObjectName(object_name);
   widget->setAccessibleName(accessible_name);
   return widget;
+}
+
+// On Linux, Qt speaks a combo box by its value and takes its name from a
+// label that names it as buddy; the layout has no visible labels, so each
+// combo box gets a hidden one.
+void NameComboBox(QComboBox* combo, const QString& name) {
+  auto* label = new QLabel(name, combo->parentWidget());
+  label->setBuddy(combo);
+  label->hide();
+  if (combo->lineEdit() != nullptr) combo->lineEdit()->setAccessibleName(name);
 }
 
 QListView* NewPictureListView(QWidget* parent, PictureListModel* model) {
@@ -160,6 +172,7 @@ void VovAdiz::BuildLists() {
                   QStringLiteral("Drives"));
   drive1_->setGeometry(platform::TwipsRect(96, 96, 3132, 288));
   drive1_->setFont(list_font);
+  NameComboBox(drive1_, drive1_->accessibleName());
   connect(drive1_, &QComboBox::activated, this, &VovAdiz::DriveActivated);
 
   folder_model_ = new FolderListModel(this);
@@ -193,6 +206,7 @@ void VovAdiz::BuildLists() {
   combo1_->setFont(list_font);
   combo1_->setEditable(true);
   combo1_->setInsertPolicy(QComboBox::NoInsert);
+  NameComboBox(combo1_, combo1_->accessibleName());
   connect(combo1_, &QComboBox::activated, this, &VovAdiz::TypeActivated);
 
   images_model_ = new PictureListModel(this);

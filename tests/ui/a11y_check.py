@@ -1,0 +1,109 @@
+#!/usr/bin/python3
+"""Checks through AT-SPI that a screen reader finds the main window's buttons,
+lists and list entries, and reads the entries' status words.
+
+    a11y_check.py HARNESS SITE_FOLDER
+
+Run inside a D-Bus session with an X display (scripts/with-xvfb.sh)."""
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+BUTTONS = ["Edit HTML", "Edit TEXT", "WEB Info", "Browse", "Config",
+           "View Image", "Edit Image", "Attributes", "Apply", "Cancel"]
+LISTS = ["Links", "Images", "Files", "Folders"]
+COMBOS = ["Drives", "Document type"]
+LINKS = [("about.htm", "file found"), ("missing.htm", "file missing"),
+         ("http://example.com/", "not a local file"),
+         ("Sub/Page.htm", "file found")]
+IMAGES = [("img/paper.gif", "file found"), ("img/logo.gif", "file found"),
+          ("img/gone.png", "file missing")]
+
+
+def find_app(name, timeout=20.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == name:
+                frames = [app.getChildAtIndex(j) for j in range(app.childCount)]
+                if any(f is not None and f.name.startswith("Vantrel Skeinly")
+                       for f in frames):
+                    return app
+        time.sleep(0.2)
+    return None
+
+
+def label_of(node):
+    """The name a screen reader speaks for a combo box: its label's."""
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            return relation.getTarget(0).name
+    return node.name
+
+
+def all_nodes(root):
+    return pyatspi.findAllDescendants(root, lambda node: True)
+
+
+def main():
+    harness, site = sys.argv[1], sys.argv[2]
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    proc = subprocess.Popen([harness, site], env=env, stdout=subprocess.PIPE)
+    failures = []
+    try:
+        if proc.stdout.readline().strip() != b"ready":
+            print("harness did not start")
+            return 1
+        app = find_app(os.path.basename(harness))
+        if app is None:
+            print("the window is not on the accessibility bus")
+            return 1
+        nodes = all_nodes(app)
+
+        def named(role, name):
+            return [n for n in nodes
+                    if n.getRoleName() == role and n.name == name]
+
+        for caption in BUTTONS:
+            if not named("push button", caption):
+                failures.append("no button " + caption)
+        combo_names = [label_of(n) for n in nodes
+                       if n.getRoleName() == "combo box"]
+        for name in COMBOS:
+            if name not in combo_names:
+                failures.append("no combo box labelled " + name)
+        for name in LISTS:
+            if not named("list", name):
+                failures.append("no list " + name)
+        for name, expected in (("Links", LINKS), ("Images", IMAGES)):
+            found = named("list", name)
+            if not found:
+                continue
+            items = [n for n in all_nodes(found[0])
+                     if n.getRoleName() == "list item"]
+            got = [(n.name, n.description) for n in items]
+            if got != expected:
+                failures.append("%s entries %r, expected %r" % (name, got, expected))
+        files = named("list", "Files")
+        if files:
+            got = [n.name for n in all_nodes(files[0])
+                   if n.getRoleName() == "list item"]
+            if got != ["about.htm", "Data.HTML", "index.htm"]:
+                failures.append("Files entries %r" % got)
+    finally:
+        proc.terminate()
+        proc.wait(timeout=10)
+    for failure in failures:
+        print("FAIL:", failure)
+    if not failures:
+        print("all controls and entries found")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

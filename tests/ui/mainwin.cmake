@@ -1,0 +1,23 @@
+skeinly_add_test(NAME mainwin_logic_test KIND unit
+                 SOURCES ${CMAKE_CURRENT_LIST_DIR}/navigation_test.cc
+                 LIBS skeinly_ui)
+skeinly_add_test(NAME mainwin_widget_test KIND widget
+                 SOURCES ${CMAKE_CURRENT_LIST_DIR}/picture_list_model_test.cc
+                         ${CMAKE_CURRENT_LIST_DIR}/main_window_test.cc
+                 LIBS skeinly_ui)
+
+# The accessibility check: an AT-SPI client reads the window of a small
+# harness under a private X server and D-Bus session.
+add_executable(mainwin_a11y_harness ${CMAKE_CURRENT_LIST_DIR}/a11y_harness.cc)
+target_link_libraries(mainwin_a11y_harness PRIVATE skeinly_ui Qt6::Widgets)
+set(mainwin_a11y_home ${SKEINLY_TEST_HOME}/mainwin_a11y_check)
+file(MAKE_DIRECTORY ${mainwin_a11y_home})
+add_test(NAME mainwin_a11y_check
+         COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-xvfb.sh --no-wm /usr/bin/python3
+                 ${CMAKE_CURRENT_LIST_DIR}/a11y_check.py
+                 $<TARGET_FILE:mainwin_a11y_harness>
+                 ${CMAKE_SOURCE_DIR}/tests/data/ui/site)
+set_tests_properties(mainwin_a11y_check PROPERTIES
+  LABELS x11
+  TIMEOUT 120
+  ENVIRONMENT "HOME=${mainwin_a11y_home};XDG_CONFIG_HOME=${mainwin_a11y_home}/.config;XDG_RUNTIME_DIR=${mainwin_a11y_home}/run")
