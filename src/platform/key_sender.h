@@ -45,7 +45,9 @@ class KeySender {
   // Runs the menu command `notation` ("%FO": Alt+F opens the menu, then O)
   // in `window`: true once the menu appeared and the command showed `effect`
   // (a new active dialog, settled so it takes Enter). When the menu does not
-  // appear, the command letters are not sent, so they cannot end up as text.
+  // appear, the command letters are not sent, so they cannot end up as text;
+  // an editor that took the Alt+letter itself as text (Qt's do) gets it
+  // undone when that is visible in its title ("*" newly added).
   [[nodiscard]] virtual bool RunMenuCommand(WindowId window,
                                             std::string_view notation,
                                             MenuEffect effect) = 0;

@@ -108,8 +108,20 @@ bool X11KeySender::RunMenuCommand(WindowId window, std::string_view notation,
     if (menu_open()) (void)SendKeys("{ESC}");
     return false;
   };
+  std::optional<std::string> title_before = desktop->Title(window);
   if (!SendSteps({steps->front()})) return false;
-  if (!events_.WaitUntil(menu_open, kMenuWaitMs)) return false;
+  if (!events_.WaitUntil(menu_open, kMenuWaitMs)) {
+    // Qt's text fields take Alt+letter as the letter when no menu answers
+    // it. When that marked the document as modified, undo it.
+    std::optional<std::string> title_now = desktop->Title(window);
+    if (title_before && title_now && !title_before->starts_with('*') &&
+        *title_now == "*" + *title_before &&
+        desktop->IsActiveAndFocused(window) && SendKeys("^z")) {
+      events_.WaitUntil([&] { return desktop->Title(window) == title_before; },
+                        kEffectWaitMs);
+    }
+    return false;
+  }
   Settle(kMenuSettleMs);
   if (!SendSteps({steps->begin() + 1, steps->end()})) return give_up();
   if (effect == MenuEffect::kNone) {

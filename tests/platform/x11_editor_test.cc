@@ -88,6 +88,18 @@ TEST_P(X11EditorTest, OpensDocumentsByKeystrokes) {
   EXPECT_TRUE(TitleAfter(window_, "second page.htm"));
 }
 
+TEST_P(X11EditorTest, CommandOfAMissingMenuTypesNothing) {
+  // Neither editor has a menu on Alt+W: neither its "T" nor a "w" taken
+  // from Alt+W may stay in the document.
+  std::optional<std::string> before = X11Desktop::Get()->Title(window_);
+  ASSERT_TRUE(before.has_value());
+  EXPECT_FALSE(driver_.RunCommand(window_, "%WT"));
+  EXPECT_EQ(X11Desktop::Get()->Title(window_), before);
+  clipboard_.SetText("x");
+  ASSERT_TRUE(keys_.Paste(window_));  // proves the editor still takes keys
+  EXPECT_EQ(X11Desktop::Get()->Title(window_), "*" + *before);
+}
+
 TEST_P(X11EditorTest, TypesNothingIntoAnotherActiveWindow) {
   if (access("/usr/bin/xterm", X_OK) != 0) GTEST_SKIP() << "no xterm";
   // The decoy copies every byte typed into it to a file at once.

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ struct EditorKind {
   std::string config_file;  // relative to XDG_CONFIG_HOME
   std::string config_text;
 };
+
+// Names a parameterised test's editor in gtest's messages.
+inline void PrintTo(const EditorKind& kind, std::ostream* out) {
+  *out << kind.program;
+}
 
 inline std::vector<EditorKind> TestEditorKinds() {
   return {
