@@ -11,15 +11,23 @@ namespace skeinly::scan {
 
 struct ReferenceResolver::Listing {
   std::unordered_set<std::string> exact;
-  // Folded name -> the first real name (in byte order) folding to it, so the
-  // choice among IMAGES and images does not depend on the listing's order.
-  std::unordered_map<std::string, std::string> folded;
+  // Folded name -> every real name folding to it, in byte order, so the
+  // choice among IMAGES and images never depends on the listing's order.
+  std::unordered_map<std::string, std::vector<std::string>> folded;
 
-  const std::string* Match(const std::string& name) const {
-    auto exact_hit = exact.find(name);
-    if (exact_hit != exact.end()) return &*exact_hit;
-    auto folded_hit = folded.find(FoldedName(name));
-    return folded_hit == folded.end() ? nullptr : &folded_hit->second;
+  // The names `name` may stand for: the exact one first, then the others
+  // that differ from it in letter case only.
+  std::vector<std::string_view> Candidates(std::string_view name) const {
+    std::vector<std::string_view> out;
+    std::string key(name);
+    if (exact.count(key)) out.push_back(name);
+    auto group = folded.find(FoldedName(name));
+    if (group != folded.end()) {
+      for (const std::string& other : group->second) {
+        if (other != name) out.push_back(other);
+      }
+    }
+    return out;
   }
 };
 
@@ -36,7 +44,7 @@ const ReferenceResolver::Listing* ReferenceResolver::FolderListing(
     listing = std::make_unique<Listing>();
     listing->exact.reserve(names->size());
     for (std::string& name : *names) {
-      listing->folded.try_emplace(FoldedName(name), name);
+      listing->folded[FoldedName(name)].push_back(name);
       listing->exact.insert(std::move(name));
     }
   }
@@ -48,31 +56,55 @@ std::string ReferenceResolver::ResolvePath(std::string_view base,
                                            std::string_view path) {
   std::string result(base);
   if (result.empty() && path.starts_with('/')) result.push_back('/');
-  bool matching = true;
+  std::vector<std::string_view> names;
   std::size_t pos = 0;
   while (pos <= path.size()) {
-    std::size_t slash = path.find('/', pos);
-    bool last = slash == std::string_view::npos;
-    std::string name(
-        path.substr(pos, last ? std::string_view::npos : slash - pos));
-    pos = last ? path.size() + 1 : slash + 1;
-    if (name.empty() || name == ".") {
-      if (last) break;
-      continue;
-    }
-    if (name != ".." && matching) {
-      const Listing* listing = FolderListing(result.empty() ? "." : result);
-      const std::string* on_disk = listing ? listing->Match(name) : nullptr;
-      if (on_disk != nullptr) {
-        name = *on_disk;
-      } else {
-        matching = false;  // nothing below a missing name can match
-      }
-    }
-    result += name;
-    if (!last) result += '/';
+    std::size_t slash = std::min(path.find('/', pos), path.size());
+    std::string_view name = path.substr(pos, slash - pos);
+    if (!name.empty() && name != ".") names.push_back(name);
+    pos = slash + 1;
   }
+  Extend(result, names, 0);
+  // "sub/" names a folder, never a file called sub.
+  if (path.ends_with('/') && !names.empty()) result += '/';
   return result;
+}
+
+bool ReferenceResolver::Extend(std::string& result,
+                               const std::vector<std::string_view>& names,
+                               std::size_t i) {
+  if (i == names.size()) return true;
+  auto append = [&](std::string_view name) {
+    result += name;
+    if (i + 1 < names.size()) result += '/';
+  };
+  if (names[i] == "..") {
+    append(names[i]);
+    return Extend(result, names, i + 1);
+  }
+  const Listing* listing = FolderListing(result.empty() ? "." : result);
+  std::vector<std::string_view> candidates;
+  if (listing != nullptr) candidates = listing->Candidates(names[i]);
+  if (candidates.empty()) {
+    // Nothing below a missing name can match: the rest as written.
+    for (; i < names.size(); ++i) append(names[i]);
+    return false;
+  }
+  // Folders differing in letter case only (images/ and Images/) are tried in
+  // turn, so the one that holds the file is taken; a few at most, so a
+  // pathological tree cannot make one reference expensive.
+  constexpr std::size_t kMaxCandidates = 4;
+  std::size_t mark = result.size();
+  for (std::size_t k = 0; k < candidates.size() && k < kMaxCandidates; ++k) {
+    result.resize(mark);
+    append(candidates[k]);
+    if (Extend(result, names, i + 1)) return true;
+    if (candidates.size() == 1) return false;
+  }
+  result.resize(mark);
+  append(candidates[0]);
+  Extend(result, names, i + 1);
+  return false;
 }
 
 std::optional<std::string> ReferenceResolver::Resolve(

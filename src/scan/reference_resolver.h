@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -37,6 +38,10 @@ class ReferenceResolver {
  private:
   struct Listing;
   const Listing* FolderListing(const std::string& folder);
+  // Appends names[i..] to `result` (a folder path ending in "/"), matched
+  // against the listings; true when every name was found.
+  bool Extend(std::string& result, const std::vector<std::string_view>& names,
+              std::size_t i);
 
   platform::FileSystem& fs_;
   std::unordered_map<std::string, std::unique_ptr<Listing>> listings_;

@@ -1,6 +1,7 @@
 #include "scan/scan_report.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "scan/path_rules.h"
 
@@ -78,6 +79,29 @@ void AppendJsonString(std::string& out, std::string_view bytes) {
   out += '"';
 }
 
+// The entries of a list as JSON objects; with `attributes`, each also gets
+// the attribute text at its index.
+void AppendJsonEntries(std::string& out, const PictureList& list,
+                       const std::vector<std::string>* attributes) {
+  for (int i = 0; i < list.ListCount(); ++i) {
+    const PictureList::Entry& entry = list.EntryAt(i);
+    out += i == 0 ? "\n  " : ",\n  ";
+    out += "{\"reference\": ";
+    AppendJsonString(out, entry.text);
+    out += ", \"status\": \"";
+    out += LinkStatusName(entry.status);
+    out += '"';
+    if (attributes != nullptr) {
+      std::size_t index = static_cast<std::size_t>(i);
+      out += ", \"attributes\": ";
+      AppendJsonString(out, index < attributes->size()
+                                ? std::string_view((*attributes)[index])
+                                : std::string_view());
+    }
+    out += '}';
+  }
+}
+
 bool CountsAsMissing(const PictureList::Entry& entry, bool image) {
   if (entry.status != LinkStatus::NotFound) return false;
   return !image || IsLocalReference(entry.text);
@@ -131,30 +155,9 @@ std::string JsonReport(const ScanResult& result) {
   out += "{\"document\": ";
   AppendJsonString(out, result.document_path);
   out += ",\n \"links\": [";
-  for (int i = 0; i < result.links.ListCount(); ++i) {
-    const PictureList::Entry& entry = result.links.EntryAt(i);
-    out += i == 0 ? "\n  " : ",\n  ";
-    out += "{\"reference\": ";
-    AppendJsonString(out, entry.text);
-    out += ", \"status\": \"";
-    out += LinkStatusName(entry.status);
-    out += "\"}";
-  }
+  AppendJsonEntries(out, result.links, nullptr);
   out += "],\n \"images\": [";
-  for (int i = 0; i < result.images.ListCount(); ++i) {
-    const PictureList::Entry& entry = result.images.EntryAt(i);
-    out += i == 0 ? "\n  " : ",\n  ";
-    out += "{\"reference\": ";
-    AppendJsonString(out, entry.text);
-    out += ", \"status\": \"";
-    out += LinkStatusName(entry.status);
-    out += "\", \"attributes\": ";
-    std::size_t index = static_cast<std::size_t>(i);
-    AppendJsonString(out, index < result.alt_list.size()
-                              ? std::string_view(result.alt_list[index])
-                              : std::string_view());
-    out += "}";
-  }
+  AppendJsonEntries(out, result.images, &result.alt_list);
   out += "]}\n";
   return out;
 }

@@ -1,0 +1,219 @@
+#include "scan/document_scan.h"
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/fake_file_system.h"
+
+namespace skeinly::scan {
+namespace {
+
+using Entries = std::vector<std::pair<std::string, LinkStatus>>;
+constexpr LinkStatus kFound = LinkStatus::Found;
+constexpr LinkStatus kNotFound = LinkStatus::NotFound;
+constexpr LinkStatus kNoURL = LinkStatus::NoURL;
+
+Entries EntriesOf(const PictureList& list) {
+  Entries out;
+  for (const PictureList::Entry& entry : list.Entries()) {
+    out.emplace_back(entry.text, entry.status);
+  }
+  return out;
+}
+
+// A small site in memory: the document lives in /web; the process's own
+// folder is elsewhere and plays no part.
+class DocumentScanTest : public ::testing::Test {
+ protected:
+  DocumentScanTest() : editor1_(fs_) {
+    fs_.AddFile("/web/page.htm", "page");
+    fs_.AddFile("/web/notes.txt", "notes");
+    fs_.AddFile("/web/empty.htm", "");
+    fs_.AddFile("/web/my page.htm", "x");
+    fs_.AddFile("/web/sub/Page.htm", "sub page");
+    fs_.AddFile("/web/images/logo.gif", "GIF89a");
+    fs_.AddFile("/web/images/bg.gif", "GIF89a");
+    fs_.AddFile("/web/images/zero.gif", "");
+    fs_.AddFile("/srv/other/a.htm", "elsewhere");
+  }
+
+  ScanResult Scan(const std::string& html,
+                  std::vector<std::string> file_entries = {"index.htm",
+                                                           "page.htm"}) {
+    fs_.AddFile("/web/index.htm", html);
+    fs_.ResetCounts();
+    return ScanDocument("/web", file_entries, "index.htm", editor1_, fs_);
+  }
+
+  fakes::FakeFileSystem fs_;
+  TextBuffer editor1_;
+};
+
+TEST_F(DocumentScanTest, LinkListOrderUniquenessAndTargets) {
+  struct Case {
+    std::string html;
+    Entries links;
+  } cases[] = {
+      {"<P>no links</P>", {}},
+      {R"(<A HREF="page.htm">1</A><a href="Page.htm">2</a><A HREF="page.htm">)",
+       {{"page.htm", kFound}, {"Page.htm", kFound}}},
+      {R"(<A HREF="">a</A><A HREF="">b</A>)", {{"", kNotFound}}},
+      // Only the exact target counts: two spaces, another attribute first or
+      // an unquoted value give no entry.
+      {R"(<A  HREF="x.htm"><A NAME=n HREF="y.htm"><A HREF=z.htm>)", {}},
+      // A target with no closing quote gives no entry; the walk goes on.
+      {R"(<A HREF=")", {}},
+      {"<A HREF=\"<A HREF=\"page.htm\"",
+       {{"<A HREF=", kNotFound}, {"page.htm", kFound}}},
+      {"<A HREF=\"sub/Page.htm\" <A HREF=\"last", {{"sub/Page.htm", kFound}}},
+  };
+  for (const Case& c : cases) {
+    ScanResult result = Scan(c.html);
+    EXPECT_TRUE(result.loaded);
+    EXPECT_EQ(EntriesOf(result.links), c.links) << c.html;
+  }
+}
+
+TEST_F(DocumentScanTest, LinkVerdictsAreJudgedInTheDocumentsFolder) {
+  struct Case {
+    const char* reference;
+    LinkStatus status;
+    const char* resolved_path;
+  } cases[] = {
+      {"page.htm", kFound, "/web/page.htm"},  // the file list's fast path
+      {"PAGE.HTM", kFound, "/web/page.htm"},
+      {"notes.txt", kFound, "/web/notes.txt"},  // on disk, not in the list
+      {"sub/page.htm", kFound, "/web/sub/Page.htm"},
+      {"SUB\\PAGE.HTM", kFound, "/web/sub/Page.htm"},
+      {"page.htm#top", kFound, "/web/page.htm"},
+      {"sub/Page.htm?x=1", kFound, "/web/sub/Page.htm"},
+      {"my%20page.htm", kFound, "/web/my page.htm"},
+      {" page.htm\t", kFound, "/web/page.htm"},
+      {"#top", kFound, "/web/index.htm"},
+      {"?q=1", kFound, "/web/index.htm"},
+      {"file:///srv/other/a.htm", kFound, "/srv/other/a.htm"},
+      {"FILE:///SRV/OTHER/A.HTM", kFound, "/srv/other/a.htm"},
+      {"file:///srv/other/none.htm", kNotFound, "/srv/other/none.htm"},
+      {"empty.htm", kNotFound, "/web/empty.htm"},  // zero bytes
+      {"missing.htm", kNotFound, "/web/missing.htm"},
+      {"sub", kNotFound, "/web/sub"},  // a folder
+      {"C:\\web\\page.htm", kNotFound, "/web/C:/web/page.htm"},
+      {"http://example.org/", kNoURL, ""},
+      {"HTTPS://example.org/", kNoURL, ""},
+      {"ftp://example.org/f", kNoURL, ""},
+      {"mailto:me@example.org", kNoURL, ""},
+      {"javascript:history.back()", kNoURL, ""},
+      {"tel:+1234", kNoURL, ""},
+      {"news:comp.infosystems", kNoURL, ""},
+      {"data:text/html,hi", kNoURL, ""},
+      {"//example.org/x.htm", kNoURL, ""},
+  };
+  for (const Case& c : cases) {
+    ScanResult result =
+        Scan(std::string("<A HREF=\"") + c.reference + "\">x</A>");
+    ASSERT_EQ(result.links.ListCount(), 1) << c.reference;
+    const PictureList::Entry& entry = result.links.EntryAt(0);
+    EXPECT_EQ(entry.text, c.reference);  // the text stays exact
+    EXPECT_EQ(entry.status, c.status) << c.reference;
+    EXPECT_EQ(entry.resolved_path, c.resolved_path) << c.reference;
+  }
+}
+
+TEST_F(DocumentScanTest, OneQueryPerDistinctLocalReference) {
+  std::string html;
+  for (int round = 0; round < 50; ++round) {
+    html += R"(<A HREF="page.htm"><A HREF="notes.txt"><A HREF="sub/page.htm">)"
+            R"(<A HREF="missing.htm"><A HREF="http://example.org/">)"
+            R"(<IMG SRC="images/logo.gif"><IMG SRC="images/none.gif">)"
+            R"(<IMG SRC="IMAGES/LOGO.GIF"><IMG SRC="http://example.org/a.gif">)"
+            R"(<BODY BACKGROUND="images/bg.gif">)";
+  }
+  ScanResult result = Scan(html);
+  EXPECT_EQ(result.links.ListCount(), 5);
+  EXPECT_EQ(result.images.ListCount(), 5);
+  // page.htm is answered by the file list; the remote ones need no disk.
+  // IMAGES/LOGO.GIF resolves to the same file as images/logo.gif.
+  std::map<std::string, int> expected_lengths = {
+      {"/web/notes.txt", 1},       {"/web/sub/Page.htm", 1},
+      {"/web/missing.htm", 1},     {"/web/images/logo.gif", 1},
+      {"/web/images/none.gif", 1}, {"/web/images/bg.gif", 1},
+  };
+  EXPECT_EQ(fs_.LengthQueries(), expected_lengths);
+  std::map<std::string, int> expected_listings = {
+      {"/web/", 1}, {"/web/sub/", 1}, {"/web/images/", 1}};
+  EXPECT_EQ(fs_.ListQueries(), expected_listings);
+}
+
+TEST_F(DocumentScanTest, ImageListBackgroundFirstThenEveryImageTag) {
+  struct Case {
+    std::string html;
+    Entries images;
+    std::vector<std::string> alt_list;
+  } cases[] = {
+      {R"(<BODY BACKGROUND="images/bg.gif"><IMG SRC="images/logo.gif">)"
+       R"(<IMG SRC="images/logo.gif" ALT="again">)",
+       {{"images/bg.gif", kFound}, {"images/logo.gif", kFound}},
+       {R"(ALT="" HEIGHT=? WIDTH=?)", R"(ALT="" HEIGHT=? WIDTH=?)"}},
+      // No background: the image tags are still listed.
+      {R"(<IMG SRC="images/logo.gif" ALT="Logo"><img src="images/zero.gif">)",
+       {{"images/logo.gif", kFound}, {"images/zero.gif", kNotFound}},
+       {R"(ALT="Logo" HEIGHT=? WIDTH=?)", R"(ALT="" HEIGHT=? WIDTH=?)"}},
+      // Images before the background are listed; the background is entry 0;
+      // a second background is not listed; an image equal to the background
+      // adds nothing.
+      {R"(<IMG SRC="images/logo.gif"><BODY BACKGROUND="images/bg.gif">)"
+       R"(<TABLE BACKGROUND="images/table.gif"><IMG SRC="images/bg.gif">)",
+       {{"images/bg.gif", kFound}, {"images/logo.gif", kFound}},
+       {R"(ALT="" HEIGHT=? WIDTH=?)", R"(ALT="" HEIGHT=? WIDTH=?)"}},
+      // Remote images are NotFound; an empty reference is an entry.
+      {R"(<IMG SRC="http://example.org/a.gif"><IMG SRC=""><IMG SRC="">)",
+       {{"http://example.org/a.gif", kNotFound}, {"", kNotFound}},
+       {R"(ALT="" HEIGHT=? WIDTH=?)", R"(ALT="" HEIGHT=? WIDTH=?)"}},
+      {R"(<IMG SRC="images/logo.gif)", {}, {}},
+  };
+  for (const Case& c : cases) {
+    ScanResult result = Scan(c.html);
+    EXPECT_EQ(EntriesOf(result.images), c.images) << c.html;
+    EXPECT_EQ(result.alt_list, c.alt_list) << c.html;
+  }
+  // A remote image is never looked up on disk.
+  Scan(R"(<IMG SRC="http://example.org/a.gif">)");
+  EXPECT_EQ(fs_.TotalLengthQueries(), 0);
+  EXPECT_EQ(fs_.TotalListQueries(), 0);
+}
+
+TEST_F(DocumentScanTest, ManyDistinctLongReferencesAreAllListed) {
+  std::string html;
+  for (int i = 0; i < 100000; ++i) {
+    html += "<A HREF=\"p" + std::to_string(i) + ".htm\">";
+  }
+  const std::string long_reference(40000, 'x');
+  html += "<IMG SRC=\"" + long_reference + "\">";
+  ScanResult result = Scan(html);
+  ASSERT_EQ(result.links.ListCount(), 100000);
+  EXPECT_EQ(result.links.List(99999), "p99999.htm");
+  ASSERT_EQ(result.images.ListCount(), 1);
+  EXPECT_EQ(result.images.List(0), long_reference);
+  EXPECT_EQ(fs_.TotalListQueries(), 1);
+}
+
+TEST_F(DocumentScanTest, LeavesTheTextAloneAndReportsAnUnreadableDocument) {
+  const std::string html = R"(<A HREF="page.htm"><IMG SRC="images/logo.gif">)";
+  Scan(html);
+  EXPECT_EQ(editor1_.WholeText(), html);
+
+  ScanResult result = ScanDocument("/web", {}, "gone.htm", editor1_, fs_);
+  EXPECT_FALSE(result.loaded);
+  EXPECT_EQ(result.document_path, "/web/gone.htm");
+  EXPECT_EQ(result.links.ListCount(), 0);
+  EXPECT_EQ(result.images.ListCount(), 0);
+  EXPECT_TRUE(result.alt_list.empty());
+  EXPECT_EQ(editor1_.TextLength(), 0u);
+}
+
+}  // namespace
+}  // namespace skeinly::scan

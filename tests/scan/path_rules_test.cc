@@ -1,0 +1,173 @@
+#include "scan/path_rules.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "scan/reference_resolver.h"
+#include "support/fake_file_system.h"
+
+namespace skeinly::scan {
+namespace {
+
+TEST(PathRulesTest, TextRules) {
+  EXPECT_EQ(DocumentFolder("/"), "/");
+  EXPECT_EQ(DocumentFolder("/home/web"), "/home/web/");
+  EXPECT_EQ(DocumentFolder("/home/web/"), "/home/web/");
+  EXPECT_EQ(DocumentPath("/home/web", "a.htm"), "/home/web/a.htm");
+  EXPECT_EQ(DocumentPath("/", "a.htm"), "/a.htm");
+
+  EXPECT_EQ(BackslashesToSlashes("images\\nav\\up.gif"), "images/nav/up.gif");
+  EXPECT_EQ(BackslashesToSlashes("a\\\\b"), "a//b");
+  EXPECT_EQ(BackslashesToSlashes("plain/text"), "plain/text");
+
+  const std::vector<std::string> names = {"index.htm", "Page.HTML"};
+  EXPECT_TRUE(MatchesFileList("Index.HTM", names));
+  EXPECT_TRUE(MatchesFileList("page.html", names));
+  for (const char* no : {"index.htm#top", "./index.htm", "sub/index.htm",
+                         "index.ht", "", "notes.txt"}) {
+    EXPECT_FALSE(MatchesFileList(no, names)) << no;
+  }
+}
+
+TEST(PathRulesTest, ClassifyReference) {
+  struct Case {
+    const char* reference;
+    ReferenceKind kind;
+  } cases[] = {
+      {"http://example.org/", ReferenceKind::kRemote},
+      {"HTTPS://example.org/", ReferenceKind::kRemote},
+      {"ftp://host/file", ReferenceKind::kRemote},
+      {"mailto:me@example.org", ReferenceKind::kRemote},
+      {"javascript:void(0)", ReferenceKind::kRemote},
+      {"data:image/gif;base64,R0lG", ReferenceKind::kRemote},
+      {"tel:+123", ReferenceKind::kRemote},
+      {"news:comp.lang", ReferenceKind::kRemote},
+      {"svn+ssh://host/x", ReferenceKind::kRemote},
+      {"//cdn.example.org/x.gif", ReferenceKind::kRemote},
+      {"  http://example.org/", ReferenceKind::kRemote},
+      // A drive letter is not a scheme; neither is a name with a colon after
+      // a slash or a leading digit.
+      {"C:\\web\\a.htm", ReferenceKind::kFile},
+      {"c:/web/a.htm", ReferenceKind::kFile},
+      {"sub/a:b.htm", ReferenceKind::kFile},
+      {"1st:page.htm", ReferenceKind::kFile},
+      {"file:///home/web/a.htm", ReferenceKind::kFile},
+      {"FILE:///home/web/a.htm", ReferenceKind::kFile},
+      {"page.htm", ReferenceKind::kFile},
+      {"", ReferenceKind::kFile},
+      {"#top", ReferenceKind::kSameDocument},
+      {" #top", ReferenceKind::kSameDocument},
+      {"?page=2", ReferenceKind::kSameDocument},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ClassifyReference(c.reference), c.kind) << c.reference;
+    EXPECT_EQ(IsLocalReference(c.reference), c.kind != ReferenceKind::kRemote)
+        << c.reference;
+  }
+}
+
+TEST(PathRulesTest, PresencePathAndFileUrlPath) {
+  struct Case {
+    const char* reference;
+    const char* presence_path;
+  } cases[] = {
+      {"page.htm#top", "page.htm"},           {"page.htm?x=1#y", "page.htm"},
+      {"my%20page.htm", "my page.htm"},       {"100%25.htm", "100%.htm"},
+      {"bad%zz%2.htm", "bad%zz%2.htm"},  // not escapes: kept as written
+      {"%23hash.htm", "#hash.htm"},      // decoded after the cut
+      {"  sub\\page.htm \t", "sub/page.htm"}, {"#top", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PresencePath(c.reference), c.presence_path) << c.reference;
+  }
+  EXPECT_EQ(FileUrlPath("file:///C:/web/a.htm"), "/C:/web/a.htm");
+  EXPECT_EQ(FileUrlPath("FILE:///home/My%20Web/a.htm#x"), "/home/My Web/a.htm");
+  EXPECT_EQ(FileUrlPath("file://localhost/srv/a.htm"), "/srv/a.htm");
+  EXPECT_EQ(FileUrlPath("file:/srv/a.htm"), std::nullopt);
+  EXPECT_EQ(FileUrlPath("http:///x"), std::nullopt);
+  EXPECT_EQ(FileUrlPath("file:"), std::nullopt);
+}
+
+class ResolveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs_.AddFile("/web/index.htm", "x");
+    fs_.AddFile("/web/images/logo.gif", "GIF");
+    fs_.AddFile("/web/Images/Other.gif", "GIF");  // a second, other-case folder
+    fs_.AddFile("/web/Pics/Photo.JPG", "JPG");
+    fs_.AddFile("/web/my page.htm", "x");
+    fs_.AddFile("/srv/site/a.htm", "x");
+  }
+  std::optional<std::string> Resolve(const char* reference) {
+    return ResolveReference("/web", reference, fs_);
+  }
+  fakes::FakeFileSystem fs_;
+};
+
+TEST_F(ResolveTest, MatchesEachNameExactlyFirstElseIgnoringCase) {
+  struct Case {
+    const char* reference;
+    const char* path;
+  } cases[] = {
+      {"images/logo.gif", "/web/images/logo.gif"},
+      // Of two folders differing in case only, the one holding the file.
+      {"Images/Other.gif", "/web/Images/Other.gif"},
+      {"IMAGES/OTHER.GIF", "/web/Images/Other.gif"},
+      {"IMAGES/LOGO.GIF", "/web/images/logo.gif"},
+      {"pics/photo.jpg", "/web/Pics/Photo.JPG"},
+      {"PICS\\PHOTO.JPG", "/web/Pics/Photo.JPG"},
+      {"my%20page.htm#part", "/web/my page.htm"},
+      {"./Index.HTM", "/web/index.htm"},
+      // From the first name that matches nothing on, the rest is as written.
+      {"nothing/Logo.GIF", "/web/nothing/Logo.GIF"},
+      {"pics/none/x.gif", "/web/Pics/none/x.gif"},
+      {"../srv/site/A.HTM", "/web/../srv/site/a.htm"},
+      {"file:///SRV/Site/a.htm", "/srv/site/a.htm"},
+      {"", "/web/"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Resolve(c.reference), c.path) << c.reference;
+  }
+  EXPECT_EQ(Resolve("http://example.org/a.gif"), std::nullopt);
+  EXPECT_EQ(Resolve("#top"), std::nullopt);
+  EXPECT_EQ(Resolve("sub/"), "/web/sub/");
+  EXPECT_EQ(Resolve("images/"), "/web/images/");
+}
+
+TEST_F(ResolveTest, UnlistableFolderFallsBackToThePlainJoin) {
+  fs_.MakeUnlistable("/web/images");
+  EXPECT_EQ(Resolve("images/logo.gif"), "/web/images/logo.gif");
+  EXPECT_EQ(Resolve("images/LOGO.GIF"), "/web/images/LOGO.GIF");
+}
+
+TEST_F(ResolveTest, ResolverListsEachFolderOnce) {
+  ReferenceResolver resolver(fs_);
+  for (const char* reference :
+       {"pics/photo.jpg", "PICS/PHOTO.JPG", "pics/a.gif", "Pics/b.gif"}) {
+    resolver.Resolve("/web", reference);
+  }
+  for (const auto& [path, count] : fs_.ListQueries()) {
+    EXPECT_EQ(count, 1) << path;
+  }
+  EXPECT_EQ(fs_.TotalListQueries(), 2);  // /web/ and /web/Pics/
+  EXPECT_EQ(fs_.TotalLengthQueries(), 0);
+}
+
+TEST(FileIsPresentTest, OnlyANonEmptyRegularFileIsPresent) {
+  fakes::FakeFileSystem fs;
+  fs.AddFile("/web/a.gif", "GIF");
+  fs.AddFile("/web/empty.gif", "");
+  fs.AddFolder("/web/folder");
+  EXPECT_TRUE(FileIsPresent("/web/a.gif", fs));
+  for (std::string path :
+       {std::string("/web/empty.gif"), std::string("/web/folder"),
+        std::string("/web/missing.gif"), std::string(),
+        std::string("/web/a.gif\0x", 13)}) {
+    EXPECT_FALSE(FileIsPresent(path, fs)) << path;
+  }
+}
+
+}  // namespace
+}  // namespace skeinly::scan

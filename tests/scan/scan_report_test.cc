@@ -1,0 +1,69 @@
+#include "scan/scan_report.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace skeinly::scan {
+namespace {
+
+TEST(ScanReportTest, Utf8FromBytesKeepsValidTextAndReadsOtherBytesAsLatin1) {
+  struct Case {
+    std::string bytes;
+    std::string text;
+  } cases[] = {
+      {"plain", "plain"},
+      {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
+       "caf\xC3\xA9 \xE2\x82\xAC "
+       "\xF0\x9F\x98\x80"},
+      {"caf\xE9", "caf\xC3\xA9"},  // Latin-1 é
+      {"\xFF\xFE", "\xC3\xBF\xC3\xBE"},
+      {"\xC0\xAF", "\xC3\x80\xC2\xAF"},                          // overlong "/"
+      {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},              // a surrogate
+      {"\xE2\x82", "\xC3\xA2\xC2\x82"},                          // cut short
+      {"\xF4\x90\x80\x80", "\xC3\xB4\xC2\x90\xC2\x80\xC2\x80"},  // > U+10FFFF
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Utf8FromBytes(c.bytes), c.text);
+  }
+}
+
+TEST(ScanReportTest, JsonListsEntriesInOrderWithEscapes) {
+  ScanResult result;
+  result.document_path = "/web/a \"b\".htm";
+  result.loaded = true;
+  result.links.SetStatus(result.links.AddItem("x\\y\t.htm"), LinkStatus::Found);
+  result.links.AddItem("mailto:me");
+  result.images.SetStatus(result.images.AddItem("caf\xE9.gif"),
+                          LinkStatus::NotFound);
+  result.alt_list.push_back("ALT=\"\" HEIGHT=? WIDTH=?");
+  EXPECT_EQ(JsonReport(result),
+            "{\"document\": \"/web/a \\\"b\\\".htm\",\n"
+            " \"links\": [\n"
+            "  {\"reference\": \"x\\\\y\\u0009.htm\", \"status\": \"Found\"},\n"
+            "  {\"reference\": \"mailto:me\", \"status\": \"NoURL\"}],\n"
+            " \"images\": [\n"
+            "  {\"reference\": \"caf\xC3\xA9.gif\", \"status\": \"NotFound\", "
+            "\"attributes\": \"ALT=\\\"\\\" HEIGHT=? WIDTH=?\"}]}\n");
+
+  ScanResult empty;
+  EXPECT_EQ(JsonReport(empty),
+            "{\"document\": \"\",\n \"links\": [],\n \"images\": []}\n");
+}
+
+TEST(ScanReportTest, OnlyLocalReferencesCountAsMissing) {
+  ScanResult result;
+  result.links.AddItem("http://example.org/");  // NoURL
+  result.links.SetStatus(result.links.AddItem("a.htm"), LinkStatus::Found);
+  result.images.SetStatus(result.images.AddItem("http://example.org/a.gif"),
+                          LinkStatus::NotFound);
+  EXPECT_EQ(MissingLocalReferences(result), 0);
+  result.links.SetStatus(result.links.AddItem(""), LinkStatus::NotFound);
+  result.images.SetStatus(result.images.AddItem("b.gif"), LinkStatus::NotFound);
+  EXPECT_EQ(MissingLocalReferences(result), 2);
+  EXPECT_NE(TableReport(result).find("2 local reference(s) missing."),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace skeinly::scan

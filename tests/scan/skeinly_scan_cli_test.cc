@@ -1,0 +1,81 @@
+// Runs the skeinly-scan program on the fixture site and checks its output
+// and exit status.
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+namespace {
+
+struct RunResult {
+  int status = -1;
+  std::string out;
+};
+
+RunResult RunScan(const std::string& arguments) {
+  std::string command =
+      std::string("'") + SKEINLY_SCAN_BINARY + "' " + arguments + " 2>&1";
+  RunResult run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  std::array<char, 4096> buffer;
+  std::size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+    run.out.append(buffer.data(), n);
+  }
+  int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+const std::string kSite = std::string(SKEINLY_TEST_DATA) + "/scan/site";
+
+TEST(SkeinlyScanCliTest, JsonOfTheFixtureSite) {
+  RunResult run = RunScan("--json '" + kSite + "/index.htm'");
+  EXPECT_EQ(run.status, 1);  // missing.htm and others are missing
+  std::string expected =
+      ReadFile(std::string(SKEINLY_TEST_DATA) + "/scan/expected/index.json");
+  const std::string placeholder = "@SITE@";
+  expected.replace(expected.find(placeholder), placeholder.size(), kSite);
+  EXPECT_EQ(run.out, expected);
+}
+
+TEST(SkeinlyScanCliTest, ExitStatusAndFolderOption) {
+  // Every local reference of sub/links.htm is found in its own folder.
+  RunResult found = RunScan("'" + kSite + "/sub/links.htm'");
+  EXPECT_EQ(found.status, 0) << found.out;
+  EXPECT_NE(found.out.find("Every local reference was found."),
+            std::string::npos);
+  // Judged against the site's top folder, page.htm is still there but
+  // ../index.htm is not.
+  RunResult elsewhere =
+      RunScan("--folder '" + kSite + "' '" + kSite + "/sub/links.htm'");
+  EXPECT_EQ(elsewhere.status, 1) << elsewhere.out;
+  EXPECT_NE(elsewhere.out.find("NotFound  ../index.htm"), std::string::npos)
+      << elsewhere.out;
+
+  for (const char* bad :
+       {"", "--json", "--bogus x.htm", "a.htm b.htm", "--folder"}) {
+    RunResult usage = RunScan(bad);
+    EXPECT_EQ(usage.status, 2) << bad;
+    EXPECT_NE(usage.out.find("usage: skeinly-scan"), std::string::npos) << bad;
+  }
+  RunResult unreadable = RunScan("'" + kSite + "/no-such.htm'");
+  EXPECT_EQ(unreadable.status, 2);
+  EXPECT_NE(unreadable.out.find("cannot read"), std::string::npos);
+  RunResult folder = RunScan("'" + kSite + "/sub'");
+  EXPECT_EQ(folder.status, 2);
+}
+
+}  // namespace
