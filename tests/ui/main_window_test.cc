@@ -159,7 +159,7 @@ TEST_F(MainWindowTest, TypesAndFoldersChangeTheFileList) {
   ClickRow("Dir1", "sub");
   EXPECT_EQ(window_->FolderPath(), kSite + "/sub");
   EXPECT_EQ(Rows("File1"), (std::vector<std::string>{"page.htm"}));
-  EXPECT_EQ(Rows("Dir1").back(), "sub");
+  EXPECT_EQ(Rows("Dir1").back(), "deeper");
   // A click on a folder of the chain goes back up.
   ClickRow("Dir1", "site");
   EXPECT_EQ(window_->FolderPath(), kSite);
@@ -170,6 +170,18 @@ TEST_F(MainWindowTest, TypesAndFoldersChangeTheFileList) {
   QTest::keyClick(dir1, Qt::Key_End);
   EXPECT_EQ(window_->FolderPath(), kSite);
   QTest::keyClick(dir1, Qt::Key_Return);
+  EXPECT_EQ(window_->FolderPath(), kSite + "/sub");
+
+  // A double click opens the folder clicked, not the one the rebuilt list
+  // puts under the pointer for the second click.
+  ClickRow("Dir1", "site");
+  auto* view = Control<QListView>("Dir1");
+  const QModelIndex sub = view->model()->match(view->model()->index(0, 0),
+                                               Qt::DisplayRole, "sub")[0];
+  const QPoint at = view->visualRect(sub).center();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
   EXPECT_EQ(window_->FolderPath(), kSite + "/sub");
 
   // A folder that cannot be read shows no files.
