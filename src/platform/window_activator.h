@@ -39,8 +39,12 @@ class WindowActivator {
   // false when it has gone or would not take the focus.
   [[nodiscard]] virtual bool Activate(WindowId window) = 0;
 
-  // Waits up to `timeout_ms` for a window answering to `title` to exist (for
-  // a program just started) and returns its id without activating it.
+  // For a program just started: waits up to `timeout_ms` for a window
+  // answering to `title` and returns its id without activating it. A window
+  // that begins to answer during the wait (the one the start opened, or a
+  // running single-instance editor's new tab) wins over one that answered
+  // already, which may hold a document the user is working on; the latter is
+  // taken only when no new one shows within a few seconds.
   [[nodiscard]] virtual std::optional<WindowId> WaitForWindow(
       std::string_view title, std::int64_t preferred_pid, int timeout_ms) = 0;
 };

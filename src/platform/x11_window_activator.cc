@@ -1,6 +1,9 @@
 #include "platform/x11_window_activator.h"
 
+#include <algorithm>
 #include <chrono>
+#include <set>
+#include <vector>
 
 #include "platform/qt_event_pump.h"
 #include "platform/window_match.h"
@@ -56,14 +59,36 @@ bool X11WindowActivator::Activate(WindowId window) {
 
 std::optional<WindowId> X11WindowActivator::WaitForWindow(
     std::string_view title, std::int64_t preferred_pid, int timeout_ms) {
-  if (!X11Desktop::Get()) return std::nullopt;
+  X11Desktop* desktop = X11Desktop::Get();
+  if (!desktop) return std::nullopt;
+  auto answering = [&] {
+    std::vector<WindowCandidate> windows = desktop->TopLevelWindows();
+    std::erase_if(windows, [&](const WindowCandidate& w) {
+      return MatchTitle(w.title, title) == TitleMatch::kNone;
+    });
+    return windows;
+  };
+  std::set<WindowId> answered_before;
+  for (const WindowCandidate& w : answering()) answered_before.insert(w.id);
+  // A running program shows its new window or tab quickly; a program that
+  // starts from nothing may take longer.
+  const int new_window_ms =
+      answered_before.empty() ? timeout_ms
+                              : std::min(timeout_ms, kNewWindowWhileRunningMs);
   std::optional<WindowId> window;
   events_.WaitUntil(
       [&] {
-        window = Find(title, preferred_pid);
+        std::vector<WindowCandidate> windows = answering();
+        std::erase_if(windows, [&](const WindowCandidate& w) {
+          return answered_before.contains(w.id);
+        });
+        std::optional<std::size_t> i =
+            ChooseWindow(windows, title, preferred_pid);
+        if (i) window = windows[*i].id;
         return window.has_value();
       },
-      timeout_ms);
+      new_window_ms);
+  if (!window) window = Find(title, preferred_pid);
   return window;
 }
 

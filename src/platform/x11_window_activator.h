@@ -13,6 +13,8 @@ class X11WindowActivator : public WindowActivator {
  public:
   // How long a window may take to become active and focused.
   static constexpr int kActivateWaitMs = 3000;
+  // How long a program already running may take to show a new window.
+  static constexpr int kNewWindowWhileRunningMs = 3000;
 
   explicit X11WindowActivator(EventPump& events);
 

@@ -88,6 +88,34 @@ TEST_P(X11EditorTest, OpensDocumentsByKeystrokes) {
   EXPECT_TRUE(TitleAfter(window_, "second page.htm"));
 }
 
+TEST_P(X11EditorTest, NewDocumentLeavesTheOpenOneAlone) {
+  QString mine = folder_.path() + "/mine.htm";
+  {
+    QFile file(mine);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<P>my work</P>\n");
+  }
+  ASSERT_TRUE(driver_.OpenDocument(window_, mine.toStdString()));
+  ASSERT_TRUE(TitleAfter(window_, "mine.htm"));
+
+  // Started again, the single-instance editor shows a new untitled window
+  // or tab: that one gets the paste, never the user's open document.
+  std::int64_t again = editor_->StartAgain();
+  ASSERT_NE(again, 0);
+  std::optional<WindowId> fresh =
+      driver_.FindEditor(GetParam().title, again, true);
+  ASSERT_TRUE(fresh.has_value());
+  std::optional<std::string> title = X11Desktop::Get()->Title(*fresh);
+  ASSERT_TRUE(title.has_value());
+  EXPECT_EQ(title->find("mine.htm"), std::string::npos) << *title;
+
+  QString made = folder_.path() + "/made.htm";
+  clipboard_.SetText("<P>new</P>\n");
+  ASSERT_TRUE(driver_.PasteAndSaveAs(*fresh, made.toStdString()));
+  EXPECT_EQ(ReadFile(made), "<P>new</P>\n");
+  EXPECT_EQ(ReadFile(mine), "<P>my work</P>\n");
+}
+
 TEST_P(X11EditorTest, CommandOfAMissingMenuTypesNothing) {
   // Neither editor has a menu on Alt+W: neither its "T" nor a "w" taken
   // from Alt+W may stay in the document.

@@ -56,21 +56,54 @@ class TestEditor {
   static std::unique_ptr<TestEditor> Start(
       const EditorKind& kind, platform::EventPump& events,
       const std::vector<std::string>& args = {}) {
-    auto editor = std::unique_ptr<TestEditor>(new TestEditor(events));
+    auto editor = std::unique_ptr<TestEditor>(new TestEditor(kind, events));
     if (!editor->home_.isValid()) return nullptr;
     QString home = editor->home_.path();
-    QString config = home + "/.config";
     QString config_path =
-        config + "/" + QString::fromStdString(kind.config_file);
+        home + "/.config/" + QString::fromStdString(kind.config_file);
     QDir().mkpath(QFileInfo(config_path).path());
     QDir().mkpath(home + "/tmp");
-    QFile file(config_path);
     if (!kind.config_text.empty()) {
+      QFile file(config_path);
       if (!file.open(QIODevice::WriteOnly)) return nullptr;
       file.write(kind.config_text.c_str());
       file.close();
     }
+    if (!editor->Spawn(args)) return nullptr;
+    return editor;
+  }
 
+  ~TestEditor() { Stop(); }
+
+  // The first process started.
+  std::int64_t pid() const { return pids_.empty() ? 0 : pids_.front(); }
+
+  // Starts the program once more in the same home, as a user pressing a
+  // button again would; a single-instance editor hands over to the running
+  // one. Returns the new process's id, 0 when it did not start.
+  std::int64_t StartAgain(const std::vector<std::string>& args = {}) {
+    return Spawn(args) ? pids_.back() : 0;
+  }
+
+  // Stops every process started, by its id.
+  void Stop() {
+    for (pid_t pid : pids_) {
+      kill(pid, SIGTERM);
+      bool gone = events_.WaitUntil(
+          [pid] { return waitpid(pid, nullptr, WNOHANG) != 0; }, 3000);
+      if (!gone) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
+    }
+    pids_.clear();
+  }
+
+ private:
+  TestEditor(const EditorKind& kind, platform::EventPump& events)
+      : kind_(kind), events_(events) {}
+
+  bool Spawn(const std::vector<std::string>& args) {
     std::vector<std::string> env;
     const std::vector<std::string> replaced = {"HOME=",
                                                "XDG_CONFIG_HOME=",
@@ -88,7 +121,7 @@ class TestEditor {
       }
       if (!drop) env.push_back(entry);
     }
-    std::string h = home.toStdString();
+    std::string h = home_.path().toStdString();
     env.push_back("HOME=" + h);
     env.push_back("XDG_CONFIG_HOME=" + h + "/.config");
     env.push_back("XDG_DATA_HOME=" + h + "/.local/share");
@@ -100,7 +133,7 @@ class TestEditor {
     std::vector<char*> envp;
     for (std::string& entry : env) envp.push_back(entry.data());
     envp.push_back(nullptr);
-    std::string binary = kind.binary;
+    std::string binary = kind_.binary;
     std::vector<std::string> arg_copy = args;
     std::vector<char*> argv = {binary.data()};
     for (std::string& arg : arg_copy) argv.push_back(arg.data());
@@ -108,34 +141,16 @@ class TestEditor {
     pid_t pid = 0;
     if (posix_spawn(&pid, binary.c_str(), nullptr, nullptr, argv.data(),
                     envp.data()) != 0) {
-      return nullptr;
+      return false;
     }
-    editor->pid_ = pid;
-    return editor;
+    pids_.push_back(pid);
+    return true;
   }
 
-  ~TestEditor() { Stop(); }
-
-  std::int64_t pid() const { return pid_; }
-
-  void Stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    bool gone = events_.WaitUntil(
-        [this] { return waitpid(pid_, nullptr, WNOHANG) == pid_; }, 3000);
-    if (!gone) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    pid_ = 0;
-  }
-
- private:
-  explicit TestEditor(platform::EventPump& events) : events_(events) {}
-
+  EditorKind kind_;
   platform::EventPump& events_;
   QTemporaryDir home_;
-  pid_t pid_ = 0;
+  std::vector<pid_t> pids_;
 };
 
 }  // namespace skeinly::fakes
