@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QRadioButton>
+#include <algorithm>
 #include <limits>
 
 #include "platform/qt_geometry.h"
@@ -102,8 +103,13 @@ void InfoForm::BuildControls() {
     button->setObjectName(QStringLiteral("ModemOption(%1)").arg(i));
     button->setAccessibleName(
         QStringLiteral("%1 bits per second").arg(button->text()));
-    button->setGeometry(
-        platform::TwipsRect(kOptions[i].x, 96, kOptions[i].width, 204));
+    // Each option reaches to the next one (the last to the panel's edge): an
+    // indicator and caption of this desktop's style are wider than the
+    // design's.
+    const double reach = i + 1 < 3 ? kOptions[i + 1].x - 24 : 2508 - 48;
+    button->setGeometry(platform::TwipsRect(
+        kOptions[i].x, 96, std::max(kOptions[i].width, reach - kOptions[i].x),
+        204));
     button->setFont(SansFont(QStringLiteral("Arial"), 7.8));
     button->setAutoFillBackground(true);
     QPalette grey = button->palette();

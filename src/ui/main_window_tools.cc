@@ -101,6 +101,7 @@ void VovAdiz::DoImageAttributes() {
   image_info_panel_->setTitle(tools::AttributesCaption(state.size));
   image_text_->setPlainText(
       tools::DecodeDocumentText(scan_.alt_list[i], state.encoding));
+  pix_list_->hide();
   image_info_panel_->show();
   image_info_panel_->raise();
 }
