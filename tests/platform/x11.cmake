@@ -7,3 +7,5 @@ skeinly_add_test(NAME editor_driver_test KIND unit
   SOURCES editor_driver_test.cc LIBS skeinly_platform_core)
 skeinly_add_test(NAME x11_editor_test KIND x11 TIMEOUT 240
   SOURCES x11_editor_test.cc LIBS skeinly_platform_gui)
+skeinly_add_test(NAME x11_no_session_test KIND widget
+  SOURCES x11_no_session_test.cc LIBS skeinly_platform_gui)
