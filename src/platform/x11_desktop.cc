@@ -93,6 +93,19 @@ std::string TitleFromTextProperty(Display* display, Window window) {
   return title;
 }
 
+// The parent of `window`, 0 when it has gone.
+Window ParentOf(Display* display, Window window) {
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) {
+    return 0;
+  }
+  if (children) XFree(children);
+  return parent;
+}
+
 }  // namespace
 
 X11Desktop* X11Desktop::Get() {
@@ -188,15 +201,7 @@ WindowId X11Desktop::FocusTopLevel() {
   // Walk up to the child of the root (the frame when a window manager
   // reparents, else the top-level itself).
   while (focus != None && focus != PointerRoot && focus != root) {
-    Window root_return = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display_, focus, &root_return, &parent, &children,
-                    &count)) {
-      return 0;
-    }
-    if (children) XFree(children);
+    Window parent = ParentOf(display_, focus);
     if (parent == root) return focus;
     focus = parent;
   }
@@ -223,16 +228,7 @@ bool X11Desktop::IsActiveAndFocused(WindowId window) {
   Window root = DefaultRootWindow(display_);
   while (focus != None && focus != PointerRoot && focus != root) {
     if (focus == window) return true;
-    Window root_return = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display_, focus, &root_return, &parent, &children,
-                    &count)) {
-      return false;
-    }
-    if (children) XFree(children);
-    focus = parent;
+    focus = ParentOf(display_, focus);
   }
   return false;
 }
