@@ -422,6 +422,15 @@ void VovAdiz::ScanCurrentFile() {
 void VovAdiz::RefreshLists() {
   images_model_->SetList(&scan_.images);
   links_model_->SetList(&scan_.links);
+  // A reset clears the views' selection; keep the one the lists hold.
+  const auto reselect = [](QListView* view, int row) {
+    if (row >= 0) {
+      view->selectionModel()->setCurrentIndex(
+          view->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
+    }
+  };
+  reselect(pix_list_, scan_.images.ListIndex());
+  reselect(url_list_, scan_.links.ListIndex());
 }
 
 void VovAdiz::OptionButtonClicked(int index) {

@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QListView>
 #include <QPushButton>
@@ -241,13 +242,17 @@ TEST_F(MainWindowTest, ClickOnADocumentListsLinksAndImagesWithStatus) {
   EXPECT_EQ(Rows("URLList"), (std::vector<std::string>{"../index.htm"}));
   EXPECT_EQ(Rows("PIXList"), std::vector<std::string>{});
 
-  // A document that cannot be read gives empty lists, no message.
-  ClickRow("Dir1", "site");
-  ClickRow("File1", "index.htm");
-  ASSERT_EQ(Rows("URLList").size(), 4u);
-  window_->OpenFolder(kSite + "/no-such-folder");
-  window_->ScanCurrentFile();  // nothing current there: lists stay
-  EXPECT_EQ(Rows("URLList").size(), 4u);
+  // A document that cannot be read (here a link to nowhere) is still listed;
+  // a click on it empties both lists and shows no message.
+  QTemporaryDir folder;
+  ASSERT_TRUE(QFile::link(folder.filePath("nowhere.htm"),
+                          folder.filePath("broken.htm")));
+  window_->OpenFolder(folder.path().toStdString());
+  EXPECT_EQ(Rows("File1"), (std::vector<std::string>{"broken.htm"}));
+  ClickRow("File1", "broken.htm");
+  EXPECT_EQ(Rows("URLList"), std::vector<std::string>{});
+  EXPECT_EQ(Rows("PIXList"), std::vector<std::string>{});
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(MainWindowTest, SelectionAndCurrentEntryOfTheFileList) {
