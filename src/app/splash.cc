@@ -30,7 +30,6 @@ QLabel* AddLabel(QWidget* parent, const char* name, const QString& text,
   label->setGeometry(rect);
   label->setFont(font);
   label->setAlignment(Qt::AlignCenter);
-  label->setAttribute(Qt::WA_TranslucentBackground);
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, colour);
   label->setPalette(palette);
@@ -115,7 +114,6 @@ void Splash::BuildPicture(QWidget* picture) {
   url_font.setUnderline(true);
   url_->setFont(url_font);
   url_->setAlignment(Qt::AlignCenter);
-  url_->setAttribute(Qt::WA_TranslucentBackground);
   QPalette blue = url_->palette();
   blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
   url_->setPalette(blue);
