@@ -17,6 +17,7 @@
 #include "platform/folder_reader.h"
 #include "platform/mounts.h"
 #include "platform/pointer.h"
+#include "platform/qt_fonts.h"
 #include "platform/qt_geometry.h"
 #include "ui/document_types.h"
 #include "ui/file1_view.h"
@@ -60,10 +61,7 @@ constexpr int kApplyButton = 8;
 constexpr int kCancelButton = 9;
 
 QFont ListFont() {
-  QFont font(QStringLiteral("Arial"));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPointSizeF(7.8);
-  return font;
+  return platform::LayoutFont(platform::FontFace::kArial, 7.8);
 }
 
 // Names a control for scripts (objectName) and for screen readers.
@@ -222,10 +220,8 @@ void VovAdiz::BuildLists() {
       new QGroupBox(QStringLiteral("Image Attributes"), main_panel_),
       QStringLiteral("ImageInfoPanel"), QStringLiteral("Image Attributes"));
   image_info_panel_->setGeometry(platform::TwipsRect(96, 2304, 3132, 1932));
-  QFont panel_font(QStringLiteral("Arial"));
-  panel_font.setStyleHint(QFont::SansSerif);
-  panel_font.setPointSizeF(9);
-  panel_font.setBold(true);
+  const QFont panel_font =
+      platform::LayoutFont(platform::FontFace::kArial, 9, /*bold=*/true);
   image_info_panel_->setFont(panel_font);
   image_info_panel_->hide();
   image_info_panel_->raise();
