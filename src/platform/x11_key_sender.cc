@@ -151,6 +151,7 @@ bool X11KeySender::EnterFileName(WindowId window, std::string_view path) {
       !desktop->IsActiveAndFocused(dialog)) {
     return false;
   }
+  std::optional<std::string> title_before = desktop->Title(window);
   // GTK's file chooser opens its location field on a typed "/" and loses
   // the next character; Ctrl+L opens it first (Qt's dialog ignores it).
   if (!SendKeys("^l")) return false;
@@ -166,6 +167,13 @@ bool X11KeySender::EnterFileName(WindowId window, std::string_view path) {
   bool back = typed && events_.WaitUntil(
                            [&] { return desktop->IsActiveAndFocused(window); },
                            kEffectWaitMs);
+  // The dialog goes before the editor has read or written the file; its
+  // title names the file once it has. Opening the document that is shown
+  // already changes no title, so this wait decides nothing.
+  if (back) {
+    events_.WaitUntil([&] { return desktop->Title(window) != title_before; },
+                      kTitleWaitMs);
+  }
   // The dialog has gone (or never took the path): its keys have been read.
   if (keyboard_) keyboard_->ReleaseSpareKeys();
   return back;
