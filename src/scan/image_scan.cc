@@ -1,10 +1,10 @@
 #include "scan/image_scan.h"
 
 #include <string_view>
-#include <unordered_set>
 
 #include "scan/attribute_capture.h"
 #include "scan/document_scan.h"
+#include "scan/reference_set.h"
 #include "scan/reference_walk.h"
 
 namespace skeinly::scan {
@@ -19,7 +19,7 @@ class ImageLister {
 
   void Add(ReferenceWalk& walk, std::size_t match_end) {
     std::optional<std::string_view> reference = walk.ReferenceAt(match_end);
-    if (!reference || !seen_.insert(*reference).second) return;
+    if (!reference || !seen_.Insert(*reference)) return;
     int index = images_.AddItem(std::string(*reference));
     alt_list_.push_back(CaptureAttributes(text_, match_end));
     PresenceCheck::Verdict verdict = check_.Image(*reference);
@@ -32,8 +32,7 @@ class ImageLister {
   PresenceCheck& check_;
   PictureList& images_;
   std::vector<std::string>& alt_list_;
-  // Views into the buffer's text, which the scan does not change.
-  std::unordered_set<std::string_view> seen_;
+  ReferenceSet seen_;
 };
 
 }  // namespace

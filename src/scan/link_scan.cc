@@ -1,9 +1,9 @@
 #include "scan/link_scan.h"
 
 #include <string_view>
-#include <unordered_set>
 
 #include "scan/document_scan.h"
+#include "scan/reference_set.h"
 #include "scan/reference_walk.h"
 
 namespace skeinly::scan {
@@ -12,14 +12,13 @@ void ScanLinks(TextBuffer& editor1, PresenceCheck& check, PictureList& links) {
   links.Clear();
   std::string_view text = editor1.WholeText();
   ReferenceWalk walk(text);
-  // Views into the buffer's text, which the scan does not change.
-  std::unordered_set<std::string_view> seen;
+  ReferenceSet seen;
   editor1.SetSearchTarget(std::string(kLinkTarget));
   editor1.SetCaretOffset(0);
   for (editor1.FindNext(); editor1.MatchFound(); editor1.FindNext()) {
     std::optional<std::string_view> reference =
         walk.ReferenceAt(editor1.SelectionEnd());
-    if (!reference || !seen.insert(*reference).second) continue;
+    if (!reference || !seen.Insert(*reference)) continue;
     int index = links.AddItem(std::string(*reference));
     PresenceCheck::Verdict verdict = check.Link(*reference);
     links.SetStatus(index, verdict.status);

@@ -55,11 +55,9 @@ PresenceCheck::Verdict PresenceCheck::Local(std::string_view reference,
 }
 
 bool PresenceCheck::Present(const std::string& path) {
-  auto known = presence_.find(path);
-  if (known != presence_.end()) return known->second;
-  bool present = FileIsPresent(path, fs_);
-  presence_.emplace(path, present);
-  return present;
+  auto [index, is_new] = asked_paths_.Add(path);
+  if (is_new) presence_.push_back(FileIsPresent(path, fs_));
+  return presence_[index];
 }
 
 }  // namespace skeinly::scan

@@ -9,6 +9,7 @@
 #include "platform/file_system.h"
 #include "scan/link_status.h"
 #include "scan/reference_resolver.h"
+#include "scan/reference_set.h"
 
 namespace skeinly::scan {
 
@@ -43,7 +44,9 @@ class PresenceCheck {
   // The file list's names by their ASCII-folded form (first one wins).
   std::unordered_map<std::string, std::string> file_list_;
   std::string document_path_;
-  std::unordered_map<std::string, bool> presence_;
+  // Every path asked for so far, and its answer at the same index.
+  ReferenceSet asked_paths_;
+  std::vector<bool> presence_;
 };
 
 }  // namespace skeinly::scan

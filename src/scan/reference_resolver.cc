@@ -1,55 +1,69 @@
 #include "scan/reference_resolver.h"
 
 #include <algorithm>
-#include <unordered_set>
-#include <vector>
+#include <array>
 
 #include "scan/ascii.h"
 #include "scan/path_rules.h"
 
 namespace skeinly::scan {
 
+namespace {
+
+// Folders differing in letter case only (images/ and Images/) are tried in
+// turn, so the one holding the file is taken; a few at most, so that a
+// pathological tree cannot make one reference expensive.
+constexpr std::size_t kMaxCandidates = 4;
+
+}  // namespace
+
 struct ReferenceResolver::Listing {
-  std::unordered_set<std::string> exact;
   // Folded name -> every real name folding to it, in byte order, so the
   // choice among IMAGES and images never depends on the listing's order.
-  std::unordered_map<std::string, std::vector<std::string>> folded;
-
-  // The names `name` may stand for: the exact one first, then the others
-  // that differ from it in letter case only.
-  std::vector<std::string_view> Candidates(std::string_view name) const {
-    std::vector<std::string_view> out;
-    std::string key(name);
-    if (exact.count(key)) out.push_back(name);
-    auto group = folded.find(FoldedName(name));
-    if (group != folded.end()) {
-      for (const std::string& other : group->second) {
-        if (other != name) out.push_back(other);
-      }
-    }
-    return out;
-  }
+  std::unordered_map<std::string, std::vector<std::string>> by_folded;
+  // Listings of subfolders, by real name, read on first use; a null entry
+  // is a subfolder that cannot be listed.
+  std::unordered_map<std::string, std::unique_ptr<Listing>> children;
 };
 
 ReferenceResolver::ReferenceResolver(platform::FileSystem& fs) : fs_(fs) {}
 ReferenceResolver::~ReferenceResolver() = default;
 
-const ReferenceResolver::Listing* ReferenceResolver::FolderListing(
-    const std::string& folder) {
-  auto cached = listings_.find(folder);
-  if (cached != listings_.end()) return cached->second.get();
-  std::unique_ptr<Listing> listing;
-  if (std::optional<std::vector<std::string>> names = fs_.ListFolder(folder)) {
-    std::sort(names->begin(), names->end());
-    listing = std::make_unique<Listing>();
-    listing->exact.reserve(names->size());
-    for (std::string& name : *names) {
-      listing->folded[FoldedName(name)].push_back(name);
-      listing->exact.insert(std::move(name));
-    }
+std::unique_ptr<ReferenceResolver::Listing> ReferenceResolver::ReadListing(
+    const std::string& path) {
+  ++listings_read_;
+  std::optional<std::vector<std::string>> names = fs_.ListFolder(path);
+  if (!names) return nullptr;
+  std::sort(names->begin(), names->end());
+  auto listing = std::make_unique<Listing>();
+  listing->by_folded.reserve(names->size());
+  for (std::string& name : *names) {
+    listing->by_folded[FoldedName(name)].push_back(std::move(name));
   }
-  // An unreadable folder is remembered too, so it is asked once.
-  return listings_.emplace(folder, std::move(listing)).first->second.get();
+  return listing;
+}
+
+ReferenceResolver::Listing* ReferenceResolver::FolderListing(
+    const std::string& path) {
+  if (last_root_ != nullptr && path == last_root_path_) return last_root_;
+  auto cached = listings_.find(path);
+  if (cached == listings_.end()) {
+    // An unreadable folder is remembered too, so it is asked once.
+    cached = listings_.emplace(path, ReadListing(path)).first;
+  }
+  last_root_path_ = path;
+  last_root_ = cached->second.get();
+  return last_root_;
+}
+
+ReferenceResolver::Listing* ReferenceResolver::ChildListing(
+    Listing& parent, std::string_view name, const std::string& path) {
+  auto cached = parent.children.find(std::string(name));
+  if (cached == parent.children.end()) {
+    cached =
+        parent.children.emplace(std::string(name), ReadListing(path)).first;
+  }
+  return cached->second.get();
 }
 
 std::string ReferenceResolver::ResolvePath(std::string_view base,
@@ -64,7 +78,9 @@ std::string ReferenceResolver::ResolvePath(std::string_view base,
     if (!name.empty() && name != ".") names.push_back(name);
     pos = slash + 1;
   }
-  Extend(result, names, 0);
+  if (!names.empty()) {
+    Extend(result, names, 0, FolderListing(result.empty() ? "./" : result));
+  }
   // "sub/" names a folder, never a file called sub.
   if (path.ends_with('/') && !names.empty()) result += '/';
   return result;
@@ -72,38 +88,57 @@ std::string ReferenceResolver::ResolvePath(std::string_view base,
 
 bool ReferenceResolver::Extend(std::string& result,
                                const std::vector<std::string_view>& names,
-                               std::size_t i) {
+                               std::size_t i, Listing* folder) {
   if (i == names.size()) return true;
+  const bool last = i + 1 == names.size();
   auto append = [&](std::string_view name) {
     result += name;
-    if (i + 1 < names.size()) result += '/';
+    if (!last) result += '/';
   };
   if (names[i] == "..") {
     append(names[i]);
-    return Extend(result, names, i + 1);
+    return Extend(result, names, i + 1, last ? nullptr : FolderListing(result));
   }
-  const Listing* listing = FolderListing(result.empty() ? "." : result);
-  std::vector<std::string_view> candidates;
-  if (listing != nullptr) candidates = listing->Candidates(names[i]);
-  if (candidates.empty()) {
+  // The names `names[i]` may stand for: the exact one first, then those
+  // differing from it in letter case only.
+  std::array<std::string_view, kMaxCandidates> candidates;
+  std::size_t count = 0;
+  if (folder != nullptr) {
+    folded_.assign(names[i]);
+    for (char& c : folded_) c = FoldAscii(c);
+    auto group = folder->by_folded.find(folded_);
+    if (group != folder->by_folded.end()) {
+      for (const std::string& other : group->second) {
+        if (other == names[i]) candidates[count++] = other;
+      }
+      for (const std::string& other : group->second) {
+        if (other != names[i] && count < kMaxCandidates) {
+          candidates[count++] = other;
+        }
+      }
+    }
+  }
+  if (count == 0) {
     // Nothing below a missing name can match: the rest as written.
-    for (; i < names.size(); ++i) append(names[i]);
+    for (; i < names.size(); ++i) {
+      result += names[i];
+      if (i + 1 < names.size()) result += '/';
+    }
     return false;
   }
-  // Folders differing in letter case only (images/ and Images/) are tried in
-  // turn, so the one that holds the file is taken; a few at most, so a
-  // pathological tree cannot make one reference expensive.
-  constexpr std::size_t kMaxCandidates = 4;
-  std::size_t mark = result.size();
-  for (std::size_t k = 0; k < candidates.size() && k < kMaxCandidates; ++k) {
+  const std::size_t mark = result.size();
+  for (std::size_t k = 0; k < count; ++k) {
     result.resize(mark);
     append(candidates[k]);
-    if (Extend(result, names, i + 1)) return true;
-    if (candidates.size() == 1) return false;
+    Listing* next =
+        last ? nullptr : ChildListing(*folder, candidates[k], result);
+    if (Extend(result, names, i + 1, next)) return true;
+    if (count == 1) return false;  // the result holds the only attempt
   }
   result.resize(mark);
   append(candidates[0]);
-  Extend(result, names, i + 1);
+  Extend(result, names, i + 1,
+         last ? nullptr : ChildListing(*folder, candidates[0], result));
   return false;
 }
 

@@ -32,19 +32,30 @@ class ReferenceResolver {
   // absolute) name by name as ResolveReference describes.
   std::string ResolvePath(std::string_view base, std::string_view path);
 
-  // The number of folders listed so far.
-  std::size_t ListingsRead() const { return listings_.size(); }
+  // The number of folder listings asked of the file system so far.
+  std::size_t ListingsRead() const { return listings_read_; }
 
  private:
   struct Listing;
-  const Listing* FolderListing(const std::string& folder);
-  // Appends names[i..] to `result` (a folder path ending in "/"), matched
-  // against the listings; true when every name was found.
+  // The listing of the folder at `path` (ending in "/"), read once; nullptr
+  // when it cannot be listed.
+  Listing* FolderListing(const std::string& path);
+  // The listing of `name` inside `parent`, whose path is `path`.
+  Listing* ChildListing(Listing& parent, std::string_view name,
+                        const std::string& path);
+  std::unique_ptr<Listing> ReadListing(const std::string& path);
+  // Appends names[i..] to `result` (the path of the folder `folder` lists,
+  // ending in "/"), matched against the listings; true when every name was
+  // found.
   bool Extend(std::string& result, const std::vector<std::string_view>& names,
-              std::size_t i);
+              std::size_t i, Listing* folder);
 
   platform::FileSystem& fs_;
   std::unordered_map<std::string, std::unique_ptr<Listing>> listings_;
+  std::string last_root_path_;
+  Listing* last_root_ = nullptr;
+  std::string folded_;  // scratch for lookups
+  std::size_t listings_read_ = 0;
 };
 
 }  // namespace skeinly::scan
