@@ -257,6 +257,14 @@ TEST_F(MainWindowTest, ClickOnADocumentListsLinksAndImagesWithStatus) {
 
 TEST_F(MainWindowTest, SelectionAndCurrentEntryOfTheFileList) {
   Build();
+  // Focus alone gives the list a current entry but scans nothing.
+  window_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  auto* file1 = Control<QListView>("File1");
+  file1->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(file1->currentIndex().isValid());
+  EXPECT_EQ(window_->Editor1().LoadedPath(), "");
+
   ClickRow("File1", "about.htm");
   ClickRow("File1", "index.htm", Qt::ControlModifier);
   EXPECT_EQ(window_->File1SelectedNames(),
