@@ -96,6 +96,7 @@ QString ImageView::Load(const QString& path) {
   }
   QImageReader reader(path);
   reader.setDecideFormatFromContent(true);
+  reader.setAutoTransform(true);
   image_ = reader.read();
   if (image_.isNull()) {
     return reader.error() == QImageReader::InvalidDataError

@@ -1,6 +1,7 @@
 #include "tools/picture_size.h"
 
 #include <QImage>
+#include <QImageIOHandler>
 #include <QImageReader>
 
 namespace skeinly::tools {
@@ -15,6 +16,12 @@ std::optional<PictureSize> ReadPictureSize(const QString& path) {
   QImageReader reader(path);
   reader.setDecideFormatFromContent(true);
   QSize size = reader.size();
+  // A photo stored sideways with an orientation mark is shown (by browsers
+  // as by the viewer) turned upright: its width and height trade places.
+  if (size.isValid() &&
+      (reader.transformation() & QImageIOHandler::TransformationRotate90)) {
+    size.transpose();
+  }
   if (!size.isValid()) {
     if (!reader.canRead()) return std::nullopt;
     QImageReader::setAllocationLimit(static_cast<int>(kMaxDecodedBytes >> 20));

@@ -92,11 +92,12 @@ void VovAdiz::DoImageAttributes() {
   state.index = i;
   state.encoding = tools::DetectEncoding(editor1_.WholeText());
   state.size.reset();
-  if (scan_.images.Status(i) == scan::LinkStatus::Found) {
-    if (const auto path =
-            scan::ResolveReference(FolderPath(), state.reference, Fs())) {
-      state.size = tools::ReadPictureSize(PathText(*path));
-    }
+  // The picture the scan found next to the document, even when the folder
+  // list has moved on since: a same-named picture elsewhere must not give
+  // its size to this tag.
+  const scan::PictureList::Entry& entry = scan_.images.EntryAt(i);
+  if (entry.status == scan::LinkStatus::Found) {
+    state.size = tools::ReadPictureSize(PathText(entry.resolved_path));
   }
   image_info_panel_->setTitle(tools::AttributesCaption(state.size));
   image_text_->setPlainText(

@@ -37,6 +37,14 @@ TEST_F(ImageViewTest, PictureSizesFromTheHeader) {
   EXPECT_EQ(ReadPictureSize(kHuge), (PictureSize{20000, 30000}));
   EXPECT_EQ(ReadPictureSize(dir_.filePath("none.png")), std::nullopt);
   EXPECT_EQ(ReadPictureSize(QString()), std::nullopt);
+
+  // A photo stored 150 x 75 with the mark to show it turned a quarter.
+  const QString sideways =
+      QStringLiteral(SKEINLY_TEST_DATA "/tools/sideways.jpg");
+  EXPECT_EQ(ReadPictureSize(sideways), (PictureSize{150, 75}));
+  ImageView view;
+  view.SetPictureFile(sideways);
+  EXPECT_EQ(view.size(), QSize(75, 150));
   EXPECT_EQ(
       ReadPictureSize(QStringLiteral(SKEINLY_TEST_DATA "/tools/site/page.htm")),
       std::nullopt);

@@ -3,6 +3,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -169,14 +170,20 @@ TEST_F(MainWindowToolsTest, ApplyKeepsAnEditMadeOnDiskSinceTheScan) {
 }
 
 TEST_F(MainWindowToolsTest, ApplyWritesTheScannedDocumentAfterAFolderChange) {
+  // Another site with a page and a logo of the same names.
   QTemporaryDir other;
-  const std::string other_page = "<P>another site's page</P>\n";
+  const std::string other_page = "<P><IMG SRC=\"images/logo.gif\"></P>\n";
   WriteAll(other.filePath("page.htm"), other_page);
+  QDir(other.path()).mkpath("images");
+  ASSERT_TRUE(QImage(10, 10, QImage::Format_RGB32)
+                  .save(other.filePath("images/logo.gif"), "PNG"));
   ScanPage();
   SelectImage("images/logo.gif");
-  Button(7)->click();
-  Control<QPushButton>("AttriButton")->click();
   window_->OpenFolder(other.path().toStdString());
+  // The lists still show the scanned page: its own logo gives the size.
+  Button(7)->click();
+  EXPECT_EQ(Panel()->title(), QStringLiteral("  Image Attributes (40x120)"));
+  Control<QPushButton>("AttriButton")->click();
   ClickRow("File1", QStringLiteral("page.htm"));
   Button(8)->click();
   EXPECT_EQ(ReadAll(Page()), Expected());
