@@ -19,6 +19,7 @@ if [ -d "$root/build/bench" ]; then
   done
 fi
 
+"$root/scripts/fuzz.sh"  # libFuzzer targets of the scan, a short bounded run
 echo "== sanitizer pass (unit and widget tests, ASan + UBSan)"
 ctest --test-dir "$root/build/asan" -L 'unit|widget' --output-on-failure -j "$jobs"
 echo "== all tests"

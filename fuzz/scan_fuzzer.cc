@@ -1,0 +1,71 @@
+// Random documents through the whole scan against a small site in memory.
+// Besides crashes, hangs and bad reads, it checks what every scan must keep:
+// parallel image and attribute lists, unique entries that are texts of the
+// document, verdicts that fit the reference, and at most one length query
+// per distinct path.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scan/document_scan.h"
+#include "scan/path_rules.h"
+#include "support/fake_file_system.h"
+
+namespace {
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+void CheckList(const skeinly::scan::PictureList& list, std::string_view text) {
+  std::set<std::string> seen;
+  for (const auto& entry : list.Entries()) {
+    Check(seen.insert(entry.text).second);
+    Check(text.find(entry.text) != std::string_view::npos);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  std::string html(reinterpret_cast<const char*>(data), size);
+  skeinly::fakes::FakeFileSystem fs;
+  fs.AddFile("/web/index.htm", html);
+  fs.AddFile("/web/page.htm", "x");
+  fs.AddFile("/web/empty.htm", "");
+  fs.AddFile("/web/sub/Page.htm", "x");
+  fs.AddFile("/web/images/a.gif", "GIF");
+  fs.AddFile("/web/Images/b.gif", "GIF");
+  fs.AddFile("/web/my page.htm", "x");
+  fs.MakeUnlistable("/web/closed");
+  fs.AddFile("/web/closed/c.gif", "GIF");
+  const std::vector<std::string> entries = {"index.htm", "page.htm",
+                                            "empty.htm"};
+  skeinly::scan::TextBuffer editor1(fs);
+  fs.ResetCounts();
+  skeinly::scan::ScanResult result =
+      skeinly::scan::ScanDocument("/web", entries, "index.htm", editor1, fs);
+
+  Check(result.loaded);
+  Check(editor1.WholeText() == html);  // the scan changes no text
+  Check(result.alt_list.size() ==
+        static_cast<std::size_t>(result.images.ListCount()));
+  CheckList(result.links, html);
+  CheckList(result.images, html);
+  for (const auto& entry : result.links.Entries()) {
+    Check((entry.status == skeinly::scan::LinkStatus::NoURL) ==
+          !skeinly::scan::IsLocalReference(entry.text));
+  }
+  for (const auto& entry : result.images.Entries()) {
+    Check(entry.status != skeinly::scan::LinkStatus::NoURL);
+  }
+  for (const auto& [path, count] : fs.LengthQueries()) Check(count == 1);
+  Check(fs.TotalLengthQueries() <=
+        result.links.ListCount() + result.images.ListCount());
+  return 0;
+}

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang into build/fuzz and runs each for a
+# short, bounded time (SKEINLY_FUZZ_SECONDS, default 20) from the seeds in
+# fuzz/seeds; the corpus grown meanwhile is kept in build/fuzz/corpus.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir=${SKEINLY_FUZZ_DIR:-$root/build/fuzz}
+seconds=${SKEINLY_FUZZ_SECONDS:-20}
+if [ ! -f "$dir/build.ninja" ]; then
+  CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKEINLY_FUZZ=ON -DSKEINLY_BENCH=OFF
+fi
+cmake --build "$dir" --target skeinly_fuzz --parallel "$(nproc)"
+for target in "$dir"/fuzz/fuzz_*; do
+  [ -f "$target" ] && [ -x "$target" ] || continue
+  name=$(basename "$target")
+  corpus="$dir/corpus/$name"
+  mkdir -p "$corpus"
+  echo "== $name (${seconds}s)"
+  "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -max_len=65536 -print_final_stats=1 "$corpus" "$root/fuzz/seeds"
+done
