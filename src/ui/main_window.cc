@@ -20,6 +20,7 @@
 #include "platform/qt_fonts.h"
 #include "platform/qt_geometry.h"
 #include "ui/document_types.h"
+#include "ui/drive_combo_box.h"
 #include "ui/file1_view.h"
 #include "ui/file_list_model.h"
 #include "ui/folder_list_model.h"
@@ -166,8 +167,10 @@ void VovAdiz::BuildLists() {
   main_panel_->setFrameShadow(QFrame::Sunken);
   const QFont list_font = ListFont();
 
-  drive1_ = Named(new QComboBox(main_panel_), QStringLiteral("Drive1"),
-                  QStringLiteral("Drives"));
+  auto* drives = new DriveComboBox(main_panel_);
+  drive1_ = Named(drives, QStringLiteral("Drive1"), QStringLiteral("Drives"));
+  connect(drives, &DriveComboBox::AboutToShowPopup, this,
+          &VovAdiz::RereadDrives);
   drive1_->setGeometry(platform::TwipsRect(96, 96, 3132, 288));
   drive1_->setFont(list_font);
   NameComboBox(drive1_, drive1_->accessibleName());
@@ -351,6 +354,15 @@ void VovAdiz::ShowDrives() {
   for (const platform::MountPoint& mount : navigation_->Mounts()) {
     drive1_->addItem(TextFromBytes(mount.path));
   }
+}
+
+void VovAdiz::RereadDrives() {
+  if (services_.mounts != nullptr) return;
+  std::vector<platform::MountPoint> mounts = platform::ReadMounts();
+  if (mounts == navigation_->Mounts()) return;
+  navigation_->SetMounts(std::move(mounts));
+  ShowDrives();
+  drive1_->setCurrentIndex(navigation_->DriveIndex());
 }
 
 void VovAdiz::ShowNavigation() {

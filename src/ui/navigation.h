@@ -44,6 +44,12 @@ class Navigation {
   // nothing when the drive cannot be read or the index is out of range.
   [[nodiscard]] bool ChangeDrive(int index);
 
+  // Replaces the drives (mounts come and go while the program runs); the
+  // folder last visited on each is kept by mount point.
+  void SetMounts(std::vector<platform::MountPoint> mounts) {
+    mounts_ = std::move(mounts);
+  }
+
   // Lists the current folder's files by `pattern`, reading the folder again.
   void SetPattern(std::string pattern);
 

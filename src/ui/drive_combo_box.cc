@@ -1,0 +1,10 @@
+#include "ui/drive_combo_box.h"
+
+namespace skeinly::ui {
+
+void DriveComboBox::showPopup() {
+  emit AboutToShowPopup();
+  QComboBox::showPopup();
+}
+
+}  // namespace skeinly::ui
