@@ -184,6 +184,7 @@ class VovAdiz : public QWidget {
   void CreateDocumentFromLink(int link_index);
 
   std::string drag_target_path_;
+  bool parameters_cancelled_ = false;
   tools::DocumentParameters document_parameters_;
   int link_press_row_ = -1;  // a missing link pressed, dragged once moved
   QPoint link_press_pos_;
