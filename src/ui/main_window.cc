@@ -490,11 +490,14 @@ void VovAdiz::OptionButtonClicked(int index) {
 }
 
 bool VovAdiz::eventFilter(QObject* watched, QEvent* event) {
-  if ((watched == file1_->viewport() || watched == url_list_->viewport()) &&
-      LaunchEventFilter(watched, event)) {
-    return true;
-  }
-  if (watched == dir1_ && event->type() == QEvent::KeyPress) {
+  // Filters are installed while the controls are built, so a control built
+  // later may not exist yet when an earlier one gets its first events.
+  const bool launch_target =
+      (file1_ != nullptr && watched == file1_->viewport()) ||
+      (url_list_ != nullptr && watched == url_list_->viewport());
+  if (launch_target && LaunchEventFilter(watched, event)) return true;
+  if (watched == dir1_ && navigation_ != nullptr &&
+      event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       const QModelIndex current = dir1_->currentIndex();
