@@ -53,10 +53,11 @@ class KeySender {
                                             MenuEffect effect) = 0;
 
   // Types `path` into the active file dialog over `window` and confirms with
-  // Enter; true once the dialog has gone and `window` is active again. It
-  // then also waits briefly for the title to name the file, so a saved file
-  // is on disk when this returns. Opens the dialog's location field first,
-  // so the path is taken as typed in both Qt's and GTK's file dialogs.
+  // Enter; true once the dialog has gone, `window` is active again and its
+  // title names the file (its last path component): the editor has then
+  // opened or written it. Opens the dialog's location field first, so the
+  // path is taken as typed in both Qt's and GTK's file dialogs. `path` must
+  // not end in "/".
   [[nodiscard]] virtual bool EnterFileName(WindowId window,
                                            std::string_view path) = 0;
 };

@@ -56,12 +56,12 @@ bool X11KeySender::TypeWithoutReleasing(std::string_view text) {
   for (std::uint32_t code_point : *code_points) {
     std::uint32_t keysym = KeysymForCodePoint(code_point);
     if (keysym == 0) continue;
-    if (keyboard->Press({0, keysym})) continue;
+    if (keyboard->Type(keysym)) continue;
     // Out of spare keycodes: let the program read what was typed with them
     // before they are bound anew.
     Settle(kKeymapSettleMs);
     keyboard->ReleaseSpareKeys();
-    if (!keyboard->Press({0, keysym})) return false;
+    if (!keyboard->Type(keysym)) return false;
   }
   return true;
 }
@@ -151,7 +151,6 @@ bool X11KeySender::EnterFileName(WindowId window, std::string_view path) {
       !desktop->IsActiveAndFocused(dialog)) {
     return false;
   }
-  std::optional<std::string> title_before = desktop->Title(window);
   // GTK's file chooser opens its location field on a typed "/" and loses
   // the next character; Ctrl+L opens it first (Qt's dialog ignores it).
   if (!SendKeys("^l")) return false;
@@ -168,15 +167,19 @@ bool X11KeySender::EnterFileName(WindowId window, std::string_view path) {
                            [&] { return desktop->IsActiveAndFocused(window); },
                            kEffectWaitMs);
   // The dialog goes before the editor has read or written the file; its
-  // title names the file once it has. Opening the document that is shown
-  // already changes no title, so this wait decides nothing.
-  if (back) {
-    events_.WaitUntil([&] { return desktop->Title(window) != title_before; },
-                      kTitleWaitMs);
-  }
+  // title names the file once it has. A dialog that went without taking the
+  // path (a mistyped folder, a refused save) leaves the title without it.
+  std::string_view name = path.substr(path.rfind('/') + 1);
+  bool named =
+      back && events_.WaitUntil(
+                  [&] {
+                    std::optional<std::string> title = desktop->Title(window);
+                    return title && title->find(name) != std::string::npos;
+                  },
+                  kTitleWaitMs);
   // The dialog has gone (or never took the path): its keys have been read.
   if (keyboard_) keyboard_->ReleaseSpareKeys();
-  return back;
+  return named;
 }
 
 KeySender& RealKeySender() {

@@ -28,7 +28,8 @@ class X11KeySender : public KeySender {
   static constexpr int kLocationSettleMs = 150;  // Ctrl+L -> the path
   static constexpr int kBeforeEnterMs = 300;     // path typed -> Enter
   static constexpr int kKeymapSettleMs = 200;    // before spare keys go
-  static constexpr int kTitleWaitMs = 3000;      // dialog gone -> file named
+  static constexpr int kTitleWaitMs =
+      3000;  // dialog gone -> title names the file
 
   explicit X11KeySender(EventPump& events);
   ~X11KeySender() override;

@@ -2,6 +2,7 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 extern "C" {
@@ -61,23 +62,46 @@ void X11Keyboard::SendKeycode(unsigned code, bool press) {
                                       1, press ? 1 : 0, nullptr, 0);
 }
 
+bool X11Keyboard::CapsLockOn() {
+  XkbStateRec state{};
+  if (XkbGetState(desktop_.display(), XkbUseCoreKbd, &state) != Success) {
+    return false;
+  }
+  return (state.locked_mods & LockMask) != 0;
+}
+
 bool X11Keyboard::Press(const KeyStep& step) {
   std::optional<Key> key = Resolve(step.keysym);
+  return key && PressKey(*key, step.modifiers);
+}
+
+bool X11Keyboard::Type(std::uint32_t keysym) {
+  std::optional<Key> key = Resolve(keysym);
   if (!key) return false;
+  // Caps Lock swaps the case of letters; Shift swaps it back.
+  KeySym lower = 0;
+  KeySym upper = 0;
+  XConvertCase(keysym, &lower, &upper);
+  if (lower != upper && !bound_.contains(keysym) && CapsLockOn()) {
+    key->shift = !key->shift;
+  }
+  return PressKey(*key, 0);
+}
+
+bool X11Keyboard::PressKey(const Key& key, unsigned modifiers) {
   std::vector<unsigned> held;
-  const std::pair<unsigned, KeySym> modifiers[] = {
+  const std::pair<unsigned, KeySym> modifier_keys[] = {
       {kCtrlKey, XK_Control_L}, {kAltKey, XK_Alt_L}, {kShiftKey, XK_Shift_L}};
-  for (const auto& [bit, sym] : modifiers) {
-    bool wanted =
-        (step.modifiers & bit) != 0 || (bit == kShiftKey && key->shift);
+  for (const auto& [bit, sym] : modifier_keys) {
+    bool wanted = (modifiers & bit) != 0 || (bit == kShiftKey && key.shift);
     if (!wanted) continue;
     KeyCode code = XKeysymToKeycode(desktop_.display(), sym);
     if (code == 0) return false;
     held.push_back(code);
   }
   for (unsigned code : held) SendKeycode(code, true);
-  SendKeycode(key->code, true);
-  SendKeycode(key->code, false);
+  SendKeycode(key.code, true);
+  SendKeycode(key.code, false);
   for (auto it = held.rbegin(); it != held.rend(); ++it) {
     SendKeycode(*it, false);
   }

@@ -28,6 +28,9 @@ class X11Keyboard {
   // and no spare keycode is left.
   [[nodiscard]] bool Press(const KeyStep& step);
 
+  // Types the character of `keysym`, in its case even while Caps Lock is on.
+  [[nodiscard]] bool Type(std::uint32_t keysym);
+
   bool HasSpareBindings() const { return !bound_.empty(); }
 
   // Restores the spare keycodes to unbound. Not done on destruction: at the
@@ -40,6 +43,8 @@ class X11Keyboard {
     bool shift = false;
   };
   std::optional<Key> Resolve(std::uint32_t keysym);
+  bool PressKey(const Key& key, unsigned modifiers);
+  bool CapsLockOn();
   void SendKeycode(unsigned code, bool press);
 
   X11Desktop& desktop_;

@@ -16,6 +16,10 @@
 #include "platform/x11_window_activator.h"
 #include "support/test_editor.h"
 
+// After Qt's headers: Xlib's macros would clash with them.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+
 namespace skeinly::platform {
 namespace {
 
@@ -71,6 +75,19 @@ TEST_P(X11EditorTest, PastedTextIsSavedUnderAPathTypedExactly) {
   ASSERT_TRUE(driver_.PasteAndSaveAs(window_, path.toStdString()));
   EXPECT_TRUE(TitleAfter(window_, name).has_value());
   EXPECT_EQ(ReadFile(path), text);
+}
+
+TEST_P(X11EditorTest, CapsLockDoesNotChangeTheTypedPath) {
+  Display* display = X11Desktop::Get()->display();
+  XkbLockModifiers(display, XkbUseCoreKbd, LockMask, LockMask);
+  XSync(display, False);
+  QString path = folder_.path() + "/Mixed Case.htm";
+  clipboard_.SetText("<P>x</P>");
+  bool saved = driver_.PasteAndSaveAs(window_, path.toStdString());
+  XkbLockModifiers(display, XkbUseCoreKbd, LockMask, 0);
+  XSync(display, False);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(ReadFile(path), "<P>x</P>");
 }
 
 TEST_P(X11EditorTest, OpensDocumentsByKeystrokes) {
