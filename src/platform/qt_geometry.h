@@ -24,9 +24,10 @@ QPoint CenteredPosition(const QRect& screen, const QSize& frame);
 
 // Moves `window` (a top-level widget) to the middle of the primary screen by
 // its outer size, frame and title bar included; its size is not changed.
-// A window that was never shown may have no frame yet (the window manager
-// adds it when the window first appears); its inner size stands for the
-// outer one then.
+// A window that was never shown has no frame yet (the window manager adds
+// it when the window first appears): it is centred by its inner size now
+// and once more by its outer size at its first paint, unless it was moved
+// in between.
 void CenterOnScreen(QWidget& window);
 
 }  // namespace skeinly::platform
