@@ -229,14 +229,18 @@ TEST_F(MainWindowToolsTest, NothingSelectedChangesNothing) {
 
 TEST_F(MainWindowToolsTest, ViewImageShowsThePictureUnderItsReference) {
   ScanPage();
-  SelectImage("images/logo.gif");
-  EXPECT_TRUE(WithModal([&] { Button(5)->click(); },
-                        [](QWidget& viewer) {
-                          EXPECT_EQ(viewer.windowTitle(),
-                                    QStringLiteral("images/logo.gif"));
-                          EXPECT_TRUE(viewer.isModal());
-                          EXPECT_EQ(viewer.size(), QSize(120, 40));
-                        }));
+  // Spaces around a reference and the "\\" of other systems stay out of
+  // both the title and the path.
+  for (const char* reference : {"images/logo.gif", " images\\logo.gif "}) {
+    SelectImage(reference);
+    EXPECT_TRUE(WithModal([&] { Button(5)->click(); },
+                          [](QWidget& viewer) {
+                            EXPECT_EQ(viewer.windowTitle(),
+                                      QStringLiteral("images/logo.gif"));
+                            EXPECT_TRUE(viewer.isModal());
+                            EXPECT_EQ(viewer.size(), QSize(120, 40));
+                          }));
+  }
 
   SelectImage("images/missing.gif");
   EXPECT_EQ(ViewerMessage().toStdString(),
@@ -254,9 +258,12 @@ TEST_F(MainWindowToolsTest, ViewImageShowsThePictureUnderItsReference) {
 TEST_F(MainWindowToolsTest, WebInfoMeasuresTheDocumentAndItsImages) {
   ScanPage();
   const QLocale locale = QLocale::system();
-  const qint64 images = QFileInfo(site_.filePath("images/bg.gif")).size() +
-                        QFileInfo(site_.filePath("images/logo.gif")).size() +
-                        QFileInfo(site_.filePath("images/anim.gif")).size();
+  // Every entry counts, the logo under both its spellings; the missing
+  // picture counts 0 bytes.
+  const qint64 images =
+      QFileInfo(site_.filePath("images/bg.gif")).size() +
+      2 * QFileInfo(site_.filePath("images/logo.gif")).size() +
+      QFileInfo(site_.filePath("images/anim.gif")).size();
   EXPECT_TRUE(WithModal(
       [&] { Button(2)->click(); },
       [&](QWidget& form) {
@@ -267,7 +274,7 @@ TEST_F(MainWindowToolsTest, WebInfoMeasuresTheDocumentAndItsImages) {
         EXPECT_EQ(caption("HTMLName"), QStringLiteral("  page.htm"));
         EXPECT_EQ(caption("HTMLDocSize"),
                   tools::BytesCaption(QFileInfo(Page()).size(), locale));
-        EXPECT_EQ(caption("ImagesCount"), QStringLiteral("  4"));
+        EXPECT_EQ(caption("ImagesCount"), QStringLiteral("  5"));
         EXPECT_EQ(caption("ImagesSize"), tools::BytesCaption(images, locale));
       }));
 }
