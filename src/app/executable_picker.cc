@@ -31,6 +31,7 @@ bool ShownInExecutablePicker(const QFileInfo& entry) {
 
 std::optional<std::string> PickExecutable(QWidget* parent) {
   QFileDialog dialog(parent, QString::fromUtf8(kPickerTitle));
+  dialog.setObjectName(QStringLiteral("FileDialog"));
   // The platform dialog cannot take our filter model.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFileMode(QFileDialog::ExistingFile);

@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -101,6 +102,16 @@ class PosixProcessLauncher : public ProcessLauncher {
       setsid();
       const pid_t child = fork();
       if (child == 0) {
+        // The program starts with a clean signal state, not with what this
+        // program blocked or ignored.
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        struct sigaction default_action {};
+        default_action.sa_handler = SIG_DFL;
+        for (int signal = 1; signal < NSIG; ++signal) {
+          sigaction(signal, &default_action, nullptr);
+        }
         execve(program->c_str(), argv.data(), environ);
         WriteReport(fds[1], {Report::kExecFailed, errno});
         _exit(127);

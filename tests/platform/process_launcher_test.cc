@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -103,6 +104,24 @@ TEST_F(ProcessLauncherTest, PassesEachArgumentWhole) {
       "\"" + script + "\" --new-window", {address, ""});
   ASSERT_TRUE(pid.has_value());
   EXPECT_EQ(AwaitFile(dir_ + "/out"), "3\n--new-window\n" + address + "\n\n");
+}
+
+TEST_F(ProcessLauncherTest, ProgramGetsACleanSignalState) {
+  MakeScript("signals",
+             "grep -E '^Sig(Blk|Ign)' /proc/$$/status > \"$0.part\" && "
+             "mv \"$0.part\" \"$0.txt\"\n",
+             0700);
+  auto old_handler = std::signal(SIGUSR1, SIG_IGN);
+  sigset_t block, old_mask;
+  sigemptyset(&block);
+  sigaddset(&block, SIGUSR2);
+  pthread_sigmask(SIG_BLOCK, &block, &old_mask);
+  const auto pid = RealProcessLauncher().Start("\"" + dir_ + "/signals\"", {});
+  pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
+  std::signal(SIGUSR1, old_handler);
+  ASSERT_TRUE(pid.has_value());
+  EXPECT_EQ(AwaitFile(dir_ + "/signals.txt"),
+            "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
 }
 
 TEST_F(ProcessLauncherTest, ChildIsDetachedAndNotOurs) {
