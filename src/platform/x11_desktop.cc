@@ -1,6 +1,7 @@
 #include "platform/x11_desktop.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -192,20 +193,27 @@ bool X11Desktop::Exists(WindowId window) {
   return XGetWindowAttributes(display_, window, &attributes) != 0;
 }
 
-WindowId X11Desktop::FocusTopLevel() {
+std::vector<WindowId> X11Desktop::FocusChain() {
   ErrorTrap trap(display_);
   Window focus = 0;
   int revert = 0;
   XGetInputFocus(display_, &focus, &revert);
   Window root = DefaultRootWindow(display_);
-  // Walk up to the child of the root (the frame when a window manager
-  // reparents, else the top-level itself).
+  std::vector<WindowId> chain;
   while (focus != None && focus != PointerRoot && focus != root) {
-    Window parent = ParentOf(display_, focus);
-    if (parent == root) return focus;
-    focus = parent;
+    chain.push_back(focus);
+    focus = ParentOf(display_, focus);
   }
-  return 0;
+  // A chain that ended in a vanished window does not reach the root.
+  if (focus != root) chain.clear();
+  return chain;
+}
+
+WindowId X11Desktop::FocusTopLevel() {
+  // The child of the root: the frame when a window manager reparents, else
+  // the top-level itself.
+  std::vector<WindowId> chain = FocusChain();
+  return chain.empty() ? 0 : chain.back();
 }
 
 WindowId X11Desktop::ActiveWindow() {
@@ -221,16 +229,8 @@ WindowId X11Desktop::ActiveWindow() {
 
 bool X11Desktop::IsActiveAndFocused(WindowId window) {
   if (window == 0 || ActiveWindow() != window) return false;
-  ErrorTrap trap(display_);
-  Window focus = 0;
-  int revert = 0;
-  XGetInputFocus(display_, &focus, &revert);
-  Window root = DefaultRootWindow(display_);
-  while (focus != None && focus != PointerRoot && focus != root) {
-    if (focus == window) return true;
-    focus = ParentOf(display_, focus);
-  }
-  return false;
+  std::vector<WindowId> chain = FocusChain();
+  return std::find(chain.begin(), chain.end(), window) != chain.end();
 }
 
 void X11Desktop::RequestActivation(WindowId window) {

@@ -57,6 +57,9 @@ class X11Desktop {
  private:
   X11Desktop(_XDisplay* display, xdo* keyboard);
   bool HasWindowManager();
+  // The window holding the keyboard focus and its ancestors up to (not
+  // including) the root; empty when no window has the focus.
+  std::vector<WindowId> FocusChain();
   WindowId FocusTopLevel();
 
   _XDisplay* display_;
