@@ -6,10 +6,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh" "$root/build"
 "$root/scripts/install-template.sh"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  cat >&2 <<'MSG'
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo "
+  cat >&2 <<MSG
 Skeinly is built, but there is no display to show it on (DISPLAY is not set).
 Run it from a desktop session, or under a virtual X server:
-  sudo apt-get install xvfb && xvfb-run -a scripts/start.sh
+  ${sudo}apt-get install xvfb    # once
+  xvfb-run -a bash scripts/start.sh
 MSG
   exit 1
 fi
