@@ -99,13 +99,14 @@ void VovAdiz::DoEdit2Button() {
 }
 
 void VovAdiz::DoBrowseButton(int index) {
-  if (!LaunchReady()) return;
+  // Starting a program needs no window services.
+  if (services_.settings == nullptr || services_.launcher == nullptr) return;
   MakeLauncher().DoBrowseButton(*services_.settings, FolderPath(), File1Names(),
                                 index);
 }
 
 void VovAdiz::DoEditImage() {
-  if (!LaunchReady()) return;
+  if (services_.settings == nullptr || services_.launcher == nullptr) return;
   MakeLauncher().DoEditImage(*services_.settings, FolderPath(), Images(),
                              SelectedImageIndex());
 }
@@ -219,7 +220,7 @@ void VovAdiz::CreateDocumentFromLink(int link_index) {
   dialog.exec();
   std::optional<tools::DocumentEntries> entries = dialog.Entries();
   parameters_cancelled_ = !entries.has_value();
-  if (!entries) return;
+  if (!entries) return;  // cancelled: nothing changes
   document_parameters_ = entries->parameters;
   settings.Name = entries->Name;
   settings.Mail = entries->Mail;

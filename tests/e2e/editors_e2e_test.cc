@@ -4,8 +4,6 @@
 // editor's.
 #include <QApplication>
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
@@ -35,6 +33,7 @@
 #include "platform/qt_pointer.h"
 #include "platform/window_activator.h"
 #include "platform/x11_desktop.h"
+#include "support/drop_events.h"
 #include "support/test_editor.h"
 #include "tools/template_fill.h"
 #include "ui/main_window.h"
@@ -221,23 +220,12 @@ class EditorsEndToEndTest : public ::testing::TestWithParam<EditorKind> {
     return -1;
   }
 
-  // What a drag of link `link` from URLList onto File1 delivers there: a real
-  // drag cannot be driven on a virtual display, its events can.
   bool DropLinkOnFile1(int link) {
     QMimeData mime;
     mime.setData(ui::VovAdiz::kLinkMimeType, QByteArray::number(link));
-    QWidget* target =
-        window_->findChild<QListView*>(QStringLiteral("File1"))->viewport();
-    const QPoint at = target->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton,
-                          Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(target, &move);
-    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
-    return drop.isAccepted();
+    return fakes::DropOn(
+        window_->findChild<QListView*>(QStringLiteral("File1"))->viewport(),
+        mime);
   }
 
   // Starts an xterm that writes every byte typed into it to `typed`, and

@@ -1,11 +1,10 @@
 #include <QApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +19,7 @@
 
 #include "app/app_settings.h"
 #include "platform/mounts.h"
+#include "support/drop_events.h"
 #include "support/fake_clipboard.h"
 #include "support/fake_event_pump.h"
 #include "support/fake_key_sender.h"
@@ -123,20 +123,10 @@ class MainWindowLaunchTest : public ::testing::Test {
                         urls->visualRect(index).center());
   }
 
-  // Drags `mime` over File1 and drops it, as a drag from URLList would;
-  // returns whether File1 took the drop.
+  // Drops `mime` on File1 as a drag from URLList would; returns whether
+  // File1 took it.
   bool DropOnFile1(const QMimeData& mime) {
-    QWidget* target = List("File1")->viewport();
-    const QPoint at = target->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton,
-                          Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(target, &move);
-    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
-    return enter.isAccepted() && drop.isAccepted();
+    return fakes::DropOn(List("File1")->viewport(), mime);
   }
 
   bool DropLink(const std::string& text) {
@@ -272,6 +262,21 @@ TEST_F(MainWindowLaunchTest, CancelChangesNothing) {
 
 TEST_F(MainWindowLaunchTest, OnlyMissingLinksAreDraggedAndOnlyLinksDropped) {
   PressLink("new.htm");
+  {
+    // Moving with the button down starts the drag (offscreen it ends at once).
+    QListView* urls = List("URLList");
+    const QPoint from =
+        urls->visualRect(urls->model()->index(LinkRow("new.htm"), 0)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, from,
+                      urls->viewport()->mapToGlobal(from), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(urls->viewport(), &press);
+    const QPoint to = from + QPoint(QApplication::startDragDistance() + 5, 0);
+    QMouseEvent move(QEvent::MouseMove, to, urls->viewport()->mapToGlobal(to),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(urls->viewport(), &move);
+    EXPECT_TRUE(move.isAccepted());
+  }
   for (const char* other : {"other.htm", "http://example.org/"}) {
     PressLink(other);
     EXPECT_EQ(window_->DragTargetPath(), site_ + "/new.htm") << other;
