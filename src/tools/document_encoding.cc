@@ -3,6 +3,7 @@
 #include <QList>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace skeinly::tools {
@@ -35,6 +36,14 @@ DocumentEncoding DetectEncoding(std::string_view bytes) {
   const std::size_t n = bytes.size();
   std::size_t i = 0;
   while (i < n) {
+    // Documents are mostly ASCII: skip it eight bytes at a time.
+    while (n - i >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p + i, 8);
+      if ((word & 0x8080808080808080ULL) != 0) break;
+      i += 8;
+    }
+    if (i == n) break;
     const unsigned char c = p[i];
     if (c < 0x80) {
       ++i;

@@ -108,6 +108,14 @@ TEST(DocumentEncodingTest, TypedTextInTheDocumentsEncoding) {
             DocumentEncoding::kWindows1252);  // overlong
   EXPECT_EQ(DetectEncoding("\xED\xA0\x80"), DocumentEncoding::kWindows1252);
   EXPECT_EQ(DetectEncoding("\xE2\x82"), DocumentEncoding::kWindows1252);
+  // Past long ASCII runs, at every offset within a word.
+  for (std::size_t run = 5; run < 21; ++run) {
+    const std::string ascii(run, 'a');
+    EXPECT_EQ(DetectEncoding(ascii + "\xE2\x82\xAC" + ascii),
+              DocumentEncoding::kUtf8);
+    EXPECT_EQ(DetectEncoding(ascii + "\xE9" + ascii),
+              DocumentEncoding::kWindows1252);
+  }
 
   const QString typed =
       QString::fromUtf8("ALT=\"Caf\xC3\xA9 \xE2\x82\xAC \xC4\x81\"");
