@@ -2,7 +2,7 @@
 // Besides crashes, hangs and bad reads, it checks what every scan must keep:
 // parallel image and attribute lists, unique entries that are texts of the
 // document, verdicts that fit the reference, and at most one length query
-// per distinct path.
+// per distinct reference.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -64,7 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   for (const auto& entry : result.images.Entries()) {
     Check(entry.status != skeinly::scan::LinkStatus::NoURL);
   }
-  for (const auto& [path, count] : fs.LengthQueries()) Check(count == 1);
   Check(fs.TotalLengthQueries() <=
         result.links.ListCount() + result.images.ListCount());
   return 0;

@@ -50,14 +50,9 @@ PresenceCheck::Verdict PresenceCheck::Local(std::string_view reference,
     }
     path = resolver_.ResolvePath(folder_, clean);
   }
-  LinkStatus status = Present(path) ? LinkStatus::Found : LinkStatus::NotFound;
+  LinkStatus status =
+      FileIsPresent(path, fs_) ? LinkStatus::Found : LinkStatus::NotFound;
   return {status, std::move(path)};
-}
-
-bool PresenceCheck::Present(const std::string& path) {
-  auto [index, is_new] = asked_paths_.Add(path);
-  if (is_new) presence_.push_back(FileIsPresent(path, fs_));
-  return presence_[index];
 }
 
 }  // namespace skeinly::scan

@@ -9,13 +9,12 @@
 #include "platform/file_system.h"
 #include "scan/link_status.h"
 #include "scan/reference_resolver.h"
-#include "scan/reference_set.h"
 
 namespace skeinly::scan {
 
 // The verdicts of one scan on its references, judged against the document's
-// folder. Folder listings are shared across the scan and every distinct path
-// is asked for its length once, however many references name it.
+// folder. Folder listings are shared across the scan; each call asks for one
+// file length at most (the walks ask once per distinct reference).
 class PresenceCheck {
  public:
   struct Verdict {
@@ -36,7 +35,6 @@ class PresenceCheck {
 
  private:
   Verdict Local(std::string_view reference, bool use_file_list);
-  bool Present(const std::string& path);
 
   platform::FileSystem& fs_;
   ReferenceResolver resolver_;
@@ -44,9 +42,6 @@ class PresenceCheck {
   // The file list's names by their ASCII-folded form (first one wins).
   std::unordered_map<std::string, std::string> file_list_;
   std::string document_path_;
-  // Every path asked for so far, and its answer at the same index.
-  ReferenceSet asked_paths_;
-  std::vector<bool> presence_;
 };
 
 }  // namespace skeinly::scan

@@ -1,12 +1,15 @@
 #include "scan/reference_set.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace skeinly::scan {
 
 namespace {
 
 constexpr std::size_t kInitialSlots = 1024;  // a power of two
+constexpr std::size_t kMaxArena = std::numeric_limits<std::uint32_t>::max();
 
 std::uint64_t Mix(std::uint64_t h) {
   h ^= h >> 31;
@@ -27,21 +30,53 @@ std::uint32_t TagOf(std::uint64_t hash) {
 ReferenceSet::ReferenceSet() : slots_(kInitialSlots) {}
 
 std::uint64_t ReferenceSet::Hash(std::string_view text) {
-  std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ text.size();
   const char* p = text.data();
-  std::size_t n = text.size();
-  for (; n >= 8; n -= 8, p += 8) {
+  const std::size_t n = text.size();
+  std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ n;
+  auto word_at = [](const char* at) {
     std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    h = (h ^ word) * 0x9fb21c651e98df25ULL;
-    h ^= h >> 28;
+    std::memcpy(&word, at, 8);
+    return word;
+  };
+  if (n >= 8) {
+    std::size_t i = 0;
+    for (; i + 8 < n; i += 8) {
+      h = (h ^ word_at(p + i)) * 0x9fb21c651e98df25ULL;
+      h ^= h >> 28;
+    }
+    // The last word ends with the text (it may overlap the one before).
+    h ^= word_at(p + n - 8);
+  } else {
+    std::uint64_t tail = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i]))
+              << (8 * i);
+    }
+    h ^= tail;
   }
-  std::uint64_t tail = 0;
-  if (n > 0) std::memcpy(&tail, p, n);
-  return Mix(h ^ tail);
+  return Mix(h);
 }
 
-std::pair<std::size_t, bool> ReferenceSet::Add(std::string_view reference) {
+std::string_view ReferenceSet::TextAt(std::uint32_t offset) const {
+  std::size_t at = offset;
+  std::size_t length = 0;
+  for (int shift = 0;; shift += 7) {
+    unsigned char byte = static_cast<unsigned char>(bytes_[at++]);
+    length |= static_cast<std::size_t>(byte & 0x7F) << shift;
+    if ((byte & 0x80) == 0) break;
+  }
+  return std::string_view(bytes_.data() + at, length);
+}
+
+bool ReferenceSet::Insert(std::string_view reference) {
+  if (bytes_.size() + reference.size() + 10 > kMaxArena) {
+    if (std::find(huge_.begin(), huge_.end(), reference) != huge_.end()) {
+      return false;
+    }
+    huge_.emplace_back(reference);
+    ++count_;
+    return true;
+  }
   const std::uint64_t hash = Hash(reference);
   const std::uint32_t tag = TagOf(hash);
   const std::size_t mask = slots_.size() - 1;
@@ -49,33 +84,29 @@ std::pair<std::size_t, bool> ReferenceSet::Add(std::string_view reference) {
     Slot& slot = slots_[i];
     if (slot.tag == 0) {
       slot.tag = tag;
-      slot.index = static_cast<std::uint32_t>(spans_.size());
-      spans_.push_back(Span{bytes_.size(), reference.size()});
-      hashes_.push_back(hash);
-      bytes_.append(reference);
-      std::size_t index = spans_.size() - 1;
-      // At most half full, so probes stay short.
-      if (spans_.size() * 2 > slots_.size()) Grow();
-      return {index, true};
-    }
-    if (slot.tag == tag) {
-      const Span& span = spans_[slot.index];
-      if (span.length == reference.size() &&
-          std::memcmp(bytes_.data() + span.offset, reference.data(),
-                      reference.size()) == 0) {
-        return {slot.index, false};
+      slot.offset = static_cast<std::uint32_t>(bytes_.size());
+      for (std::size_t n = reference.size();; n >>= 7) {
+        bytes_ += static_cast<char>((n & 0x7F) | (n > 0x7F ? 0x80 : 0));
+        if (n <= 0x7F) break;
       }
+      bytes_.append(reference);
+      // At most 70% full, so probes stay short.
+      if (++count_ * 10 > slots_.size() * 7) Grow();
+      return true;
     }
+    if (slot.tag == tag && TextAt(slot.offset) == reference) return false;
   }
 }
 
 void ReferenceSet::Grow() {
-  slots_.assign(slots_.size() * 2, Slot{});
+  std::vector<Slot> old(slots_.size() * 2);
+  old.swap(slots_);
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t k = 0; k < spans_.size(); ++k) {
-    std::size_t i = hashes_[k] & mask;
+  for (const Slot& slot : old) {
+    if (slot.tag == 0) continue;
+    std::size_t i = Hash(TextAt(slot.offset)) & mask;
     while (slots_[i].tag != 0) i = (i + 1) & mask;
-    slots_[i] = Slot{TagOf(hashes_[k]), static_cast<std::uint32_t>(k)};
+    slots_[i] = slot;
   }
 }
 

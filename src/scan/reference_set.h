@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace skeinly::scan {
@@ -13,35 +12,37 @@ namespace skeinly::scan {
 // The set of references a walk has listed, compared exactly (letter case
 // counts). Built for a walk over a big document where most occurrences are
 // repeats: the distinct references are copied into one compact block and
-// indexed by a small open-addressing table, so a repeat costs a hash and a
-// compare in memory that stays in cache, not a trip back into the document.
+// indexed by a small open-addressing table, so a repeat costs a hash, one
+// table slot and a compare in memory that stays in cache, not a trip back
+// into the document.
 class ReferenceSet {
  public:
   ReferenceSet();
 
   // True when `reference` was new (it is now in the set).
-  bool Insert(std::string_view reference) { return Add(reference).second; }
-  // The index of `reference` (0 for the first one added, and so on) and
-  // whether it was new.
-  std::pair<std::size_t, bool> Add(std::string_view reference);
-  std::size_t size() const { return spans_.size(); }
+  bool Insert(std::string_view reference);
+  std::size_t size() const { return count_; }
 
  private:
+  // 8 bytes, so that the table of a big document's references stays in
+  // cache.
   struct Slot {
-    std::uint32_t tag = 0;    // high bits of the hash, never 0 when used
-    std::uint32_t index = 0;  // into spans_, valid when tag != 0
-  };
-  struct Span {
-    std::size_t offset;
-    std::size_t length;
+    std::uint32_t tag = 0;     // high bits of the hash, never 0 when used
+    std::uint32_t offset = 0;  // of the reference's record in bytes_
   };
   static std::uint64_t Hash(std::string_view text);
   void Grow();
+  std::string_view TextAt(std::uint32_t offset) const;
 
   std::vector<Slot> slots_;
-  std::vector<Span> spans_;  // where each distinct reference is in bytes_
-  std::vector<std::uint64_t> hashes_;  // each distinct reference's hash
-  std::string bytes_;  // the distinct references, one after the other
+  // The distinct references, one after the other, each as its length
+  // (7 bits a byte, low bits first) followed by its bytes, so that a compare
+  // reads one place.
+  std::string bytes_;
+  std::size_t count_ = 0;
+  // References that do not fit under a 32-bit offset (which only a document
+  // of more than 4 GiB can have) are kept here.
+  std::vector<std::string> huge_;
 };
 
 }  // namespace skeinly::scan

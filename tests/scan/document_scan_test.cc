@@ -135,11 +135,12 @@ TEST_F(DocumentScanTest, OneQueryPerDistinctLocalReference) {
   ScanResult result = Scan(html);
   EXPECT_EQ(result.links.ListCount(), 5);
   EXPECT_EQ(result.images.ListCount(), 5);
-  // page.htm is answered by the file list; the remote ones need no disk.
-  // IMAGES/LOGO.GIF resolves to the same file as images/logo.gif.
+  // page.htm is answered by the file list; the remote ones need no disk;
+  // every other distinct reference is one query, however often it occurs
+  // (IMAGES/LOGO.GIF is a reference of its own, naming the same file).
   std::map<std::string, int> expected_lengths = {
       {"/web/notes.txt", 1},       {"/web/sub/Page.htm", 1},
-      {"/web/missing.htm", 1},     {"/web/images/logo.gif", 1},
+      {"/web/missing.htm", 1},     {"/web/images/logo.gif", 2},
       {"/web/images/none.gif", 1}, {"/web/images/bg.gif", 1},
   };
   EXPECT_EQ(fs_.LengthQueries(), expected_lengths);

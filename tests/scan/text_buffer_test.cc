@@ -104,7 +104,7 @@ TEST(TextBufferTest, FindIgnoringCaseAgreesWithPlainSearch) {
     return std::string_view::npos;
   };
   std::mt19937 random(7);
-  const std::string symbols = "bB<\"a";
+  const std::string symbols = "bB<\"a=";
   for (int round = 0; round < 400; ++round) {
     std::size_t length = round % 40 == 0 ? 150000 : random() % 60;
     std::string text;
@@ -114,9 +114,24 @@ TEST(TextBufferTest, FindIgnoringCaseAgreesWithPlainSearch) {
                   ? 'x'
                   : symbols[random() % symbols.size()];
     }
+    // Short needles, and long ones (past the word-wise compare) planted in
+    // the text in mixed letter case, one byte sometimes changed.
+    std::size_t needle_length =
+        round % 3 == 0 ? 4 + random() % 40 : 1 + random() % 3;
     std::string needle;
-    for (std::size_t i = 0, n = 1 + random() % 3; i < n; ++i) {
+    for (std::size_t i = 0; i < needle_length; ++i) {
       needle += symbols[random() % symbols.size()];
+    }
+    if (needle_length > 3 && text.size() > needle_length) {
+      for (int copy = 0; copy < 3; ++copy) {
+        std::string planted = needle;
+        for (char& c : planted) {
+          if (random() % 2) c = (c == 'b') ? 'B' : (c == 'B') ? 'b' : c;
+        }
+        if (random() % 3 == 0) planted[random() % planted.size()] = 'x';
+        text.replace(random() % (text.size() - needle_length), needle_length,
+                     planted);
+      }
     }
     std::size_t from = length == 0 ? 0 : random() % (length + 1);
     ASSERT_EQ(FindIgnoringCase(text, needle, from), plain(text, needle, from))

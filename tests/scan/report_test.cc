@@ -1,8 +1,8 @@
-#include "scan/scan_report.h"
-
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "scan/scan_report.h"
 
 namespace skeinly::scan {
 namespace {
