@@ -141,4 +141,15 @@ std::uint32_t KeysymForCodePoint(std::uint32_t code_point) {
   return 0x1000000 + code_point;
 }
 
+bool IsTypableFileName(std::string_view path) {
+  std::optional<std::vector<std::uint32_t>> code_points = DecodeUtf8(path);
+  if (!code_points) return false;
+  for (std::uint32_t code_point : *code_points) {
+    if (code_point < 0x20 || (code_point >= 0x7f && code_point < 0xa0)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace skeinly::platform

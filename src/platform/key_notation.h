@@ -50,6 +50,11 @@ std::optional<std::vector<std::uint32_t>> DecodeUtf8(std::string_view text);
 // type Return and Tab. 0 for other control characters, which type nothing.
 std::uint32_t KeysymForCodePoint(std::uint32_t code_point);
 
+// Whether `path` can be typed into a file dialog as it stands: valid UTF-8
+// without control characters. A line feed would type Enter and confirm the
+// dialog with part of the path; other controls type nothing.
+bool IsTypableFileName(std::string_view path);
+
 }  // namespace skeinly::platform
 
 #endif  // SKEINLY_PLATFORM_KEY_NOTATION_H_

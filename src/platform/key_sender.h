@@ -34,8 +34,9 @@ class KeySender {
   // is malformed or a key is unknown to the keyboard.
   [[nodiscard]] virtual bool SendKeys(std::string_view notation) = 0;
 
-  // Types UTF-8 `text` as it stands; false when it is not valid UTF-8 or
-  // could not be sent.
+  // Types UTF-8 `text` as it stands (a line feed as Enter, a tab as Tab);
+  // false, with nothing typed, when it is not valid UTF-8 or holds another
+  // control character.
   [[nodiscard]] virtual bool TypeText(std::string_view text) = 0;
 
   // Ctrl+V into `window`; true once its title has changed (the pasted text
@@ -57,7 +58,8 @@ class KeySender {
   // title names the file (its last path component): the editor has then
   // opened or written it. Opens the dialog's location field first, so the
   // path is taken as typed in both Qt's and GTK's file dialogs. `path` must
-  // not end in "/".
+  // not end in "/"; one that IsTypableFileName() (key_notation.h) refuses
+  // types nothing.
   [[nodiscard]] virtual bool EnterFileName(WindowId window,
                                            std::string_view path) = 0;
 };

@@ -53,9 +53,13 @@ bool X11KeySender::TypeWithoutReleasing(std::string_view text) {
   X11Keyboard* keyboard = Keyboard();
   std::optional<std::vector<std::uint32_t>> code_points = DecodeUtf8(text);
   if (!keyboard || !code_points) return false;
+  std::vector<std::uint32_t> keysyms;
   for (std::uint32_t code_point : *code_points) {
-    std::uint32_t keysym = KeysymForCodePoint(code_point);
-    if (keysym == 0) continue;
+    keysyms.push_back(KeysymForCodePoint(code_point));
+    // A character that cannot be typed would silently change the text.
+    if (keysyms.back() == 0) return false;
+  }
+  for (std::uint32_t keysym : keysyms) {
     if (keyboard->Type(keysym)) continue;
     // Out of spare keycodes: let the program read what was typed with them
     // before they are bound anew.
@@ -145,7 +149,7 @@ bool X11KeySender::RunMenuCommand(WindowId window, std::string_view notation,
 
 bool X11KeySender::EnterFileName(WindowId window, std::string_view path) {
   X11Desktop* desktop = X11Desktop::Get();
-  if (!desktop) return false;
+  if (!desktop || !IsTypableFileName(path)) return false;
   WindowId dialog = desktop->ActiveWindow();
   if (dialog == 0 || dialog == window || !desktop->BelongsTo(dialog, window) ||
       !desktop->IsActiveAndFocused(dialog)) {

@@ -64,5 +64,14 @@ TEST(KeysymForCodePointTest, MapsLatin1UnicodeAndControls) {
   EXPECT_EQ(KeysymForCodePoint(0x85), 0u);
 }
 
+TEST(IsTypableFileNameTest, RefusesControlsAndBrokenUtf8) {
+  EXPECT_TRUE(IsTypableFileName("/site/new page ~%+^{}\xc3\xa9.htm"));
+  for (std::string_view bad :
+       {"/site/a\nb.htm", "/site/a\tb.htm", "/site/a\rb.htm",
+        "/site/\xc2\x85.htm", "/site/\x7f.htm", "/site/\xc3.htm"}) {
+    EXPECT_FALSE(IsTypableFileName(bad)) << ::testing::PrintToString(bad);
+  }
+}
+
 }  // namespace
 }  // namespace skeinly::platform

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/key_notation.h"
 #include "platform/key_sender.h"
 
 namespace skeinly::fakes {
@@ -38,6 +39,11 @@ class FakeKeySender : public platform::KeySender {
   bool EnterFileName(platform::WindowId window,
                      std::string_view path) override {
     windows.push_back(window);
+    // As the real sender: a path it cannot type exactly is not typed at all.
+    if (!platform::IsTypableFileName(path)) {
+      ++calls;
+      return false;
+    }
     return Step({"text:" + std::string(path), "keys:~"});
   }
 
