@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QEvent>
 #include <QFont>
 #include <QFrame>
@@ -207,6 +208,11 @@ void VovAdiz::BuildLists() {
   combo1_->setFont(list_font);
   combo1_->setEditable(true);
   combo1_->setInsertPolicy(QComboBox::NoInsert);
+  // Qt takes a typed text that equals an item as picking that item; letter
+  // case must match too, as for a pick.
+  if (combo1_->completer() != nullptr) {
+    combo1_->completer()->setCaseSensitivity(Qt::CaseSensitive);
+  }
   NameComboBox(combo1_, combo1_->accessibleName());
   connect(combo1_, &QComboBox::activated, this, &VovAdiz::TypeActivated);
 
