@@ -50,8 +50,8 @@ enum class LineKind { kOther, kSection, kKey };
 
 struct ParsedLine {
   LineKind kind = LineKind::kOther;
-  std::string_view name;    // section or key name, trimmed
-  std::size_t value_begin;  // kKey: offset of the value's first byte
+  std::string_view name;        // section or key name, trimmed
+  std::size_t value_begin = 0;  // kKey: offset of the value's first byte
 };
 
 Line LineAt(std::string_view text, std::size_t pos) {
@@ -145,8 +145,9 @@ void SetOne(std::string& text, const ProfileEntry& entry) {
   // The line before the insertion point may be the file's last one, without
   // a line end: give it one rather than joining our line to it.
   std::string addition;
+  // A last line cut off between CR and LF only lacks the LF.
   if (insert_at == text.size() && !text.empty() && text.back() != '\n') {
-    addition = eol;
+    addition = text.back() == '\r' ? "\n" : eol;
   }
   if (!section_seen) addition += "[" + entry.section + "]" + eol;
   addition += key_line;

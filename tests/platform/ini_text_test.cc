@@ -45,6 +45,9 @@ const FileCase kFileCases[] = {
       {"TagInfo", "Mail", "a@b"},
       {"Applications", "Browser", "br"},
       {"Extra", "K", "v"}}},
+    {"crlf_cut",  // the last line ends between CR and LF
+     {{"TagInfo", "Name", "old"}},
+     {{"TagInfo", "Name", "new"}, {"TagInfo", "Mail", "m"}}},
     {"bom",
      {{"TagInfo", "Name", "Zo\xC3\xAB"}},
      {{"TagInfo", "Mail", "z@example.org"}}},
