@@ -90,6 +90,37 @@ TEST_P(X11EditorTest, CapsLockDoesNotChangeTheTypedPath) {
   EXPECT_EQ(ReadFile(path), "<P>x</P>");
 }
 
+// Runs a program to its end; true when it exited with 0.
+bool RunProgram(std::vector<std::string> argv) {
+  std::vector<char*> args;
+  for (std::string& arg : argv) args.push_back(arg.data());
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) !=
+      0) {
+    return false;
+  }
+  int status = 0;
+  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+TEST_P(X11EditorTest, SecondKeyboardLayoutDoesNotChangeTheTypedPath) {
+  if (!RunProgram({"setxkbmap", "-layout", "us,ru"}))
+    GTEST_SKIP() << "no setxkbmap";
+  Display* display = X11Desktop::Get()->display();
+  XkbLockGroup(display, XkbUseCoreKbd, 1);
+  XSync(display, False);
+  QString path = folder_.path() + "/layout.htm";
+  clipboard_.SetText("<P>y</P>");
+  bool saved = driver_.PasteAndSaveAs(window_, path.toStdString());
+  XkbLockGroup(display, XkbUseCoreKbd, 0);
+  XSync(display, False);
+  RunProgram({"setxkbmap", "-layout", "us"});
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(ReadFile(path), "<P>y</P>");
+}
+
 TEST_P(X11EditorTest, OpensDocumentsByKeystrokes) {
   QString first = folder_.path() + "/first.htm";
   QString second = folder_.path() + "/second page.htm";
