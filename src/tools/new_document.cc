@@ -9,22 +9,12 @@
 #include "platform/pointer.h"
 #include "platform/process_launcher.h"
 #include "platform/window_activator.h"
+#include "scan/ascii.h"
 #include "scan/path_rules.h"
 
 namespace skeinly::tools {
 
 namespace {
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  auto upper = [](char c) {
-    return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
-  };
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (upper(a[i]) != upper(b[i])) return false;
-  }
-  return true;
-}
 
 // True when the folder of `path` holds an entry named like its last
 // component, ASCII letter case ignored.
@@ -39,7 +29,7 @@ bool PresentOnDisk(std::string_view path, platform::FileSystem& fs) {
   auto names = fs.ListFolder(parent);
   if (!names) return false;
   for (const std::string& entry : *names) {
-    if (EqualsIgnoringCase(entry, name)) return true;
+    if (scan::EqualsIgnoringCase(entry, name)) return true;
   }
   return false;
 }
@@ -68,8 +58,8 @@ std::optional<std::string> AlreadyExistsMessage(
     const std::vector<std::string>& file1_names, platform::FileSystem& fs) {
   bool exists = PresentOnDisk(drag_target_path, fs);
   for (std::size_t i = 0; !exists && i < file1_names.size(); ++i) {
-    exists = EqualsIgnoringCase(scan::DocumentPath(folder, file1_names[i]),
-                                drag_target_path);
+    exists = scan::EqualsIgnoringCase(
+        scan::DocumentPath(folder, file1_names[i]), drag_target_path);
   }
   if (!exists) return std::nullopt;
   return std::string(drag_target_path) +

@@ -2,34 +2,18 @@
 
 #include <cstdlib>
 
+#include "scan/text_buffer.h"
+
 namespace skeinly::tools {
 
 namespace {
-
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
-
-// Offset of the first occurrence of `target` at or after `from`, letter case
-// ignored; npos when there is none.
-std::size_t FindIgnoringCase(std::string_view text, std::string_view target,
-                             std::size_t from) {
-  if (target.empty() || target.size() > text.size()) return std::string::npos;
-  for (std::size_t i = from; i + target.size() <= text.size(); ++i) {
-    std::size_t k = 0;
-    while (k < target.size() &&
-           AsciiUpper(text[i + k]) == AsciiUpper(target[k])) {
-      ++k;
-    }
-    if (k == target.size()) return i;
-  }
-  return std::string::npos;
-}
 
 // Replaces the first occurrence of `placeholder`, or every one.
 void Replace(std::string& text, std::string_view placeholder,
              std::string_view value, bool every) {
   std::size_t from = 0;
   while (true) {
-    std::size_t at = FindIgnoringCase(text, placeholder, from);
+    std::size_t at = scan::FindIgnoringCase(text, placeholder, from);
     if (at == std::string::npos) return;
     text.replace(at, placeholder.size(), value);
     if (!every) return;
