@@ -55,6 +55,9 @@ std::optional<X11Keyboard::Key> X11Keyboard::Resolve(std::uint32_t keysym) {
   return Key{spare, false};
 }
 
+// libxdo locks the key's group (0 here) around the event, so the keycode
+// means what Resolve() read from the first group even while another layout
+// is active.
 void X11Keyboard::SendKeycode(unsigned code, bool press) {
   charcodemap_t key{};
   key.code = static_cast<KeyCode>(code);
