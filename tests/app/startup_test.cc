@@ -88,7 +88,7 @@ TEST_F(StartupTest, SplashWaitsCentredWhileMainWindowLoadsHidden) {
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   EXPECT_NEAR(frame.x() + frame.width() / 2.0, screen.width() / 2.0, 0.5);
   EXPECT_NEAR(frame.y() + frame.height() / 2.0, screen.height() / 2.0, 0.5);
-  EXPECT_TRUE(splash->windowFlags() & Qt::SplashScreen);
+  EXPECT_EQ(splash->windowType(), Qt::SplashScreen);  // no taskbar entry
   ASSERT_NE(startup_->main_window(), nullptr);
   EXPECT_FALSE(startup_->main_window()->isVisible());
   EXPECT_EQ(quits_, 0);
