@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build/fuzz and runs each for a
-# short, bounded time (SKEINLY_FUZZ_SECONDS, default 20) from the seeds in
-# fuzz/seeds; the corpus grown meanwhile is kept in build/fuzz/corpus.
+# short, bounded time (SKEINLY_FUZZ_SECONDS, default 20), starting from the
+# scan's test documents; the corpus grown meanwhile is kept in
+# build/fuzz/corpus.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${SKEINLY_FUZZ_DIR:-$root/build/fuzz}
@@ -18,5 +19,5 @@ for target in "$dir"/fuzz/fuzz_*; do
   mkdir -p "$corpus"
   echo "== $name (${seconds}s)"
   "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -max_len=65536 -print_final_stats=1 "$corpus" "$root/fuzz/seeds"
+    -max_len=65536 -print_final_stats=1 "$corpus" "$root/tests/data/scan"
 done

@@ -15,16 +15,23 @@ class ImageLister {
  public:
   ImageLister(std::string_view text, PresenceCheck& check, PictureList& images,
               std::vector<std::string>& alt_list)
-      : text_(text), check_(check), images_(images), alt_list_(alt_list) {}
+      : text_(text),
+        check_(check),
+        images_(images),
+        alt_list_(alt_list),
+        queue_(seen_) {}
 
+  // Queues the image whose target ends at `match_end`; it is listed (when
+  // new) after a few more occurrences or at Flush(), in the order queued.
   void Add(ReferenceWalk& walk, std::size_t match_end) {
-    std::optional<std::string_view> reference = walk.ReferenceAt(match_end);
-    if (!reference || !seen_.Insert(*reference)) return;
-    int index = images_.AddItem(std::string(*reference));
-    alt_list_.push_back(CaptureAttributes(text_, match_end));
-    PresenceCheck::Verdict verdict = check_.Image(*reference);
-    images_.SetStatus(index, verdict.status);
-    images_.SetResolvedPath(index, std::move(verdict.resolved_path));
+    if (std::optional<std::string_view> reference =
+            walk.ReferenceAt(match_end)) {
+      queue_.Push(*reference, match_end,
+                  [this](std::string_view r, std::size_t m) { List(r, m); });
+    }
+  }
+  void Flush() {
+    queue_.Flush([this](std::string_view r, std::size_t m) { List(r, m); });
   }
 
  private:
@@ -33,6 +40,15 @@ class ImageLister {
   PictureList& images_;
   std::vector<std::string>& alt_list_;
   ReferenceSet seen_;
+  ReferenceQueue queue_;
+
+  void List(std::string_view reference, std::size_t match_end) {
+    int index = images_.AddItem(std::string(reference));
+    alt_list_.push_back(CaptureAttributes(text_, match_end));
+    PresenceCheck::Verdict verdict = check_.Image(reference);
+    images_.SetStatus(index, verdict.status);
+    images_.SetResolvedPath(index, std::move(verdict.resolved_path));
+  }
 };
 
 }  // namespace
@@ -61,6 +77,7 @@ void ScanImages(TextBuffer& editor1, PresenceCheck& check, PictureList& images,
   for (editor1.FindNext(); editor1.MatchFound(); editor1.FindNext()) {
     lister.Add(walk, editor1.SelectionEnd());
   }
+  lister.Flush();
 }
 
 }  // namespace skeinly::scan

@@ -68,7 +68,16 @@ std::string_view ReferenceSet::TextAt(std::uint32_t offset) const {
   return std::string_view(bytes_.data() + at, length);
 }
 
-bool ReferenceSet::Insert(std::string_view reference) {
+void ReferenceSet::PrefetchSlot(std::uint64_t hash) const {
+  __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+}
+
+void ReferenceSet::PrefetchRecord(std::uint64_t hash) const {
+  const Slot& slot = slots_[hash & (slots_.size() - 1)];
+  if (slot.tag != 0) __builtin_prefetch(bytes_.data() + slot.offset);
+}
+
+bool ReferenceSet::Insert(std::string_view reference, std::uint64_t hash) {
   if (bytes_.size() + reference.size() + 10 > kMaxArena) {
     if (std::find(huge_.begin(), huge_.end(), reference) != huge_.end()) {
       return false;
@@ -77,7 +86,6 @@ bool ReferenceSet::Insert(std::string_view reference) {
     ++count_;
     return true;
   }
-  const std::uint64_t hash = Hash(reference);
   const std::uint32_t tag = TagOf(hash);
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
