@@ -13,7 +13,7 @@ jobs=$(nproc)
 # Each benchmark once, briefly: they must keep running, their figures are read by hand.
 if [ -d "$root/build/bench" ]; then
   for b in "$root"/build/bench/bench_*; do
-    [ -x "$b" ] || continue
+    [ -f "$b" ] && [ -x "$b" ] || continue
     echo "== $(basename "$b") (one short pass)"
     SKEINLY_BENCH_QUICK=1 "$b" --benchmark_min_time=0.01 >/dev/null
   done
