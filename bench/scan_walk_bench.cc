@@ -5,13 +5,19 @@
 //   ScanText/MB      the whole scan (walk, dedupe, attribute capture, path
 //                    resolution) over a file system that answers nothing
 //   ScanSite/MB      the whole scan against the generated site on disk
-// The ratios are printed at the end.
+//   Alternating/MB   the plain walk and ScanText in turn within each
+//                    iteration, so that a change of machine load meets both;
+//                    its medians give the ratios printed at the end
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -141,12 +147,53 @@ void ScanSite(benchmark::State& state) {
   state.counters["images"] = images;
 }
 
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+void Alternating(benchmark::State& state) {
+  Loaded& loaded = SiteOf(static_cast<int>(state.range(0)));
+  std::string_view text = loaded.buffer.WholeText();
+  EmptyFileSystem empty;
+  std::vector<double> walk_ms;
+  std::vector<double> scan_ms;
+  std::vector<double> ratios;
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    Clock::time_point start = Clock::now();
+    std::size_t found = PlainWalk(text, skeinly::scan::kLinkTarget) +
+                        PlainWalk(text, skeinly::scan::kBackgroundTarget) +
+                        PlainWalk(text, skeinly::scan::kImageTarget);
+    benchmark::DoNotOptimize(found);
+    Clock::time_point walked = Clock::now();
+    auto result = skeinly::scan::ScanLoadedDocument(
+        loaded.site->folder(), loaded.site->file_entries(),
+        loaded.site->document_path(), loaded.buffer, empty);
+    benchmark::DoNotOptimize(result.links.ListCount());
+    Clock::time_point scanned = Clock::now();
+    double walk =
+        std::chrono::duration<double, std::milli>(walked - start).count();
+    double scan =
+        std::chrono::duration<double, std::milli>(scanned - walked).count();
+    walk_ms.push_back(walk);
+    scan_ms.push_back(scan);
+    ratios.push_back(scan / walk);
+    state.SetIterationTime(scan / 1000);
+  }
+  state.counters["baseline_ms"] = Median(walk_ms);
+  state.counters["scan_ms"] = Median(scan_ms);
+  state.counters["scan/baseline"] = Median(ratios);
+}
+
 // Keeps each run's time per iteration to print the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      counters_[run.benchmark_name()] = run.counters;
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -164,6 +211,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
             mb, text / base, site / base);
       }
     }
+    std::printf("Alternating medians:\n");
+    for (int mb : sizes) {
+      std::string name = "Alternating/" + std::to_string(mb) + "/manual_time";
+      std::printf("  %4d MB  baseline %.1f ms, scan text %.1f ms, ratio %.2f\n",
+                  mb, Counter(name, "baseline_ms"), Counter(name, "scan_ms"),
+                  Counter(name, "scan/baseline"));
+    }
+    if (Counter("Alternating/200/manual_time", "scan_ms") > 0) {
+      std::printf("  growth 200 MB / 20 MB: scan text %.2fx, baseline %.2fx\n",
+                  Counter("Alternating/200/manual_time", "scan_ms") /
+                      Counter("Alternating/20/manual_time", "scan_ms"),
+                  Counter("Alternating/200/manual_time", "baseline_ms") /
+                      Counter("Alternating/20/manual_time", "baseline_ms"));
+    }
     if (Time("ScanSite/20") > 0 && Time("ScanSite/200") > 0) {
       std::printf(
           "  growth 200 MB / 20 MB: scan text %.2fx, scan with disk "
@@ -179,7 +240,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
     auto it = times_.find(name);
     return it == times_.end() ? 0 : it->second;
   }
+  double Counter(const std::string& name, const std::string& counter) const {
+    auto run = counters_.find(name);
+    if (run == counters_.end()) return 0;
+    auto value = run->second.find(counter);
+    return value == run->second.end() ? 0 : value->second.value;
+  }
   std::map<std::string, double> times_;
+  std::map<std::string, benchmark::UserCounters> counters_;
 };
 
 }  // namespace
@@ -198,6 +266,10 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ScanSite", ScanSite)
         ->Arg(mb)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Alternating", Alternating)
+        ->Arg(mb)
+        ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);

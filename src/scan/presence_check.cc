@@ -17,6 +17,9 @@ PresenceCheck::PresenceCheck(std::string_view folder_path,
   for (const std::string& name : file_entries) {
     file_list_.try_emplace(FoldedName(name), name);
   }
+  // Each name under itself too, so that a name the list holds exactly wins
+  // over another-case one (a Linux folder can hold Page.htm and page.htm).
+  for (const std::string& name : file_entries) file_list_[name] = name;
 }
 
 PresenceCheck::Verdict PresenceCheck::Link(std::string_view reference) {
@@ -43,7 +46,9 @@ PresenceCheck::Verdict PresenceCheck::Local(std::string_view reference,
     std::string clean = PresencePath(reference);
     if (use_file_list && !clean.empty() &&
         clean.find('/') == std::string::npos) {
-      auto listed = file_list_.find(FoldedName(clean));
+      auto listed = file_list_.find(clean);
+      if (listed == file_list_.end())
+        listed = file_list_.find(FoldedName(clean));
       if (listed != file_list_.end()) {
         return {LinkStatus::Found, folder_ + listed->second};
       }

@@ -39,7 +39,8 @@ class PresenceCheck {
   platform::FileSystem& fs_;
   ReferenceResolver resolver_;
   std::string folder_;  // DocumentFolder of the folder path
-  // The file list's names by their ASCII-folded form (first one wins).
+  // The file list's names by their ASCII-folded form (first one wins) and
+  // by themselves.
   std::unordered_map<std::string, std::string> file_list_;
   std::string document_path_;
 };

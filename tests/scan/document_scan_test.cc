@@ -121,6 +121,12 @@ TEST_F(DocumentScanTest, LinkVerdictsAreJudgedInTheDocumentsFolder) {
     EXPECT_EQ(entry.status, c.status) << c.reference;
     EXPECT_EQ(entry.resolved_path, c.resolved_path) << c.reference;
   }
+  // With Page.htm and page.htm both in the list, each names its own file.
+  ScanResult both = Scan(R"(<A HREF="page.htm"><A HREF="Page.htm">)",
+                         {"Page.htm", "page.htm"});
+  ASSERT_EQ(both.links.ListCount(), 2);
+  EXPECT_EQ(both.links.EntryAt(0).resolved_path, "/web/page.htm");
+  EXPECT_EQ(both.links.EntryAt(1).resolved_path, "/web/Page.htm");
 }
 
 TEST_F(DocumentScanTest, OneQueryPerDistinctLocalReference) {
