@@ -11,7 +11,7 @@ run_pkgs=(
   fonts-liberation
 )
 test_pkgs=(
-  libgtest-dev libgmock-dev libbenchmark-dev clang
+  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
   xvfb openbox xdotool x11-utils imagemagick xterm
   dbus-x11 at-spi2-core python3-pyatspi python3-dogtail
   featherpad mousepad
