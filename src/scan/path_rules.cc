@@ -112,8 +112,25 @@ bool IsLocalReference(std::string_view reference) {
 }
 
 std::string PresencePath(std::string_view reference) {
-  return PercentDecode(
-      BackslashesToSlashes(CutFragmentAndQuery(TrimAsciiSpace(reference))));
+  // One pass: "\" becomes "/" and escapes are decoded, so the common
+  // reference costs one allocation.
+  std::string_view text = CutFragmentAndQuery(TrimAsciiSpace(reference));
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\\') {
+      out += '/';
+    } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+               HexValue(text[i + 2]) >= 0) {
+      out +=
+          static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+      i += 2;
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 std::optional<std::string> ResolveReference(std::string_view folder_path,

@@ -68,7 +68,9 @@ ReferenceResolver::Listing* ReferenceResolver::ChildListing(
 
 std::string ReferenceResolver::ResolvePath(std::string_view base,
                                            std::string_view path) {
-  std::string result(base);
+  std::string result;
+  result.reserve(base.size() + path.size() + 2);
+  result.append(base);
   if (result.empty() && path.starts_with('/')) result.push_back('/');
   std::vector<std::string_view> names;
   std::size_t pos = 0;

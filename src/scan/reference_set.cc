@@ -8,7 +8,6 @@ namespace skeinly::scan {
 
 namespace {
 
-constexpr std::size_t kInitialSlots = 1024;  // a power of two
 constexpr std::size_t kMaxArena = std::numeric_limits<std::uint32_t>::max();
 
 std::uint64_t Mix(std::uint64_t h) {
@@ -27,7 +26,7 @@ std::uint32_t TagOf(std::uint64_t hash) {
 
 }  // namespace
 
-ReferenceSet::ReferenceSet() : slots_(kInitialSlots) {}
+ReferenceSet::ReferenceSet() : slots_(std::size_t{1} << kInitialBits) {}
 
 std::uint64_t ReferenceSet::Hash(std::string_view text) {
   const char* p = text.data();
@@ -69,11 +68,11 @@ std::string_view ReferenceSet::TextAt(std::uint32_t offset) const {
 }
 
 void ReferenceSet::PrefetchSlot(std::uint64_t hash) const {
-  __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+  __builtin_prefetch(&slots_[SlotOf(TagOf(hash))]);
 }
 
 void ReferenceSet::PrefetchRecord(std::uint64_t hash) const {
-  const Slot& slot = slots_[hash & (slots_.size() - 1)];
+  const Slot& slot = slots_[SlotOf(TagOf(hash))];
   if (slot.tag != 0) __builtin_prefetch(bytes_.data() + slot.offset);
 }
 
@@ -88,7 +87,7 @@ bool ReferenceSet::Insert(std::string_view reference, std::uint64_t hash) {
   }
   const std::uint32_t tag = TagOf(hash);
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+  for (std::size_t i = SlotOf(tag);; i = (i + 1) & mask) {
     Slot& slot = slots_[i];
     if (slot.tag == 0) {
       slot.tag = tag;
@@ -99,7 +98,7 @@ bool ReferenceSet::Insert(std::string_view reference, std::uint64_t hash) {
       }
       bytes_.append(reference);
       // At most 70% full, so probes stay short.
-      if (++count_ * 10 > slots_.size() * 7) Grow();
+      if (++count_ * 10 > slots_.size() * 7 && shift_ > 1) Grow();
       return true;
     }
     if (slot.tag == tag && TextAt(slot.offset) == reference) return false;
@@ -108,11 +107,13 @@ bool ReferenceSet::Insert(std::string_view reference, std::uint64_t hash) {
 
 void ReferenceSet::Grow() {
   std::vector<Slot> old(slots_.size() * 2);
+  --shift_;
   old.swap(slots_);
   const std::size_t mask = slots_.size() - 1;
   for (const Slot& slot : old) {
     if (slot.tag == 0) continue;
-    std::size_t i = Hash(TextAt(slot.offset)) & mask;
+    // The slot follows from the tag alone, so nothing stored is read.
+    std::size_t i = SlotOf(slot.tag);
     while (slots_[i].tag != 0) i = (i + 1) & mask;
     slots_[i] = slot;
   }

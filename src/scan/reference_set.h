@@ -43,9 +43,16 @@ class ReferenceSet {
     std::uint32_t offset = 0;  // of the reference's record in bytes_
   };
   void Grow();
+  // The first slot to probe for a tag: the tag's top bits, spread by a
+  // multiplication, so growing the table needs no hash of the texts.
+  std::size_t SlotOf(std::uint32_t tag) const {
+    return static_cast<std::uint32_t>(tag * 0x9e3779b1u) >> shift_;
+  }
   std::string_view TextAt(std::uint32_t offset) const;
 
   std::vector<Slot> slots_;
+  static constexpr int kInitialBits = 10;
+  int shift_ = 32 - kInitialBits;  // 32 - log2(slots_.size())
   // The distinct references, one after the other, each as its length
   // (7 bits a byte, low bits first) followed by its bytes, so that a compare
   // reads one place.
