@@ -107,8 +107,14 @@ TEST_F(ProcessLauncherTest, PassesEachArgumentWhole) {
 }
 
 TEST_F(ProcessLauncherTest, ProgramGetsACleanSignalState) {
+  // Only shell builtins until the report is written: while the shell forks
+  // a command it blocks every signal for a moment, and a forked reader could
+  // see that passing state instead of the one the program started with.
   MakeScript("signals",
-             "grep -E '^Sig(Blk|Ign)' /proc/$$/status > \"$0.part\" && "
+             "while IFS= read -r line; do\n"
+             "  case \"$line\" in SigBlk:*|SigIgn:*) printf '%s\\n' "
+             "\"$line\";; esac\n"
+             "done < /proc/$$/status > \"$0.part\" && "
              "mv \"$0.part\" \"$0.txt\"\n",
              0700);
   auto old_handler = std::signal(SIGUSR1, SIG_IGN);
