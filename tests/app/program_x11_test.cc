@@ -1,5 +1,6 @@
 // The real program on a private X server with a window manager: what a user
 // sees from start to end.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -147,6 +149,31 @@ class ProgramTest : public ::testing::Test {
     return count == 4;
   }
 
+  // The names of the atoms in the window's `property` (a list of atoms).
+  std::vector<std::string> AtomNames(Window window, const char* property) {
+    std::vector<std::string> names;
+    Atom type = 0;
+    int format;
+    unsigned long count = 0;
+    unsigned long left_over;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, window,
+                           XInternAtom(display_, property, False), 0, 64, False,
+                           XA_ATOM, &type, &format, &count, &left_over,
+                           &data) == Success &&
+        data != nullptr) {
+      const Atom* atoms = reinterpret_cast<const Atom*>(data);
+      for (unsigned long i = 0; i < count; ++i) {
+        if (char* name = XGetAtomName(display_, atoms[i])) {
+          names.emplace_back(name);
+          XFree(name);
+        }
+      }
+    }
+    if (data) XFree(data);
+    return names;
+  }
+
   void ExpectCentred(Window window) {
     const Box frame = FrameOf(window);
     const Screen* screen = DefaultScreenOfDisplay(display_);
@@ -220,6 +247,19 @@ TEST_F(ProgramTest, SplashThenMainWindowThenEnd) {
   // Its frame may come a moment after the window itself.
   Eventually([&] { return Framed(*main); }, 2000);
   ExpectCentred(*main);
+  // A fixed frame: the window manager offers to minimize and close it, but
+  // neither to maximize nor to resize it.
+  std::vector<std::string> actions;
+  EXPECT_TRUE(Eventually([&] {
+    actions = AtomNames(*main, "_NET_WM_ALLOWED_ACTIONS");
+    return std::ranges::count(actions, "_NET_WM_ACTION_MINIMIZE") == 1;
+  }));
+  for (const char* refused :
+       {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+        "_NET_WM_ACTION_RESIZE"}) {
+    EXPECT_EQ(std::ranges::count(actions, refused), 0) << refused;
+  }
+  EXPECT_EQ(std::ranges::count(actions, "_NET_WM_ACTION_CLOSE"), 1);
   EXPECT_FALSE(Exited());
 
   SendClose(*main);
