@@ -6,6 +6,7 @@
 #include "scan/link_scan.h"
 #include "scan/path_rules.h"
 #include "scan/presence_check.h"
+#include "scan/tag_walk.h"
 
 namespace skeinly::scan {
 
@@ -31,8 +32,24 @@ ScanResult ScanLoadedDocument(std::string_view folder_path,
   result.document_path = std::move(document_path);
   result.loaded = true;
   PresenceCheck check(folder_path, file_entries, result.document_path, fs);
-  ScanLinks(editor1, check, result.links);
-  ScanImages(editor1, check, result.images, result.alt_list);
+  const std::string_view text = editor1.WholeText();
+  LinkLister links(text, check, result.links);
+  ImageLister images(text, check, result.images, result.alt_list);
+
+  // Only the page's own (first) background is listed, as entry 0; a
+  // table's second one is not.
+  editor1.SetSearchTarget(std::string(kBackgroundTarget));
+  editor1.SetCaretOffset(0);
+  editor1.FindNext();
+  if (editor1.MatchFound()) images.AddBackground(editor1.SelectionEnd());
+
+  // Links and image tags (also those before the background) in one pass.
+  WalkTwoTargets(
+      text, kLinkTarget, kImageTarget,
+      [&](std::size_t match_end) { links.Add(match_end); },
+      [&](std::size_t match_end) { images.Add(match_end); });
+  links.Flush();
+  images.Flush();
   return result;
 }
 

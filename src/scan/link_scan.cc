@@ -1,35 +1,33 @@
 #include "scan/link_scan.h"
 
-#include <string_view>
-
-#include "scan/document_scan.h"
-#include "scan/reference_set.h"
-#include "scan/reference_walk.h"
+#include <string>
+#include <utility>
 
 namespace skeinly::scan {
 
-void ScanLinks(TextBuffer& editor1, PresenceCheck& check, PictureList& links) {
-  links.Clear();
-  std::string_view text = editor1.WholeText();
-  ReferenceWalk walk(text);
-  ReferenceSet seen;
-  ReferenceQueue queue(seen);
-  auto add = [&](std::string_view reference, std::size_t) {
-    int index = links.AddItem(std::string(reference));
-    PresenceCheck::Verdict verdict = check.Link(reference);
-    links.SetStatus(index, verdict.status);
-    links.SetResolvedPath(index, std::move(verdict.resolved_path));
-  };
-  editor1.SetSearchTarget(std::string(kLinkTarget));
-  editor1.SetCaretOffset(0);
-  for (editor1.FindNext(); editor1.MatchFound(); editor1.FindNext()) {
-    std::size_t match_end = editor1.SelectionEnd();
-    if (std::optional<std::string_view> reference =
-            walk.ReferenceAt(match_end)) {
-      queue.Push(*reference, match_end, add);
-    }
+LinkLister::LinkLister(std::string_view text, PresenceCheck& check,
+                       PictureList& links)
+    : check_(check), links_(links), walk_(text), queue_(seen_) {
+  links_.Clear();
+}
+
+void LinkLister::Add(std::size_t match_end) {
+  if (std::optional<std::string_view> reference =
+          walk_.ReferenceAt(match_end)) {
+    queue_.Push(*reference, match_end,
+                [this](std::string_view r, std::size_t) { List(r); });
   }
-  queue.Flush(add);
+}
+
+void LinkLister::Flush() {
+  queue_.Flush([this](std::string_view r, std::size_t) { List(r); });
+}
+
+void LinkLister::List(std::string_view reference) {
+  int index = links_.AddItem(std::string(reference));
+  PresenceCheck::Verdict verdict = check_.Link(reference);
+  links_.SetStatus(index, verdict.status);
+  links_.SetResolvedPath(index, std::move(verdict.resolved_path));
 }
 
 }  // namespace skeinly::scan

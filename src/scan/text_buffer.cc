@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "scan/ascii.h"
+#include "scan/folded_text.h"
 
 namespace skeinly::scan {
 
@@ -34,62 +35,6 @@ const char* FindEitherByte(const char* begin, const char* end, char a, char b) {
 
 }  // namespace
 
-// The needle after its first byte, as 8-byte words to compare with a word
-// of the text: a text word equals a needle word when, with the 0x20 bit set
-// at the needle's letter positions, both are equal; that bit is all that
-// tells an ASCII capital from its small letter, and no other byte gets a
-// letter by it.
-class FoldedRest {
- public:
-  explicit FoldedRest(std::string_view rest) : rest_(rest) {
-    for (std::size_t w = 0; w < kWords && w * 8 < rest.size(); ++w) {
-      std::uint64_t word = 0;
-      std::uint64_t mask = 0;
-      for (std::size_t k = 0; k < 8 && w * 8 + k < rest.size(); ++k) {
-        unsigned char c =
-            static_cast<unsigned char>(FoldAscii(rest[w * 8 + k]));
-        std::uint64_t fold = (c >= 'a' && c <= 'z') ? 0x20 : 0;
-        word |= static_cast<std::uint64_t>(c) << (8 * k);
-        mask |= fold << (8 * k);
-        valid_[w] |= std::uint64_t{0xFF} << (8 * k);
-      }
-      words_[w] = word;
-      masks_[w] = mask;
-    }
-  }
-
-  // Whether the text at `at` (with at least rest.size() bytes) matches.
-  bool MatchesAt(const char* at) const {
-    if (rest_.size() > kWords * 8) {
-      return EqualsIgnoringCase(std::string_view(at, rest_.size()), rest_);
-    }
-    for (std::size_t w = 0; w * 8 < rest_.size(); ++w) {
-      std::uint64_t text = 0;
-      std::size_t n = std::min<std::size_t>(8, rest_.size() - w * 8);
-      if (n == 8) {
-        std::memcpy(&text, at + w * 8, 8);
-      } else {
-        for (std::size_t k = 0; k < n; ++k) {
-          text |= static_cast<std::uint64_t>(
-                      static_cast<unsigned char>(at[w * 8 + k]))
-                  << (8 * k);
-        }
-      }
-      if (((text | masks_[w]) & valid_[w]) != (words_[w] | masks_[w])) {
-        return false;
-      }
-    }
-    return true;
-  }
-
- private:
-  static constexpr std::size_t kWords = 4;
-  std::string_view rest_;
-  std::uint64_t words_[kWords] = {};
-  std::uint64_t masks_[kWords] = {};
-  std::uint64_t valid_[kWords] = {};
-};
-
 std::size_t FindIgnoringCase(std::string_view haystack, std::string_view needle,
                              std::size_t from) {
   if (needle.empty() || from > haystack.size() ||
@@ -101,7 +46,7 @@ std::size_t FindIgnoringCase(std::string_view haystack, std::string_view needle,
   char lower = FoldAscii(needle[0]);
   char upper =
       (lower >= 'a' && lower <= 'z') ? static_cast<char>(lower - 32) : lower;
-  const FoldedRest rest(needle.substr(1));
+  const FoldedText rest(needle.substr(1));
   const char* p = base + from;
   while (p <= last_start) {
     std::size_t span = static_cast<std::size_t>(last_start - p) + 1;
