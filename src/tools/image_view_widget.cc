@@ -1,10 +1,12 @@
 #include "tools/image_view_widget.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QImageReader>
 #include <QMovie>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
+#include <string>
 
 #include "tools/picture_size.h"
 
@@ -14,18 +16,29 @@ namespace {
 
 constexpr int kMessageMargin = 8;
 
-// Why a file cannot be opened as a picture, judged before reading it.
-QString FileProblem(const QString& path) {
-  const QFileInfo info(path);
-  if (!info.exists()) return QStringLiteral("the file is missing");
-  if (info.isDir()) return QStringLiteral("it is a folder");
-  if (!info.isReadable()) return QStringLiteral("the file cannot be read");
-  return QString();
+// Why a path cannot be opened as a picture, judged before reading it: only
+// a regular file is opened (opening a named pipe would wait for a writer).
+QString FileProblem(const QString& path, platform::FileSystem& fs) {
+  const std::string local = QFile::encodeName(path).toStdString();
+  if (fs.FileLength(local)) return QString();
+  if (fs.ListFolder(local)) return QStringLiteral("it is a folder");
+  const std::size_t slash = local.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string(".")
+                             : slash == 0               ? std::string("/")
+                                          : local.substr(0, slash);
+  const std::string name =
+      slash == std::string::npos ? local : local.substr(slash + 1);
+  const auto names = fs.ListFolder(folder);
+  if (names && std::find(names->begin(), names->end(), name) != names->end()) {
+    return QStringLiteral("it is not a regular file");
+  }
+  return QStringLiteral("the file is missing");
 }
 
 }  // namespace
 
-ImageView::ImageView(QWidget* parent) : QWidget(parent) {
+ImageView::ImageView(platform::FileSystem& fs, QWidget* parent)
+    : QWidget(parent), fs_(fs) {
   setObjectName(QStringLiteral("ImageView"));
   setAccessibleName(QStringLiteral("Picture"));
   resize(0, 0);
@@ -64,7 +77,7 @@ void ImageView::ShowMessage(const QString& line) {
 }
 
 QString ImageView::Load(const QString& path) {
-  if (const QString problem = FileProblem(path); !problem.isEmpty()) {
+  if (const QString problem = FileProblem(path, fs_); !problem.isEmpty()) {
     return problem;
   }
   // The limit is process-wide; it keeps every reader, QMovie's included,
@@ -73,7 +86,12 @@ QString ImageView::Load(const QString& path) {
   QImageReader probe(path);
   probe.setDecideFormatFromContent(true);
   if (!probe.canRead()) {
-    return QStringLiteral("it is not a picture in a format this program reads");
+    const QImageReader::ImageReaderError error = probe.error();
+    return error == QImageReader::FileNotFoundError ||
+                   error == QImageReader::DeviceError
+               ? QStringLiteral("the file cannot be read")
+               : QStringLiteral(
+                     "it is not a picture in a format this program reads");
   }
   const QSize header_size = probe.size();
   if (!FitsDecodeLimit(header_size)) {

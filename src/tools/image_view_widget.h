@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "platform/file_system.h"
+
 class QMovie;
 
 namespace skeinly::tools {
@@ -14,12 +16,14 @@ namespace skeinly::tools {
 // sizes itself to the picture. An animated picture plays. A file that cannot
 // be shown (missing, unreadable, no picture, or one that would take more than
 // kMaxDecodedBytes decoded) gives one short line of text naming the file and
-// the reason instead, and a picture size of 0 x 0.
+// the reason instead, and a picture size of 0 x 0. Whether the path names a
+// file at all is asked of `fs` before anything opens it, so a folder or a
+// named pipe is never read.
 class ImageView : public QWidget {
   Q_OBJECT
 
  public:
-  explicit ImageView(QWidget* parent = nullptr);
+  explicit ImageView(platform::FileSystem& fs, QWidget* parent = nullptr);
   ~ImageView() override;
 
   // Loads the picture of the file at `path` (a full path); the empty path
@@ -53,6 +57,7 @@ class ImageView : public QWidget {
   // Loads the picture; returns the reason when it cannot be shown.
   QString Load(const QString& path);
 
+  platform::FileSystem& fs_;
   QString path_;
   QString message_;
   QImage image_;

@@ -10,7 +10,8 @@
 
 namespace skeinly::tools {
 
-ViewImage::ViewImage(QWidget* parent) : CenteredDialog(parent) {
+ViewImage::ViewImage(platform::FileSystem& fs, QWidget* parent)
+    : CenteredDialog(parent) {
   setObjectName(QStringLiteral("ViewImage"));
   setModal(true);
   auto* layout = new QHBoxLayout(this);
@@ -20,7 +21,7 @@ ViewImage::ViewImage(QWidget* parent) : CenteredDialog(parent) {
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setWidgetResizable(false);
   layout->addWidget(scroll_);
-  view_ = new ImageView;
+  view_ = new ImageView(fs);
   scroll_->setWidget(view_);
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <optional>
 
+#include "platform/file_system.h"
 #include "tools/centered_dialog.h"
 
 class QScrollArea;
@@ -19,7 +20,8 @@ class ViewImage : public CenteredDialog {
   Q_OBJECT
 
  public:
-  explicit ViewImage(QWidget* parent = nullptr);
+  // `fs` tells which paths name a file that may be opened.
+  explicit ViewImage(platform::FileSystem& fs, QWidget* parent = nullptr);
 
   // Shows the picture of the file at `path` under the title `title`;
   // without a path (a reference that names no local file) the viewer says so.

@@ -72,7 +72,7 @@ void VovAdiz::ShowViewImage() {
           scan::ResolveReference(FolderPath(), reference, Fs())) {
     path = PathText(*resolved);
   }
-  tools::ViewImage viewer(this);
+  tools::ViewImage viewer(Fs(), this);
   viewer.Open(ReferenceTitle(reference), path);
   viewer.exec();
 }

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "platform/file_system.h"
 #include "shots/shot_registry.h"
 #include "tools/info_form_dialog.h"
 #include "tools/view_image_dialog.h"
@@ -55,7 +56,7 @@ const ShotRegistrar kInfoForm("info_form", [] {
 });
 
 const ShotRegistrar kViewImage("view_image", [] {
-  auto viewer = std::make_unique<tools::ViewImage>();
+  auto viewer = std::make_unique<tools::ViewImage>(platform::RealFileSystem());
   viewer->Open(QStringLiteral("images/logo.gif"),
                kSite + QStringLiteral("/images/logo.gif"));
   return viewer;

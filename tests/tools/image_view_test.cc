@@ -6,7 +6,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include "platform/file_system.h"
 #include "tools/image_view_widget.h"
 #include "tools/picture_size.h"
 #include "tools/view_image_dialog.h"
@@ -42,7 +44,7 @@ TEST_F(ImageViewTest, PictureSizesFromTheHeader) {
   const QString sideways =
       QStringLiteral(SKEINLY_TEST_DATA "/tools/sideways.jpg");
   EXPECT_EQ(ReadPictureSize(sideways), (PictureSize{150, 75}));
-  ImageView view;
+  ImageView view(platform::RealFileSystem());
   view.SetPictureFile(sideways);
   EXPECT_EQ(view.size(), QSize(75, 150));
   EXPECT_EQ(
@@ -51,7 +53,7 @@ TEST_F(ImageViewTest, PictureSizesFromTheHeader) {
 }
 
 TEST_F(ImageViewTest, ShowsPicturesAndSaysWhyNot) {
-  ImageView view;
+  ImageView view(platform::RealFileSystem());
   view.SetPictureFile(Picture("p.png", 150, 75));
   EXPECT_EQ(view.PictureWidth(), 150);
   EXPECT_EQ(view.PictureHeight(), 75);
@@ -63,6 +65,9 @@ TEST_F(ImageViewTest, ShowsPicturesAndSaysWhyNot) {
   EXPECT_EQ(view.size(), QSize(16, 8));
 
   const QString missing = dir_.filePath("missing.gif");
+  // A named pipe is never opened: reading it would wait for a writer.
+  const QString pipe = dir_.filePath("pipe.gif");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
   const QString not_picture =
       QStringLiteral(SKEINLY_TEST_DATA "/tools/site/page.htm");
   const struct {
@@ -71,6 +76,7 @@ TEST_F(ImageViewTest, ShowsPicturesAndSaysWhyNot) {
   } failures[] = {
       {missing, "Cannot show " + missing + ": the file is missing."},
       {dir_.path(), "Cannot show " + dir_.path() + ": it is a folder."},
+      {pipe, "Cannot show " + pipe + ": it is not a regular file."},
       {not_picture,
        "Cannot show " + not_picture +
            ": it is not a picture in a format this program reads."},
@@ -88,7 +94,7 @@ TEST_F(ImageViewTest, ShowsPicturesAndSaysWhyNot) {
 }
 
 TEST_F(ImageViewTest, ViewerClientAreaHoldsThePictureCentred) {
-  ViewImage viewer;
+  ViewImage viewer(platform::RealFileSystem());
   viewer.Open(QStringLiteral("images/p.png"), Picture("p.png", 150, 75));
   viewer.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
@@ -112,7 +118,7 @@ TEST_F(ImageViewTest, ViewerClientAreaHoldsThePictureCentred) {
 }
 
 TEST_F(ImageViewTest, PictureLargerThanTheScreenScrolls) {
-  ViewImage viewer;
+  ViewImage viewer(platform::RealFileSystem());
   const QSize room = viewer.screen()->availableGeometry().size();
   viewer.Open(QStringLiteral("big.png"),
               Picture("big.png", room.width() + 300, room.height() + 200));
