@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/app_settings.h"
+#include "platform/command_line.h"
 #include "platform/qt_fonts.h"
 #include "platform/qt_geometry.h"
 
@@ -122,10 +123,13 @@ void Config::Browse(int row) {
   if (!picker_) return;
   std::optional<std::string> path = picker_(this);
   if (!path) return;  // cancelled: neither the box nor the setting changes
-  boxes_[row]->setText(FromUtf8(*path));
+  // The box holds a command setting: a path with blanks or quotes in it is
+  // quoted, so that it starts as the one program picked.
+  const std::string setting = platform::QuoteCommandWord(*path);
+  boxes_[row]->setText(FromUtf8(setting));
   // The picked path is in use from now on, even if the dialog is then
   // closed without Done; it reaches the file with a later Done.
-  settings_.*kRowDesigns[row].field = *path;
+  settings_.*kRowDesigns[row].field = setting;
 }
 
 void Config::Done() {

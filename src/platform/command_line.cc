@@ -58,4 +58,20 @@ std::optional<std::vector<std::string>> SplitCommandLine(
   return words;
 }
 
+std::string QuoteCommandWord(std::string_view word) {
+  if (!word.empty() &&
+      word.find_first_of(" \t'\"\\") == std::string_view::npos) {
+    return std::string(word);
+  }
+  std::string quoted = "\"";
+  for (const char c : word) {
+    if (std::string_view("\"\\$`").find(c) != std::string_view::npos) {
+      quoted += '\\';
+    }
+    quoted += c;
+  }
+  quoted += '"';
+  return quoted;
+}
+
 }  // namespace skeinly::platform

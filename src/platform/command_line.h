@@ -24,6 +24,14 @@ namespace skeinly::platform {
 // returns an empty vector for a blank setting.
 std::optional<std::vector<std::string>> SplitCommandLine(std::string_view text);
 
+// The form of `word` that SplitCommandLine reads back as exactly that one
+// word: the word itself when it holds nothing the splitter treats specially,
+// else the word in double quotes with `"`, `\`, `$` and "`" escaped. Used
+// where a path is turned into a command setting (a program picked in a file
+// dialog may live in a folder with a space in its name). A line break or NUL
+// byte cannot be written in a setting; such a word stays unparsable.
+std::string QuoteCommandWord(std::string_view word);
+
 }  // namespace skeinly::platform
 
 #endif  // SKEINLY_PLATFORM_COMMAND_LINE_H_

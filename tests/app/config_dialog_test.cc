@@ -116,17 +116,18 @@ TEST_F(ConfigTest, CloseBoxDropsTypingButKeepsBrowsedPath) {
     Box(dialog, "BrowserText")->setText(QStringLiteral("typed-browser"));
     picked_ = "/usr/bin/picked editor";
     Click(dialog, "VideoSoftElastic2");
+    // Quoted, so the launcher does not split the path at its blank.
     EXPECT_EQ(Box(dialog, "HTMLEditorText")->text().toStdString(),
-              "/usr/bin/picked editor");
+              "\"/usr/bin/picked editor\"");
     dialog.close();
   }
   EXPECT_EQ(settings_.Browser, "old-browser");
-  EXPECT_EQ(settings_.Editor, "/usr/bin/picked editor");
+  EXPECT_EQ(settings_.Editor, "\"/usr/bin/picked editor\"");
   EXPECT_TRUE(store_.writes().empty());  // the file keeps the old value
 
   Config again(settings_, store_, picker_);
   EXPECT_EQ(Box(again, "HTMLEditorText")->text().toStdString(),
-            "/usr/bin/picked editor");
+            "\"/usr/bin/picked editor\"");
 }
 
 TEST_F(ConfigTest, CancelInThePickerChangesNothing) {

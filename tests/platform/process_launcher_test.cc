@@ -54,6 +54,24 @@ TEST(SplitCommandLineTest, SplitsLikeAShellWithoutExpanding) {
   }
 }
 
+TEST(QuoteCommandWordTest, SplitsBackToTheSameWord) {
+  const char* words[] = {
+      "/usr/bin/firefox",
+      "/opt/My Editor/edit",
+      "",
+      "it's",
+      "say \"hi\"",
+      "C:\\Tools\\ed.exe",
+      "$HOME/`id`/*",
+      "tab\there",
+      "caf\u00e9 \u00fcber",
+  };
+  for (const char* word : words) {
+    EXPECT_EQ(SplitCommandLine(QuoteCommandWord(word)), Words{word}) << word;
+  }
+  EXPECT_EQ(QuoteCommandWord("/usr/bin/firefox"), "/usr/bin/firefox");
+}
+
 class ProcessLauncherTest : public ::testing::Test {
  protected:
   void SetUp() override {
