@@ -72,7 +72,8 @@ std::string ReferenceResolver::ResolvePath(std::string_view base,
   result.reserve(base.size() + path.size() + 2);
   result.append(base);
   if (result.empty() && path.starts_with('/')) result.push_back('/');
-  std::vector<std::string_view> names;
+  std::vector<std::string_view>& names = names_;  // reused: no allocation
+  names.clear();
   std::size_t pos = 0;
   while (pos <= path.size()) {
     std::size_t slash = std::min(path.find('/', pos), path.size());
