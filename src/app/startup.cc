@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMetaObject>
 #include <QWidget>
 #include <utility>
 
@@ -57,7 +58,11 @@ void Startup::Quit() {
   if (services_.quit) {
     services_.quit();
   } else {
-    QCoreApplication::quit();
+    // Queued: a close that comes while Main still runs (the splash is served
+    // events once before the main window loads) precedes the event loop,
+    // and a direct quit before the loop runs would be lost.
+    QMetaObject::invokeMethod(QCoreApplication::instance(),
+                              &QCoreApplication::quit, Qt::QueuedConnection);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -30,14 +31,15 @@ class StartupTest : public ::testing::Test {
 
   // Starts the program with a stand-in main window that notes what the
   // screen looked like while it loaded.
-  void Start() {
+  // With `real_quit`, the end is QCoreApplication's own.
+  void Start(bool real_quit = false) {
     StartupServices services;
     services.settings = &settings_;
     services.store = &store_;
     services.launcher = &launcher_;
     services.pointer = &pointer_;
     services.events = &events_;
-    services.quit = [this] { ++quits_; };
+    if (!real_quit) services.quit = [this] { ++quits_; };
     services.load_main_window = [this] {
       log_.push_back("load");
       busy_while_loading_ = pointer_.busy();
@@ -113,6 +115,20 @@ TEST_F(StartupTest, ClosingTheSplashEndsTheProgram) {
   Start();
   startup_->splash()->close();
   EXPECT_EQ(quits_, 1);
+}
+
+TEST_F(StartupTest, ClosingTheSplashBeforeTheEventLoopStillEnds) {
+  // The close comes with the events the splash is served while the main
+  // window is still to be loaded, before the program's event loop runs.
+  events_.on_yield = [this] { startup_->splash()->close(); };
+  Start(/*real_quit=*/true);
+  bool ran_on = false;
+  QTimer::singleShot(5000, [&ran_on] {
+    ran_on = true;
+    QCoreApplication::exit(1);
+  });
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+  EXPECT_FALSE(ran_on);
 }
 
 TEST_F(StartupTest, UrlStartsTheBrowserWithTheAddressAsOneArgument) {
