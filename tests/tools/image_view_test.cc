@@ -23,6 +23,7 @@ const QString kHuge = QStringLiteral(SKEINLY_TEST_DATA "/tools/huge.png");
 
 class ImageViewTest : public testing::Test {
  protected:
+  void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
   QString Picture(const char* name, int width, int height) {
     const QString path = dir_.filePath(QString::fromLatin1(name));
     QImage image(width, height, QImage::Format_RGB32);

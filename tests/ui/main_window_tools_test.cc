@@ -157,6 +157,19 @@ TEST_F(MainWindowToolsTest, AttributesSnapAndApplyRewriteTheTag) {
   EXPECT_EQ(window_->AltList()[logo], snapped.toStdString());
 }
 
+TEST_F(MainWindowToolsTest, PanelSizesThePictureTheScanFound) {
+  // Written with spaces around it and a backslash as its separator, the
+  // reference still names the logo the scan found beside the document.
+  ScanPage();
+  SelectImage(" images\\logo.gif ");
+  Button(7)->click();
+  EXPECT_EQ(Panel()->title(), QStringLiteral("  Image Attributes (40x120)"));
+  Control<QPushButton>("AttriButton")->click();
+  EXPECT_EQ(ImageText()->toPlainText(),
+            QStringLiteral(R"(ALT="Written on another system" HEIGHT=40 )"
+                           R"(WIDTH=120)"));
+}
+
 TEST_F(MainWindowToolsTest, ApplyKeepsAnEditMadeOnDiskSinceTheScan) {
   ScanPage();
   SelectImage("images/logo.gif");
