@@ -88,6 +88,11 @@ TEST_F(PosixFileSystemTest, ListFolderReadFileAndStamp) {
 
   EXPECT_EQ(RealFileSystem().ReadFile(Path("a.htm")), bytes);
   EXPECT_EQ(RealFileSystem().ReadFile(Path("sub")), std::nullopt);
+  // A named pipe is no document: refused at once, never waited on.
+  ASSERT_EQ(::mkfifo(Path("pipe.htm").c_str(), 0644), 0);
+  EXPECT_EQ(RealFileSystem().ReadFile(Path("pipe.htm")), std::nullopt);
+  EXPECT_EQ(RealFileSystem().FileLength(Path("pipe.htm")), std::nullopt);
+  ::unlink(Path("pipe.htm").c_str());
   EXPECT_EQ(RealFileSystem().ReadFile(Path("none")), std::nullopt);
 
   std::optional<FileStamp> before = RealFileSystem().Stamp(Path("a.htm"));
