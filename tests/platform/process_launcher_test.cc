@@ -155,7 +155,13 @@ TEST_F(ProcessLauncherTest, ChildIsDetachedAndNotOurs) {
   // Not our child, so it can never become our zombie.
   EXPECT_EQ(waitpid(child, nullptr, WNOHANG), -1);
   EXPECT_EQ(errno, ECHILD);
-  EXPECT_NE(getsid(child), getsid(0));  // in a session of its own
+  // In a new session apart from ours. Its leader is the intermediate
+  // process, not the program, so the session id is not the program's pid
+  // (and the program can never take a terminal as its own).
+  const pid_t session = getsid(child);
+  EXPECT_GT(session, 0);
+  EXPECT_NE(session, getsid(0));
+  EXPECT_NE(session, child);
   kill(child, SIGTERM);
 }
 
