@@ -10,7 +10,9 @@ namespace skeinly::platform {
 // What a menu command is expected to do once its menu has opened.
 enum class MenuEffect {
   kOpensDialog,  // e.g. Open or Save As: a file dialog becomes active
-  kNone,         // nothing visible beyond the menu closing again
+  kNone,         // nothing visible beyond the menu closing again; for a
+                 // command the editor may lack (Window > Tile), whose menu
+                 // is given a shorter wait
 };
 
 // Synthesizes keystrokes for the window that is active (activate it first

@@ -1,5 +1,7 @@
 #include "platform/x11_key_sender.h"
 
+#include <algorithm>
+#include <chrono>
 #include <set>
 
 #include "platform/qt_event_pump.h"
@@ -91,6 +93,18 @@ bool X11KeySender::Paste(WindowId window) {
       kEffectWaitMs);
 }
 
+int X11KeySender::MenuWaitMs(WindowId window, MenuEffect effect) const {
+  // An editor without the menu of an optional command shows nothing at all,
+  // so the whole wait would be spent on every call. How fast this window
+  // opened a menu before tells how long it needs; a slow one gets longer,
+  // so its letter taken as text is still seen and undone.
+  if (effect != MenuEffect::kNone || menu_latency_.window != window) {
+    return kMenuWaitMs;
+  }
+  const auto scaled = static_cast<int>(menu_latency_.took.count()) * 5;
+  return std::clamp(scaled, kOptionalMenuWaitMs, kMenuWaitMs);
+}
+
 bool X11KeySender::RunMenuCommand(WindowId window, std::string_view notation,
                                   MenuEffect effect) {
   X11Desktop* desktop = X11Desktop::Get();
@@ -113,19 +127,27 @@ bool X11KeySender::RunMenuCommand(WindowId window, std::string_view notation,
     return false;
   };
   std::optional<std::string> title_before = desktop->Title(window);
+  // Qt's text fields take Alt+letter as the letter when no menu answers it:
+  // the document shows as modified, and no menu is coming.
+  auto taken_as_text = [&] {
+    if (!title_before || title_before->starts_with('*')) return false;
+    return desktop->Title(window) == "*" + *title_before;
+  };
   if (!SendSteps({steps->front()})) return false;
-  if (!events_.WaitUntil(menu_open, kMenuWaitMs)) {
-    // Qt's text fields take Alt+letter as the letter when no menu answers
-    // it. When that marked the document as modified, undo it.
-    std::optional<std::string> title_now = desktop->Title(window);
-    if (title_before && title_now && !title_before->starts_with('*') &&
-        *title_now == "*" + *title_before &&
-        desktop->IsActiveAndFocused(window) && SendKeys("^z")) {
+  const auto sent = std::chrono::steady_clock::now();
+  events_.WaitUntil([&] { return menu_open() || taken_as_text(); },
+                    MenuWaitMs(window, effect));
+  if (!menu_open()) {
+    if (taken_as_text() && desktop->IsActiveAndFocused(window) &&
+        SendKeys("^z")) {
       events_.WaitUntil([&] { return desktop->Title(window) == title_before; },
                         kEffectWaitMs);
     }
-    return false;
+    return give_up();
   }
+  menu_latency_ = {window,
+                   std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::steady_clock::now() - sent)};
   Settle(kMenuSettleMs);
   if (!SendSteps({steps->begin() + 1, steps->end()})) return give_up();
   if (effect == MenuEffect::kNone) {

@@ -1,6 +1,7 @@
 #ifndef SKEINLY_PLATFORM_X11_KEY_SENDER_H_
 #define SKEINLY_PLATFORM_X11_KEY_SENDER_H_
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -21,8 +22,11 @@ class X11Keyboard;
 // visible effect.
 class X11KeySender : public KeySender {
  public:
-  static constexpr int kEffectWaitMs = 5000;     // for each visible effect
-  static constexpr int kMenuWaitMs = 2000;       // Alt+letter -> its menu
+  static constexpr int kEffectWaitMs = 5000;  // for each visible effect
+  static constexpr int kMenuWaitMs = 2000;    // Alt+letter -> its menu
+  // The least wait for the menu of a MenuEffect::kNone command in a window
+  // that has opened a menu before (more when it took long then).
+  static constexpr int kOptionalMenuWaitMs = 400;
   static constexpr int kMenuSettleMs = 50;       // menu shown -> its letter
   static constexpr int kDialogSettleMs = 300;    // dialog active -> typing
   static constexpr int kLocationSettleMs = 150;  // Ctrl+L -> the path
@@ -47,9 +51,16 @@ class X11KeySender : public KeySender {
   bool TypeWithoutReleasing(std::string_view text);
   void ReleaseSpareKeysLater();
   void Settle(int ms);
+  int MenuWaitMs(WindowId window, MenuEffect effect) const;
 
   EventPump& events_;
   std::unique_ptr<X11Keyboard> keyboard_;
+  // How long the last menu that opened took to show, and in which window.
+  struct MenuLatency {
+    WindowId window = 0;
+    std::chrono::milliseconds took{0};
+  };
+  MenuLatency menu_latency_;
 };
 
 }  // namespace skeinly::platform

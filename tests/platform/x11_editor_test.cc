@@ -166,8 +166,21 @@ TEST_P(X11EditorTest, NewDocumentLeavesTheOpenOneAlone) {
 
 TEST_P(X11EditorTest, CommandOfAMissingMenuTypesNothing) {
   // Neither editor has a menu on Alt+W: neither its "T" nor a "w" taken
-  // from Alt+W may stay in the document.
+  // from Alt+W may stay in the document, neither in a fresh window nor
+  // after an opened document, when the menu gets only its shorter wait.
   std::optional<std::string> before = X11Desktop::Get()->Title(window_);
+  ASSERT_TRUE(before.has_value());
+  EXPECT_FALSE(driver_.RunCommand(window_, "%WT"));
+  EXPECT_EQ(X11Desktop::Get()->Title(window_), before);
+
+  QString opened = folder_.path() + "/opened.htm";
+  {
+    QFile file(opened);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<P>opened</P>\n");
+  }
+  ASSERT_TRUE(driver_.OpenDocument(window_, opened.toStdString()));
+  before = TitleAfter(window_, "opened.htm");
   ASSERT_TRUE(before.has_value());
   EXPECT_FALSE(driver_.RunCommand(window_, "%WT"));
   EXPECT_EQ(X11Desktop::Get()->Title(window_), before);
