@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDrag>
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -261,12 +263,12 @@ TEST_F(MainWindowLaunchTest, CancelChangesNothing) {
 }
 
 TEST_F(MainWindowLaunchTest, OnlyMissingLinksAreDraggedAndOnlyLinksDropped) {
-  PressLink("new.htm");
-  {
-    // Moving with the button down starts the drag (offscreen it ends at once).
+  // Pressing on an entry and moving with the button down; offscreen the drag
+  // ends at once, and its object lives on until events are next served.
+  auto drag_from = [&](const std::string& text) -> std::optional<QByteArray> {
     QListView* urls = List("URLList");
     const QPoint from =
-        urls->visualRect(urls->model()->index(LinkRow("new.htm"), 0)).center();
+        urls->visualRect(urls->model()->index(LinkRow(text), 0)).center();
     QMouseEvent press(QEvent::MouseButtonPress, from,
                       urls->viewport()->mapToGlobal(from), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
@@ -275,9 +277,22 @@ TEST_F(MainWindowLaunchTest, OnlyMissingLinksAreDraggedAndOnlyLinksDropped) {
     QMouseEvent move(QEvent::MouseMove, to, urls->viewport()->mapToGlobal(to),
                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(urls->viewport(), &move);
-    EXPECT_TRUE(move.isAccepted());
-  }
+    QMouseEvent release(QEvent::MouseButtonRelease, to,
+                        urls->viewport()->mapToGlobal(to), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(urls->viewport(), &release);
+    std::optional<QByteArray> carried;
+    if (auto* drag = urls->findChild<QDrag*>()) {
+      EXPECT_FALSE(drag->pixmap().isNull()) << text;
+      carried = drag->mimeData()->data(VovAdiz::kLinkMimeType);
+      delete drag;
+    }
+    return carried;
+  };
+  EXPECT_EQ(drag_from("new.htm"), QByteArray::number(LinkRow("new.htm")));
+  EXPECT_EQ(window_->DragTargetPath(), site_ + "/new.htm");
   for (const char* other : {"other.htm", "http://example.org/"}) {
+    EXPECT_EQ(drag_from(other), std::nullopt) << other;
     PressLink(other);
     EXPECT_EQ(window_->DragTargetPath(), site_ + "/new.htm") << other;
   }
