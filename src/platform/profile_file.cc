@@ -23,7 +23,10 @@ struct FileContent {
 
 FileContent ReadWhole(const std::string& path) {
   FileContent content;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a named pipe in the file's place cannot hold the
+  // program at the open; the fstat below then turns it away. Reads of a
+  // regular file do not depend on the flag.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) content.state = ReadState::kMissing;
     return content;

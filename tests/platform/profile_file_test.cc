@@ -105,16 +105,28 @@ TEST_F(ProfileFileTest, FailingWriteLeavesOldFileWhole) {
   EXPECT_EQ(EntriesIn(dir_), 1);
 }
 
-TEST_F(ProfileFileTest, FolderAtThePathIsNeitherReadNorReplaced) {
-  const std::string path = dir_ + "/Vantrel.INI";
-  ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
-  ProfileFile file(path);
-  EXPECT_EQ(file.ReadProfileString("TagInfo", "Name", "dflt"), "dflt");
-  EXPECT_FALSE(file.WriteProfileString("TagInfo", "Name", "x"));
-  struct stat st;
-  ASSERT_EQ(stat(path.c_str(), &st), 0);
-  EXPECT_TRUE(S_ISDIR(st.st_mode));
-  EXPECT_EQ(EntriesIn(path), 0);
+TEST_F(ProfileFileTest, FolderOrPipeAtThePathIsNeitherReadNorReplaced) {
+  const std::string folder = dir_ + "/folder/Vantrel.INI";
+  const std::string pipe = dir_ + "/pipe/Vantrel.INI";
+  ASSERT_EQ(mkdir((dir_ + "/folder").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((dir_ + "/pipe").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  // A pipe nobody writes to: opening it to read must not wait for a writer.
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& path : {folder, pipe}) {
+    SCOPED_TRACE(path);
+    struct stat before;
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    ProfileFile file(path);
+    EXPECT_EQ(file.ReadProfileString("TagInfo", "Name", "dflt"), "dflt");
+    EXPECT_FALSE(file.WriteProfileString("TagInfo", "Name", "x"));
+    struct stat after;
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(EntriesIn(path.substr(0, path.rfind('/'))), 1);
+  }
+  EXPECT_EQ(EntriesIn(folder), 0);
 }
 
 TEST_F(ProfileFileTest, NoPermissionLosesNothing) {
