@@ -32,8 +32,9 @@ struct ApplyResult {
 // scanned is kept, and when the tag is gone the file is left as it is.
 // Once the file has been read, `document` holds its current text with the
 // rewrite (it is left alone when the file cannot be read). The text is
-// written in the document's encoding (see RewriteImageTag for the tag) and
-// saved atomically through `fs`, only when it changed.
+// written in the document's encoding with the document's line breaks (see
+// RewriteImageTag for the tag) and saved atomically through `fs`, only when
+// it changed.
 ApplyResult ApplyAttributesToFile(scan::TextBuffer& document,
                                   const std::string& path,
                                   std::string_view reference,

@@ -77,6 +77,21 @@ TEST_F(AttributeApplyTest, FailuresLeaveTheFileAsItWas) {
   EXPECT_FALSE(fs_.HasFile("/site/gone.htm"));
 }
 
+TEST_F(AttributeApplyTest, KeepsTheDocumentsLineBreaks) {
+  // A text box hands every line break over as "\n".
+  const std::string crlf =
+      "<P>\r\n<IMG SRC=\"a.gif\" ALT=\"x\"\r\n HEIGHT=1>\r\n";
+  fs_.AddFile(kPath, crlf);
+  EXPECT_EQ(Apply("ALT=\"x\"\n HEIGHT=1").status, ApplyStatus::kUnchanged);
+  EXPECT_EQ(Apply("ALT=\"y\"\n HEIGHT=1\n").status, ApplyStatus::kWritten);
+  EXPECT_EQ(fs_.Content(kPath),
+            "<P>\r\n<IMG SRC=\"a.gif\" ALT=\"y\"\r\n HEIGHT=1\r\n>\r\n");
+
+  fs_.AddFile(kPath, "<IMG SRC=\"a.gif\">\n");
+  EXPECT_EQ(Apply("ALT=\"z\"\r\n").status, ApplyStatus::kWritten);
+  EXPECT_EQ(fs_.Content(kPath), "<IMG SRC=\"a.gif\" ALT=\"z\"\n>\n");
+}
+
 TEST_F(AttributeApplyTest, WritesTypedTextInTheDocumentsEncoding) {
   fs_.AddFile(kPath, "caf\xE9 <IMG SRC=\"a.gif\">");
   const ApplyResult result = Apply("ALT=\"\xC3\xA9t\xC3\xA9 \xC4\x81\"");
