@@ -40,6 +40,7 @@ class ImageLister {
   ReferenceWalk walk_;
   ReferenceSet seen_;
   ReferenceQueue queue_;
+  std::size_t last_close_;  // offset of the text's last ">", or npos
 };
 
 }  // namespace skeinly::scan
