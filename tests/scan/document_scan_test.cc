@@ -181,6 +181,12 @@ TEST_F(DocumentScanTest, ImageListBackgroundFirstThenEveryImageTag) {
        {{"http://example.org/a.gif", kNotFound}, {"", kNotFound}},
        {R"(ALT="" HEIGHT=? WIDTH=?)", R"(ALT="" HEIGHT=? WIDTH=?)"}},
       {R"(<IMG SRC="images/logo.gif)", {}, {}},
+      // Tags after the page's last ">" get the defaults; the one before it
+      // keeps what it says.
+      {R"(<IMG SRC="a.gif" ALT="A"><IMG SRC="b.gif" ALT="B" <IMG SRC="c.gif")",
+       {{"a.gif", kNotFound}, {"b.gif", kNotFound}, {"c.gif", kNotFound}},
+       {R"(ALT="A" HEIGHT=? WIDTH=?)", R"(ALT="" HEIGHT=? WIDTH=?)",
+        R"(ALT="" HEIGHT=? WIDTH=?)"}},
   };
   for (const Case& c : cases) {
     ScanResult result = Scan(c.html);
