@@ -11,6 +11,7 @@
 #include "platform/window_activator.h"
 #include "scan/ascii.h"
 #include "scan/path_rules.h"
+#include "tools/document_encoding.h"
 
 namespace skeinly::tools {
 
@@ -75,7 +76,13 @@ NewDocumentResult CreateNewDocument(std::string_view path,
   services.pointer->SetBusy();
   DefaultPointerOnExit restore(*services.pointer);
 
-  const std::string filled = FillTemplate(template_text, values);
+  // The clipboard carries UTF-8; a template from an older site written in
+  // windows-1252 is read as such, so its accented letters arrive as written
+  // instead of as replacement marks.
+  const std::string filled = FillTemplate(
+      DecodeDocumentText(template_text, DetectEncoding(template_text))
+          .toStdString(),
+      values);
   std::optional<std::int64_t> pid = services.launcher->Start(text_editor, {});
   services.clipboard->SetText(filled);
 

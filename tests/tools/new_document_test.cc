@@ -133,6 +133,23 @@ TEST_F(CreateNewDocumentTest, PastesAndSavesInTheStartedEditor) {
   for (platform::WindowId w : keys_.windows) EXPECT_EQ(w, 1u);
 }
 
+TEST_F(CreateNewDocumentTest, TemplateIsPastedAsUtf8Text) {
+  // The values typed in the dialog are UTF-8 whatever the template's bytes.
+  values_.title = "\u00dcber";
+  const std::pair<const char*, const char*> cases[] = {
+      {"<p>caf\u00e9 |Title|</p>", "<p>caf\u00e9 \u00dcber</p>"},
+      // windows-1252, as older pages are written: e-acute and the euro sign.
+      {"<p>caf\xe9 \x80 |Title|</p>", "<p>caf\u00e9 \u20ac \u00dcber</p>"},
+  };
+  for (const auto& [template_text, pasted] : cases) {
+    log_.clear();
+    windows_.windows.clear();
+    EXPECT_EQ(Create("/site/n.htm", template_text),
+              NewDocumentResult::kSaveTyped);
+    EXPECT_EQ(clipboard_.Text(), pasted) << template_text;
+  }
+}
+
 TEST_F(CreateNewDocumentTest, PrefersTheStartedEditorsWindow) {
   windows_.AddWindow("Untitled 1 - Mousepad", 77);  // someone else's
   windows_.before_wait = [this] {
