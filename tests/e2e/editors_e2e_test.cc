@@ -231,16 +231,12 @@ class EditorsEndToEndTest : public ::testing::TestWithParam<EditorKind> {
   // Starts an xterm that writes every byte typed into it to `typed`, and
   // makes it the active window.
   void StartActiveDecoy(const QString& typed) {
-    if (access("/usr/bin/xterm", X_OK) != 0) GTEST_SKIP() << "no xterm";
-    const std::string script =
-        "stty raw -echo; exec cat > '" + typed.toStdString() + "'";
-    EditorKind kind{"xterm", "/usr/bin/xterm", "Decoy terminal", "", ""};
-    decoy_ = fakes::TestEditor::Start(
-        kind, events_, {"-T", "Decoy terminal", "-e", "sh", "-c", script});
+    if (!fakes::TestEditor::DecoyInstalled()) GTEST_SKIP() << "no xterm";
+    decoy_ = fakes::TestEditor::StartDecoy(events_, typed.toStdString());
     ASSERT_NE(decoy_, nullptr);
     std::optional<platform::WindowId> window =
-        platform::RealWindowActivator().WaitForWindow("Decoy terminal",
-                                                      decoy_->pid(), 10000);
+        platform::RealWindowActivator().WaitForWindow(
+            fakes::TestEditor::kDecoyTitle, decoy_->pid(), 10000);
     ASSERT_TRUE(window.has_value());
     decoy_window_ = *window;
     ASSERT_TRUE(platform::RealWindowActivator().Activate(*window));

@@ -190,18 +190,12 @@ TEST_P(X11EditorTest, CommandOfAMissingMenuTypesNothing) {
 }
 
 TEST_P(X11EditorTest, TypesNothingIntoAnotherActiveWindow) {
-  if (access("/usr/bin/xterm", X_OK) != 0) GTEST_SKIP() << "no xterm";
-  // The decoy copies every byte typed into it to a file at once.
+  if (!fakes::TestEditor::DecoyInstalled()) GTEST_SKIP() << "no xterm";
   QString typed = folder_.path() + "/typed";
-  std::string script =
-      "stty raw -echo; exec cat > '" + typed.toStdString() + "'";
-  fakes::EditorKind decoy_kind{"xterm", "/usr/bin/xterm", "Decoy terminal",
-                               "unused", ""};
-  auto decoy = fakes::TestEditor::Start(
-      decoy_kind, events_, {"-T", "Decoy terminal", "-e", "sh", "-c", script});
+  auto decoy = fakes::TestEditor::StartDecoy(events_, typed.toStdString());
   ASSERT_NE(decoy, nullptr);
   std::optional<WindowId> decoy_window =
-      driver_.FindEditor("Decoy terminal", decoy->pid(), true);
+      driver_.FindEditor(fakes::TestEditor::kDecoyTitle, decoy->pid(), true);
   ASSERT_TRUE(decoy_window.has_value());
 
   // A misconfigured title finds nothing; the known editor window is not the

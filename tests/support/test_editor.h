@@ -73,6 +73,18 @@ class TestEditor {
     return editor;
   }
 
+  // A terminal titled kDecoyTitle that copies every byte typed into it to
+  // the file `typed` at once: it shows what reached a window that is not
+  // the editor's. nullptr when it could not start.
+  static constexpr char kDecoyTitle[] = "Decoy terminal";
+  static bool DecoyInstalled() { return access("/usr/bin/xterm", X_OK) == 0; }
+  static std::unique_ptr<TestEditor> StartDecoy(platform::EventPump& events,
+                                                const std::string& typed) {
+    const std::string script = "stty raw -echo; exec cat > '" + typed + "'";
+    return Start({"xterm", "/usr/bin/xterm", kDecoyTitle, "", ""}, events,
+                 {"-T", kDecoyTitle, "-e", "sh", "-c", script});
+  }
+
   ~TestEditor() { Stop(); }
 
   // The first process started.
