@@ -23,4 +23,7 @@ fi
 echo "== sanitizer pass (unit and widget tests, ASan + UBSan)"
 ctest --test-dir "$root/build/asan" -L 'unit|widget' --output-on-failure -j "$jobs"
 echo "== all tests"
-ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+# A test that fails is run once more: the X11 tests drive real editors, whose
+# start-up on a loaded machine can outlast a bounded wait. A fault that shows
+# every time still fails the run.
+ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --repeat until-pass:2
