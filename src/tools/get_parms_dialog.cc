@@ -64,6 +64,7 @@ GetParmsDialog::GetParmsDialog(const GetParmsDefaults& defaults,
 void GetParmsDialog::BuildPanel(const QString& picture_folder) {
   panel_ = new QFrame(this);
   panel_->setObjectName(QStringLiteral("VideoSoftElastic1"));
+  panel_->setAccessibleName(QStringLiteral("Default Document Parameters"));
   panel_->setGeometry(TwipsRect(0, 0, 4860, 3420));
   panel_->setFrameShape(QFrame::Panel);
   panel_->setFrameShadow(QFrame::Raised);
