@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class QString;
 class QWidget;
 
 namespace skeinly::shots {
@@ -37,6 +38,14 @@ struct ShotRegistrar {
 // A folder for fixture files that lives as long as the program (removed at
 // exit); created on first use.
 const std::string& FixtureFolder();
+
+// A copy of the fixture folder `source` in FixtureFolder()/`name`, so that no
+// shot can touch the repository's files; returns the copy's path.
+QString CopyFixture(const QString& source, const QString& name);
+
+// Makes the row showing `text` the current entry of the list view named
+// `list` in `window`; nothing when there is no such list or row.
+void MakeCurrent(QWidget& window, const char* list, const QString& text);
 
 }  // namespace skeinly::shots
 

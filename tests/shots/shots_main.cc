@@ -5,8 +5,13 @@
 // pictures include the window frames and do not depend on the desktop.
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
@@ -41,6 +46,31 @@ const std::string& FixtureFolder() {
     return pattern;
   }();
   return folder;
+}
+
+QString CopyFixture(const QString& source, const QString& name) {
+  const QString to =
+      QString::fromStdString(FixtureFolder()) + QLatin1Char('/') + name;
+  QDirIterator it(source, QDir::Files | QDir::Hidden,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString from = it.next();
+    const QString target = to + from.mid(source.size());
+    QDir().mkpath(QFileInfo(target).path());
+    QFile::copy(from, target);
+  }
+  return to;
+}
+
+void MakeCurrent(QWidget& window, const char* list, const QString& text) {
+  auto* view = window.findChild<QListView*>(QString::fromLatin1(list));
+  if (view == nullptr) return;
+  const QModelIndexList hits = view->model()->match(
+      view->model()->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly);
+  if (!hits.isEmpty()) {
+    view->selectionModel()->setCurrentIndex(
+        hits[0], QItemSelectionModel::ClearAndSelect);
+  }
 }
 
 namespace {

@@ -1,9 +1,4 @@
 // The size and time estimate, the image viewer and the attribute panel.
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QItemSelectionModel>
-#include <QListView>
 #include <QLocale>
 #include <QWidget>
 #include <memory>
@@ -18,32 +13,6 @@ namespace skeinly::shots {
 namespace {
 
 const QString kSite = QStringLiteral(SKEINLY_TEST_DATA "/tools/site");
-
-// A copy of the tools' fixture site, so nothing can touch the sources.
-QString SiteCopy() {
-  const QString to =
-      QString::fromStdString(FixtureFolder()) + QStringLiteral("/tools-site");
-  QDirIterator it(kSite, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString from = it.next();
-    const QString target = to + from.mid(kSite.size());
-    QDir().mkpath(QFileInfo(target).path());
-    QFile::copy(from, target);
-  }
-  return to;
-}
-
-// Makes row `text` of the list `name` its current entry.
-void Pick(QWidget& window, const char* name, const QString& text) {
-  auto* view = window.findChild<QListView*>(QString::fromLatin1(name));
-  if (view == nullptr) return;
-  const QModelIndexList hits = view->model()->match(
-      view->model()->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly);
-  if (!hits.isEmpty()) {
-    view->selectionModel()->setCurrentIndex(
-        hits[0], QItemSelectionModel::ClearAndSelect);
-  }
-}
 
 const ShotRegistrar kInfoForm("info_form", [] {
   tools::InfoSizes sizes;
@@ -64,11 +33,12 @@ const ShotRegistrar kViewImage("view_image", [] {
 
 const ShotRegistrar kAttributePanel("attribute_panel", [] {
   ui::MainWindowServices services;
-  services.start_folder = SiteCopy().toStdString();
+  services.start_folder =
+      CopyFixture(kSite, QStringLiteral("tools-site")).toStdString();
   auto window = std::make_unique<ui::VovAdiz>(std::move(services));
-  Pick(*window, "File1", QStringLiteral("page.htm"));
+  MakeCurrent(*window, "File1", QStringLiteral("page.htm"));
   window->ScanCurrentFile();
-  Pick(*window, "PIXList", QStringLiteral("images/logo.gif"));
+  MakeCurrent(*window, "PIXList", QStringLiteral("images/logo.gif"));
   window->OptionButtonClicked(7);  // "Attributes"
   return window;
 });
