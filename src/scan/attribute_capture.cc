@@ -1,6 +1,10 @@
 #include "scan/attribute_capture.h"
 
+#include <algorithm>
+
 #include "scan/ascii.h"
+#include "scan/document_scan.h"
+#include "scan/text_buffer.h"
 
 namespace skeinly::scan {
 
@@ -84,7 +88,12 @@ std::optional<AttributeRange> FindAttributeRange(std::string_view text,
   if (match_end > text.size()) return std::nullopt;
   std::size_t quote = text.find('"', match_end);
   if (quote == std::string_view::npos) return std::nullopt;
-  std::optional<std::size_t> tag_end = FindTagEnd(text, quote + 1);
+  // A tag whose end would lie past the start of the next image tag was
+  // never closed: rewriting that span would swallow the next tag. Bounding
+  // the search there also keeps a scan of many unclosed tags linear.
+  std::size_t next_tag = FindIgnoringCase(text, kImageTarget, quote + 1);
+  std::optional<std::size_t> tag_end =
+      FindTagEnd(text.substr(0, std::min(next_tag, text.size())), quote + 1);
   if (!tag_end) return std::nullopt;
   AttributeRange range;
   range.begin = quote + 1;

@@ -19,7 +19,8 @@ std::optional<std::size_t> FindTagEnd(std::string_view text, std::size_t from);
 // reference's closing quote to the tag's end, without a self-closing tag's
 // final "/"; tag_end is the offset of the ">". Replacing [begin, end) changes
 // the attributes and nothing else of the document. nullopt when the
-// reference has no closing quote or the tag has no end.
+// reference has no closing quote or the tag has no end before the next image
+// tag (<IMG SRC=", any letter case) begins.
 struct AttributeRange {
   std::size_t begin = 0;
   std::size_t end = 0;
@@ -33,7 +34,8 @@ std::optional<AttributeRange> FindAttributeRange(std::string_view text,
 // document's own order and spelling; `ALT="" ` put in front when the tag has
 // no ALT attribute, " HEIGHT=?" and " WIDTH=?" appended when it has no HEIGHT
 // or WIDTH attribute (names matched whole, ASCII letter case ignored, outside
-// quoted values). A tag without an end gives `ALT="" HEIGHT=? WIDTH=?`.
+// quoted values). A tag without an end (as FindAttributeRange finds it)
+// gives `ALT="" HEIGHT=? WIDTH=?`.
 // Reads the text only.
 std::string CaptureAttributes(std::string_view text, std::size_t match_end);
 

@@ -53,6 +53,9 @@ TEST(AttributeCaptureTest, KeepsEveryAttributeAndAddsOnlyMissingDefaults) {
       {R"(<IMG SRC="a.gif" ALT="x")", R"(ALT="" HEIGHT=? WIDTH=?)"},
       {R"(<IMG SRC="a.gif)", R"(ALT="" HEIGHT=? WIDTH=?)"},
       {R"(<IMG SRC="a.gif" ALT="never closed>)", R"(ALT="" HEIGHT=? WIDTH=?)"},
+      // A tag left open up to the next image tag has no end of its own.
+      {R"(<IMG SRC="a.gif" ALT="x" <img src="b.gif" ALT="b">)",
+       R"(ALT="" HEIGHT=? WIDTH=?)"},
       // The capture stops at this tag, whatever later tags hold.
       {R"(<IMG SRC="a.gif"><IMG SRC="b.gif" ALT="b" HEIGHT=1 WIDTH=2>)",
        R"(ALT="" HEIGHT=? WIDTH=?)"},
@@ -81,6 +84,9 @@ TEST(AttributeCaptureTest, RangeRewriteChangesOnlyTheAttributes) {
             "<IMG SRC=\"b.gif\">");
 
   EXPECT_FALSE(FindAttributeRange("<IMG SRC=\"a.gif\" ALT=x", 10));
+  // Its rewrite would swallow the next tag.
+  EXPECT_FALSE(
+      FindAttributeRange("<IMG SRC=\"a.gif\" ALT=x <IMG SRC=\"b.gif\">", 10));
   EXPECT_FALSE(FindAttributeRange("<IMG SRC=\"", 10));
   EXPECT_FALSE(FindAttributeRange("short", 99));
 }
