@@ -15,6 +15,21 @@ namespace {
 // pathological tree cannot make one reference expensive.
 constexpr std::size_t kMaxCandidates = 4;
 
+// The longest path Linux accepts (PATH_MAX, its final NUL included): a
+// longer one names no file, whatever its names match, so it is joined as
+// written without a listing.
+constexpr std::size_t kLongestPath = 4095;
+
+// Appends names[i..] to `result`, "/" between them.
+void AppendAsWritten(std::string& result,
+                     const std::vector<std::string_view>& names,
+                     std::size_t i) {
+  for (; i < names.size(); ++i) {
+    result += names[i];
+    if (i + 1 < names.size()) result += '/';
+  }
+}
+
 }  // namespace
 
 struct ReferenceResolver::Listing {
@@ -24,6 +39,9 @@ struct ReferenceResolver::Listing {
   // Listings of subfolders, by real name, read on first use; a null entry
   // is a subfolder that cannot be listed.
   std::unordered_map<std::string, std::unique_ptr<Listing>> children;
+  // The listing this one was reached from as a child, so that ".." after a
+  // matched name goes back to it instead of listing a new path.
+  Listing* parent = nullptr;
 };
 
 ReferenceResolver::ReferenceResolver(platform::FileSystem& fs) : fs_(fs) {}
@@ -62,6 +80,7 @@ ReferenceResolver::Listing* ReferenceResolver::ChildListing(
   if (cached == parent.children.end()) {
     cached =
         parent.children.emplace(std::string(name), ReadListing(path)).first;
+    if (cached->second != nullptr) cached->second->parent = &parent;
   }
   return cached->second.get();
 }
@@ -81,7 +100,11 @@ std::string ReferenceResolver::ResolvePath(std::string_view base,
     if (!name.empty() && name != ".") names.push_back(name);
     pos = slash + 1;
   }
-  if (!names.empty()) {
+  std::size_t joined = result.size();
+  for (std::string_view name : names) joined += name.size() + 1;
+  if (joined > kLongestPath) {
+    AppendAsWritten(result, names, 0);
+  } else if (!names.empty()) {
     Extend(result, names, 0, FolderListing(result.empty() ? "./" : result));
   }
   // "sub/" names a folder, never a file called sub.
@@ -100,7 +123,16 @@ bool ReferenceResolver::Extend(std::string& result,
   };
   if (names[i] == "..") {
     append(names[i]);
-    return Extend(result, names, i + 1, last ? nullptr : FolderListing(result));
+    Listing* up = nullptr;
+    if (!last) {
+      // Back to the folder the matched name was found in (the kernel would
+      // go elsewhere only through a linked folder); a path that climbs above
+      // the folders resolved so far is listed as written.
+      up = (folder != nullptr && folder->parent != nullptr)
+               ? folder->parent
+               : FolderListing(result);
+    }
+    return Extend(result, names, i + 1, up);
   }
   // The names `names[i]` may stand for: the exact one first, then those
   // differing from it in letter case only.
@@ -123,10 +155,7 @@ bool ReferenceResolver::Extend(std::string& result,
   }
   if (count == 0) {
     // Nothing below a missing name can match: the rest as written.
-    for (; i < names.size(); ++i) {
-      result += names[i];
-      if (i + 1 < names.size()) result += '/';
-    }
+    AppendAsWritten(result, names, i);
     return false;
   }
   const std::size_t mark = result.size();

@@ -155,6 +155,26 @@ TEST_F(ResolveTest, ResolverListsEachFolderOnce) {
   EXPECT_EQ(fs_.TotalLengthQueries(), 0);
 }
 
+TEST_F(ResolveTest, HostileReferencesCostFewListings) {
+  // Going down and back up reuses the listings already read.
+  std::string back_and_forth;
+  for (int i = 0; i < 400; ++i) back_and_forth += "pics/../";
+  std::string resolved = "/web/";
+  for (int i = 0; i < 400; ++i) resolved += "Pics/../";
+  EXPECT_EQ(ResolveReference("/web", back_and_forth + "IMAGES/LOGO.GIF", fs_),
+            resolved + "images/logo.gif");
+  // /web/, /web/Pics/, and both /web/Images/ and /web/images/ for LOGO.GIF.
+  EXPECT_EQ(fs_.TotalListQueries(), 4);
+
+  // A path longer than Linux accepts names no file: joined, never listed.
+  fs_.ResetCounts();
+  std::string climb;
+  for (int i = 0; i < 2000; ++i) climb += "../";
+  EXPECT_EQ(ResolveReference("/web", climb + "Index.HTM", fs_),
+            "/web/" + climb + "Index.HTM");
+  EXPECT_EQ(fs_.TotalListQueries(), 0);
+}
+
 TEST(FileIsPresentTest, OnlyANonEmptyRegularFileIsPresent) {
   fakes::FakeFileSystem fs;
   fs.AddFile("/web/a.gif", "GIF");
