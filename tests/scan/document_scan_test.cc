@@ -180,6 +180,15 @@ TEST_F(DocumentScanTest, ImageListBackgroundFirstThenEveryImageTag) {
       {R"(<IMG SRC="http://example.org/a.gif"><IMG SRC=""><IMG SRC="">)",
        {{"http://example.org/a.gif", kNotFound}, {"", kNotFound}},
        {R"(ALT="" HEIGHT=? WIDTH=?)", R"(ALT="" HEIGHT=? WIDTH=?)"}},
+      // File URLs, and the cut, decoding and trimming, hold for images too.
+      {R"(<IMG SRC="file:///web/images/logo.gif"><IMG SRC="FILE:///web/x.gif">)"
+       R"(<IMG SRC=" IMAGES\BG.GIF?v=2 "><IMG SRC="images/%62g.gif#x">)",
+       {{"file:///web/images/logo.gif", kFound},
+        {"FILE:///web/x.gif", kNotFound},
+        {" IMAGES\\BG.GIF?v=2 ", kFound},
+        {"images/%62g.gif#x", kFound}},
+       {R"(ALT="" HEIGHT=? WIDTH=?)", R"(ALT="" HEIGHT=? WIDTH=?)",
+        R"(ALT="" HEIGHT=? WIDTH=?)", R"(ALT="" HEIGHT=? WIDTH=?)"}},
       {R"(<IMG SRC="images/logo.gif)", {}, {}},
       // Tags after the page's last ">" get the defaults; the one before it
       // keeps what it says.
