@@ -102,6 +102,31 @@ void AppendJsonEntries(std::string& out, const PictureList& list,
   }
 }
 
+// The bytes as text for a terminal: as Utf8FromBytes, but every control
+// character (C0, DEL and C1), which a terminal would obey instead of showing,
+// is written as \xHH, so a document cannot move the cursor or recolour the
+// screen of whoever reads the table.
+std::string TerminalText(std::string_view bytes) {
+  const std::string text = Utf8FromBytes(bytes);
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    unsigned int code = c;
+    if (c == 0xC2 && i + 1 < text.size() &&
+        static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+      code = static_cast<unsigned char>(text[++i]);  // U+0080..U+009F
+    } else if (c >= 0x20 && c != 0x7F) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    char escape[8];
+    std::snprintf(escape, sizeof escape, "\\x%02X", code);
+    out += escape;
+  }
+  return out;
+}
+
 bool CountsAsMissing(const PictureList::Entry& entry, bool image) {
   if (entry.status != LinkStatus::NotFound) return false;
   return !image || IsLocalReference(entry.text);
@@ -116,15 +141,15 @@ void AppendTableRows(std::string& out, const char* title,
     std::string status = LinkStatusName(entry.status);
     status.resize(10, ' ');
     out += "  " + status;
-    out += entry.text.empty() ? "(empty reference)" : Utf8FromBytes(entry.text);
+    out += entry.text.empty() ? "(empty reference)" : TerminalText(entry.text);
     if (images != nullptr &&
         static_cast<std::size_t>(i) < images->alt_list.size()) {
       out += "\n            ";
-      out += Utf8FromBytes(images->alt_list[static_cast<std::size_t>(i)]);
+      out += TerminalText(images->alt_list[static_cast<std::size_t>(i)]);
     }
     if (CountsAsMissing(entry, images != nullptr) &&
         !entry.resolved_path.empty()) {
-      out += "\n            looked for " + Utf8FromBytes(entry.resolved_path);
+      out += "\n            looked for " + TerminalText(entry.resolved_path);
     }
     out += '\n';
   }
@@ -163,7 +188,7 @@ std::string JsonReport(const ScanResult& result) {
 }
 
 std::string TableReport(const ScanResult& result) {
-  std::string out = "Document: " + Utf8FromBytes(result.document_path) + "\n";
+  std::string out = "Document: " + TerminalText(result.document_path) + "\n";
   AppendTableRows(out, "Links", result.links, nullptr);
   AppendTableRows(out, "Images", result.images, &result);
   int missing = MissingLocalReferences(result);

@@ -18,7 +18,8 @@ std::string Utf8FromBytes(std::string_view bytes);
 // order, S one of "Found", "NotFound", "NoURL"; ends with a newline.
 std::string JsonReport(const ScanResult& result);
 
-// The same result as a table for people.
+// The same result as a table for people; control characters of the texts
+// are shown as \xHH, never sent to the terminal.
 std::string TableReport(const ScanResult& result);
 
 // Local references that are NotFound: links that are not NoURL, images whose

@@ -65,5 +65,23 @@ TEST(ScanReportTest, OnlyLocalReferencesCountAsMissing) {
             std::string::npos);
 }
 
+TEST(ScanReportTest, TableShowsControlCharactersInsteadOfSendingThem) {
+  ScanResult result;
+  result.document_path = "/web/a\x1b]0;title\x07.htm";
+  result.links.SetStatus(result.links.AddItem("\x1b[2Jx.htm\x9b"),
+                         LinkStatus::Found);
+  result.images.SetStatus(result.images.AddItem("caf\xE9.gif"),
+                          LinkStatus::Found);
+  result.alt_list.push_back("ALT=\"a\"\r\n WIDTH=1\x7f HEIGHT=2");
+  EXPECT_EQ(TableReport(result),
+            "Document: /web/a\\x1B]0;title\\x07.htm\n"
+            "Links (1):\n"
+            "  Found     \\x1B[2Jx.htm\\x9B\n"
+            "Images (1):\n"
+            "  Found     caf\xC3\xA9.gif\n"
+            "            ALT=\"a\"\\x0D\\x0A WIDTH=1\\x7F HEIGHT=2\n"
+            "Every local reference was found.\n");
+}
+
 }  // namespace
 }  // namespace skeinly::scan
