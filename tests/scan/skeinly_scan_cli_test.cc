@@ -76,6 +76,10 @@ TEST(SkeinlyScanCliTest, ExitStatusAndFolderOption) {
   EXPECT_NE(unreadable.out.find("cannot read"), std::string::npos);
   RunResult folder = RunScan("'" + kSite + "/sub'");
   EXPECT_EQ(folder.status, 2);
+  RunResult no_folder =
+      RunScan("--folder '" + kSite + "/none' '" + kSite + "/index.htm'");
+  EXPECT_EQ(no_folder.status, 2) << no_folder.out;
+  EXPECT_NE(no_folder.out.find("cannot read the folder"), std::string::npos);
 }
 
 }  // namespace

@@ -69,15 +69,16 @@ std::string FolderOf(const std::string& file) {
   return file.substr(0, slash);
 }
 
-// The names the file list would show under the HTML type filter "*.ht*".
-std::vector<std::string> HtmlFileNames(skeinly::platform::FileSystem& fs,
-                                       const std::string& folder) {
+// The names the file list would show under the HTML type filter "*.ht*";
+// nullopt when the folder cannot be listed.
+std::optional<std::vector<std::string>> HtmlFileNames(
+    skeinly::platform::FileSystem& fs, const std::string& folder) {
+  std::optional<std::vector<std::string>> listing = fs.ListFolder(folder);
+  if (!listing) return std::nullopt;
   std::vector<std::string> names;
-  if (auto listing = fs.ListFolder(folder)) {
-    for (std::string& name : *listing) {
-      std::size_t dot = skeinly::scan::FoldedName(name).rfind(".ht");
-      if (dot != std::string::npos && dot > 0) names.push_back(std::move(name));
-    }
+  for (std::string& name : *listing) {
+    std::size_t dot = skeinly::scan::FoldedName(name).rfind(".ht");
+    if (dot != std::string::npos && dot > 0) names.push_back(std::move(name));
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -105,9 +106,17 @@ int main(int argc, char** argv) {
                  options->file.c_str());
     return kUsageOrReadError;
   }
+  // Every verdict is judged in the folder: one that cannot be read would
+  // report the whole site missing.
+  std::optional<std::vector<std::string>> file_names =
+      HtmlFileNames(fs, options->folder);
+  if (!file_names) {
+    std::fprintf(stderr, "skeinly-scan: cannot read the folder %s\n",
+                 options->folder.c_str());
+    return kUsageOrReadError;
+  }
   skeinly::scan::ScanResult result = skeinly::scan::ScanLoadedDocument(
-      options->folder, HtmlFileNames(fs, options->folder), options->file,
-      editor1, fs);
+      options->folder, *file_names, options->file, editor1, fs);
   std::string report = options->json ? skeinly::scan::JsonReport(result)
                                      : skeinly::scan::TableReport(result);
   if (!WriteOut(report)) {
