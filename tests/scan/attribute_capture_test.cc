@@ -5,13 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "scan/document_scan.h"
+#include "scan/text_buffer.h"
 
 namespace skeinly::scan {
 namespace {
 
 // The attribute text of the first image tag of `html`.
 std::string Capture(std::string_view html) {
-  std::size_t match = html.find(kImageTarget);
+  std::size_t match = FindIgnoringCase(html, kImageTarget);
   EXPECT_NE(match, std::string_view::npos) << html;
   return CaptureAttributes(html, match + kImageTarget.size());
 }
@@ -27,7 +28,7 @@ TEST(AttributeCaptureTest, KeepsEveryAttributeAndAddsOnlyMissingDefaults) {
       {R"(<IMG SRC="a.gif" ALT="Logo">)", R"(ALT="Logo" HEIGHT=? WIDTH=?)"},
       {R"(<IMG SRC="a.gif" HEIGHT=40 WIDTH=120>)",
        R"(ALT="" HEIGHT=40 WIDTH=120)"},
-      {R"(<IMG SRC="a.gif" width=120 alt="Logo" height=40>)",
+      {R"(<img src="a.gif" width=120 alt="Logo" height=40>)",
        R"(width=120 alt="Logo" height=40)"},
       // Attributes other than the three, in the document's own spelling.
       {R"(<IMG SRC="a.gif"   BORDER=0 class='x'  >)",
