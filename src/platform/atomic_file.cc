@@ -60,7 +60,11 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
       slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
   std::string name =
       slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string temp = folder + "." + name + ".XXXXXX";
+  // The temporary name must fit where the target's name fits (255 bytes),
+  // so a long name is shortened in it.
+  constexpr std::size_t kLongestName = 255;
+  std::string temp =
+      folder + "." + name.substr(0, kLongestName - 8) + ".XXXXXX";
   if (temp.size() >= PATH_MAX) return false;
 
   int fd = ::mkstemp(temp.data());

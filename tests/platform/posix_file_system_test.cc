@@ -129,8 +129,13 @@ TEST_F(PosixFileSystemTest, AtomicWriteKeepsPermissionsAndLinks) {
   ::umask(mask);
   ASSERT_EQ(::stat(Path("fresh.htm").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0644u);
-  EXPECT_EQ(Names(),
-            (std::vector<std::string>{"alias.htm", "fresh.htm", "page.htm"}));
+  // A name as long as a name may be.
+  const std::string longest = std::string(251, 'n') + ".htm";
+  Write(longest, "old");
+  ASSERT_TRUE(WriteFileAtomically(Path(longest), "new"));
+  EXPECT_EQ(Read(longest), "new");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"alias.htm", "fresh.htm",
+                                               longest, "page.htm"}));
 }
 
 TEST_F(PosixFileSystemTest, FailedAtomicWriteLeavesNoTraceAndTheTargetIntact) {
