@@ -1,6 +1,5 @@
 #include "scan/image_scan.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "scan/attribute_capture.h"
@@ -15,8 +14,7 @@ ImageLister::ImageLister(std::string_view text, PresenceCheck& check,
       images_(images),
       alt_list_(alt_list),
       walk_(text),
-      queue_(seen_),
-      last_close_(text.rfind('>')) {
+      queue_(seen_) {
   images_.Clear();
   alt_list_.clear();
 }
@@ -44,14 +42,7 @@ void ImageLister::Flush() {
 
 void ImageLister::List(std::string_view reference, std::size_t match_end) {
   int index = images_.AddItem(std::string(reference));
-  // A tag with no ">" left anywhere after it gets the default attributes.
-  // Deciding that from the text before it, instead of walking to the end of
-  // the page once per such tag, keeps a page of endless open tags linear.
-  bool closable =
-      last_close_ != std::string_view::npos && match_end <= last_close_;
-  alt_list_.push_back(CaptureAttributes(
-      closable ? text_ : text_.substr(0, std::min(match_end, text_.size())),
-      match_end));
+  alt_list_.push_back(CaptureAttributes(text_, match_end));
   PresenceCheck::Verdict verdict = check_.Image(reference);
   images_.SetStatus(index, verdict.status);
   images_.SetResolvedPath(index, std::move(verdict.resolved_path));

@@ -40,7 +40,6 @@ class ImageLister {
   ReferenceWalk walk_;
   ReferenceSet seen_;
   ReferenceQueue queue_;
-  std::size_t last_close_;  // offset of the text's last ">", or npos
 };
 
 }  // namespace skeinly::scan
