@@ -106,6 +106,7 @@ VovAdiz::VovAdiz(MainWindowServices services, QWidget* parent)
   BuildControls();
   SetUpTools();
   SetUpLaunch();
+  SetUpWatch();
   Load();
 }
 
@@ -375,6 +376,7 @@ void VovAdiz::ShowNavigation() {
   drive1_->setCurrentIndex(navigation_->DriveIndex());
   ShowFolderChain();
   ShowFiles();
+  WatchShown();
 }
 
 void VovAdiz::ShowFolderChain() {
@@ -410,7 +412,11 @@ void VovAdiz::FolderClicked(const QModelIndex& index) {
   last_folder_click_.start();
   last_folder_click_pos_ = where;
   const std::string path = rows[index.row()].path;
-  if (path != navigation_->Folder()) OpenFolder(path);
+  if (path != navigation_->Folder()) {
+    OpenFolder(path);
+  } else {
+    RereadLists();  // a click on the open folder shows it as it is now
+  }
 }
 
 void VovAdiz::TypeActivated(int /*row*/) {
@@ -431,6 +437,7 @@ void VovAdiz::ScanCurrentFile() {
   scan_ = scan::ScanDocument(FolderPath(), File1Names(), name, editor1_, Fs());
   if (services_.pointer != nullptr) services_.pointer->SetDefault();
   RefreshLists();
+  NoteScanned();
 }
 
 void VovAdiz::RefreshLists() {

@@ -163,6 +163,32 @@ class VovAdiz : public QWidget {
   struct ToolsState;
   std::shared_ptr<ToolsState> tools_;
 
+  // --- disk watch ---
+ public:
+  // Reads the drives, the folder and file lists and the shown document
+  // again, keeping the selections (F5).
+  void RereadAll();
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  // The lists follow the disk (main_window_watch.cc): the shown folder, the
+  // scanned document and the folders its entries point into are watched.
+  struct WatchState;
+  std::shared_ptr<WatchState> watch_;
+  void SetUpWatch();
+  // Watches what the lists now show; called after every change of folder
+  // and every scan.
+  void WatchShown();
+  void NoteScanned();
+  void PathChanged(const QString& path);
+  void FollowDisk(bool folder_changed, bool force_rescan);
+  // Reads the shown folder again, keeping File1's selection and current
+  // entry and both lists' scroll positions.
+  void RereadLists();
+  void RescanDocument();
+
   // --- launch ---
  public:
   // The mime type of a link dragged from URLList; its data is the link's

@@ -25,6 +25,11 @@ class FakeFileSystem : public platform::FileSystem {
     stamps_[p] = ++clock_;
     AddParents(p);
   }
+  // Removes a file, as another program deleting it would.
+  void RemoveFile(const std::string& path) {
+    files_.erase(Normalize(path));
+    stamps_.erase(Normalize(path));
+  }
   void AddFolder(const std::string& path) {
     std::string p = Normalize(path);
     folders_.insert(p);

@@ -1,9 +1,11 @@
 skeinly_add_test(NAME mainwin_logic_test KIND unit
                  SOURCES ${CMAKE_CURRENT_LIST_DIR}/navigation_test.cc
+                         ${CMAKE_CURRENT_LIST_DIR}/row_carry_test.cc
                  LIBS skeinly_ui)
 skeinly_add_test(NAME mainwin_widget_test KIND widget
                  SOURCES ${CMAKE_CURRENT_LIST_DIR}/picture_list_model_test.cc
                          ${CMAKE_CURRENT_LIST_DIR}/main_window_test.cc
+                         ${CMAKE_CURRENT_LIST_DIR}/main_window_watch_test.cc
                  LIBS skeinly_ui)
 
 # The accessibility check: an AT-SPI client reads the window of a small
