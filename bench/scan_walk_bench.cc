@@ -48,6 +48,7 @@ class EmptyFileSystem final : public skeinly::platform::FileSystem {
   std::optional<std::string> ReadFile(const std::string&) override {
     return std::nullopt;
   }
+  bool IsWriteProtected(const std::string&) override { return false; }
   bool WriteFile(const std::string&, std::string_view) override {
     return false;
   }

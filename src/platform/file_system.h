@@ -45,9 +45,14 @@ class FileSystem {
   // when it cannot be read completely.
   virtual std::optional<std::string> ReadFile(const std::string& path) = 0;
 
+  // True when the file at `path` exists and its owner made it read-only
+  // (or it may not be written by this process); WriteFile then refuses it.
+  virtual bool IsWriteProtected(const std::string& path) = 0;
+
   // Replaces the file at `path` with `bytes` atomically: a temporary file in
   // the same folder is written, flushed and renamed over the target, which
-  // keeps its permissions. On failure the target is left as it was.
+  // keeps its permissions, owner and links. A write-protected target is
+  // refused. On failure the target is left as it was.
   [[nodiscard]] virtual bool WriteFile(const std::string& path,
                                        std::string_view bytes) = 0;
 };

@@ -106,6 +106,10 @@ class PosixFileSystem final : public FileSystem {
     return bytes;
   }
 
+  bool IsWriteProtected(const std::string& path) override {
+    return Usable(path) && platform::IsWriteProtected(path);
+  }
+
   bool WriteFile(const std::string& path, std::string_view bytes) override {
     return WriteFileAtomically(path, bytes);
   }

@@ -1,12 +1,19 @@
 #include <algorithm>
+#include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "platform/atomic_file.h"
@@ -153,6 +160,167 @@ TEST_F(PosixFileSystemTest, FailedAtomicWriteLeavesNoTraceAndTheTargetIntact) {
   }
   EXPECT_EQ(Read("page.htm"), "keep me");
   EXPECT_EQ(Names(), (std::vector<std::string>{"folder", "page.htm"}));
+}
+
+// An unprivileged user for the cases that must not run as root, member of
+// kShared besides its own group; kOther owns files that are not the user's.
+constexpr uid_t kUser = 4242;
+constexpr gid_t kShared = 4300;
+constexpr uid_t kOther = 4343;
+
+// The extended attributes of a file, ACLs among them.
+std::map<std::string, std::string> Attributes(const std::string& path) {
+  std::map<std::string, std::string> attributes;
+  char names[4096];
+  ssize_t size = ::listxattr(path.c_str(), names, sizeof(names));
+  for (ssize_t at = 0; at < size;) {
+    std::string name(names + at);
+    at += static_cast<ssize_t>(name.size()) + 1;
+    char value[4096];
+    ssize_t length =
+        ::getxattr(path.c_str(), name.c_str(), value, sizeof(value));
+    attributes[name] = std::string(value, length < 0 ? 0 : length);
+  }
+  return attributes;
+}
+
+// An access ACL of 0644 plus read for user 4545, in the kernel's format.
+std::string ReadAcl() {
+  std::string acl;
+  auto put32 = [&](std::uint32_t v) {
+    acl.append(reinterpret_cast<char*>(&v), 4);
+  };
+  auto entry = [&](std::uint16_t tag, std::uint16_t perm, std::uint32_t id) {
+    acl.append(reinterpret_cast<char*>(&tag), 2);
+    acl.append(reinterpret_cast<char*>(&perm), 2);
+    put32(id);
+  };
+  put32(2);
+  entry(0x01, 6, 0xFFFFFFFF);  // owner
+  entry(0x02, 4, 4545);        // one named user
+  entry(0x04, 4, 0xFFFFFFFF);  // owning group
+  entry(0x10, 4, 0xFFFFFFFF);  // mask
+  entry(0x20, 4, 0xFFFFFFFF);  // others
+  return acl;
+}
+
+struct SaveCase {
+  const char* what;
+  bool as_user;  // as kUser, else as root
+  uid_t owner;
+  gid_t group;
+  mode_t mode;
+  bool second_link;
+  bool attributes;    // a user attribute and an ACL
+  rlim_t size_limit;  // the largest file the writer may make; 0: none
+  bool written;
+};
+
+// Runs the write in a child with the case's identity and limits; true when
+// it reported success.
+bool WriteAs(const SaveCase& c, const std::string& path,
+             std::string_view bytes) {
+  pid_t child = ::fork();
+  if (child == 0) {
+    if (c.as_user) {
+      gid_t groups[] = {kShared};
+      if (::setgroups(1, groups) != 0 || ::setgid(kUser) != 0 ||
+          ::setuid(kUser) != 0) {
+        ::_exit(3);
+      }
+    }
+    if (c.size_limit != 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      struct rlimit limit = {c.size_limit, c.size_limit};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
+    }
+    ::_exit(WriteFileAtomically(path, bytes) ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 3) << c.what;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(PosixFileSystemTest,
+       SaveKeepsOwnerLinksAndAttributesAndHonoursReadOnly) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "making files of other users and dropping to an "
+                    "unprivileged one needs root";
+  }
+  const SaveCase cases[] = {
+      {"root, another user's group-readable file", false, kOther, kOther, 0640,
+       false, false, 0, true},
+      {"root, a file with a second hard link", false, 0, 0, 0644, true, false,
+       0, true},
+      {"root, a file with an attribute and an ACL", false, kOther, kOther, 0644,
+       false, true, 0, true},
+      {"root, a file nobody may write", false, kOther, kOther, 0444, false,
+       false, 0, false},
+      {"root, a hard-linked file on a full disk", false, 0, 0, 0644, true,
+       false, 16, false},
+      {"user, own file made read-only", true, kUser, kUser, 0444, false, false,
+       0, false},
+      {"user, another user's file it may only read", true, kOther, kShared,
+       0644, false, false, 0, false},
+      {"user, another user's file its group may write", true, kOther, kShared,
+       0664, false, false, 0, true},
+      {"user, own file with a second hard link", true, kUser, kUser, 0644, true,
+       false, 0, true},
+      {"user, own file with an attribute and an ACL", true, kUser, kUser, 0644,
+       false, true, 0, true},
+      {"user, own file in a shared group", true, kUser, kShared, 0644, false,
+       false, 0, true},
+      {"user, own file on a full disk", true, kUser, kUser, 0644, false, false,
+       16, false},
+  };
+  ::chmod(root_.c_str(), 0777);
+  const std::string old_text = "old text of the page";
+  const std::string new_text = "the new text, longer than the old one";
+  bool no_attributes = false;
+  for (const SaveCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string page = Path("page.htm");
+    Write("page.htm", old_text);
+    ASSERT_EQ(::chown(page.c_str(), c.owner, c.group), 0);
+    ASSERT_EQ(::chmod(page.c_str(), c.mode), 0);
+    if (c.second_link) {
+      ASSERT_EQ(::link(page.c_str(), Path("other.htm").c_str()), 0);
+    }
+    if (c.attributes) {
+      const std::string acl = ReadAcl();
+      if (::setxattr(page.c_str(), "user.note", "kept", 4, 0) != 0 ||
+          ::setxattr(page.c_str(), "system.posix_acl_access", acl.data(),
+                     acl.size(), 0) != 0) {
+        fs::remove(page);
+        no_attributes = true;
+        continue;
+      }
+    }
+    const std::map<std::string, std::string> attributes = Attributes(page);
+
+    EXPECT_EQ(WriteAs(c, page, new_text), c.written);
+
+    const std::string expected = c.written ? new_text : old_text;
+    EXPECT_EQ(Read("page.htm"), expected);
+    if (c.second_link) {
+      EXPECT_EQ(Read("other.htm"), expected);
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(page.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, c.owner);
+    EXPECT_EQ(info.st_gid, c.group);
+    EXPECT_EQ(info.st_mode & 07777, c.mode);
+    EXPECT_EQ(Attributes(page), attributes);
+    std::vector<std::string> names = {"page.htm"};
+    if (c.second_link) names.insert(names.begin(), "other.htm");
+    EXPECT_EQ(Names(), names);  // no temporary file or backup is left
+    for (const std::string& name : names) fs::remove(Path(name));
+  }
+  if (no_attributes) {
+    GTEST_SKIP() << "the cases with extended attributes and ACLs did not run: "
+                    "the temporary folder's file system keeps none";
+  }
 }
 
 }  // namespace

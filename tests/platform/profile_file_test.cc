@@ -105,6 +105,19 @@ TEST_F(ProfileFileTest, FailingWriteLeavesOldFileWhole) {
   EXPECT_EQ(EntriesIn(dir_), 1);
 }
 
+TEST_F(ProfileFileTest, ReadOnlyFileIsReadButNeverReplaced) {
+  // Its owner made it read-only: even root leaves it as it is.
+  const std::string path = dir_ + "/Vantrel.INI";
+  const std::string old = "[TagInfo]\nName=old\n";
+  Put(path, old);
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  ProfileFile file(path);
+  EXPECT_EQ(file.ReadProfileString("TagInfo", "Name", ""), "old");
+  EXPECT_FALSE(file.WriteProfileString("TagInfo", "Name", "new"));
+  EXPECT_EQ(Get(path), old);
+  EXPECT_EQ(EntriesIn(dir_), 1);
+}
+
 TEST_F(ProfileFileTest, FolderOrPipeAtThePathIsNeitherReadNorReplaced) {
   const std::string folder = dir_ + "/folder/Vantrel.INI";
   const std::string pipe = dir_ + "/pipe/Vantrel.INI";

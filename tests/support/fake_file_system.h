@@ -41,6 +41,8 @@ class FakeFileSystem : public platform::FileSystem {
     unlistable_.insert(Normalize(path));
   }
   void FailWrites(bool fail) { fail_writes_ = fail; }
+  // A file its owner made read-only: WriteFile refuses it.
+  void Protect(const std::string& path) { protected_.insert(Normalize(path)); }
 
   bool HasFile(const std::string& path) const {
     return files_.count(Normalize(path)) != 0;
@@ -108,8 +110,12 @@ class FakeFileSystem : public platform::FileSystem {
     return it->second;
   }
 
+  bool IsWriteProtected(const std::string& path) override {
+    return Valid(path) && protected_.count(Normalize(path)) != 0;
+  }
+
   bool WriteFile(const std::string& path, std::string_view bytes) override {
-    if (fail_writes_ || !Valid(path)) return false;
+    if (fail_writes_ || !Valid(path) || IsWriteProtected(path)) return false;
     AddFile(path, std::string(bytes));
     return true;
   }
@@ -164,6 +170,7 @@ class FakeFileSystem : public platform::FileSystem {
   std::map<std::string, std::int64_t> stamps_;
   std::set<std::string> folders_;
   std::set<std::string> unlistable_;
+  std::set<std::string> protected_;
   std::map<std::string, int> length_queries_;
   std::map<std::string, int> list_queries_;
   int read_queries_ = 0;
