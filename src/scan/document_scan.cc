@@ -41,7 +41,9 @@ ScanResult ScanLoadedDocument(std::string_view folder_path,
   editor1.SetSearchTarget(std::string(kBackgroundTarget));
   editor1.SetCaretOffset(0);
   editor1.FindNext();
-  if (editor1.MatchFound()) images.AddBackground(editor1.SelectionEnd());
+  if (editor1.MatchFound()) {
+    result.has_background = images.AddBackground(editor1.SelectionEnd());
+  }
 
   // Links and image tags (also those before the background) in one pass.
   WalkTwoTargets(

@@ -26,6 +26,10 @@ struct ScanResult {
   PictureList images;
   // The attribute text of images entry i at index i.
   std::vector<std::string> alt_list;
+  // True when images entry 0 is the page's background: its attribute text
+  // is that of the tag holding BACKGROUND=" (e.g. BODY), not of an image
+  // tag, even when an image tag names the same picture.
+  bool has_background = false;
   // False when the document could not be read; the lists are then empty.
   bool loaded = false;
 };

@@ -19,10 +19,13 @@ ImageLister::ImageLister(std::string_view text, PresenceCheck& check,
   alt_list_.clear();
 }
 
-void ImageLister::AddBackground(std::size_t match_end) {
+bool ImageLister::AddBackground(std::size_t match_end) {
   // A walk of its own: the background may stand after image tags.
   ReferenceWalk background(text_);
-  Queue(background.ReferenceAt(match_end), match_end);
+  const std::optional<std::string_view> reference =
+      background.ReferenceAt(match_end);
+  Queue(reference, match_end);
+  return reference.has_value();
 }
 
 void ImageLister::Add(std::size_t match_end) {

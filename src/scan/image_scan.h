@@ -23,8 +23,9 @@ class ImageLister {
   ImageLister(std::string_view text, PresenceCheck& check, PictureList& images,
               std::vector<std::string>& alt_list);
 
-  // The end of the page's first background target; before any Add.
-  void AddBackground(std::size_t match_end);
+  // The end of the page's first background target; before any Add. True
+  // when it names a reference, which is then entry 0.
+  bool AddBackground(std::size_t match_end);
   void Add(std::size_t match_end);
   // Lists what is still queued; call once after the last Add.
   void Flush();

@@ -32,6 +32,37 @@ QString WithLineBreaks(QString text, const QString& line_break) {
 
 }  // namespace
 
+QString ApplyMessage(ApplyStatus status, const QString& document) {
+  switch (status) {
+    case ApplyStatus::kWritten:
+    case ApplyStatus::kUnchanged:
+      return {};
+    case ApplyStatus::kTagMissing:
+      return QStringLiteral(
+                 "No image tag of %1 names this picture any more; the "
+                 "document was not changed.")
+          .arg(document);
+    case ApplyStatus::kUnreadable:
+      return QStringLiteral("%1 cannot be read; nothing was written.")
+          .arg(document);
+    case ApplyStatus::kReadOnly:
+      return QStringLiteral(
+                 "%1 is read-only; nothing was written. Make it writable to "
+                 "change its image tags.")
+          .arg(document);
+    case ApplyStatus::kWriteFailed:
+      return QStringLiteral(
+                 "%1 could not be saved; the file on disk is as it was.")
+          .arg(document);
+    case ApplyStatus::kBackground:
+      return QStringLiteral(
+          "This is the page's background picture. Its attributes belong to "
+          "the tag that sets the background, which has no ALT, HEIGHT or "
+          "WIDTH to edit; nothing was written.");
+  }
+  return {};
+}
+
 ApplyResult ApplyAttributesToFile(scan::TextBuffer& document,
                                   const std::string& path,
                                   std::string_view reference,
@@ -50,6 +81,8 @@ ApplyResult ApplyAttributesToFile(scan::TextBuffer& document,
     result.status = ApplyStatus::kTagMissing;
   } else if (text.substr(edit->start, edit->end - edit->start) == edit->text) {
     result.status = ApplyStatus::kUnchanged;
+  } else if (fs.IsWriteProtected(path)) {
+    result.status = ApplyStatus::kReadOnly;
   } else {
     current.SetSelectionStart(edit->start);
     current.SetSelectionEnd(edit->end);

@@ -12,12 +12,21 @@
 namespace skeinly::tools {
 
 enum class ApplyStatus {
-  kWritten,     // the tag was rewritten and the file saved
-  kUnchanged,   // the new tag equals the old one: nothing was written
-  kTagMissing,  // no image tag names the reference: nothing was written
-  kUnreadable,  // the document file cannot be read: nothing was written
-  kWriteFailed  // the save failed; the file on disk is as it was
+  kWritten,      // the tag was rewritten and the file saved
+  kUnchanged,    // the new tag equals the old one: nothing was written
+  kTagMissing,   // no image tag names the reference: nothing was written
+  kUnreadable,   // the document file cannot be read: nothing was written
+  kReadOnly,     // the document file is write-protected: nothing was written
+  kWriteFailed,  // the save failed; the file on disk is as it was
+  // The entry is the page's background, whose attribute text belongs to the
+  // tag holding BACKGROUND=" (e.g. BODY): no image tag is rewritten.
+  kBackground
 };
+
+// What the user is told after an Apply that wrote nothing although a change
+// was asked for; empty for kWritten and kUnchanged. `document` is the
+// document's name as shown.
+QString ApplyMessage(ApplyStatus status, const QString& document);
 
 struct ApplyResult {
   ApplyStatus status = ApplyStatus::kUnreadable;
@@ -34,7 +43,7 @@ struct ApplyResult {
 // rewrite (it is left alone when the file cannot be read). The text is
 // written in the document's encoding with the document's line breaks (see
 // RewriteImageTag for the tag) and saved atomically through `fs`, only when
-// it changed.
+// it changed and the file is not write-protected.
 ApplyResult ApplyAttributesToFile(scan::TextBuffer& document,
                                   const std::string& path,
                                   std::string_view reference,

@@ -2,9 +2,11 @@
 // images: the estimate, the image viewer and the attribute editor.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QListView>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <optional>
 #include <string>
@@ -32,6 +34,8 @@ struct VovAdiz::ToolsState {
   std::string document_path;
   std::string reference;
   int index = -1;
+  // The entry is the page's background: its text is not an image tag's.
+  bool background = false;
   std::optional<tools::PictureSize> size;
   tools::DocumentEncoding encoding = tools::DocumentEncoding::kUtf8;
 };
@@ -90,6 +94,7 @@ void VovAdiz::DoImageAttributes() {
   state.document_path = scan_.document_path;
   state.reference = scan_.images.List(i);
   state.index = i;
+  state.background = scan_.has_background && i == 0;
   state.encoding = tools::DetectEncoding(editor1_.WholeText());
   state.size.reset();
   // The picture the scan found next to the document, even when the folder
@@ -127,11 +132,18 @@ void VovAdiz::ApplyImageAttributes() {
   scan::TextBuffer other(Fs());
   scan::TextBuffer& document =
       editor1_.LoadedPath() == state.document_path ? editor1_ : other;
-  const tools::ApplyResult result = tools::ApplyAttributesToFile(
-      document, state.document_path, state.reference, typed, Fs());
+  tools::ApplyResult result;
+  if (state.background) {
+    result.status = tools::ApplyStatus::kBackground;
+  } else {
+    result = tools::ApplyAttributesToFile(document, state.document_path,
+                                          state.reference, typed, Fs());
+  }
   const tools::DocumentEncoding encoding =
-      result.status == tools::ApplyStatus::kUnreadable ? state.encoding
-                                                       : result.encoding;
+      result.status == tools::ApplyStatus::kUnreadable ||
+              result.status == tools::ApplyStatus::kBackground
+          ? state.encoding
+          : result.encoding;
 
   const bool same_scan =
       scan_.document_path == state.document_path &&
@@ -142,6 +154,15 @@ void VovAdiz::ApplyImageAttributes() {
   }
   image_info_panel_->hide();
   pix_list_->show();
+
+  const QString message = tools::ApplyMessage(
+      result.status, QFileInfo(PathText(state.document_path)).fileName());
+  if (!message.isEmpty()) {
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Vantrel Skeinly"),
+                    message, QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("ApplyRefused"));
+    box.exec();
+  }
 }
 
 }  // namespace skeinly::ui

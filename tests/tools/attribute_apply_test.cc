@@ -66,6 +66,13 @@ TEST_F(AttributeApplyTest, FailuresLeaveTheFileAsItWas) {
   fs_.FailWrites(true);
   EXPECT_EQ(Apply("ALT=\"new\"").status, ApplyStatus::kWriteFailed);
   EXPECT_EQ(fs_.Content(kPath), kPage);
+  fs_.FailWrites(false);
+
+  fs_.Protect(kPath);
+  const platform::FileStamp before = StampNow();
+  EXPECT_EQ(Apply("ALT=\"new\"").status, ApplyStatus::kReadOnly);
+  EXPECT_EQ(StampNow(), before);
+  EXPECT_EQ(fs_.Content(kPath), kPage);
 
   scan::TextBuffer other(fs_);
   other.SetText("kept");

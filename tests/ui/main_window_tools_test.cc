@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListView>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -110,6 +111,19 @@ class MainWindowToolsTest : public ::testing::Test {
     return opened;
   }
 
+  // Presses "Apply"; the text of the message it shows, empty without one.
+  QString ApplyMessage() {
+    QString message;
+    WithModal([&] { Button(8)->click(); },
+              [&](QWidget& box) {
+                if (auto* shown = qobject_cast<QMessageBox*>(&box);
+                    shown != nullptr && box.objectName() == "ApplyRefused") {
+                  message = shown->text();
+                }
+              });
+    return message;
+  }
+
   // The line the viewer shows in place of the selected image.
   QString ViewerMessage() {
     QString message = QStringLiteral("<no viewer>");
@@ -208,12 +222,13 @@ TEST_F(MainWindowToolsTest, BackgroundAndUnknownSizesWriteNothing) {
   const ino_t inode = Inode(Page());
   ScanPage();
 
-  // The background stands in no image tag: the text is kept, not written.
+  // The background stands in no image tag: the text is kept, not written,
+  // and the user is told why.
   SelectImage("images/bg.gif");
   Button(7)->click();
   EXPECT_EQ(Panel()->title(), QStringLiteral("  Image Attributes (8x8)"));
   ImageText()->setPlainText(QStringLiteral(R"(ALT="sky")"));
-  Button(8)->click();
+  EXPECT_TRUE(ApplyMessage().contains(QStringLiteral("background")));
   EXPECT_EQ(window_->AltList()[0], R"(ALT="sky")");
   EXPECT_EQ(Inode(Page()), inode);
 
@@ -228,6 +243,40 @@ TEST_F(MainWindowToolsTest, BackgroundAndUnknownSizesWriteNothing) {
   Button(9)->click();
   EXPECT_EQ(ReadAll(Page()), before);
   EXPECT_EQ(Inode(Page()), inode);
+}
+
+TEST_F(MainWindowToolsTest, ApplyOnABackgroundAlsoInAnImageTagRewritesNoTag) {
+  // The list shows the picture once, as the background, with the BODY tag's
+  // attributes; the image tag's own ALT, HEIGHT and WIDTH must survive.
+  const std::string tile =
+      "<BODY BACKGROUND=\"images/bg.gif\" TEXT=\"#000000\">\n"
+      "<P><IMG SRC=\"images/bg.gif\" ALT=\"tile sample\" HEIGHT=16 "
+      "WIDTH=32></P>\n</BODY>\n";
+  WriteAll(site_.filePath("tile.htm"), tile);
+  window_->OpenFolder(site_.path().toStdString());
+  ClickRow("File1", QStringLiteral("tile.htm"));
+  SelectImage("images/bg.gif");
+  ASSERT_EQ(window_->SelectedImageIndex(), 0);
+  Button(7)->click();
+  EXPECT_EQ(ImageText()->toPlainText(),
+            QStringLiteral(R"(ALT="" TEXT="#000000" HEIGHT=? WIDTH=?)"));
+  EXPECT_FALSE(ApplyMessage().isEmpty());
+  EXPECT_EQ(ReadAll(site_.filePath("tile.htm")), tile);
+}
+
+TEST_F(MainWindowToolsTest, ApplyLeavesAReadOnlyDocumentAndSaysSo) {
+  const std::string before = ReadAll(Page());
+  ASSERT_EQ(::chmod(QFile::encodeName(Page()).constData(), 0444), 0);
+  ScanPage();
+  SelectImage("images/logo.gif");
+  Button(7)->click();
+  Control<QPushButton>("AttriButton")->click();
+  EXPECT_TRUE(ApplyMessage().contains(QStringLiteral("read-only")));
+  EXPECT_EQ(ReadAll(Page()), before);
+  struct stat info {};
+  ASSERT_EQ(::stat(QFile::encodeName(Page()).constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0444u);
+  EXPECT_FALSE(Panel()->isVisible());
 }
 
 TEST_F(MainWindowToolsTest, NothingSelectedChangesNothing) {
