@@ -134,7 +134,12 @@ void Config::Browse(int row) {
 
 void Config::Done() {
   for (int row = 0; row < kRows; ++row) {
-    settings_.*kRowDesigns[row].field = boxes_[row]->text().toStdString();
+    std::string& setting = settings_.*kRowDesigns[row].field;
+    // A box still showing its setting keeps the setting's own bytes: a value
+    // that is not UTF-8 (a path in another encoding) is shown with
+    // replacement marks, which must not reach the file.
+    const QString text = boxes_[row]->text();
+    if (text != FromUtf8(setting)) setting = text.toStdString();
   }
   SaveSettings(settings_, store_);
   accept();

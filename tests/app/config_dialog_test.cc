@@ -109,6 +109,19 @@ TEST_F(ConfigTest, DoneStoresTheBoxesAndSavesAllEightFields) {
   EXPECT_TRUE(store_.Has("Applications", "GraphicsEditor"));
 }
 
+TEST_F(ConfigTest, DoneKeepsTheBytesOfAnUneditedValueThatIsNotUtf8) {
+  settings_.Editor = "/opt/caf\xe9/gimp";
+  settings_.Browser = "/opt/caf\xe9/web";
+  Config dialog(settings_, store_, picker_);
+  dialog.show();
+  Box(dialog, "BrowserText")->setText(Box(dialog, "BrowserText")->text() + "2");
+  Click(dialog, "VideoSoftElastic6");
+  EXPECT_EQ(settings_.Editor, "/opt/caf\xe9/gimp");
+  EXPECT_EQ(store_.Get("Applications", "Editor"), "/opt/caf\xe9/gimp");
+  // An edited value is written as the UTF-8 of what the box shows.
+  EXPECT_EQ(settings_.Browser, "/opt/caf\xef\xbf\xbd/web2");
+}
+
 TEST_F(ConfigTest, CloseBoxDropsTypingButKeepsBrowsedPath) {
   {
     Config dialog(settings_, store_, picker_);
