@@ -49,6 +49,7 @@ void ImageLister::List(std::string_view reference, std::size_t match_end) {
   PresenceCheck::Verdict verdict = check_.Image(reference);
   images_.SetStatus(index, verdict.status);
   images_.SetResolvedPath(index, std::move(verdict.resolved_path));
+  images_.SetNote(index, verdict.note);
 }
 
 }  // namespace skeinly::scan

@@ -28,6 +28,7 @@ void LinkLister::List(std::string_view reference) {
   PresenceCheck::Verdict verdict = check_.Link(reference);
   links_.SetStatus(index, verdict.status);
   links_.SetResolvedPath(index, std::move(verdict.resolved_path));
+  links_.SetNote(index, verdict.note);
 }
 
 }  // namespace skeinly::scan

@@ -14,7 +14,17 @@ const char* LinkStatusName(LinkStatus status) {
   return "NoURL";
 }
 
-const char* LinkStatusWords(LinkStatus status) {
+const char* LinkStatusWords(LinkStatus status, StatusNote note) {
+  switch (note) {
+    case StatusNote::kNone:
+      break;
+    case StatusNote::kFolderIndexPage:
+      return "folder, its index page found";
+    case StatusNote::kFolderWithoutIndexPage:
+      return "folder without an index page";
+    case StatusNote::kImageNotLocal:
+      return "not a local file: images are expected on the site";
+  }
   switch (status) {
     case LinkStatus::Found:
       return "file found";

@@ -10,12 +10,22 @@ enum class LinkStatus {
   NoURL,     // not a local reference (a link to another site, mail, ...)
 };
 
+// Why an entry has its status, where the status alone does not tell.
+enum class StatusNote {
+  kNone,
+  kFolderIndexPage,         // Found: a folder, answered by its index page
+  kFolderWithoutIndexPage,  // NotFound: a folder that holds no index page
+  kImageNotLocal,           // NotFound: an image on another site
+};
+
 // "Found", "NotFound" or "NoURL": the stable name used in reports and JSON.
 const char* LinkStatusName(LinkStatus status);
 
 // The same verdict in words for users: "file found", "file missing",
-// "not a local file".
-const char* LinkStatusWords(LinkStatus status);
+// "not a local file"; with a note, the words of the note ("folder without
+// an index page", ...).
+const char* LinkStatusWords(LinkStatus status,
+                            StatusNote note = StatusNote::kNone);
 
 }  // namespace skeinly::scan
 

@@ -1,5 +1,7 @@
 #include "scan/path_rules.h"
 
+#include <utility>
+
 #include "scan/ascii.h"
 #include "scan/reference_resolver.h"
 
@@ -46,7 +48,94 @@ std::string PercentDecode(std::string_view text) {
   return out;
 }
 
+// The value of the numeric character reference starting at text[at] ("&#"),
+// and its length through the ";"; nullopt when it is none or names a code
+// point that cannot stand in a text.
+std::optional<std::pair<char32_t, std::size_t>> NumericReference(
+    std::string_view text, std::size_t at) {
+  std::size_t i = at + 2;
+  const bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
+  if (hex) ++i;
+  const std::size_t digits_begin = i;
+  char32_t value = 0;
+  for (; i < text.size(); ++i) {
+    const int digit =
+        hex ? HexValue(text[i])
+            : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
+    if (digit < 0) break;
+    // Past U+10FFFF nothing is kept, so the value cannot overflow.
+    if (value <= 0x10FFFF) value = value * (hex ? 16 : 10) + digit;
+  }
+  if (i == digits_begin || i >= text.size() || text[i] != ';') {
+    return std::nullopt;
+  }
+  if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+    return std::nullopt;
+  }
+  return std::pair{value, i + 1 - at};
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// The reference decoded, in `storage` when it holds a reference at all; the
+// common reference without "&" costs nothing.
+std::string_view Decoded(std::string_view reference, std::string& storage) {
+  if (reference.find('&') == std::string_view::npos) return reference;
+  storage = DecodeCharacterReferences(reference);
+  return storage;
+}
+
 }  // namespace
+
+std::string DecodeCharacterReferences(std::string_view reference) {
+  static constexpr std::pair<std::string_view, char> kNamed[] = {
+      {"&amp;", '&'},  {"&lt;", '<'},    {"&gt;", '>'},
+      {"&quot;", '"'}, {"&apos;", '\''},
+  };
+  std::string out;
+  out.reserve(reference.size());
+  for (std::size_t i = 0; i < reference.size();) {
+    if (reference[i] != '&') {
+      out += reference[i++];
+      continue;
+    }
+    const std::string_view rest = reference.substr(i);
+    if (rest.starts_with("&#")) {
+      if (const auto numeric = NumericReference(reference, i)) {
+        AppendUtf8(out, numeric->first);
+        i += numeric->second;
+        continue;
+      }
+    }
+    bool named = false;
+    for (const auto& [name, c] : kNamed) {
+      if (rest.starts_with(name)) {
+        out += c;
+        i += name.size();
+        named = true;
+        break;
+      }
+    }
+    if (!named) out += reference[i++];
+  }
+  return out;
+}
 
 std::string DocumentFolder(std::string_view folder_path) {
   std::string folder(folder_path);
@@ -78,7 +167,8 @@ bool MatchesFileList(std::string_view reference,
 }
 
 std::optional<std::string> FileUrlPath(std::string_view reference) {
-  std::string_view text = TrimAsciiSpace(reference);
+  std::string decoded;
+  std::string_view text = TrimAsciiSpace(Decoded(reference, decoded));
   std::string_view path;
   if (StartsWithIgnoringCase(text, "file:///")) {
     path = text.substr(7);
@@ -91,7 +181,8 @@ std::optional<std::string> FileUrlPath(std::string_view reference) {
 }
 
 ReferenceKind ClassifyReference(std::string_view reference) {
-  std::string_view text = TrimAsciiSpace(reference);
+  std::string decoded;
+  std::string_view text = TrimAsciiSpace(Decoded(reference, decoded));
   if (text.starts_with("//")) return ReferenceKind::kRemote;
   if (!text.empty() && IsAsciiLetter(text[0])) {
     std::size_t i = 1;
@@ -114,7 +205,9 @@ bool IsLocalReference(std::string_view reference) {
 std::string PresencePath(std::string_view reference) {
   // One pass: "\" becomes "/" and escapes are decoded, so the common
   // reference costs one allocation.
-  std::string_view text = CutFragmentAndQuery(TrimAsciiSpace(reference));
+  std::string decoded;
+  std::string_view text =
+      CutFragmentAndQuery(TrimAsciiSpace(Decoded(reference, decoded)));
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -138,6 +231,13 @@ std::optional<std::string> ResolveReference(std::string_view folder_path,
                                             platform::FileSystem& fs) {
   ReferenceResolver resolver(fs);
   return resolver.Resolve(folder_path, reference);
+}
+
+std::optional<std::string> ResolveLinkReference(std::string_view folder_path,
+                                                std::string_view reference,
+                                                platform::FileSystem& fs) {
+  ReferenceResolver resolver(fs);
+  return resolver.ResolveLink(folder_path, reference);
 }
 
 bool FileIsPresent(const std::string& path, platform::FileSystem& fs) {

@@ -33,14 +33,24 @@ std::string BackslashesToSlashes(std::string_view text);
 bool MatchesFileList(std::string_view reference,
                      const std::vector<std::string>& file_names);
 
-// The path of a file URL: for a reference starting "file:///" (any letter
-// case) the text after "file://", so it starts with "/", cut at its first
+// The path of a file URL: for a reference (character references decoded)
+// starting "file:///" (any letter case) the text after "file://", so it starts
+// with "/", cut at its first
 // "#" or "?" and percent-decoded. "file://localhost/..." is read the same
 // way. nullopt for every other reference.
 std::optional<std::string> FileUrlPath(std::string_view reference);
 
-// What a reference names, judged on its text with white space at both ends
-// ignored.
+// The reference as a browser reads an attribute value: numeric character
+// references ("&#45;", "&#x2D;", terminated by ";") become their code point
+// written as UTF-8, and "&amp;", "&lt;", "&gt;", "&quot;" and "&apos;"
+// (exactly so spelled) their character. A numeric reference to NUL, to a
+// surrogate or past U+10FFFF, an unknown name ("&bogus;") and a lone "&"
+// stay as written. Every rule below that reads a reference reads it decoded
+// so; a list entry keeps the text as the document writes it.
+std::string DecodeCharacterReferences(std::string_view reference);
+
+// What a reference names, judged on its decoded text with white space at
+// both ends ignored.
 enum class ReferenceKind {
   // Starts with "//" or with a URL scheme other than "file:": a letter, then
   // letters, digits, "+", "-" or ".", then ":", at least two characters before
@@ -56,8 +66,9 @@ ReferenceKind ClassifyReference(std::string_view reference);
 // False exactly for ReferenceKind::kRemote.
 bool IsLocalReference(std::string_view reference);
 
-// The reference as the presence test reads it: white space at both ends
-// removed, cut at the first "#" or "?", "\" turned into "/", percent-escapes
+// The reference as the presence test reads it: character references
+// decoded, then white space at both ends removed, cut at the first "#" or "?",
+// "\" turned into "/", percent-escapes
 // (%20) decoded. A file URL is not special here; see FileUrlPath.
 std::string PresencePath(std::string_view reference);
 
@@ -72,6 +83,13 @@ std::string PresencePath(std::string_view reference);
 std::optional<std::string> ResolveReference(std::string_view folder_path,
                                             std::string_view reference,
                                             platform::FileSystem& fs);
+
+// As ResolveReference, for the target of a link: a reference that names a
+// folder gives its index page, or the path of the index page to make
+// ("index.html") when it holds none (ReferenceResolver::ResolveLink).
+std::optional<std::string> ResolveLinkReference(std::string_view folder_path,
+                                                std::string_view reference,
+                                                platform::FileSystem& fs);
 
 // True when `path` names a regular file (after links) holding at least one
 // byte. One length query; every failure (missing, empty, a folder, a

@@ -10,7 +10,8 @@ const PictureList::Entry& PictureList::EntryAt(int i) const {
 }
 
 int PictureList::AddItem(std::string text) {
-  entries_.push_back(Entry{std::move(text), LinkStatus::NoURL, {}});
+  entries_.push_back(
+      Entry{std::move(text), LinkStatus::NoURL, {}, StatusNote::kNone});
   return ListCount() - 1;
 }
 
@@ -22,6 +23,10 @@ void PictureList::SetResolvedPath(int i, std::string path) {
   if (Valid(i)) {
     entries_[static_cast<std::size_t>(i)].resolved_path = std::move(path);
   }
+}
+
+void PictureList::SetNote(int i, StatusNote note) {
+  if (Valid(i)) entries_[static_cast<std::size_t>(i)].note = note;
 }
 
 void PictureList::Clear() {

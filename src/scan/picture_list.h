@@ -21,6 +21,8 @@ class PictureList {
     // Found, the joined path when NotFound, empty for a reference that is not
     // local.
     std::string resolved_path;
+    // What the status alone does not tell (a folder link, a remote image).
+    StatusNote note = StatusNote::kNone;
   };
 
   int ListCount() const { return static_cast<int>(entries_.size()); }
@@ -34,6 +36,7 @@ class PictureList {
   int AddItem(std::string text);
   void SetStatus(int i, LinkStatus status);
   void SetResolvedPath(int i, std::string path);
+  void SetNote(int i, StatusNote note);
   // Removes every entry; nothing is selected afterwards.
   void Clear();
 

@@ -24,28 +24,29 @@ PresenceCheck::PresenceCheck(std::string_view folder_path,
 
 PresenceCheck::Verdict PresenceCheck::Link(std::string_view reference) {
   if (ClassifyReference(reference) == ReferenceKind::kRemote) return {};
-  return Local(reference, /*use_file_list=*/true);
+  return Local(reference, /*is_link=*/true);
 }
 
 PresenceCheck::Verdict PresenceCheck::Image(std::string_view reference) {
   if (ClassifyReference(reference) == ReferenceKind::kRemote) {
-    return {LinkStatus::NotFound, {}};
+    return {LinkStatus::NotFound, {}, StatusNote::kImageNotLocal};
   }
-  return Local(reference, /*use_file_list=*/false);
+  return Local(reference, /*is_link=*/false);
 }
 
 PresenceCheck::Verdict PresenceCheck::Local(std::string_view reference,
-                                            bool use_file_list) {
+                                            bool is_link) {
   if (ClassifyReference(reference) == ReferenceKind::kSameDocument) {
     return {LinkStatus::Found, document_path_};
   }
   std::string path;
+  bool names_something = true;
   if (std::optional<std::string> file_path = FileUrlPath(reference)) {
     path = resolver_.ResolvePath("/", *file_path);
   } else {
     std::string clean = PresencePath(reference);
-    if (use_file_list && !clean.empty() &&
-        clean.find('/') == std::string::npos) {
+    names_something = !clean.empty();
+    if (is_link && !clean.empty() && clean.find('/') == std::string::npos) {
       auto listed = file_list_.find(clean);
       if (listed == file_list_.end())
         listed = file_list_.find(FoldedName(clean));
@@ -55,9 +56,20 @@ PresenceCheck::Verdict PresenceCheck::Local(std::string_view reference,
     }
     path = resolver_.ResolvePath(folder_, clean);
   }
-  LinkStatus status =
-      FileIsPresent(path, fs_) ? LinkStatus::Found : LinkStatus::NotFound;
-  return {status, std::move(path)};
+  if (FileIsPresent(path, fs_)) return {LinkStatus::Found, std::move(path)};
+  // Only a name that matched an entry can be a folder, so a missing file
+  // costs no further query.
+  if (is_link && names_something && resolver_.LastPathMatched()) {
+    if (std::optional<std::string> index = resolver_.FolderIndex(path)) {
+      if (index->empty()) {
+        return {LinkStatus::NotFound, std::move(path),
+                StatusNote::kFolderWithoutIndexPage};
+      }
+      return {LinkStatus::Found, std::move(*index),
+              StatusNote::kFolderIndexPage};
+    }
+  }
+  return {LinkStatus::NotFound, std::move(path)};
 }
 
 }  // namespace skeinly::scan

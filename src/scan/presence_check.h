@@ -20,6 +20,7 @@ class PresenceCheck {
   struct Verdict {
     LinkStatus status = LinkStatus::NoURL;
     std::string resolved_path;
+    StatusNote note = StatusNote::kNone;
   };
 
   PresenceCheck(std::string_view folder_path,
@@ -27,14 +28,18 @@ class PresenceCheck {
                 std::string_view document_path, platform::FileSystem& fs);
 
   // A link: NoURL when not local; else Found or NotFound. A bare name the
-  // file list shows is Found without a disk query.
+  // file list shows is Found without a disk query. A link to a folder is
+  // Found when the folder holds an index page (ReferenceResolver::
+  // FolderIndex), whose path is then the resolved path, and NotFound
+  // otherwise; the note tells either apart from a file.
   Verdict Link(std::string_view reference);
   // An image: as a link, but a reference that is not local is NotFound
-  // (without a disk query) and the file list plays no part.
+  // (without a disk query, noted kImageNotLocal), the file list plays no
+  // part and a folder is never an image.
   Verdict Image(std::string_view reference);
 
  private:
-  Verdict Local(std::string_view reference, bool use_file_list);
+  Verdict Local(std::string_view reference, bool is_link);
 
   platform::FileSystem& fs_;
   ReferenceResolver resolver_;

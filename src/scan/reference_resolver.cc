@@ -102,10 +102,13 @@ std::string ReferenceResolver::ResolvePath(std::string_view base,
   }
   std::size_t joined = result.size();
   for (std::string_view name : names) joined += name.size() + 1;
+  last_path_matched_ = true;
   if (joined > kLongestPath) {
     AppendAsWritten(result, names, 0);
+    last_path_matched_ = false;
   } else if (!names.empty()) {
-    Extend(result, names, 0, FolderListing(result.empty() ? "./" : result));
+    last_path_matched_ =
+        Extend(result, names, 0, FolderListing(result.empty() ? "./" : result));
   }
   // "sub/" names a folder, never a file called sub.
   if (path.ends_with('/') && !names.empty()) result += '/';
@@ -183,6 +186,45 @@ std::optional<std::string> ReferenceResolver::Resolve(
     return ResolvePath("/", *file_path);
   }
   return ResolvePath(DocumentFolder(folder_path), PresencePath(reference));
+}
+
+std::optional<std::string> ReferenceResolver::ResolveLink(
+    std::string_view folder_path, std::string_view reference) {
+  std::optional<std::string> path = Resolve(folder_path, reference);
+  // An empty reference names the document itself, not its folder.
+  if (!path || !LastPathMatched() ||
+      (!FileUrlPath(reference) && PresencePath(reference).empty()) ||
+      FileIsPresent(*path, fs_)) {
+    return path;
+  }
+  std::optional<std::string> index = FolderIndex(*path);
+  if (!index) return path;
+  if (index->empty()) return DocumentPath(*path, kIndexPageNames[0]);
+  return index;
+}
+
+std::optional<std::string> ReferenceResolver::FolderIndex(
+    std::string_view path) {
+  const std::string folder = DocumentFolder(path);
+  const Listing* listing = FolderListing(folder);
+  if (listing == nullptr) return std::nullopt;
+  for (std::string_view name : kIndexPageNames) {
+    auto group = listing->by_folded.find(std::string(name));
+    if (group == listing->by_folded.end()) continue;
+    // The exact name first, then the others in the listing's byte order.
+    std::vector<const std::string*> candidates;
+    for (const std::string& real : group->second) {
+      if (real == name)
+        candidates.insert(candidates.begin(), &real);
+      else
+        candidates.push_back(&real);
+    }
+    for (const std::string* real : candidates) {
+      std::string page = folder + *real;
+      if (FileIsPresent(page, fs_)) return page;
+    }
+  }
+  return std::string();
 }
 
 }  // namespace skeinly::scan

@@ -16,6 +16,11 @@ namespace skeinly::scan {
 // listing after its first use, so a scan of a document with thousands of
 // references lists every folder once. Listings are not refreshed: use one
 // resolver per scan.
+// The names of the page a web server answers for a folder, in the order they
+// are tried.
+inline constexpr std::string_view kIndexPageNames[] = {
+    "index.html", "index.htm", "default.htm", "default.html"};
+
 class ReferenceResolver {
  public:
   explicit ReferenceResolver(platform::FileSystem& fs);
@@ -31,6 +36,25 @@ class ReferenceResolver {
   // under `base` (a folder path ending in "/", or empty when `path` is
   // absolute) name by name as ResolveReference describes.
   std::string ResolvePath(std::string_view base, std::string_view path);
+
+  // As Resolve, but for a link: a reference that names a folder gives the
+  // folder's index page (see FolderIndex), or where one would be made,
+  // DocumentPath(folder, "index.html"), when the folder holds none.
+  std::optional<std::string> ResolveLink(std::string_view folder_path,
+                                         std::string_view reference);
+
+  // True when the last ResolvePath matched every name against a listing, so
+  // its result names an existing entry (a file, a folder or something
+  // else); false when some name matched nothing or could not be looked up.
+  bool LastPathMatched() const { return last_path_matched_; }
+
+  // What a web server answers for the folder at `path` (a result of
+  // ResolvePath, with or without a final "/"): nullopt when `path` cannot be
+  // listed as a folder; else the path of its index page, the first of
+  // kIndexPageNames that FileIsPresent finds there (each name matched as the
+  // file list's names are: exactly first, else ignoring ASCII letter case),
+  // or an empty text when it holds none.
+  std::optional<std::string> FolderIndex(std::string_view path);
 
   // The number of folder listings asked of the file system so far.
   std::size_t ListingsRead() const { return listings_read_; }
@@ -57,6 +81,7 @@ class ReferenceResolver {
   std::string folded_;                   // scratch for lookups
   std::vector<std::string_view> names_;  // scratch for ResolvePath
   std::size_t listings_read_ = 0;
+  bool last_path_matched_ = false;
 };
 
 }  // namespace skeinly::scan

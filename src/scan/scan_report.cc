@@ -150,6 +150,10 @@ void AppendTableRows(std::string& out, const char* title,
     if (CountsAsMissing(entry, images != nullptr) &&
         !entry.resolved_path.empty()) {
       out += "\n            looked for " + TerminalText(entry.resolved_path);
+      if (entry.note != StatusNote::kNone) {
+        out +=
+            std::string(" (") + LinkStatusWords(entry.status, entry.note) + ")";
+      }
     }
     out += '\n';
   }

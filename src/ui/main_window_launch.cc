@@ -170,12 +170,12 @@ bool VovAdiz::LaunchEventFilter(QObject* watched, QEvent* event) {
 }
 
 std::string VovAdiz::LinkTargetPath(int link_index) {
-  // The file the link names, as the presence test resolved it (fragment cut,
-  // escapes decoded, existing folder names matched), so the new document is
-  // the one the link will find.
+  // The file the link names, as the presence test resolved it (references
+  // and escapes decoded, fragment cut, existing folder names matched, a
+  // folder's index page), so the new document is the one the link will find.
   const std::string& text = Links().List(link_index);
   std::optional<std::string> resolved =
-      scan::ResolveReference(FolderPath(), text, Fs());
+      scan::ResolveLinkReference(FolderPath(), text, Fs());
   return resolved ? *resolved : scan::DocumentPath(FolderPath(), text);
 }
 

@@ -39,6 +39,7 @@ class DocumentScanTest : public ::testing::Test {
     fs_.AddFile("/web/images/bg.gif", "GIF89a");
     fs_.AddFile("/web/images/zero.gif", "");
     fs_.AddFile("/srv/other/a.htm", "elsewhere");
+    fs_.AddFile("/web/git-web--browse.html", "manual");
   }
 
   ScanResult Scan(const std::string& html,
@@ -100,7 +101,7 @@ TEST_F(DocumentScanTest, LinkVerdictsAreJudgedInTheDocumentsFolder) {
       {"file:///srv/other/none.htm", kNotFound, "/srv/other/none.htm"},
       {"empty.htm", kNotFound, "/web/empty.htm"},  // zero bytes
       {"missing.htm", kNotFound, "/web/missing.htm"},
-      {"sub", kNotFound, "/web/sub"},  // a folder
+      {"sub", kNotFound, "/web/sub"},  // a folder without an index page
       {"C:\\web\\page.htm", kNotFound, "/web/C:/web/page.htm"},
       {"http://example.org/", kNoURL, ""},
       {"HTTPS://example.org/", kNoURL, ""},
@@ -111,6 +112,12 @@ TEST_F(DocumentScanTest, LinkVerdictsAreJudgedInTheDocumentsFolder) {
       {"news:comp.infosystems", kNoURL, ""},
       {"data:text/html,hi", kNoURL, ""},
       {"//example.org/x.htm", kNoURL, ""},
+      // Character references are decoded before anything else is read.
+      {"git-web&#45;&#45;browse.html", kFound, "/web/git-web--browse.html"},
+      {"&#35;top", kFound, "/web/index.htm"},
+      {"sub/Page.htm?x=1&amp;y=2", kFound, "/web/sub/Page.htm"},
+      {"http&#58;//example.org/", kNoURL, ""},
+      {"&bogus;.htm", kNotFound, "/web/&bogus;.htm"},
   };
   for (const Case& c : cases) {
     ScanResult result =
@@ -127,6 +134,53 @@ TEST_F(DocumentScanTest, LinkVerdictsAreJudgedInTheDocumentsFolder) {
   ASSERT_EQ(both.links.ListCount(), 2);
   EXPECT_EQ(both.links.EntryAt(0).resolved_path, "/web/page.htm");
   EXPECT_EQ(both.links.EntryAt(1).resolved_path, "/web/Page.htm");
+}
+
+TEST_F(DocumentScanTest, ALinkToAFolderIsFoundByItsIndexPage) {
+  fs_.AddFile("/web/howto/index.html", "how");
+  fs_.AddFile("/web/Guide/Default.HTM", "guide");
+  // An empty index page does not count; the next name is tried.
+  fs_.AddFile("/web/faq/index.html", "");
+  fs_.AddFile("/web/faq/index.htm", "faq");
+  fs_.AddFolder("/web/bare");
+  struct Case {
+    const char* reference;
+    LinkStatus status;
+    const char* resolved_path;
+    StatusNote note;
+  } cases[] = {
+      {"howto/", kFound, "/web/howto/index.html", StatusNote::kFolderIndexPage},
+      {"howto", kFound, "/web/howto/index.html", StatusNote::kFolderIndexPage},
+      {"HOWTO#part", kFound, "/web/howto/index.html",
+       StatusNote::kFolderIndexPage},
+      {"guide", kFound, "/web/Guide/Default.HTM", StatusNote::kFolderIndexPage},
+      {"faq/", kFound, "/web/faq/index.htm", StatusNote::kFolderIndexPage},
+      {"./", kFound, "/web/index.htm", StatusNote::kFolderIndexPage},
+      {"file:///web/howto/", kFound, "/web/howto/index.html",
+       StatusNote::kFolderIndexPage},
+      {"bare", kNotFound, "/web/bare", StatusNote::kFolderWithoutIndexPage},
+      {"sub/", kNotFound, "/web/sub/", StatusNote::kFolderWithoutIndexPage},
+      {"missing/", kNotFound, "/web/missing/", StatusNote::kNone},
+      {"page.htm", kFound, "/web/page.htm", StatusNote::kNone},
+  };
+  for (const Case& c : cases) {
+    ScanResult result = Scan(std::string("<A HREF=\"") + c.reference +
+                             "\"><IMG SRC=\"" + c.reference + "\">");
+    ASSERT_EQ(result.links.ListCount(), 1) << c.reference;
+    const PictureList::Entry& link = result.links.EntryAt(0);
+    EXPECT_EQ(link.status, c.status) << c.reference;
+    EXPECT_EQ(link.resolved_path, c.resolved_path) << c.reference;
+    EXPECT_EQ(link.note, c.note) << c.reference;
+    // A folder is never a picture.
+    if (c.note != StatusNote::kNone) {
+      EXPECT_EQ(result.images.Status(0), kNotFound) << c.reference;
+      EXPECT_EQ(result.images.EntryAt(0).note, StatusNote::kNone);
+    }
+  }
+  // An image on another site is noted as such.
+  ScanResult remote = Scan(R"(<IMG SRC="https://example.org/a.png">)");
+  EXPECT_EQ(remote.images.Status(0), kNotFound);
+  EXPECT_EQ(remote.images.EntryAt(0).note, StatusNote::kImageNotLocal);
 }
 
 TEST_F(DocumentScanTest, OneQueryPerDistinctLocalReference) {

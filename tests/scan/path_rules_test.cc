@@ -90,6 +90,42 @@ TEST(PathRulesTest, PresencePathAndFileUrlPath) {
   EXPECT_EQ(FileUrlPath("file:"), std::nullopt);
 }
 
+TEST(PathRulesTest, CharacterReferencesAreDecodedBeforeEveryRule) {
+  struct Case {
+    const char* reference;
+    const char* decoded;
+  } cases[] = {
+      {"git-web&#45;&#45;browse.html", "git-web--browse.html"},
+      {"a&#x2D;b&#X2d;c&#x002d;d", "a-b-c-d"},
+      {"caf&#233;.htm", "caf\xC3\xA9.htm"},  // as UTF-8
+      {"&#x1F600;", "\xF0\x9F\x98\x80"},
+      {"a.htm?x=1&amp;y=2", "a.htm?x=1&y=2"},
+      {"&lt;&gt;&quot;&apos;", "<>\"'"},
+      // Decoded once: what a reference gives is not read again.
+      {"&amp;amp; &#38;#45;", "&amp; &#45;"},
+      // Left as written: no such character, no ";", unknown or other
+      // spellings of a name, a lone "&".
+      {"&#0;&#xD800;&#x110000;&#99999999999999999999;",
+       "&#0;&#xD800;&#x110000;&#99999999999999999999;"},
+      {"&#45.htm &#; &#x; &#x2G;", "&#45.htm &#; &#x; &#x2G;"},
+      {"&bogus; &AMP; &amp &nbsp; R&D", "&bogus; &AMP; &amp &nbsp; R&D"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DecodeCharacterReferences(c.reference), c.decoded) << c.reference;
+  }
+  // Classified, trimmed, cut and percent-decoded only after decoding.
+  EXPECT_EQ(ClassifyReference("&#35;top"), ReferenceKind::kSameDocument);
+  EXPECT_EQ(ClassifyReference("http&#58;//example.org/"),
+            ReferenceKind::kRemote);
+  EXPECT_EQ(PresencePath("git-web&#45;&#45;browse.html"),
+            "git-web--browse.html");
+  EXPECT_EQ(PresencePath("a.htm?x=1&amp;y=2"), "a.htm");
+  EXPECT_EQ(PresencePath("&#32;a.htm&#35;top"), "a.htm");
+  EXPECT_EQ(PresencePath("100&#37;25.htm"), "100%.htm");
+  EXPECT_EQ(PresencePath("&bogus;.htm"), "&bogus;.htm");
+  EXPECT_EQ(FileUrlPath("file:&#47;&#47;&#47;srv/a&#45;b.htm"), "/srv/a-b.htm");
+}
+
 class ResolveTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -134,6 +170,32 @@ TEST_F(ResolveTest, MatchesEachNameExactlyFirstElseIgnoringCase) {
   EXPECT_EQ(Resolve("#top"), std::nullopt);
   EXPECT_EQ(Resolve("sub/"), "/web/sub/");
   EXPECT_EQ(Resolve("images/"), "/web/images/");
+}
+
+TEST_F(ResolveTest, ALinkToAFolderResolvesToItsIndexPage) {
+  fs_.AddFile("/web/howto/index.html", "x");
+  fs_.AddFolder("/web/bare");
+  struct Case {
+    const char* reference;
+    const char* path;
+  } cases[] = {
+      {"howto", "/web/howto/index.html"},
+      {"HowTo/", "/web/howto/index.html"},
+      {"file:///web/howto", "/web/howto/index.html"},
+      // Where the index page of a folder without one is made.
+      {"bare/", "/web/bare/index.html"},
+      {"./", "/web/index.htm"},
+      // A file, a missing name and the document itself are not folders.
+      {"images/logo.gif", "/web/images/logo.gif"},
+      {"missing/", "/web/missing/"},
+      {"", "/web/"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ResolveLinkReference("/web", c.reference, fs_), c.path)
+        << c.reference;
+  }
+  // Images resolve as written: a folder is never a picture.
+  EXPECT_EQ(Resolve("howto"), "/web/howto");
 }
 
 TEST_F(ResolveTest, UnlistableFolderFallsBackToThePlainJoin) {

@@ -2,6 +2,8 @@
 // and exit status.
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -80,6 +82,48 @@ TEST(SkeinlyScanCliTest, ExitStatusAndFolderOption) {
       RunScan("--folder '" + kSite + "/none' '" + kSite + "/index.htm'");
   EXPECT_EQ(no_folder.status, 2) << no_folder.out;
   EXPECT_NE(no_folder.out.find("cannot read the folder"), std::string::npos);
+}
+
+// The file list holds regular files only: a name it holds is Found without a
+// look at the disk, so a folder or a dangling link named like a document
+// must be judged on the disk instead.
+TEST(SkeinlyScanCliTest, OnlyRegularFilesCountAsListedDocuments) {
+  namespace fs = std::filesystem;
+  char pattern[] = "/tmp/skeinly-scan-cli-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path site = pattern;
+  std::ofstream(site / "page.htm") << "page";
+  fs::create_directory(site / "old.htm");
+  fs::create_directory(site / "docs.html");
+  std::ofstream(site / "docs.html" / "index.html") << "docs";
+  fs::create_symlink("page.htm", site / "alias.htm");
+  fs::create_symlink("gone.htm", site / "dangling.htm");
+  std::ofstream(site / "index.htm")
+      << R"(<A HREF="page.htm"><A HREF="old.htm"><A HREF="docs.html">)"
+         R"(<A HREF="alias.htm"><A HREF="dangling.htm">)";
+
+  RunResult run = RunScan("'" + (site / "index.htm").string() + "'");
+  struct Case {
+    const char* reference;
+    const char* status;
+  } cases[] = {
+      {"page.htm", "Found"},
+      {"old.htm", "NotFound"},  // a folder without an index page
+      {"docs.html", "Found"},   // a folder, answered by its index page
+      {"alias.htm", "Found"},   // a link to a file
+      {"dangling.htm", "NotFound"},
+  };
+  for (const Case& c : cases) {
+    std::string row = std::string(c.status);
+    row.resize(10, ' ');
+    row = "  " + row + c.reference + "\n";
+    EXPECT_NE(run.out.find(row), std::string::npos) << c.reference << run.out;
+  }
+  EXPECT_NE(run.out.find("/old.htm (folder without an index page)"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.status, 1);
+  fs::remove_all(site);
 }
 
 }  // namespace

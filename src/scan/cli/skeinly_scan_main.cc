@@ -12,6 +12,7 @@
 #include "platform/file_system.h"
 #include "scan/ascii.h"
 #include "scan/document_scan.h"
+#include "scan/path_rules.h"
 #include "scan/scan_report.h"
 #include "scan/text_buffer.h"
 
@@ -69,8 +70,9 @@ std::string FolderOf(const std::string& file) {
   return file.substr(0, slash);
 }
 
-// The names the file list would show under the HTML type filter "*.ht*";
-// nullopt when the folder cannot be listed.
+// The names the file list would show under the HTML type filter "*.ht*":
+// regular files only (links followed), since a listed name is Found without
+// a further look at the disk; nullopt when the folder cannot be listed.
 std::optional<std::vector<std::string>> HtmlFileNames(
     skeinly::platform::FileSystem& fs, const std::string& folder) {
   std::optional<std::vector<std::string>> listing = fs.ListFolder(folder);
@@ -78,7 +80,10 @@ std::optional<std::vector<std::string>> HtmlFileNames(
   std::vector<std::string> names;
   for (std::string& name : *listing) {
     std::size_t dot = skeinly::scan::FoldedName(name).rfind(".ht");
-    if (dot != std::string::npos && dot > 0) names.push_back(std::move(name));
+    if (dot != std::string::npos && dot > 0 &&
+        fs.FileLength(skeinly::scan::DocumentPath(folder, name))) {
+      names.push_back(std::move(name));
+    }
   }
   std::sort(names.begin(), names.end());
   return names;
