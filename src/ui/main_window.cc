@@ -93,6 +93,8 @@ QListView* NewPictureListView(QWidget* parent, PictureListModel* model) {
   view->setUniformItemSizes(true);
   view->setIconSize(QSize(16, 16));
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // A long reference keeps its file name in sight; the tool tip holds all.
+  view->setTextElideMode(Qt::ElideMiddle);
   return view;
 }
 

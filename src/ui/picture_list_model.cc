@@ -1,5 +1,7 @@
 #include "ui/picture_list_model.h"
 
+#include <QFont>
+
 #include "ui/status_pictures.h"
 #include "ui/text_from_bytes.h"
 
@@ -25,15 +27,34 @@ QVariant PictureListModel::data(const QModelIndex& index, int role) const {
     return {};
   }
   const scan::PictureList::Entry& entry = list_->EntryAt(index.row());
-  const QString words = QString::fromUtf8(scan::LinkStatusWords(entry.status));
+  const QString words =
+      QString::fromUtf8(scan::LinkStatusWords(entry.status, entry.note));
+  // An empty reference would be a blank row: it shows a placeholder, set
+  // apart in italics, and is named in words for screen readers.
+  const bool empty = entry.text.empty();
   switch (role) {
     case Qt::DisplayRole:
-      return TextFromBytes(entry.text);
+      return empty ? QStringLiteral("(empty)") : TextFromBytes(entry.text);
+    case Qt::AccessibleTextRole:
+      if (empty) return QStringLiteral("empty reference");
+      return {};
+    case Qt::FontRole: {
+      if (!empty) return {};
+      QFont italic;  // only italic is set: the rest is the view's font
+      italic.setItalic(true);
+      return italic;
+    }
     case Qt::DecorationRole:
       return StatusIcon(entry.status);
-    case Qt::ToolTipRole:
-      if (entry.resolved_path.empty()) return words;
-      return TextFromBytes(entry.resolved_path) + QStringLiteral("\n") + words;
+    case Qt::ToolTipRole: {
+      // The whole text first: the row may show it elided.
+      QString tip =
+          empty ? QStringLiteral("empty reference") : TextFromBytes(entry.text);
+      if (!entry.resolved_path.empty()) {
+        tip += QStringLiteral("\n") + TextFromBytes(entry.resolved_path);
+      }
+      return tip + QStringLiteral("\n") + words;
+    }
     case Qt::AccessibleDescriptionRole:
       return words;
     default:

@@ -8,10 +8,11 @@
 namespace skeinly::ui {
 
 // Shows a scan::PictureList (the links or the images of the scanned
-// document): each entry's exact text after its status ball; the tool tip
-// names the file the entry was resolved to and its status in words, and the
-// status words are also the entry's accessible description, so screen
-// readers can tell the balls apart.
+// document): each entry's exact text after its status ball, an empty one as
+// "(empty)" in italics ("empty reference" to screen readers); the tool tip
+// holds the whole text, the file the entry was resolved to and its status in
+// words (with the entry's note), and the status words are also the entry's
+// accessible description, so screen readers can tell the balls apart.
 class PictureListModel : public QAbstractListModel {
   Q_OBJECT
 

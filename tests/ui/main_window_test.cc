@@ -219,13 +219,19 @@ TEST_F(MainWindowTest, ClickOnADocumentListsLinksAndImagesWithStatus) {
                     {"img/logo.gif", "file found"},
                     {"img/gone.png", "file missing"}});
   EXPECT_EQ(window_->AltList().size(), 3u);
-  // The tool tip names the file the link was resolved to.
+  // The tool tip holds the whole reference, which a narrow list elides in
+  // the middle so the file name stays in sight, and the file it was
+  // resolved to.
+  for (const char* list : {"URLList", "PIXList"}) {
+    EXPECT_EQ(Control<QListView>(list)->textElideMode(), Qt::ElideMiddle);
+  }
   EXPECT_TRUE(Control<QListView>("URLList")
                   ->model()
                   ->index(3, 0)
                   .data(Qt::ToolTipRole)
                   .toString()
-                  .startsWith(QString::fromStdString(kSite + "/sub/page.htm")));
+                  .startsWith(QString::fromStdString("Sub/Page.htm\n" + kSite +
+                                                     "/sub/page.htm")));
   EXPECT_EQ(window_->Editor1().LoadedPath(), kSite + "/index.htm");
 
   // Navigation keeps the last document's lists.

@@ -1,6 +1,8 @@
 #include "ui/picture_list_model.h"
 
+#include <QFont>
 #include <QImage>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -27,13 +29,14 @@ TEST(PictureListModelTest, ShowsTextBallPathAndStatusWords) {
   const QModelIndex found = model.index(0);
   EXPECT_EQ(found.data(Qt::DisplayRole).toString(), "img/logo.gif");
   EXPECT_EQ(found.data(Qt::ToolTipRole).toString(),
-            "/site/img/logo.gif\nfile found");
+            "img/logo.gif\n/site/img/logo.gif\nfile found");
   EXPECT_EQ(found.data(Qt::AccessibleDescriptionRole).toString(), "file found");
   EXPECT_EQ(found.data(Qt::DecorationRole).value<QIcon>().cacheKey(),
             StatusIcon(LinkStatus::Found).cacheKey());
 
   const QModelIndex remote = model.index(1);
-  EXPECT_EQ(remote.data(Qt::ToolTipRole).toString(), "not a local file");
+  EXPECT_EQ(remote.data(Qt::ToolTipRole).toString(),
+            "http://example.com/\nnot a local file");
   EXPECT_EQ(remote.data(Qt::DecorationRole).value<QIcon>().cacheKey(),
             StatusIcon(LinkStatus::NoURL).cacheKey());
 
@@ -46,6 +49,55 @@ TEST(PictureListModelTest, ShowsTextBallPathAndStatusWords) {
   // The list may shrink under the model between resets; stale rows read empty.
   list.Clear();
   EXPECT_FALSE(model.index(0).data(Qt::DisplayRole).isValid());
+}
+
+// What the status alone does not tell is said in the tool tip and to screen
+// readers alike, and an empty reference is never a blank row.
+TEST(PictureListModelTest, NotesAndEmptyReferencesAreSaidInWords) {
+  struct Case {
+    const char* text;
+    LinkStatus status;
+    scan::StatusNote note;
+    const char* path;
+    const char* shown;
+    const char* tool_tip;
+    const char* description;
+  } cases[] = {
+      {"https://example.org/a.png", LinkStatus::NotFound,
+       scan::StatusNote::kImageNotLocal, "", "https://example.org/a.png",
+       "https://example.org/a.png\n"
+       "not a local file: images are expected on the site",
+       "not a local file: images are expected on the site"},
+      {"howto/", LinkStatus::Found, scan::StatusNote::kFolderIndexPage,
+       "/site/howto/index.html", "howto/",
+       "howto/\n/site/howto/index.html\nfolder, its index page found",
+       "folder, its index page found"},
+      {"old", LinkStatus::NotFound, scan::StatusNote::kFolderWithoutIndexPage,
+       "/site/old", "old", "old\n/site/old\nfolder without an index page",
+       "folder without an index page"},
+      {"", LinkStatus::NotFound, scan::StatusNote::kNone, "/site/", "(empty)",
+       "empty reference\n/site/\nfile missing", "file missing"},
+  };
+  for (const Case& c : cases) {
+    scan::PictureList list;
+    list.AddItem(c.text);
+    list.SetStatus(0, c.status);
+    list.SetResolvedPath(0, c.path);
+    list.SetNote(0, c.note);
+    PictureListModel model;
+    model.SetList(&list);
+    const QModelIndex row = model.index(0);
+    EXPECT_EQ(row.data(Qt::DisplayRole).toString(), c.shown) << c.text;
+    EXPECT_EQ(row.data(Qt::ToolTipRole).toString(), c.tool_tip) << c.text;
+    EXPECT_EQ(row.data(Qt::AccessibleDescriptionRole).toString(), c.description)
+        << c.text;
+    const bool empty = std::string(c.text).empty();
+    // The placeholder is set apart from a reference that reads "(empty)".
+    EXPECT_EQ(row.data(Qt::FontRole).value<QFont>().italic(), empty) << c.text;
+    EXPECT_EQ(row.data(Qt::AccessibleTextRole).toString(),
+              empty ? "empty reference" : "")
+        << c.text;
+  }
 }
 
 TEST(StatusPicturesTest, BallsArePaintedForEachScale) {
