@@ -45,6 +45,13 @@ void SaveSettings(const AppSettings& settings, platform::ProfileStore& store) {
   });
 }
 
+void SaveIdentity(const AppSettings& settings, platform::ProfileStore& store) {
+  store.WriteProfileStrings({
+      {kTagInfo, "Mail", settings.Mail},
+      {kTagInfo, "Name", settings.Name},
+  });
+}
+
 std::string SettingsFilePath() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
   std::string folder;

@@ -31,6 +31,11 @@ void LoadSettings(AppSettings& settings, platform::ProfileStore& store);
 // reported: the record keeps its values for the rest of the run.
 void SaveSettings(const AppSettings& settings, platform::ProfileStore& store);
 
+// Writes the user's name and e-mail address (Name and Mail) to `store` in
+// one step, leaving every other value of the store as it is. A failure is
+// not reported, as for SaveSettings.
+void SaveIdentity(const AppSettings& settings, platform::ProfileStore& store);
+
 // Where the settings file lives: "Vantrel.INI" in $XDG_CONFIG_HOME when that
 // is an absolute path, else in ~/.config.
 std::string SettingsFilePath();

@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
   window_services.windows = &platform::RealWindowActivator();
   window_services.keys = &platform::RealKeySender();
   window_services.clipboard = &platform::RealClipboard();
+  window_services.store = &store;
   window_services.open_config = [&settings, &store](QWidget* parent) {
     app::Config::Open(settings, store, parent);
   };

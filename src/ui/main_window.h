@@ -208,6 +208,10 @@ class VovAdiz : public QWidget {
   void StartLinkDrag(int link_index);
   // Creates the missing document a link names, dropped on File1.
   void CreateDocumentFromLink(int link_index);
+  // Takes the name and e-mail address confirmed in the parameters dialog;
+  // a change is written to the settings file at once.
+  void RememberIdentity(app::AppSettings& settings,
+                        const tools::DocumentEntries& entries);
 
   std::string drag_target_path_;
   bool parameters_cancelled_ = false;

@@ -190,6 +190,15 @@ void VovAdiz::StartLinkDrag(int link_index) {
   drag->exec(Qt::CopyAction);
 }
 
+void VovAdiz::RememberIdentity(app::AppSettings& settings,
+                               const tools::DocumentEntries& entries) {
+  if (settings.Name == entries.Name && settings.Mail == entries.Mail) return;
+  settings.Name = entries.Name;
+  settings.Mail = entries.Mail;
+  // Kept for the next start too, or the next page would be signed by nobody.
+  if (services_.store != nullptr) app::SaveIdentity(settings, *services_.store);
+}
+
 void VovAdiz::CreateDocumentFromLink(int link_index) {
   if (Links().Status(link_index) != scan::LinkStatus::NotFound) return;
   drag_target_path_ = LinkTargetPath(link_index);
@@ -222,8 +231,7 @@ void VovAdiz::CreateDocumentFromLink(int link_index) {
   parameters_cancelled_ = !entries.has_value();
   if (!entries) return;  // cancelled: nothing changes
   document_parameters_ = entries->parameters;
-  settings.Name = entries->Name;
-  settings.Mail = entries->Mail;
+  RememberIdentity(settings, *entries);
 
   if (!LaunchReady() || services_.pointer == nullptr ||
       services_.clipboard == nullptr) {

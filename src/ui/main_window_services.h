@@ -20,6 +20,7 @@ class KeySender;
 struct MountPoint;
 class Pointer;
 class ProcessLauncher;
+class ProfileStore;
 class WindowActivator;
 }  // namespace skeinly::platform
 
@@ -39,6 +40,9 @@ struct MainWindowServices {
   platform::WindowActivator* windows = nullptr;
   platform::KeySender* keys = nullptr;
   platform::Clipboard* clipboard = nullptr;
+  // The settings file, where the new-document dialog's Okay keeps a changed
+  // name and e-mail address for the next start.
+  platform::ProfileStore* store = nullptr;
 
   // Shows the configuration dialog modal over `parent` ("Config" button).
   std::function<void(QWidget* parent)> open_config;

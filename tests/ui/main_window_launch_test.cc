@@ -21,6 +21,7 @@
 
 #include "app/app_settings.h"
 #include "platform/mounts.h"
+#include "platform/profile_file.h"
 #include "support/drop_events.h"
 #include "support/fake_clipboard.h"
 #include "support/fake_event_pump.h"
@@ -38,6 +39,12 @@ using Log = std::vector<std::string>;
 constexpr char kTemplate[] =
     "<title>|Title|</title><h1>|MainHeading|</h1>|PreviousPage| |theUser|";
 
+// A settings file with a line of the user's own and a value Config's Done
+// has not saved yet.
+constexpr char kSettingsFile[] =
+    "; my notes\n[TagInfo]\nName=Ann\nMail=ann@example.org\n"
+    "[Applications]\nBrowser=old\n";
+
 class MainWindowLaunchTest : public ::testing::Test {
  protected:
   MainWindowLaunchTest()
@@ -46,7 +53,8 @@ class MainWindowLaunchTest : public ::testing::Test {
         events_(&log_),
         windows_(&log_),
         keys_(&log_),
-        clipboard_(&log_) {
+        clipboard_(&log_),
+        store_(dir_.path().toStdString() + "/Vantrel.INI") {
     site_ = dir_.path().toStdString() + "/site";
     Write("site/index.htm",
           "<a href=\"new.htm\">n</a> <a href=\"other.htm\">o</a>"
@@ -57,6 +65,7 @@ class MainWindowLaunchTest : public ::testing::Test {
     Write("site/notes.txt", "");  // there, empty, hidden by the type filter
     Write("site/sub/keep", "x");
     Write("template.htm", kTemplate);
+    Write("Vantrel.INI", kSettingsFile);
 
     settings_.Name = "Ann";
     settings_.Mail = "ann@example.org";
@@ -76,6 +85,7 @@ class MainWindowLaunchTest : public ::testing::Test {
     services.windows = &windows_;
     services.keys = &keys_;
     services.clipboard = &clipboard_;
+    services.store = &store_;
     services.template_path = dir_.path().toStdString() + "/template.htm";
     services.start_folder = site_;
     services.mounts = &mounts_;
@@ -164,6 +174,12 @@ class MainWindowLaunchTest : public ::testing::Test {
         Qt::LeftButton);
   }
 
+  std::string ReadSettingsFile() {
+    QFile file(dir_.filePath("Vantrel.INI"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString()
+                                          : std::string("(none)");
+  }
+
   bool Logged(const std::string& prefix) const {
     return std::any_of(log_.begin(), log_.end(), [&](const std::string& e) {
       return e.rfind(prefix, 0) == 0;
@@ -185,6 +201,7 @@ class MainWindowLaunchTest : public ::testing::Test {
   fakes::FakeWindowActivator windows_;
   fakes::FakeKeySender keys_;
   fakes::FakeClipboard clipboard_;
+  platform::ProfileFile store_;
   std::unique_ptr<VovAdiz> window_;
 };
 
@@ -206,6 +223,11 @@ TEST_F(MainWindowLaunchTest, DroppedMissingLinkBecomesADocument) {
     Click(dialog, "Button(1)");
   }));
   EXPECT_EQ(settings_.Name, "Bo") << "Okay keeps the name for the run";
+  EXPECT_EQ(ReadSettingsFile(),
+            "; my notes\n[TagInfo]\nName=Bo\nMail=ann@example.org\n"
+            "[Applications]\nBrowser=old\n")
+      << "and in the settings file for the next start, nothing else changed";
+  ASSERT_TRUE(QFile::remove(dir_.filePath("Vantrel.INI")));
   EXPECT_EQ(window_->Parameters().Title, "First");
   EXPECT_EQ(clipboard_.Text(),
             "<title>First</title><h1>new.htm</h1>index.htm Bo");
@@ -223,6 +245,8 @@ TEST_F(MainWindowLaunchTest, DroppedMissingLinkBecomesADocument) {
       "index.htm Bo");
   EXPECT_EQ(Count("text:" + site_ + "/sub/page two.htm"), 1);
   EXPECT_EQ(window_->Editor2().WholeText(), kTemplate);
+  EXPECT_FALSE(QFile::exists(dir_.filePath("Vantrel.INI")))
+      << "an unchanged name and address are not written again";
 }
 
 TEST_F(MainWindowLaunchTest, ExistingFileIsReportedInsteadOfCreated) {
@@ -257,6 +281,7 @@ TEST_F(MainWindowLaunchTest, CancelChangesNothing) {
     Click(dialog, "Button(0)");
   }));
   EXPECT_EQ(settings_.Name, "Ann");
+  EXPECT_EQ(ReadSettingsFile(), kSettingsFile);
   EXPECT_TRUE(launcher_.calls().empty());
   EXPECT_FALSE(Logged("clipboard:"));
   EXPECT_EQ(Count("pointer:busy"), 0);
