@@ -263,6 +263,7 @@ void VovAdiz::BuildLists() {
                     QStringLiteral("URLList"), QStringLiteral("Links"));
   url_list_->setGeometry(platform::TwipsRect(3312, 2304, 3132, 1932));
   url_list_->viewport()->installEventFilter(this);
+  url_list_->installEventFilter(this);
   connect(url_list_->selectionModel(), &QItemSelectionModel::currentChanged,
           this, [this](const QModelIndex& current) {
             scan_.links.SetListIndex(current.isValid() ? current.row() : -1);
@@ -510,6 +511,10 @@ bool VovAdiz::eventFilter(QObject* watched, QEvent* event) {
   const bool launch_target =
       (file1_ != nullptr && watched == file1_->viewport()) ||
       (url_list_ != nullptr && watched == url_list_->viewport());
+  const bool link_list =
+      url_list_ != nullptr &&
+      (watched == url_list_ || watched == url_list_->viewport());
+  if (link_list && LinkMenuEventFilter(watched, event)) return true;
   if (launch_target && LaunchEventFilter(watched, event)) return true;
   if (watched == dir1_ && navigation_ != nullptr &&
       event->type() == QEvent::KeyPress) {

@@ -208,6 +208,12 @@ class VovAdiz : public QWidget {
   void StartLinkDrag(int link_index);
   // Creates the missing document a link names, dropped on File1.
   void CreateDocumentFromLink(int link_index);
+  // The link list's context menu (mouse, Menu key, Shift+F10); true when the
+  // event was taken.
+  bool LinkMenuEventFilter(QObject* watched, QEvent* event);
+  void ShowLinkMenuAtCurrent();
+  // Shows the menu for link `row` (-1: none) at the global point `where`.
+  void ShowLinkMenu(int row, const QPoint& where);
   // Takes the name and e-mail address confirmed in the parameters dialog;
   // a change is written to the settings file at once.
   void RememberIdentity(app::AppSettings& settings,

@@ -1,8 +1,11 @@
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -165,6 +168,35 @@ class MainWindowLaunchTest : public ::testing::Test {
     return seen;
   }
 
+  // Runs `open`, which should pop up the link list's menu, and `handle` on
+  // that menu's document action; returns whether the menu opened. The menu
+  // is closed afterwards unless `handle` triggered the action.
+  bool OnLinkMenu(const std::function<void()>& open,
+                  const std::function<void(QAction*)>& handle) {
+    bool seen = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr) return;
+      timer.stop();
+      seen = true;
+      EXPECT_EQ(menu->objectName(), QStringLiteral("LinkMenu"));
+      QAction* action =
+          menu->findChild<QAction*>(QStringLiteral("NewDocumentFromLink"));
+      EXPECT_NE(action, nullptr);
+      if (action != nullptr) {
+        EXPECT_EQ(action->text(),
+                  QStringLiteral("New document from this link\u2026"));
+        handle(action);
+      }
+      menu->close();
+    });
+    timer.start(5);
+    open();
+    (void)QTest::qWaitFor([&] { return seen; }, 5000);
+    return seen;
+  }
+
   static QString Box(QWidget* dialog, const char* name) {
     return dialog->findChild<QLineEdit*>(QString::fromLatin1(name))->text();
   }
@@ -247,6 +279,51 @@ TEST_F(MainWindowLaunchTest, DroppedMissingLinkBecomesADocument) {
   EXPECT_EQ(window_->Editor2().WholeText(), kTemplate);
   EXPECT_FALSE(QFile::exists(dir_.filePath("Vantrel.INI")))
       << "an unchanged name and address are not written again";
+}
+
+TEST_F(MainWindowLaunchTest, LinkMenuMakesTheDocumentAsADropDoes) {
+  QListView* urls = List("URLList");
+  urls->setCurrentIndex(urls->model()->index(LinkRow("new.htm"), 0));
+  urls->setFocus();
+  const auto shift_f10 = [&] {
+    QTest::keyClick(urls, Qt::Key_F10, Qt::ShiftModifier);
+  };
+  ASSERT_TRUE(OnLinkMenu(shift_f10, [](QAction* action) {
+    EXPECT_TRUE(action->isEnabled());
+    action->trigger();
+  }));
+  ASSERT_TRUE(OnModal([](QWidget* dialog) {
+    EXPECT_EQ(dialog->objectName(), QStringLiteral("GETParms"));
+    EXPECT_EQ(Box(dialog, "txtTitle"), QStringLiteral("new.htm"));
+    Click(dialog, "Button(1)");
+  }));
+  EXPECT_EQ(window_->DragTargetPath(), site_ + "/new.htm");
+  EXPECT_EQ(clipboard_.Text(),
+            "<title>new.htm</title><h1>new.htm</h1>index.htm Ann");
+  EXPECT_EQ(Count("start:mousepad"), 1);
+  EXPECT_EQ(Count("text:" + site_ + "/new.htm"), 1);
+
+  // The Menu key opens it too; a right click opens it for the entry under
+  // the pointer, where a link that is there or not local cannot be made.
+  EXPECT_TRUE(
+      OnLinkMenu([&] { QTest::keyClick(urls, Qt::Key_Menu); },
+                 [](QAction* action) { EXPECT_TRUE(action->isEnabled()); }));
+  for (const char* other : {"other.htm", "http://example.org/"}) {
+    const QPoint at =
+        urls->visualRect(urls->model()->index(LinkRow(other), 0)).center();
+    const auto right_click = [&] {
+      QContextMenuEvent request(QContextMenuEvent::Mouse, at,
+                                urls->viewport()->mapToGlobal(at));
+      QApplication::sendEvent(urls->viewport(), &request);
+    };
+    EXPECT_TRUE(OnLinkMenu(right_click, [&](QAction* action) {
+      EXPECT_FALSE(action->isEnabled()) << other;
+      EXPECT_FALSE(action->toolTip().isEmpty()) << other;
+    }));
+  }
+  QTest::qWait(20);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(Count("start:mousepad"), 1);
 }
 
 TEST_F(MainWindowLaunchTest, ExistingFileIsReportedInsteadOfCreated) {
