@@ -7,13 +7,13 @@ set -euo pipefail
 run_pkgs=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev qt6-image-formats-plugins
-  libxdo-dev libx11-dev
+  libxdo-dev libx11-dev libcurl4-openssl-dev libidn2-dev
   fonts-liberation
 )
 test_pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
   xvfb openbox xdotool x11-utils imagemagick xterm
-  dbus-x11 at-spi2-core python3-pyatspi python3-dogtail
+  dbus-x11 at-spi2-core python3 python3-pyatspi python3-dogtail
   featherpad mousepad
 )
 

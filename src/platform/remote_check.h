@@ -1,0 +1,119 @@
+#ifndef SKEINLY_PLATFORM_REMOTE_CHECK_H_
+#define SKEINLY_PLATFORM_REMOTE_CHECK_H_
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace skeinly::platform {
+
+// How politely and how long remote addresses are asked. The defaults are
+// what a run uses unless the settings say otherwise.
+struct RemoteLimits {
+  std::chrono::milliseconds connect_timeout{10'000};
+  // The whole request, redirects and the fallback GET each counted afresh.
+  std::chrono::milliseconds total_timeout{20'000};
+  int per_host = 4;  // requests at once to one host name (ports share it)
+  int in_all = 32;   // requests at once over every host
+  // The longest a 429 or 503 answer's Retry-After is waited out for one
+  // address, summed over its retries; a longer wait is reported at once.
+  std::chrono::milliseconds longest_retry_wait{30'000};
+  // A PEM file of certificates trusted instead of the system's; empty: the
+  // system's.
+  std::string ca_file;
+  // "host:port:address" entries answered without a name lookup (for a
+  // server on this machine under a name the resolver does not know).
+  std::vector<std::string> pinned_addresses;
+};
+
+enum class RemoteVerdict {
+  NotChecked,        // not http or https, or the run was cancelled first
+  Reachable,         // a 2xx or 3xx answer, reached directly or through
+                     // temporary redirects
+  MovedPermanently,  // the first answer was 301 or 308, and where the
+                     // redirects end is reachable
+  Broken,            // an error status, or no usable answer at all
+};
+
+struct RemoteResult {
+  RemoteVerdict verdict = RemoteVerdict::NotChecked;
+  int http_status = 0;    // the last answer's status; 0 when none came
+  std::string final_url;  // where the redirects ended (as sent)
+  // The verdict in words for people: "reachable (200)", "broken (404 Not
+  // Found)", "moved permanently to https://...", "too many redirects",
+  // "timed out after 20 s", "certificate not trusted: ...", "host not
+  // found", "connection refused", "not checked".
+  std::string words;
+};
+
+struct RemoteHostProgress {
+  std::string host;
+  int done = 0;
+  int total = 0;
+};
+
+// Distinct addresses done of total, over all and per host (hosts in order
+// of their first address).
+struct RemoteProgress {
+  int done = 0;
+  int total = 0;
+  std::vector<RemoteHostProgress> hosts;
+};
+
+// Told of each verdict as it comes, on the thread that runs Check.
+class RemoteCheckObserver {
+ public:
+  virtual ~RemoteCheckObserver() = default;
+  // `url` is the address without its fragment.
+  virtual void Checked(std::string_view url, const RemoteResult& result,
+                       const RemoteProgress& progress) = 0;
+};
+
+// Asks remote http and https addresses whether they answer.
+class RemoteChecker {
+ public:
+  virtual ~RemoteChecker() = default;
+
+  // Checks `urls` and returns one result per element, in order. Each
+  // distinct address (RemoteKey) is asked once, whatever its fragment or
+  // how often it appears; addresses that are not http or https are never
+  // asked and read NotChecked. Blocks until every address has its verdict
+  // or `cancel` is set; cancelling stops within 200 ms and leaves the
+  // addresses not yet decided NotChecked. Meant to run on a worker thread;
+  // `observer` may be null. Safe to call from several threads at once.
+  virtual std::vector<RemoteResult> Check(const std::vector<std::string>& urls,
+                                          const RemoteLimits& limits,
+                                          RemoteCheckObserver* observer,
+                                          const std::atomic<bool>& cancel) = 0;
+};
+
+// True for an http: or https: address (scheme letter case ignored, blanks
+// around it allowed): the only references ever fetched.
+bool IsRemoteAddress(std::string_view reference);
+
+// The address as it is asked and remembered: blanks around it and the
+// fragment ("#...") dropped.
+std::string RemoteKey(std::string_view reference);
+
+// The result of an address that was not asked: NotChecked, "not checked".
+RemoteResult NotCheckedResult();
+
+// "Not Found" for 404 and the other common statuses; empty for the rest.
+std::string_view HttpReason(int status);
+
+// The words of a status answer: "reachable (200)" below 400, else
+// "broken (404 Not Found)" (or "broken (599)" without a known reason).
+std::string StatusWords(int status);
+
+// The words of a wait that ran out: "timed out after 20 s" ("0.5 s" for
+// parts of a second).
+std::string TimedOutWords(std::chrono::milliseconds limit);
+
+// The User-Agent every request names: "Skeinly/<version>".
+std::string RemoteUserAgent();
+
+}  // namespace skeinly::platform
+
+#endif  // SKEINLY_PLATFORM_REMOTE_CHECK_H_

@@ -1,0 +1,325 @@
+// The real remote checker against a server the test starts on loopback
+// addresses. Nothing else is contacted: the "host not found" case uses a
+// name the resolver rejects before asking anyone (a label over 63 letters).
+#include "platform/curl_remote_checker.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/remote_test_server.h"
+
+namespace skeinly::platform {
+namespace {
+
+using testing::ClosedPort;
+using testing::RemoteTestServer;
+using testing::SilentPort;
+
+// Proxies a developer's shell may set must not route the tests elsewhere.
+void DropProxySettings() {
+  for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY",
+                           "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"}) {
+    unsetenv(name);
+  }
+}
+
+RemoteLimits QuickLimits() {
+  RemoteLimits limits;
+  limits.connect_timeout = std::chrono::milliseconds(1000);
+  limits.total_timeout = std::chrono::milliseconds(1000);
+  limits.longest_retry_wait = std::chrono::milliseconds(2000);
+  return limits;
+}
+
+std::vector<RemoteResult> CheckAll(const std::vector<std::string>& urls,
+                                   const RemoteLimits& limits,
+                                   RemoteCheckObserver* observer = nullptr) {
+  std::atomic<bool> cancel{false};
+  return RealRemoteChecker().Check(urls, limits, observer, cancel);
+}
+
+class CurlRemoteCheckerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DropProxySettings();
+    ASSERT_TRUE(server_.ready());
+  }
+  RemoteTestServer server_{{"127.0.0.1"}, /*tls=*/true};
+};
+
+TEST_F(CurlRemoteCheckerTest, EachAnswerAndFailureGetsItsVerdictAndWords) {
+  SilentPort silent;
+  const std::string moved_to = server_.Url("/ok");
+  const std::string long_label(70, 'a');
+  struct Case {
+    std::string url;
+    RemoteVerdict verdict;
+    std::string words;  // a trailing '*' matches any rest
+  } cases[] = {
+      {server_.Url("/ok"), RemoteVerdict::Reachable, "reachable (200)"},
+      {server_.Url("/status/204"), RemoteVerdict::Reachable, "reachable (204)"},
+      {server_.Url("/redirect/301/to/ok"), RemoteVerdict::MovedPermanently,
+       "moved permanently to " + moved_to},
+      {server_.Url("/redirect/308/to/ok"), RemoteVerdict::MovedPermanently,
+       "moved permanently to " + moved_to},
+      {server_.Url("/redirect/302/to/ok"), RemoteVerdict::Reachable,
+       "reachable (200)"},
+      {server_.Url("/redirect/307/to/gone-away"), RemoteVerdict::Broken,
+       "broken (404 Not Found)"},
+      {server_.Url("/loop/a"), RemoteVerdict::Broken, "too many redirects"},
+      {server_.Url("/chain/10"), RemoteVerdict::Reachable, "reachable (200)"},
+      {server_.Url("/chain/11"), RemoteVerdict::Broken, "too many redirects"},
+      {server_.Url("/status/404"), RemoteVerdict::Broken,
+       "broken (404 Not Found)"},
+      {server_.Url("/status/410"), RemoteVerdict::Broken, "broken (410 Gone)"},
+      {server_.Url("/status/500"), RemoteVerdict::Broken,
+       "broken (500 Internal Server Error)"},
+      {server_.Url("/status/403"), RemoteVerdict::Broken,
+       "broken (403 Forbidden)"},
+      {server_.Url("/status/599"), RemoteVerdict::Broken, "broken (599)"},
+      {server_.Url("/busy"), RemoteVerdict::Broken,
+       "broken (503 Service Unavailable)"},
+      {server_.Url("/busy-long"), RemoteVerdict::Broken,
+       "broken (429 Too Many Requests)"},
+      {server_.Url("/retry-once"), RemoteVerdict::Reachable, "reachable (200)"},
+      {server_.Url("/head405"), RemoteVerdict::Reachable, "reachable (200)"},
+      {server_.Url("/head501"), RemoteVerdict::Reachable, "reachable (200)"},
+      {server_.Url("/headdrop"), RemoteVerdict::Reachable, "reachable (200)"},
+      {server_.Url("/huge"), RemoteVerdict::Reachable, "reachable (200)"},
+      {server_.Url("/caf\xC3\xA9"), RemoteVerdict::Reachable,
+       "reachable (200)"},
+      {server_.Url("/cookie/set"), RemoteVerdict::Reachable, "reachable (200)"},
+      {"http://127.0.0.1:" + std::to_string(ClosedPort()) + "/",
+       RemoteVerdict::Broken, "connection refused"},
+      {"http://127.0.0.1:" + std::to_string(silent.port()) + "/",
+       RemoteVerdict::Broken, "timed out after 1 s"},
+      {server_.SecureUrl("/ok"), RemoteVerdict::Broken,
+       "certificate not trusted: *"},
+      {"http://" + long_label + ".invalid/", RemoteVerdict::Broken,
+       "host not found"},
+      {"HTTP://127.0.0.1:" + std::to_string(server_.port()) + "/ok",
+       RemoteVerdict::Reachable, "reachable (200)"},
+      {"mailto:someone@example.org", RemoteVerdict::NotChecked, "not checked"},
+      {"javascript:void(0)", RemoteVerdict::NotChecked, "not checked"},
+      {"tel:+15550100", RemoteVerdict::NotChecked, "not checked"},
+      {"data:text/plain,hi", RemoteVerdict::NotChecked, "not checked"},
+      {"ftp://127.0.0.1/x", RemoteVerdict::NotChecked, "not checked"},
+  };
+  std::vector<std::string> urls;
+  for (const Case& c : cases) urls.push_back(c.url);
+  std::vector<RemoteResult> results = CheckAll(urls, QuickLimits());
+  ASSERT_EQ(results.size(), urls.size());
+  for (std::size_t i = 0; i < urls.size(); ++i) {
+    SCOPED_TRACE(cases[i].url);
+    EXPECT_EQ(results[i].verdict, cases[i].verdict) << results[i].words;
+    if (cases[i].words.ends_with('*')) {
+      std::string lead = cases[i].words.substr(0, cases[i].words.size() - 1);
+      EXPECT_TRUE(results[i].words.starts_with(lead)) << results[i].words;
+      EXPECT_GT(results[i].words.size(), lead.size());
+    } else {
+      EXPECT_EQ(results[i].words, cases[i].words);
+    }
+  }
+
+  // What the server saw: HEAD first and GET only where HEAD was refused or
+  // dropped; the endless body was left after a little; our name on every
+  // request and no cookie sent back.
+  std::map<std::string, std::vector<std::string>> methods;
+  for (const RemoteTestServer::Request& r : server_.Requests()) {
+    methods[r.path].push_back(r.method);
+    EXPECT_EQ(r.ua, RemoteUserAgent());
+    EXPECT_EQ(r.cookie, "");
+  }
+  using Methods = std::vector<std::string>;
+  EXPECT_EQ(methods["/ok"], (Methods{"HEAD", "HEAD", "HEAD", "HEAD", "HEAD"}));
+  EXPECT_EQ(methods["/status/404"], (Methods{"HEAD"}));
+  EXPECT_EQ(methods["/head405"], (Methods{"HEAD", "GET"}));
+  // (libcurl asks once more on a fresh connection before taking a dropped
+  // HEAD as dropped.)
+  EXPECT_EQ(methods["/headdrop"].back(), "GET");
+  EXPECT_EQ(std::count(methods["/headdrop"].begin(), methods["/headdrop"].end(),
+                       "GET"),
+            1);
+  EXPECT_EQ(methods["/status/403"], (Methods{"HEAD", "GET"}));
+  EXPECT_EQ(methods["/retry-once"], (Methods{"HEAD", "HEAD"}));
+  EXPECT_EQ(methods["/busy-long"], (Methods{"HEAD"}));
+  EXPECT_EQ(methods["/caf%C3%A9"], (Methods{"HEAD"}));
+  EXPECT_EQ(methods["/cookie/check"], (Methods{"HEAD"}));
+  EXPECT_EQ(methods["/chain/0"], (Methods{"HEAD"}));
+  EXPECT_EQ(methods["/chain/1"].size(), 2u);
+  EXPECT_EQ(methods["/chain/0"].size(), 1u)
+      << "an 11th redirect is never followed";
+  for (const std::string& line : server_.Lines()) {
+    std::string sent = testing::JsonField(line, "huge");
+    if (!sent.empty()) {
+      EXPECT_LT(std::stoll(sent), 64ll << 20);
+    }
+  }
+}
+
+TEST_F(CurlRemoteCheckerTest, TrustsAServerWhoseCertificateTheSettingNames) {
+  RemoteLimits limits = QuickLimits();
+  limits.ca_file = RemoteTestServer::CertificateFile();
+  std::vector<RemoteResult> results =
+      CheckAll({server_.SecureUrl("/ok")}, limits);
+  EXPECT_EQ(results[0].verdict, RemoteVerdict::Reachable) << results[0].words;
+
+  limits.ca_file = SKEINLY_TEST_DATA "/platform/remote/missing.pem";
+  results = CheckAll({server_.SecureUrl("/ok")}, limits);
+  EXPECT_EQ(results[0].verdict, RemoteVerdict::Broken) << results[0].words;
+}
+
+TEST_F(CurlRemoteCheckerTest, InternationalHostIsAskedByItsAsciiName) {
+  RemoteLimits limits = QuickLimits();
+  const std::string port = std::to_string(server_.port());
+  limits.pinned_addresses = {"xn--bcher-kva.test:" + port + ":127.0.0.1"};
+  std::vector<RemoteResult> results = CheckAll({"http://b\xC3\xBC"
+                                                "cher.test:" +
+                                                port + "/ok"},
+                                               limits);
+  EXPECT_EQ(results[0].verdict, RemoteVerdict::Reachable) << results[0].words;
+  std::vector<RemoteTestServer::Request> seen = server_.Requests();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].host, "xn--bcher-kva.test:" + port);
+}
+
+TEST_F(CurlRemoteCheckerTest, ProxyFromTheEnvironmentCarriesTheRequests) {
+  // Nothing listens on 127.0.0.9:1; only the proxy can answer.
+  setenv("http_proxy", server_.Url("").c_str(), 1);
+  std::vector<RemoteResult> results =
+      CheckAll({"http://127.0.0.9:1/page"}, QuickLimits());
+  DropProxySettings();
+  EXPECT_EQ(results[0].verdict, RemoteVerdict::Reachable) << results[0].words;
+  std::vector<RemoteTestServer::Request> seen = server_.Requests();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].path, "http://127.0.0.9:1/page");
+}
+
+// Records the progress of every verdict.
+class ProgressLog : public RemoteCheckObserver {
+ public:
+  void Checked(std::string_view url, const RemoteResult&,
+               const RemoteProgress& p) override {
+    std::lock_guard lock(mutex_);
+    urls.emplace_back(url);
+    last = p;
+  }
+  std::mutex mutex_;
+  std::vector<std::string> urls;
+  RemoteProgress last;
+};
+
+TEST(CurlRemoteCheckerLimits,
+     KeepsToThePerHostAndOverallLimitsAndAsksEachAddressOnce) {
+  DropProxySettings();
+  const std::vector<std::string> hosts = {"127.0.0.1", "127.0.0.2",
+                                          "127.0.0.3"};
+  RemoteTestServer server(hosts, /*tls=*/false);
+  ASSERT_TRUE(server.ready());
+  RemoteLimits limits = QuickLimits();
+  limits.per_host = 2;
+  limits.in_all = 5;
+  std::vector<std::string> urls;
+  std::set<std::string> distinct;
+  for (int i = 0; i < 12; ++i) {
+    for (const std::string& host : hosts) {
+      std::string url = server.Url("/slow?ms=120&n=" + std::to_string(i), host);
+      distinct.insert(url);
+      // The same address again, with fragments: still asked once.
+      urls.push_back(url);
+      urls.push_back(url + "#part");
+      urls.push_back(" " + url + "#other ");
+    }
+  }
+  ProgressLog progress;
+  std::vector<RemoteResult> results = CheckAll(urls, limits, &progress);
+  for (const RemoteResult& r : results) EXPECT_EQ(r.words, "reachable (200)");
+
+  std::vector<RemoteTestServer::Request> seen = server.Requests();
+  std::map<std::string, int> asked;
+  int most_on_one_host = 0;
+  int most_in_all = 0;
+  for (const RemoteTestServer::Request& r : seen) {
+    ++asked[r.addr + r.path];
+    most_on_one_host = std::max(most_on_one_host, r.inflight);
+    most_in_all = std::max(most_in_all, r.total);
+  }
+  EXPECT_EQ(seen.size(), distinct.size());
+  for (const auto& [address, times] : asked) EXPECT_EQ(times, 1) << address;
+  // The limits are reached (the requests do overlap) and never passed.
+  EXPECT_EQ(most_on_one_host, 2);
+  EXPECT_EQ(most_in_all, 5);
+
+  EXPECT_EQ(progress.urls.size(), distinct.size());
+  EXPECT_EQ(progress.last.done, static_cast<int>(distinct.size()));
+  EXPECT_EQ(progress.last.total, static_cast<int>(distinct.size()));
+  ASSERT_EQ(progress.last.hosts.size(), 3u);
+  for (std::size_t h = 0; h < hosts.size(); ++h) {
+    EXPECT_EQ(progress.last.hosts[h].host, hosts[h]);
+    EXPECT_EQ(progress.last.hosts[h].done, 12);
+    EXPECT_EQ(progress.last.hosts[h].total, 12);
+  }
+}
+
+TEST(CurlRemoteCheckerCancel,
+     StopsLongBeforeTheAnswersAndLeavesTheRestUnchecked) {
+  DropProxySettings();
+  RemoteTestServer server({"127.0.0.1"}, /*tls=*/false);
+  ASSERT_TRUE(server.ready());
+  RemoteLimits limits;  // the real timeouts: only the cancel can end this early
+  std::vector<std::string> urls = {server.Url("/ok")};
+  for (int i = 0; i < 20; ++i)
+    urls.push_back(server.Url("/slow?ms=8000&n=" + std::to_string(i)));
+
+  // Cancels once the quick address has its verdict.
+  class CancelAfterFirst : public RemoteCheckObserver {
+   public:
+    explicit CancelAfterFirst(std::atomic<bool>& cancel) : cancel_(cancel) {}
+    void Checked(std::string_view, const RemoteResult&,
+                 const RemoteProgress&) override {
+      cancel_ = true;
+    }
+    std::atomic<bool>& cancel_;
+  };
+  std::atomic<bool> cancel{false};
+  CancelAfterFirst observer(cancel);
+  auto start = std::chrono::steady_clock::now();
+  std::vector<RemoteResult> results =
+      RealRemoteChecker().Check(urls, limits, &observer, cancel);
+  auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took, std::chrono::seconds(4))
+      << "the slow answers were waited for";
+  EXPECT_EQ(results[0].verdict, RemoteVerdict::Reachable);
+  for (std::size_t i = 1; i < results.size(); ++i) {
+    EXPECT_EQ(results[i].verdict, RemoteVerdict::NotChecked);
+    EXPECT_EQ(results[i].words, "not checked");
+  }
+}
+
+TEST(RemoteWords, StatusAndTimeWords) {
+  EXPECT_EQ(StatusWords(200), "reachable (200)");
+  EXPECT_EQ(StatusWords(404), "broken (404 Not Found)");
+  EXPECT_EQ(StatusWords(429), "broken (429 Too Many Requests)");
+  EXPECT_EQ(StatusWords(599), "broken (599)");
+  EXPECT_EQ(TimedOutWords(std::chrono::milliseconds(20000)),
+            "timed out after 20 s");
+  EXPECT_EQ(TimedOutWords(std::chrono::milliseconds(500)),
+            "timed out after 0.5 s");
+  EXPECT_EQ(RemoteKey("  https://x.org/a?b#c  "), "https://x.org/a?b");
+  EXPECT_TRUE(IsRemoteAddress(" HTTPS://x.org"));
+  EXPECT_FALSE(IsRemoteAddress("httpx://x.org"));
+  EXPECT_FALSE(IsRemoteAddress("page.htm"));
+}
+
+}  // namespace
+}  // namespace skeinly::platform
