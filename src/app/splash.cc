@@ -1,5 +1,6 @@
 #include "app/splash.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
@@ -81,7 +82,31 @@ void Splash::BuildPanel() {
   continue_->setGeometry(TwipsRect(240, 2400, 5388, 396));
   continue_->setFont(LayoutFont(FontFace::kArial, 12, true));
   continue_->setDefault(true);
+  continue_->setFocus();
   connect(continue_, &QPushButton::clicked, this, &Splash::continueClicked);
+}
+
+void Splash::showEvent(QShowEvent* event) {
+  QFrame::showEvent(event);
+  // Otherwise the window that was active before the start keeps the keys,
+  // and a Return meant for Continue goes into that program.
+  raise();
+  activateWindow();
+  continue_->setFocus();
+}
+
+void Splash::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Escape:
+      close();
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      continue_->click();
+      return;
+    default:
+      QFrame::keyPressEvent(event);
+  }
 }
 
 void Splash::BuildPicture(QWidget* picture) {

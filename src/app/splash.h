@@ -17,7 +17,10 @@ class LinkLabel;
 // The window shown at start while the main window loads behind it: the
 // product's name and logo, the maker and the maker's web address, and
 // Continue. It has no title bar and no taskbar entry, and stays until
-// Continue is pressed.
+// Continue is pressed. It asks to be the active window when it appears (the
+// user has just started the program); Continue is its default button and has
+// the focus, so Return or Space press it, and Escape closes the splash as a
+// close command does.
 class Splash : public QFrame {
   Q_OBJECT
 
@@ -32,6 +35,10 @@ class Splash : public QFrame {
  signals:
   // The user pressed Continue.
   void continueClicked();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void BuildPanel();

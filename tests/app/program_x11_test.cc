@@ -266,6 +266,56 @@ TEST_F(ProgramTest, SplashThenMainWindowThenEnd) {
   ExpectEndsAtOnce();
 }
 
+// The window the window manager says is active, 0 when none is.
+Window ActiveWindow(Display* display) {
+  Atom type = 0;
+  int format;
+  unsigned long count = 0;
+  unsigned long left_over;
+  unsigned char* data = nullptr;
+  Window active = 0;
+  if (XGetWindowProperty(display, DefaultRootWindow(display),
+                         XInternAtom(display, "_NET_ACTIVE_WINDOW", False), 0,
+                         1, False, XA_WINDOW, &type, &format, &count,
+                         &left_over, &data) == Success &&
+      count == 1) {
+    active = *reinterpret_cast<Window*>(data);
+  }
+  if (data) XFree(data);
+  return active;
+}
+
+TEST_F(ProgramTest, SplashTakesTheFocusFromTheActiveProgram) {
+  // Another program's window, active and taking keys, as an editor would be.
+  const Window other = XCreateSimpleWindow(
+      display_, DefaultRootWindow(display_), 0, 0, 300, 200, 0, 0, 0);
+  XStoreName(display_, other, "Other program");
+  XSelectInput(display_, other, KeyPressMask);
+  XMapWindow(display_, other);
+  XFlush(display_);
+  ASSERT_TRUE(Eventually([&] { return ActiveWindow(display_) == other; }));
+
+  StartProgram();
+  std::optional<Window> splash;
+  ASSERT_TRUE(Eventually([&] {
+    return Exited() || (splash = FindWindow(kSplashTitle)).has_value();
+  }));
+  ASSERT_FALSE(Exited()) << "status " << exit_status_;
+  EXPECT_TRUE(Eventually([&] {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    return focus == *splash;
+  }));
+  // A Return right away presses Continue; none reaches the other window.
+  Shell("xdotool key Return");
+  EXPECT_TRUE(
+      Eventually([&] { return FindWindow(kMainTitle).has_value(); }, 5000));
+  XEvent event;
+  EXPECT_FALSE(XCheckWindowEvent(display_, other, KeyPressMask, &event));
+  XDestroyWindow(display_, other);
+}
+
 TEST_F(ProgramTest, ClosingTheSplashEndsTheProgram) {
   StartProgram();
   std::optional<Window> splash;

@@ -111,6 +111,27 @@ TEST_F(StartupTest, ContinueShowsMainWindowAndRemovesSplash) {
   EXPECT_EQ(quits_, 1);
 }
 
+TEST_F(StartupTest, SplashTakesTheKeyboardAtOnce) {
+  struct Case {
+    Qt::Key key;
+    bool continues;  // else the program ends
+  };
+  for (const Case c : {Case{Qt::Key_Return, true}, Case{Qt::Key_Space, true},
+                       Case{Qt::Key_Escape, false}}) {
+    quits_ = 0;
+    Start();
+    Splash* splash = startup_->splash();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(splash)) << c.key;
+    QPushButton* next = SplashChild<QPushButton>("Continue");
+    EXPECT_TRUE(next->isDefault());
+    EXPECT_EQ(QApplication::focusWidget(), next) << c.key;
+    // The key goes where the application sends it, not to a chosen widget.
+    QTest::keyClick(QApplication::focusWidget(), c.key);
+    EXPECT_EQ(startup_->main_window()->isVisible(), c.continues) << c.key;
+    EXPECT_EQ(quits_, c.continues ? 0 : 1) << c.key;
+  }
+}
+
 TEST_F(StartupTest, ClosingTheSplashEndsTheProgram) {
   Start();
   startup_->splash()->close();
