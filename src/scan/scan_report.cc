@@ -4,45 +4,11 @@
 #include <vector>
 
 #include "scan/path_rules.h"
+#include "scan/utf8.h"
 
 namespace skeinly::scan {
 
 namespace {
-
-// The length of the valid UTF-8 sequence at bytes[i], 0 when there is none
-// (bad lead byte, bad or missing continuation, overlong form, surrogate, or
-// beyond U+10FFFF).
-std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t i) {
-  auto byte = [&](std::size_t k) {
-    return static_cast<unsigned char>(bytes[k]);
-  };
-  unsigned char lead = byte(i);
-  if (lead < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + length > bytes.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    unsigned char c = byte(i + k);
-    unsigned char min = k == 1 ? low : 0x80;
-    unsigned char max = k == 1 ? high : 0xBF;
-    if (c < min || c > max) return 0;
-  }
-  return length;
-}
 
 void AppendLatin1Byte(std::string& out, unsigned char c) {
   out += static_cast<char>(0xC0 | (c >> 6));

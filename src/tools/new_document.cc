@@ -1,5 +1,6 @@
 #include "tools/new_document.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/clipboard.h"
@@ -11,6 +12,7 @@
 #include "platform/window_activator.h"
 #include "scan/ascii.h"
 #include "scan/path_rules.h"
+#include "scan/utf8.h"
 #include "tools/document_encoding.h"
 
 namespace skeinly::tools {
@@ -48,7 +50,87 @@ class DefaultPointerOnExit {
   platform::Pointer& pointer_;
 };
 
+// The names of `path` with "." dropped and ".." taking the name before it
+// away (at the root it stays there), as a browser resolves a URL's path.
+std::vector<std::string_view> NormalizedNames(std::string_view path) {
+  std::vector<std::string_view> names;
+  std::size_t pos = 0;
+  while (pos <= path.size()) {
+    const std::size_t slash = std::min(path.find('/', pos), path.size());
+    const std::string_view name = path.substr(pos, slash - pos);
+    pos = slash + 1;
+    if (name.empty() || name == ".") continue;
+    if (name == "..") {
+      if (!names.empty()) names.pop_back();
+      continue;
+    }
+    names.push_back(name);
+  }
+  return names;
+}
+
+// Appends `name` as one name of a link's path, percent-encoded as
+// PreviousPageLink says; `first` when nothing stands before it.
+void AppendLinkName(std::string& out, std::string_view name, bool first) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (std::size_t i = 0; i < name.size();) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c >= 0x80) {
+      if (const std::size_t length = scan::Utf8SequenceLength(name, i)) {
+        out.append(name.substr(i, length));
+        i += length;
+        continue;
+      }
+    }
+    const bool keep =
+        c > 0x20 && c < 0x7F &&
+        std::string_view("\"#%&'<>?\\").find(static_cast<char>(c)) ==
+            std::string_view::npos &&
+        !(first && c == ':');
+    if (keep) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0x0F];
+    }
+    ++i;
+  }
+}
+
 }  // namespace
+
+std::string PreviousPageLink(std::string_view document_path,
+                             std::string_view new_document_path) {
+  const std::vector<std::string_view> page = NormalizedNames(document_path);
+  std::vector<std::string_view> from = NormalizedNames(new_document_path);
+  if (!from.empty()) from.pop_back();  // the new document's folder
+  if (page.empty()) return std::string();
+  std::size_t common = 0;
+  while (common < from.size() && common + 1 < page.size() &&
+         from[common] == page[common]) {
+    ++common;
+  }
+  std::string link;
+  for (std::size_t i = common; i < from.size(); ++i) link += "../";
+  for (std::size_t i = common; i < page.size(); ++i) {
+    AppendLinkName(link, page[i], link.empty());
+    if (i + 1 < page.size()) link += '/';
+  }
+  return link;
+}
+
+QString TitleFromReference(std::string_view reference) {
+  std::string path = scan::PresencePath(reference);
+  while (!path.empty() && path.back() == '/') path.pop_back();
+  std::string name = path.substr(path.rfind('/') + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) name.resize(dot);
+  if (name.empty() || name == "." || name == "..") {
+    return DecodeDocumentText(reference, DetectEncoding(reference));
+  }
+  return DecodeDocumentText(name, DetectEncoding(name));
+}
 
 QString TodaysDateText(const QDate& date, const QLocale& locale) {
   return locale.toString(date, QStringLiteral("MMMM dd, yyyy"));

@@ -54,6 +54,24 @@ std::optional<std::string> AlreadyExistsMessage(
     std::string_view drag_target_path, std::string_view folder,
     const std::vector<std::string>& file1_names, platform::FileSystem& fs);
 
+// The default of the new page's back link: the page at `document_path`
+// written relative to the folder of `new_document_path` (both absolute,
+// "/"-separated; "." and ".." are read as a browser reads them), names
+// joined with "/", "../" for each folder to climb ("../index.html",
+// "../../a/b.htm"). A byte a link cannot hold as itself (white space and
+// other control characters, " # % & ' < > ? \, a ":" in the first name,
+// bytes that are not UTF-8) is percent-encoded; everything else is written
+// as it stands, so the scan of the new page finds the link.
+std::string PreviousPageLink(std::string_view document_path,
+                             std::string_view new_document_path);
+
+// The title a link suggests for the page it names: the last name of the
+// reference (the folder's name for "howto/"), character references and
+// percent-escapes decoded, without fragment, query and extension ("order
+// form" for "sub/order%20form.html#top"). A reference that gives no name
+// comes back as written.
+QString TitleFromReference(std::string_view reference);
+
 // How far the creation got.
 enum class NewDocumentResult {
   kSaveTyped,       // pasted, saved under the path, the dialog went

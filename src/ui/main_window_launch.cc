@@ -7,7 +7,6 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QListView>
 #include <QLocale>
 #include <QMessageBox>
@@ -216,8 +215,9 @@ void VovAdiz::CreateDocumentFromLink(int link_index) {
   app::AppSettings& settings =
       services_.settings != nullptr ? *services_.settings : none;
   tools::GetParmsDefaults defaults;
-  defaults.link_text = FromStd(Links().List(link_index));
-  defaults.previous_page = QFileInfo(FromStd(DocumentPath())).fileName();
+  defaults.link_text = tools::TitleFromReference(Links().List(link_index));
+  defaults.previous_page =
+      FromStd(tools::PreviousPageLink(DocumentPath(), drag_target_path_));
   defaults.user = FromStd(settings.Name);
   defaults.mail = FromStd(settings.Mail);
   defaults.todays_date =

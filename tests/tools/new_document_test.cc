@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/file_system.h"
+#include "scan/path_rules.h"
 #include "support/fake_clipboard.h"
 #include "support/fake_key_sender.h"
 #include "support/fake_pointer.h"
@@ -75,6 +76,81 @@ TEST(AlreadyExistsTest, MessageAndWhatCounts) {
     if (message) {
       EXPECT_EQ(*message, c.target + " already exists.\nSelect another URL.");
     }
+  }
+}
+
+// The back link is written from the new document's folder, so that the scan
+// of the new page finds the page it came from.
+TEST(PreviousPageLinkTest, RelativeToTheNewDocumentsFolder) {
+  struct Case {
+    const char* document;
+    const char* new_document;
+    const char* link;
+  } cases[] = {
+      {"/web/index.html", "/web/tulips.html", "index.html"},
+      {"/web/index.html", "/web/sub/tulips.html", "../index.html"},
+      {"/web/a/b.htm", "/web/x/y/new.htm", "../../a/b.htm"},
+      {"/web/a/b.htm", "/web/c/new.htm", "../a/b.htm"},  // a sibling folder
+      {"/web/sub/page.htm", "/web/new.htm", "sub/page.htm"},
+      // The resolver keeps ".." as the link wrote it.
+      {"/web/docs/index.htm", "/web/docs/../up/new.htm", "../docs/index.htm"},
+      {"/web/./a.htm", "/web/new.htm", "a.htm"},
+      // Only what a link cannot hold as itself is encoded.
+      {"/web/my page #2.htm", "/web/sub/new.htm", "../my%20page%20%232.htm"},
+      {"/web/100%&<'q'>?.htm", "/web/new.htm", "100%25%26%3C%27q%27%3E%3F.htm"},
+      {"/web/back\\slash.htm", "/web/new.htm", "back%5Cslash.htm"},
+      {"/web/caf\xC3\xA9.htm", "/web/new.htm", "caf\xC3\xA9.htm"},  // UTF-8
+      {"/web/caf\xE9.htm", "/web/new.htm", "caf%E9.htm"},  // Latin-1 bytes
+      // A first name with ":" would read as a URL scheme.
+      {"/web/mail:box.htm", "/web/new.htm", "mail%3Abox.htm"},
+      {"/web/a:b/c:d.htm", "/web/x/new.htm", "../a:b/c:d.htm"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PreviousPageLink(c.document, c.new_document), c.link)
+        << c.document << " from " << c.new_document;
+  }
+}
+
+// Each back link, written into a page where the new document stands, is
+// found by the scan's own rules.
+TEST(PreviousPageLinkTest, TheScanFindsTheLinkItWrote) {
+  SiteFolder site;
+  const std::string pages[] = {"index.htm", "my page #2.htm", "100%.htm",
+                               "a:b.htm"};
+  for (const std::string& page : pages) site.Add(page);
+  site.Add("sub/deeper/other.htm");
+  platform::FileSystem& disk = platform::RealFileSystem();
+  for (const std::string& page : pages) {
+    for (const char* sub : {"", "sub/", "sub/deeper/"}) {
+      const std::string folder = site.Path() + "/" + sub;
+      const std::string link =
+          PreviousPageLink(site.Path() + "/" + page, folder + "new.htm");
+      const std::optional<std::string> resolved =
+          scan::ResolveReference(folder, link, disk);
+      ASSERT_TRUE(resolved) << link;
+      EXPECT_TRUE(scan::FileIsPresent(*resolved, disk)) << link;
+    }
+  }
+}
+
+TEST(TitleFromReferenceTest, DecodedNameWithoutExtension) {
+  struct Case {
+    const char* reference;
+    const char* title;
+  } cases[] = {
+      {"order%20form.html", "order form"},
+      {"sub/order%20form.html#top", "order form"},
+      {"git-web&#45;&#45;browse.html", "git-web--browse"},
+      {"SUB\\Tulips.HTM?x=1", "Tulips"},
+      {"howto/", "howto"},
+      {"archive.tar.gz", "archive.tar"},
+      {".profile", ".profile"},
+      {"caf%C3%A9.htm", "caf\xC3\xA9"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TitleFromReference(c.reference), QString::fromUtf8(c.title))
+        << c.reference;
   }
 }
 

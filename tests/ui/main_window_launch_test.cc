@@ -245,8 +245,8 @@ TEST_F(MainWindowLaunchTest, DroppedMissingLinkBecomesADocument) {
   ASSERT_TRUE(DropLink("new.htm"));
   ASSERT_TRUE(OnModal([](QWidget* dialog) {
     EXPECT_EQ(dialog->objectName(), QStringLiteral("GETParms"));
-    EXPECT_EQ(Box(dialog, "txtTitle"), QStringLiteral("new.htm"));
-    EXPECT_EQ(Box(dialog, "txtMainHeading"), QStringLiteral("new.htm"));
+    EXPECT_EQ(Box(dialog, "txtTitle"), QStringLiteral("new"));
+    EXPECT_EQ(Box(dialog, "txtMainHeading"), QStringLiteral("new"));
     EXPECT_EQ(Box(dialog, "txtPreviousPage"), QStringLiteral("index.htm"));
     EXPECT_EQ(Box(dialog, "txtUser"), QStringLiteral("Ann"));
     EXPECT_FALSE(Box(dialog, "txtTodaysDate").isEmpty());
@@ -261,20 +261,18 @@ TEST_F(MainWindowLaunchTest, DroppedMissingLinkBecomesADocument) {
       << "and in the settings file for the next start, nothing else changed";
   ASSERT_TRUE(QFile::remove(dir_.filePath("Vantrel.INI")));
   EXPECT_EQ(window_->Parameters().Title, "First");
-  EXPECT_EQ(clipboard_.Text(),
-            "<title>First</title><h1>new.htm</h1>index.htm Bo");
+  EXPECT_EQ(clipboard_.Text(), "<title>First</title><h1>new</h1>index.htm Bo");
   EXPECT_EQ(Count("start:mousepad"), 1);
   EXPECT_EQ(Count("text:" + site_ + "/new.htm"), 1);
   EXPECT_FALSE(pointer_.busy());
 
   // A second document in the same run is filled from the template again; the
-  // link's own folder name and escapes are taken as the disk has them.
+  // link's own folder name and escapes are taken as the disk has them, its
+  // title is the decoded name and its back link climbs out of the folder.
   ASSERT_TRUE(DropLink("SUB/page%20two.htm#top"));
   ASSERT_TRUE(OnModal([](QWidget* dialog) { Click(dialog, "Button(1)"); }));
-  EXPECT_EQ(
-      clipboard_.Text(),
-      "<title>SUB/page%20two.htm#top</title><h1>SUB/page%20two.htm#top</h1>"
-      "index.htm Bo");
+  EXPECT_EQ(clipboard_.Text(),
+            "<title>page two</title><h1>page two</h1>../index.htm Bo");
   EXPECT_EQ(Count("text:" + site_ + "/sub/page two.htm"), 1);
   EXPECT_EQ(window_->Editor2().WholeText(), kTemplate);
   EXPECT_FALSE(QFile::exists(dir_.filePath("Vantrel.INI")))

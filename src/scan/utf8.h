@@ -1,0 +1,20 @@
+#ifndef SKEINLY_SCAN_UTF8_H_
+#define SKEINLY_SCAN_UTF8_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace skeinly::scan {
+
+// The length of the valid UTF-8 sequence at bytes[i] (1 for ASCII), 0 when
+// there is none (bad lead byte, bad or missing continuation, overlong form,
+// surrogate, or beyond U+10FFFF). `i` must be inside `bytes`.
+std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t i);
+
+// Appends the code point `c` (at most U+10FFFF, no surrogate) as UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
+
+}  // namespace skeinly::scan
+
+#endif  // SKEINLY_SCAN_UTF8_H_
