@@ -334,7 +334,7 @@ TEST_P(EditorsEndToEndTest, DroppedMissingLinkIsSavedAsTheFilledTemplate) {
 
   ASSERT_TRUE(DropLinkOnFile1(link));
 
-  tools::TemplateValues values{"A new page",      "new.htm",
+  tools::TemplateValues values{"A new page",      "new",
                                "index.htm",       "Ann Author",
                                "ann@example.org", "March 05, 1997"};
   const std::string expected = tools::FillTemplate(template_, values);

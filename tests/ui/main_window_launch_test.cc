@@ -292,12 +292,12 @@ TEST_F(MainWindowLaunchTest, LinkMenuMakesTheDocumentAsADropDoes) {
   }));
   ASSERT_TRUE(OnModal([](QWidget* dialog) {
     EXPECT_EQ(dialog->objectName(), QStringLiteral("GETParms"));
-    EXPECT_EQ(Box(dialog, "txtTitle"), QStringLiteral("new.htm"));
+    EXPECT_EQ(Box(dialog, "txtTitle"), QStringLiteral("new"));
     Click(dialog, "Button(1)");
   }));
   EXPECT_EQ(window_->DragTargetPath(), site_ + "/new.htm");
   EXPECT_EQ(clipboard_.Text(),
-            "<title>new.htm</title><h1>new.htm</h1>index.htm Ann");
+            "<title>new</title><h1>new</h1>index.htm Ann");
   EXPECT_EQ(Count("start:mousepad"), 1);
   EXPECT_EQ(Count("text:" + site_ + "/new.htm"), 1);
 
