@@ -45,6 +45,20 @@ std::string RemoteKey(std::string_view reference) {
   return std::string(text);
 }
 
+const char* RemoteVerdictName(RemoteVerdict verdict) {
+  switch (verdict) {
+    case RemoteVerdict::NotChecked:
+      return "NotChecked";
+    case RemoteVerdict::Reachable:
+      return "Reachable";
+    case RemoteVerdict::MovedPermanently:
+      return "MovedPermanently";
+    case RemoteVerdict::Broken:
+      return "Broken";
+  }
+  return "NotChecked";
+}
+
 RemoteResult NotCheckedResult() {
   RemoteResult result;
   result.words = "not checked";

@@ -97,6 +97,10 @@ bool IsRemoteAddress(std::string_view reference);
 // fragment ("#...") dropped.
 std::string RemoteKey(std::string_view reference);
 
+// "NotChecked", "Reachable", "MovedPermanently" or "Broken": the stable
+// name used in reports and JSON.
+const char* RemoteVerdictName(RemoteVerdict verdict);
+
 // The result of an address that was not asked: NotChecked, "not checked".
 RemoteResult NotCheckedResult();
 

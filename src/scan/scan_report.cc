@@ -48,7 +48,8 @@ void AppendJsonString(std::string& out, std::string_view bytes) {
 // The entries of a list as JSON objects; with `attributes`, each also gets
 // the attribute text at its index.
 void AppendJsonEntries(std::string& out, const PictureList& list,
-                       const std::vector<std::string>* attributes) {
+                       const std::vector<std::string>* attributes,
+                       const RemoteVerdicts* remote) {
   for (int i = 0; i < list.ListCount(); ++i) {
     const PictureList::Entry& entry = list.EntryAt(i);
     out += i == 0 ? "\n  " : ",\n  ";
@@ -63,6 +64,18 @@ void AppendJsonEntries(std::string& out, const PictureList& list,
       AppendJsonString(out, index < attributes->size()
                                 ? std::string_view((*attributes)[index])
                                 : std::string_view());
+    }
+    const platform::RemoteResult* checked =
+        remote != nullptr ? remote->Find(entry.text) : nullptr;
+    if (checked != nullptr) {
+      out += ", \"remote\": {\"verdict\": \"";
+      out += platform::RemoteVerdictName(checked->verdict);
+      out += "\", \"words\": ";
+      AppendJsonString(out, checked->words);
+      out += ", \"http_status\": " + std::to_string(checked->http_status);
+      out += ", \"final_url\": ";
+      AppendJsonString(out, checked->final_url);
+      out += '}';
     }
     out += '}';
   }
@@ -99,7 +112,8 @@ bool CountsAsMissing(const PictureList::Entry& entry, bool image) {
 }
 
 void AppendTableRows(std::string& out, const char* title,
-                     const PictureList& list, const ScanResult* images) {
+                     const PictureList& list, const ScanResult* images,
+                     const RemoteVerdicts* remote) {
   out += title;
   out += " (" + std::to_string(list.ListCount()) + "):\n";
   for (int i = 0; i < list.ListCount(); ++i) {
@@ -120,6 +134,11 @@ void AppendTableRows(std::string& out, const char* title,
         out +=
             std::string(" (") + LinkStatusWords(entry.status, entry.note) + ")";
       }
+    }
+    const platform::RemoteResult* checked =
+        remote != nullptr ? remote->Find(entry.text) : nullptr;
+    if (checked != nullptr) {
+      out += "\n            " + TerminalText(checked->words);
     }
     out += '\n';
   }
@@ -143,28 +162,35 @@ std::string Utf8FromBytes(std::string_view bytes) {
   return out;
 }
 
-std::string JsonReport(const ScanResult& result) {
+std::string JsonReport(const ScanResult& result, const RemoteVerdicts* remote) {
   std::string out;
   out.reserve(64 + 64 * static_cast<std::size_t>(result.links.ListCount() +
                                                  result.images.ListCount()));
   out += "{\"document\": ";
   AppendJsonString(out, result.document_path);
   out += ",\n \"links\": [";
-  AppendJsonEntries(out, result.links, nullptr);
+  AppendJsonEntries(out, result.links, nullptr, remote);
   out += "],\n \"images\": [";
-  AppendJsonEntries(out, result.images, &result.alt_list);
+  AppendJsonEntries(out, result.images, &result.alt_list, remote);
   out += "]}\n";
   return out;
 }
 
-std::string TableReport(const ScanResult& result) {
+std::string TableReport(const ScanResult& result,
+                        const RemoteVerdicts* remote) {
   std::string out = "Document: " + TerminalText(result.document_path) + "\n";
-  AppendTableRows(out, "Links", result.links, nullptr);
-  AppendTableRows(out, "Images", result.images, &result);
+  AppendTableRows(out, "Links", result.links, nullptr, remote);
+  AppendTableRows(out, "Images", result.images, &result, remote);
   int missing = MissingLocalReferences(result);
   out += missing == 0
              ? std::string("Every local reference was found.\n")
              : std::to_string(missing) + " local reference(s) missing.\n";
+  if (remote != nullptr) {
+    int broken = BrokenRemoteReferences(result, *remote);
+    out += broken == 0
+               ? std::string("No checked remote reference is broken.\n")
+               : std::to_string(broken) + " remote reference(s) broken.\n";
+  }
   return out;
 }
 
@@ -177,6 +203,11 @@ int MissingLocalReferences(const ScanResult& result) {
     missing += CountsAsMissing(entry, true);
   }
   return missing;
+}
+
+int BrokenRemoteReferences(const ScanResult& result,
+                           const RemoteVerdicts& remote) {
+  return remote.BrokenCount({&result.links, &result.images});
 }
 
 }  // namespace skeinly::scan

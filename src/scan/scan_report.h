@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "scan/document_scan.h"
+#include "scan/remote_verdicts.h"
 
 namespace skeinly::scan {
 
@@ -15,16 +16,27 @@ std::string Utf8FromBytes(std::string_view bytes);
 
 // One JSON object: {"document": PATH, "links": [{"reference": R, "status": S}],
 // "images": [{"reference": R, "status": S, "attributes": A}]}, lists in list
-// order, S one of "Found", "NotFound", "NoURL"; ends with a newline.
-std::string JsonReport(const ScanResult& result);
+// order, S one of "Found", "NotFound", "NoURL"; ends with a newline. With
+// `remote`, every entry that has a remote verdict there also gets
+// "remote": {"verdict": V, "words": W, "http_status": N, "final_url": U},
+// V one of "Reachable", "MovedPermanently", "Broken".
+std::string JsonReport(const ScanResult& result,
+                       const RemoteVerdicts* remote = nullptr);
 
 // The same result as a table for people; control characters of the texts
-// are shown as \xHH, never sent to the terminal.
-std::string TableReport(const ScanResult& result);
+// are shown as \xHH, never sent to the terminal. With `remote`, each checked
+// remote reference shows its verdict in words, and the last line counts the
+// broken ones.
+std::string TableReport(const ScanResult& result,
+                        const RemoteVerdicts* remote = nullptr);
 
 // Local references that are NotFound: links that are not NoURL, images whose
 // reference is local.
 int MissingLocalReferences(const ScanResult& result);
+
+// References of the links and images with a Broken verdict in `remote`.
+int BrokenRemoteReferences(const ScanResult& result,
+                           const RemoteVerdicts& remote);
 
 }  // namespace skeinly::scan
 

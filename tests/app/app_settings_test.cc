@@ -1,5 +1,6 @@
 #include "app/app_settings.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/app_settings_remote.h"
 #include "platform/profile_file.h"
 
 namespace skeinly::app {
@@ -133,6 +135,63 @@ TEST(SettingsFilePathTest, FollowsTheConfigurationFolder) {
 
   setenv("HOME", home.c_str(), 1);
   if (saved_config) setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+}
+
+TEST_F(AppSettingsTest,
+       RemoteValuesInRangeCountAndEverythingElseReadsAsDefault) {
+  struct Case {
+    std::string section;
+    std::chrono::seconds connect, request, retry;
+    int per_host, in_all;
+    std::string ca;
+  } cases[] = {
+      {"", std::chrono::seconds(10), std::chrono::seconds(20),
+       std::chrono::seconds(30), 4, 32, ""},
+      {"[remotechecks]\nconnecttimeout = 3\nRequestTimeout=7\nPerHost=2\n"
+       "InAll=100\nRetryAfterLimit=0\nCertificateFile=/etc/my ca.pem\n",
+       std::chrono::seconds(3), std::chrono::seconds(7),
+       std::chrono::seconds(0), 2, 100, "/etc/my ca.pem"},
+      // Out of range, not a whole number, blank: the defaults.
+      {"[RemoteChecks]\nConnectTimeout=0\nRequestTimeout=601\nPerHost=17\n"
+       "InAll=-1\nRetryAfterLimit=5s\n",
+       std::chrono::seconds(10), std::chrono::seconds(20),
+       std::chrono::seconds(30), 4, 32, ""},
+      {"[RemoteChecks]\nConnectTimeout=1.5\nPerHost=\nInAll="
+       "99999999999999999999\n",
+       std::chrono::seconds(10), std::chrono::seconds(20),
+       std::chrono::seconds(30), 4, 32, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.section);
+    Put("[TagInfo]\nName=Ann\n" + c.section);
+    platform::ProfileFile store(path_);
+    const std::string before = Get();
+    platform::RemoteLimits limits = LoadRemoteLimits(store);
+    EXPECT_EQ(limits.connect_timeout, c.connect);
+    EXPECT_EQ(limits.total_timeout, c.request);
+    EXPECT_EQ(limits.longest_retry_wait, c.retry);
+    EXPECT_EQ(limits.per_host, c.per_host);
+    EXPECT_EQ(limits.in_all, c.in_all);
+    EXPECT_EQ(limits.ca_file, c.ca);
+    EXPECT_EQ(Get(), before) << "reading writes nothing";
+  }
+}
+
+TEST_F(AppSettingsTest, RemoteSaveAddsTheSectionAndKeepsForeignLines) {
+  Put("; "
+      "notes\r\n[RemoteChecks]\r\nMine=keep\r\nPerHost=2\r\n[Other]\r\nx="
+      "y\r\n");
+  platform::ProfileFile store(path_);
+  platform::RemoteLimits limits = LoadRemoteLimits(store);
+  limits.in_all = 8;
+  SaveRemoteLimits(limits, store);
+  EXPECT_EQ(Get(),
+            "; notes\r\n[RemoteChecks]\r\nMine=keep\r\nPerHost=2\r\n"
+            "ConnectTimeout=10\r\nRequestTimeout=20\r\nInAll=8\r\n"
+            "RetryAfterLimit=30\r\nCertificateFile=\r\n[Other]\r\nx=y\r\n");
+  platform::RemoteLimits again = LoadRemoteLimits(store);
+  EXPECT_EQ(again.per_host, 2);
+  EXPECT_EQ(again.in_all, 8);
 }
 
 }  // namespace

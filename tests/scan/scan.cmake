@@ -12,4 +12,9 @@ if(TARGET skeinly-scan)
   target_compile_definitions(scan_cli_test PRIVATE
     SKEINLY_SCAN_BINARY="$<TARGET_FILE:skeinly-scan>")
   add_dependencies(scan_cli_test skeinly-scan)
+  skeinly_add_test(NAME scan_cli_remote_test KIND unit TIMEOUT 120
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/skeinly_scan_remote_test.cc)
+  target_compile_definitions(scan_cli_remote_test PRIVATE
+    SKEINLY_SCAN_BINARY="$<TARGET_FILE:skeinly-scan>")
+  add_dependencies(scan_cli_remote_test skeinly-scan)
 endif()

@@ -1,6 +1,7 @@
 // skeinly-scan: checks one document's links and images from the command
 // line, with the same scan and verdicts as the main window.
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,10 +10,17 @@
 #include <string_view>
 #include <vector>
 
+#include <unistd.h>
+
+#include "app/app_settings.h"
+#include "app/app_settings_remote.h"
+#include "platform/curl_remote_checker.h"
 #include "platform/file_system.h"
+#include "platform/profile_file.h"
 #include "scan/ascii.h"
 #include "scan/document_scan.h"
 #include "scan/path_rules.h"
+#include "scan/remote_verdicts.h"
 #include "scan/scan_report.h"
 #include "scan/text_buffer.h"
 
@@ -23,14 +31,18 @@ constexpr int kSomeMissing = 1;
 constexpr int kUsageOrReadError = 2;
 
 constexpr char kUsage[] =
-    "usage: skeinly-scan [--json] [--folder DIR] FILE\n"
+    "usage: skeinly-scan [--json] [--remote] [--folder DIR] FILE\n"
     "Lists every distinct link and image of the HTML document FILE with its\n"
     "status (Found, NotFound, NoURL), judged against DIR (default: FILE's\n"
-    "folder). Exit status: 0 when every local reference is found, 1 when\n"
-    "some is missing, 2 on a usage or read error.\n";
+    "folder). With --remote, each distinct http and https reference is also\n"
+    "asked once over the network, with the limits of the settings file's\n"
+    "[RemoteChecks] section. Exit status: 0 when every local reference is\n"
+    "found (and, with --remote, no remote one is broken), 1 when some is\n"
+    "missing or broken, 2 on a usage or read error.\n";
 
 struct Options {
   bool json = false;
+  bool remote = false;
   std::string folder;
   std::string file;
 };
@@ -45,6 +57,8 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
       only_operands = true;
     } else if (!only_operands && arg == "--json") {
       options.json = true;
+    } else if (!only_operands && arg == "--remote") {
+      options.remote = true;
     } else if (!only_operands && arg == "--folder") {
       if (i + 1 >= argc) return std::nullopt;
       options.folder = argv[++i];
@@ -89,6 +103,48 @@ std::optional<std::vector<std::string>> HtmlFileNames(
   return names;
 }
 
+// Shows "remote references: D of T" on standard error while the checks run,
+// only when it is a terminal.
+class ProgressLine : public skeinly::platform::RemoteCheckObserver {
+ public:
+  ProgressLine() : shown_(isatty(STDERR_FILENO) == 1) {}
+  ~ProgressLine() override {
+    if (shown_ && drawn_) std::fputs("\r\033[K", stderr);
+  }
+  void Checked(std::string_view, const skeinly::platform::RemoteResult&,
+               const skeinly::platform::RemoteProgress& progress) override {
+    if (!shown_) return;
+    std::fprintf(stderr, "\rremote references: %d of %d", progress.done,
+                 progress.total);
+    drawn_ = true;
+  }
+
+ private:
+  bool shown_;
+  bool drawn_ = false;
+};
+
+// Asks every remote reference of `result` once; the verdicts land in
+// `verdicts`.
+void CheckRemoteReferences(const skeinly::scan::ScanResult& result,
+                           skeinly::scan::RemoteVerdicts& verdicts) {
+  skeinly::platform::ProfileFile settings(skeinly::app::SettingsFilePath());
+  skeinly::platform::RemoteLimits limits =
+      skeinly::app::LoadRemoteLimits(settings);
+  std::vector<std::string> urls =
+      verdicts.Unchecked({&result.links, &result.images});
+  std::atomic<bool> never{false};
+  std::vector<skeinly::platform::RemoteResult> results;
+  {
+    ProgressLine progress;
+    results = skeinly::platform::RealRemoteChecker().Check(urls, limits,
+                                                           &progress, never);
+  }
+  for (std::size_t i = 0; i < urls.size(); ++i) {
+    verdicts.Store(urls[i], results[i]);
+  }
+}
+
 bool WriteOut(const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
          std::fflush(stdout) == 0;
@@ -122,13 +178,21 @@ int main(int argc, char** argv) {
   }
   skeinly::scan::ScanResult result = skeinly::scan::ScanLoadedDocument(
       options->folder, *file_names, options->file, editor1, fs);
-  std::string report = options->json ? skeinly::scan::JsonReport(result)
-                                     : skeinly::scan::TableReport(result);
+  skeinly::scan::RemoteVerdicts verdicts;
+  if (options->remote) CheckRemoteReferences(result, verdicts);
+  const skeinly::scan::RemoteVerdicts* remote =
+      options->remote ? &verdicts : nullptr;
+  std::string report = options->json
+                           ? skeinly::scan::JsonReport(result, remote)
+                           : skeinly::scan::TableReport(result, remote);
   if (!WriteOut(report)) {
     std::fprintf(stderr, "skeinly-scan: cannot write the report: %s\n",
                  std::strerror(errno));
     return kUsageOrReadError;
   }
-  return skeinly::scan::MissingLocalReferences(result) == 0 ? kAllFound
-                                                            : kSomeMissing;
+  bool broken = options->remote &&
+                skeinly::scan::BrokenRemoteReferences(result, verdicts) > 0;
+  return skeinly::scan::MissingLocalReferences(result) == 0 && !broken
+             ? kAllFound
+             : kSomeMissing;
 }

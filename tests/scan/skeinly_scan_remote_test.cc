@@ -1,0 +1,137 @@
+// skeinly-scan --remote against a server the test starts on loopback.
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include "support/remote_test_server.h"
+
+namespace {
+
+using skeinly::testing::RemoteTestServer;
+
+class SkeinlyScanRemoteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY",
+                             "all_proxy", "ALL_PROXY"}) {
+      unsetenv(name);
+    }
+    ASSERT_TRUE(server_.ready());
+    std::string pattern = ::testing::TempDir() + "scan_remote_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+    std::ofstream(dir_ + "/Vantrel.INI")
+        << "[RemoteChecks]\nRequestTimeout=3\n";
+    std::ofstream(dir_ + "/here.htm") << "x";
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+
+  std::string Document(const std::string& body) {
+    std::string path = dir_ + "/page.htm";
+    std::ofstream(path) << body;
+    return path;
+  }
+
+  struct Run {
+    int status = -1;
+    std::string out;
+  };
+  Run Scan(const std::string& arguments) {
+    std::string command =
+        std::string("'") + SKEINLY_SCAN_BINARY + "' " + arguments + " 2>&1";
+    Run run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    std::array<char, 4096> buffer;
+    std::size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+      run.out.append(buffer.data(), n);
+    int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+  }
+
+  RemoteTestServer server_{{"127.0.0.1"}, /*tls=*/false};
+  std::string dir_;
+};
+
+TEST_F(SkeinlyScanRemoteTest,
+       BrokenRemoteLinkMakesStatusOneAndEachAddressIsAskedOnce) {
+  const std::string page =
+      Document("<a href=\"here.htm\">l</a><a href=\"" + server_.Url("/ok") +
+               "\">a</a>"
+               "<a href=\"" +
+               server_.Url("/ok#part") +
+               "\">b</a>"
+               "<a href=\"" +
+               server_.Url("/status/404") +
+               "\">c</a>"
+               "<a href=\"" +
+               server_.Url("/redirect/301/to/ok") +
+               "\">d</a>"
+               "<a href=\"mailto:ann@example.org\">m</a>"
+               "<img src=\"" +
+               server_.Url("/ok") + "\" alt=x height=1 width=1>");
+
+  // Off by default: nothing is asked.
+  Run local = Scan("'" + page + "'");
+  EXPECT_EQ(local.status, 0) << local.out;
+  EXPECT_TRUE(server_.Requests().empty());
+
+  Run json = Scan("--json --remote '" + page + "'");
+  EXPECT_EQ(json.status, 1) << json.out;
+  const std::string ok = server_.Url("/ok");
+  for (const std::string& expected :
+       {"{\"reference\": \"" + ok +
+            "\", \"status\": \"NoURL\", \"remote\": {\"verdict\": "
+            "\"Reachable\", \"words\": \"reachable (200)\", \"http_status\": "
+            "200, \"final_url\": \"" +
+            ok + "\"}}",
+        std::string(
+            "\"verdict\": \"Broken\", \"words\": \"broken (404 Not Found)\", "
+            "\"http_status\": 404"),
+        "\"verdict\": \"MovedPermanently\", \"words\": \"moved permanently "
+        "to " +
+            ok + "\"",
+        std::string("{\"reference\": \"mailto:ann@example.org\", \"status\": "
+                    "\"NoURL\"}")}) {
+    EXPECT_NE(json.out.find(expected), std::string::npos) << expected << "\n"
+                                                          << json.out;
+  }
+  std::map<std::string, int> asked;
+  for (const RemoteTestServer::Request& r : server_.Requests())
+    ++asked[r.method + " " + r.path];
+  EXPECT_EQ(asked, (std::map<std::string, int>{
+                       {"HEAD /ok", 2},  // once itself, once redirected to
+                       {"HEAD /status/404", 1},
+                       {"HEAD /redirect/301/to/ok", 1}}));
+
+  Run table = Scan("--remote '" + page + "'");
+  EXPECT_EQ(table.status, 1);
+  EXPECT_NE(table.out.find("broken (404 Not Found)"), std::string::npos)
+      << table.out;
+  EXPECT_NE(table.out.find("1 remote reference(s) broken."), std::string::npos)
+      << table.out;
+}
+
+TEST_F(SkeinlyScanRemoteTest, EveryRemoteLinkReachableIsStatusZero) {
+  const std::string page =
+      Document("<a href=\"" + server_.Url("/ok") +
+               "\">a</a>"
+               "<a href=\"" +
+               server_.Url("/redirect/302/to/ok") + "\">b</a>");
+  Run run = Scan("--remote '" + page + "'");
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("No checked remote reference is broken."),
+            std::string::npos)
+      << run.out;
+}
+
+}  // namespace
