@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "scan/ascii.h"
 #include "scan/attribute_capture.h"
 #include "scan/document_scan.h"
 #include "scan/text_buffer.h"
@@ -12,18 +13,6 @@ namespace {
 
 bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-char Upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  }
-  return true;
 }
 
 // One attribute of an attribute text, by offsets into the text.
@@ -89,20 +78,40 @@ std::vector<Attribute> ParseAttributes(std::string_view text) {
 std::optional<Attribute> FindAttribute(std::string_view text,
                                        std::string_view name) {
   for (const Attribute& a : ParseAttributes(text)) {
-    if (EqualsIgnoringCase(text.substr(a.name_begin, a.name_end - a.name_begin),
-                           name)) {
+    if (scan::EqualsIgnoringCase(
+            text.substr(a.name_begin, a.name_end - a.name_begin), name)) {
       return a;
     }
   }
   return std::nullopt;
 }
 
+bool IsPlaceholder(std::string_view text, const Attribute& a) {
+  return a.has_equals && !a.quoted && a.value_end - a.value_begin == 1 &&
+         text[a.value_begin] == '?';
+}
+
+// `NAME=value` (upper-case `name`) written in `style`.
+std::string StyledAttribute(std::string_view name, const std::string& value,
+                            AttributeStyle style) {
+  std::string out(name);
+  if (style.small_letters) out = scan::FoldedName(out);
+  out += '=';
+  if (style.quote != '\0') out += style.quote;
+  out += value;
+  if (style.quote != '\0') out += style.quote;
+  return out;
+}
+
 // Sets attribute `name` of `text` to `value`, or appends ` NAME=value`.
 std::string SetAttribute(std::string_view text, std::string_view name,
-                         const std::string& value) {
+                         const std::string& value, AttributeStyle style) {
   std::string out(text);
   if (const auto a = FindAttribute(text, name)) {
-    if (!a->has_equals) {
+    if (IsPlaceholder(text, *a)) {
+      out.replace(a->name_begin, a->value_end - a->name_begin,
+                  StyledAttribute(name, value, style));
+    } else if (!a->has_equals) {
       out.insert(a->name_end, "=" + value);
     } else {
       out.replace(a->value_begin, a->value_end - a->value_begin, value);
@@ -113,7 +122,7 @@ std::string SetAttribute(std::string_view text, std::string_view name,
   // break the text ends with stays at its end.
   std::size_t end = out.size();
   while (end > 0 && IsSpace(out[end - 1])) --end;
-  std::string added = std::string(name) + "=" + value;
+  std::string added = StyledAttribute(name, value, style);
   if (end > 0) added.insert(0, " ");
   out.insert(end, added);
   return out;
@@ -122,18 +131,67 @@ std::string SetAttribute(std::string_view text, std::string_view name,
 // Removes the first attribute `name` whose value is the placeholder "?".
 void RemovePlaceholder(std::string& text, std::string_view name) {
   for (const Attribute& a : ParseAttributes(text)) {
-    if (a.has_equals && !a.quoted && a.value_end - a.value_begin == 1 &&
-        text[a.value_begin] == '?' &&
-        EqualsIgnoringCase(std::string_view(text).substr(
-                               a.name_begin, a.name_end - a.name_begin),
-                           name)) {
+    if (IsPlaceholder(text, a) &&
+        scan::EqualsIgnoringCase(std::string_view(text).substr(
+                                     a.name_begin, a.name_end - a.name_begin),
+                                 name)) {
       text.erase(a.name_begin, a.value_end - a.name_begin);
       return;
     }
   }
 }
 
+// The offset of the "<" of the first image tag of `document` whose reference
+// is exactly `reference`; npos when there is none.
+std::size_t FindImageTag(std::string_view document,
+                         std::string_view reference) {
+  const std::string_view target = scan::kImageTarget;
+  std::size_t at = 0;
+  while ((at = scan::FindIgnoringCase(document, target, at)) !=
+         std::string_view::npos) {
+    const std::size_t match_end = at + target.size();
+    const std::string_view rest = document.substr(match_end);
+    if (rest.size() > reference.size() && rest.starts_with(reference) &&
+        rest[reference.size()] == '"') {
+      return at;
+    }
+    at = match_end;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
+
+AttributeStyle ImageTagStyle(std::string_view document,
+                             std::string_view reference) {
+  const std::size_t at = FindImageTag(document, reference);
+  if (at == std::string_view::npos) return {};
+  AttributeStyle style;
+  const std::string_view tag_name = document.substr(at + 1, 3);
+  style.small_letters = scan::FoldedName(tag_name) == tag_name;
+  style.quote = '"';  // as the reference's, unless other values say more
+  const auto range =
+      scan::FindAttributeRange(document, at + scan::kImageTarget.size());
+  if (!range) return style;
+  const std::string_view own =
+      document.substr(range->begin, range->end - range->begin);
+  bool any_value = false;
+  for (const Attribute& a : ParseAttributes(own)) {
+    const std::string_view name =
+        own.substr(a.name_begin, a.name_end - a.name_begin);
+    if (!a.has_equals || scan::EqualsIgnoringCase(name, "HEIGHT") ||
+        scan::EqualsIgnoringCase(name, "WIDTH")) {
+      continue;
+    }
+    if (a.quoted) {
+      style.quote = own[a.value_begin - 1];
+      return style;
+    }
+    any_value = true;
+  }
+  if (any_value) style.quote = '\0';
+  return style;
+}
 
 QString AttributesCaption(std::optional<PictureSize> size) {
   const PictureSize s = size.value_or(PictureSize{});
@@ -142,10 +200,11 @@ QString AttributesCaption(std::optional<PictureSize> size) {
       .arg(s.width);
 }
 
-std::string SnapAttributes(std::string_view text, PictureSize size) {
+std::string SnapAttributes(std::string_view text, PictureSize size,
+                           AttributeStyle style) {
   const std::string with_height =
-      SetAttribute(text, "HEIGHT", std::to_string(size.height));
-  return SetAttribute(with_height, "WIDTH", std::to_string(size.width));
+      SetAttribute(text, "HEIGHT", std::to_string(size.height), style);
+  return SetAttribute(with_height, "WIDTH", std::to_string(size.width), style);
 }
 
 std::string TagAttributes(std::string_view text) {
@@ -161,20 +220,10 @@ std::string TagAttributes(std::string_view text) {
 std::optional<TagEdit> RewriteImageTag(std::string_view document,
                                        std::string_view reference,
                                        std::string_view attribute_text) {
-  const std::string_view target = scan::kImageTarget;
-  std::size_t at = 0;
-  while ((at = scan::FindIgnoringCase(document, target, at)) !=
-         std::string_view::npos) {
-    const std::size_t match_end = at + target.size();
-    const std::string_view rest = document.substr(match_end);
-    if (rest.size() > reference.size() && rest.starts_with(reference) &&
-        rest[reference.size()] == '"') {
-      break;
-    }
-    at = match_end;
-  }
+  const std::size_t at = FindImageTag(document, reference);
   if (at == std::string_view::npos) return std::nullopt;
-  const auto range = scan::FindAttributeRange(document, at + target.size());
+  const auto range =
+      scan::FindAttributeRange(document, at + scan::kImageTarget.size());
   if (!range) return std::nullopt;
 
   const std::string attributes = TagAttributes(attribute_text);

@@ -16,13 +16,31 @@ namespace skeinly::tools {
 // known.
 QString AttributesCaption(std::optional<PictureSize> size);
 
+// How a snap writes the attributes it adds, so they look like the tag's own.
+struct AttributeStyle {
+  bool small_letters = false;  // "height", for a tag written "<img"
+  char quote = '\0';           // '"' or '\'' around the value; '\0' for none
+};
+
+// The style of the first image tag of `document` that names `reference` (as
+// RewriteImageTag finds it): small letters when its tag name has no capital
+// ("<img"); values quoted as the tag's other values after the reference
+// (HEIGHT and WIDTH aside) are: with the quote of the first quoted one, bare
+// when all are bare, and with the reference's double quotes when the tag has
+// no other value. The default style (capitals, bare) when no such tag stands
+// in the document.
+AttributeStyle ImageTagStyle(std::string_view document,
+                             std::string_view reference);
+
 // Sets the HEIGHT and WIDTH attributes of an attribute text to `size` and
-// keeps everything else of it. An attribute that is there (also with the
-// placeholder "?" or with no value) gets the number in place of its value,
-// inside the value's quotes when it had any; a missing one is appended
-// (" HEIGHT=h", then " WIDTH=w"). Names are matched as whole attribute names,
-// letter case ignored, never inside a quoted value.
-std::string SnapAttributes(std::string_view text, PictureSize size);
+// keeps everything else of it. An attribute the tag writes itself (also with
+// no value) gets the number in place of its value, inside the value's quotes
+// when it had any; one that is missing or stands as the placeholder
+// ("HEIGHT=?") is written in `style`, a missing one appended (" HEIGHT=h",
+// then " WIDTH=w"). Names are matched as whole attribute names, letter case
+// ignored, never inside a quoted value.
+std::string SnapAttributes(std::string_view text, PictureSize size,
+                           AttributeStyle style = {});
 
 // The attribute text as it goes into the tag: the first HEIGHT and the first
 // WIDTH attribute whose value is the placeholder "?" removed (the spaces

@@ -38,6 +38,8 @@ struct VovAdiz::ToolsState {
   bool background = false;
   std::optional<tools::PictureSize> size;
   tools::DocumentEncoding encoding = tools::DocumentEncoding::kUtf8;
+  // How the snap writes what it adds: as the tag writes its own.
+  tools::AttributeStyle style;
 };
 
 namespace {
@@ -96,6 +98,7 @@ void VovAdiz::DoImageAttributes() {
   state.index = i;
   state.background = scan_.has_background && i == 0;
   state.encoding = tools::DetectEncoding(editor1_.WholeText());
+  state.style = tools::ImageTagStyle(editor1_.WholeText(), state.reference);
   state.size.reset();
   // The picture the scan found next to the document, even when the folder
   // list has moved on since: a same-named picture elsewhere must not give
@@ -118,8 +121,8 @@ void VovAdiz::SnapImageAttributes() {
   // would squash the image in every browser.
   if (!state.panel_open || !state.size) return;
   const std::string text = image_text_->toPlainText().toStdString();
-  image_text_->setPlainText(
-      QString::fromStdString(tools::SnapAttributes(text, *state.size)));
+  image_text_->setPlainText(QString::fromStdString(
+      tools::SnapAttributes(text, *state.size, state.style)));
 }
 
 void VovAdiz::ApplyImageAttributes() {

@@ -32,6 +32,43 @@ TEST(SnapAttributesTest, SetsHeightAndWidthKeepingTheRest) {
   }
 }
 
+// What the snap adds is written as the tag writes its own attributes; what
+// the tag wrote itself keeps its spelling.
+TEST(SnapAttributesTest, AddedAttributesFollowTheTagsStyle) {
+  const struct {
+    const char* document;
+    const char* text;
+    const char* snapped;
+  } cases[] = {
+      // The tag naming the reference counts, not the first image tag.
+      {R"(<IMG SRC="b.gif"><img src="a.gif" alt="Logo">)",
+       R"(alt="Logo" HEIGHT=? WIDTH=?)",
+       R"(alt="Logo" height="40" width="120")"},
+      {R"(<IMG SRC="a.gif" ALT='Logo'>)", R"(ALT='Logo')",
+       R"(ALT='Logo' HEIGHT='40' WIDTH='120')"},
+      // Bare values: the capture's own ALT="" is not the tag's.
+      {R"(<img src="a.gif" border=0>)", R"(ALT="" border=0 HEIGHT=? WIDTH=?)",
+       R"(ALT="" border=0 height=40 width=120)"},
+      // The first quoted value sets the quote, the tag's own HEIGHT aside.
+      {R"(<img src="a.gif" height=10 border=0 alt="x">)",
+       R"(height=10 border=0 alt="x" WIDTH=?)",
+       R"(height=40 border=0 alt="x" width="120")"},
+      // No other value: quoted as the reference is.
+      {R"(<img src="a.gif"/>)", R"(ALT="" HEIGHT=? WIDTH=?)",
+       R"(ALT="" height="40" width="120")"},
+      {R"(<Img src="a.gif" alt="x">)", R"(alt="x")",
+       R"(alt="x" HEIGHT="40" WIDTH="120")"},
+      // No tag names it (the page's background): capitals, bare.
+      {R"(<body background="a.gif">)", R"(ALT="" HEIGHT=? WIDTH=?)",
+       R"(ALT="" HEIGHT=40 WIDTH=120)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SnapAttributes(c.text, kLogo, ImageTagStyle(c.document, "a.gif")),
+              c.snapped)
+        << c.document;
+  }
+}
+
 TEST(TagAttributesTest, DropsPlaceholdersAndEndSpaces) {
   const struct {
     const char* text;

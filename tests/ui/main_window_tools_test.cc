@@ -155,9 +155,11 @@ TEST_F(MainWindowToolsTest, AttributesSnapAndApplyRewriteTheTag) {
   EXPECT_EQ(ImageText()->toPlainText(),
             QStringLiteral(R"(alt="Logo a > b" border=0 height=10 WIDTH=?)"));
 
+  // The tag's own height keeps its spelling; the width is written as the
+  // small-letter tag with quoted values writes its attributes.
   Control<QPushButton>("AttriButton")->click();
   const QString snapped =
-      QStringLiteral(R"(alt="Logo a > b" border=0 height=40 WIDTH=120)");
+      QStringLiteral(R"(alt="Logo a > b" border=0 height=40 width="120")");
   EXPECT_EQ(ImageText()->toPlainText(), snapped);
 
   Button(8)->click();
@@ -180,8 +182,8 @@ TEST_F(MainWindowToolsTest, PanelSizesThePictureTheScanFound) {
   EXPECT_EQ(Panel()->title(), QStringLiteral("  Image Attributes (40x120)"));
   Control<QPushButton>("AttriButton")->click();
   EXPECT_EQ(ImageText()->toPlainText(),
-            QStringLiteral(R"(ALT="Written on another system" HEIGHT=40 )"
-                           R"(WIDTH=120)"));
+            QStringLiteral(R"(ALT="Written on another system" HEIGHT="40" )"
+                           R"(WIDTH="120")"));
 }
 
 TEST_F(MainWindowToolsTest, ApplyKeepsAnEditMadeOnDiskSinceTheScan) {
