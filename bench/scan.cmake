@@ -17,3 +17,8 @@ target_compile_definitions(bench_scan_process PRIVATE
   SKEINLY_SCAN_BINARY="$<TARGET_FILE:skeinly-scan>"
   SKEINLY_SCAN_FLOOR_BINARY="$<TARGET_FILE:skeinly_scan_floor>")
 add_dependencies(bench_scan_process skeinly-scan skeinly_scan_floor)
+
+# The reference resolver on case-variant folders and long climbs against
+# plain references of the same length (bench_resolver).
+add_executable(bench_resolver ${CMAKE_CURRENT_LIST_DIR}/resolver_bench.cc)
+target_link_libraries(bench_resolver PRIVATE skeinly_scan benchmark::benchmark)

@@ -15,6 +15,13 @@ namespace {
 // pathological tree cannot make one reference expensive.
 constexpr std::size_t kMaxCandidates = 4;
 
+// Per reference, the most other letter cases tried after a first choice
+// failed, and the most climbs above the resolved folders that read a
+// listing: enough for any real site, and a bound on the work a reference
+// written against the resolver can cause, which stays linear in its length.
+constexpr std::size_t kMaxAlternatives = 16;
+constexpr std::size_t kMaxClimbs = 16;
+
 // The longest path Linux accepts (PATH_MAX, its final NUL included): a
 // longer one names no file, whatever its names match, so it is joined as
 // written without a listing.
@@ -100,6 +107,8 @@ std::string ReferenceResolver::ResolvePath(std::string_view base,
     if (!name.empty() && name != ".") names.push_back(name);
     pos = slash + 1;
   }
+  alternatives_left_ = kMaxAlternatives;
+  climbs_left_ = kMaxClimbs;
   std::size_t joined = result.size();
   for (std::string_view name : names) joined += name.size() + 1;
   last_path_matched_ = true;
@@ -125,17 +134,28 @@ bool ReferenceResolver::Extend(std::string& result,
     if (!last) result += '/';
   };
   if (names[i] == "..") {
-    append(names[i]);
-    Listing* up = nullptr;
-    if (!last) {
-      // Back to the folder the matched name was found in (the kernel would
-      // go elsewhere only through a linked folder); a path that climbs above
-      // the folders resolved so far is listed as written.
-      up = (folder != nullptr && folder->parent != nullptr)
-               ? folder->parent
-               : FolderListing(result);
+    // A run of ".." passes through folders no name of the reference stands
+    // for: only the folder the run ends in needs a listing. Back in a folder
+    // a matched name was found in (the kernel would go elsewhere only
+    // through a linked folder) no listing is read at all; a climb above the
+    // folders resolved so far is listed as written.
+    Listing* up = folder;
+    std::size_t end = i;
+    for (; end < names.size() && names[end] == ".."; ++end) {
+      result += "..";
+      if (end + 1 < names.size()) result += '/';
+      up = up != nullptr ? up->parent : nullptr;
     }
-    return Extend(result, names, i + 1, up);
+    if (end == names.size()) return true;
+    if (up == nullptr) {
+      if (climbs_left_ == 0) {
+        AppendAsWritten(result, names, end);
+        return false;
+      }
+      --climbs_left_;
+      up = FolderListing(result);
+    }
+    return Extend(result, names, end, up);
   }
   // The names `names[i]` may stand for: the exact one first, then those
   // differing from it in letter case only.
@@ -163,6 +183,16 @@ bool ReferenceResolver::Extend(std::string& result,
   }
   const std::size_t mark = result.size();
   for (std::size_t k = 0; k < count; ++k) {
+    if (k > 0) {
+      // Each other letter case tried costs a descent of its own; a bounded
+      // number of them per reference keeps a tree of case-variant folders
+      // (a -> . beside A -> .) from making the search exponential.
+      if (alternatives_left_ == 0) {
+        if (k == 1) return false;  // the result holds the only attempt
+        break;
+      }
+      --alternatives_left_;
+    }
     result.resize(mark);
     append(candidates[k]);
     Listing* next =

@@ -34,7 +34,10 @@ class ReferenceResolver {
 
   // The on-disk form of `path` (already cleaned, "/"-separated), resolved
   // under `base` (a folder path ending in "/", or empty when `path` is
-  // absolute) name by name as ResolveReference describes.
+  // absolute) name by name as ResolveReference describes. The work is
+  // linear in the length of `path` whatever the folders hold: the
+  // letter-case variants tried and the climbs above the resolved folders
+  // that read a listing are bounded per call.
   std::string ResolvePath(std::string_view base, std::string_view path);
 
   // As Resolve, but for a link: a reference that names a folder gives the
@@ -82,6 +85,9 @@ class ReferenceResolver {
   std::vector<std::string_view> names_;  // scratch for ResolvePath
   std::size_t listings_read_ = 0;
   bool last_path_matched_ = false;
+  // What the reference being resolved may still spend (see the .cc).
+  std::size_t alternatives_left_ = 0;
+  std::size_t climbs_left_ = 0;
 };
 
 }  // namespace skeinly::scan

@@ -237,6 +237,39 @@ TEST_F(ResolveTest, HostileReferencesCostFewListings) {
   EXPECT_EQ(fs_.TotalListQueries(), 0);
 }
 
+TEST_F(ResolveTest, ClimbingAndCaseVariantFoldersCostListingsLinearInLength) {
+  // 1,300 "../" end in one folder: it alone is listed, not every one passed.
+  std::string climb;
+  for (int i = 0; i < 1300; ++i) climb += "../";
+  EXPECT_EQ(ResolveReference("/web", climb + "WEB/INDEX.HTM", fs_),
+            "/web/" + climb + "web/index.htm");
+  EXPECT_EQ(fs_.TotalListQueries(), 3);  // /web/, the climb's end, its web/
+
+  // Every folder under /loop holds "a" and "A", as two links a -> . and
+  // A -> . make it; a reference of many such names leads to no file.
+  class LoopFileSystem : public fakes::FakeFileSystem {
+   public:
+    std::optional<std::vector<std::string>> ListFolder(
+        const std::string&) override {
+      if (++listings > 100000) return std::nullopt;  // a runaway search
+      return std::vector<std::string>{"A", "a"};
+    }
+    int listings = 0;
+  };
+  auto listings_for = [](int depth) {
+    LoopFileSystem loop;
+    std::string reference;
+    for (int i = 0; i < depth; ++i) reference += "a/";
+    EXPECT_EQ(ResolveReference("/loop", reference + "nope.gif", loop),
+              "/loop/" + reference + "nope.gif");
+    EXPECT_LE(loop.listings, 100000) << "the search ran away at " << depth;
+    return loop.listings;
+  };
+  const int shallow = listings_for(30);
+  const int deep = listings_for(60);
+  EXPECT_LE(deep, 2 * shallow + 2) << shallow;
+}
+
 TEST(FileIsPresentTest, OnlyANonEmptyRegularFileIsPresent) {
   fakes::FakeFileSystem fs;
   fs.AddFile("/web/a.gif", "GIF");
