@@ -62,8 +62,9 @@ Config::Config(AppSettings& settings, platform::ProfileStore& store,
   setWindowTitle(QStringLiteral("Vantrel\u00AE Skeinly\u2122 Configuration"));
   setAccessibleName(windowTitle());
   const QSize design(TwipsToPixels(5640), TwipsToPixels(3420));
-  resize(design);
-  setMinimumSize(design);
+  // A fixed size like the other dialogs: larger, it would only show its
+  // controls in one corner.
+  setFixedSize(design);
 
   auto* panel = new QFrame(this);
   panel->setObjectName(QStringLiteral("VideoSoftElastic1"));
@@ -76,7 +77,8 @@ Config::Config(AppSettings& settings, platform::ProfileStore& store,
   done->setAccessibleName(QStringLiteral("Done"));
   done->setGeometry(TwipsRect(240, 2928, 5148, 348));
   done->setFont(LayoutFont(FontFace::kArial, 12, true));
-  done->setAutoDefault(false);
+  // Return in any box presses Done; Escape closes as the close box does.
+  done->setDefault(true);
   connect(done, &QPushButton::clicked, this, &Config::Done);
 
   // Unlike the other windows it opens at its designed place, not centred.

@@ -77,6 +77,30 @@ TEST_F(ConfigTest, OpensAtItsPlaceShowingTheSettings) {
   }
 }
 
+TEST_F(ConfigTest, FixedSizeReturnPressesDoneEscapeCloses) {
+  Config dialog(settings_, store_, picker_);
+  EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+  auto* done = dialog.findChild<QPushButton*>("VideoSoftElastic6");
+  ASSERT_NE(done, nullptr);
+  EXPECT_TRUE(done->isDefault());
+
+  dialog.show();
+  QLineEdit* browser = Box(dialog, "BrowserText");
+  browser->setText("escaped-browser");
+  QTest::keyClick(browser, Qt::Key_Escape);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(settings_.Browser, "old-browser");
+  EXPECT_TRUE(store_.writes().empty());
+
+  Config again(settings_, store_, picker_);
+  again.show();
+  Box(again, "BrowserText")->setText("new-browser");
+  QTest::keyClick(Box(again, "BrowserText"), Qt::Key_Return);
+  EXPECT_EQ(again.result(), QDialog::Accepted);
+  EXPECT_EQ(settings_.Browser, "new-browser");
+  EXPECT_EQ(store_.writes().size(), 1u);
+}
+
 TEST_F(ConfigTest, DoneStoresTheBoxesAndSavesAllEightFields) {
   Config dialog(settings_, store_, picker_);
   dialog.show();

@@ -74,6 +74,13 @@ TEST(GetParmsDialogTest, CancelAndEscapeGiveNothing) {
   escaped.show();
   QTest::keyClick(&escaped, Qt::Key_Escape);
   EXPECT_FALSE(escaped.Entries().has_value());
+
+  // Return in a box presses the default button, Okay.
+  GetParmsDialog returned(Defaults());
+  returned.show();
+  QTest::keyClick(returned.findChild<QLineEdit*>("txtUser"), Qt::Key_Return);
+  EXPECT_EQ(returned.result(), QDialog::Accepted);
+  EXPECT_TRUE(returned.Entries().has_value());
 }
 
 TEST(GetParmsDialogTest, ButtonPictureIsOptional) {
