@@ -63,6 +63,7 @@ void ImageView::SetPictureFile(const QString& path) {
       return;
     }
   }
+  setAccessibleName(QStringLiteral("Picture"));
   setAccessibleDescription(QString());
   resize(picture_size_);
   update();
@@ -71,7 +72,9 @@ void ImageView::SetPictureFile(const QString& path) {
 void ImageView::ShowMessage(const QString& line) {
   Clear();
   message_ = line;
-  setAccessibleDescription(line);
+  // The line is what the window shows: it is the name a screen reader reads.
+  setAccessibleName(line);
+  setAccessibleDescription(QStringLiteral("Picture"));
   resize(sizeHint());
   update();
 }

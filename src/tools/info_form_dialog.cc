@@ -80,15 +80,16 @@ void InfoForm::BuildControls() {
   for (QLabel* right : {html_doc_size_, images_size_, total_time_}) {
     right->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   }
-  AddCaption(QStringLiteral("HTML"), 432, frame);
-  AddCaption(QStringLiteral("Image(s)"), 816, frame);
-  AddCaption(QStringLiteral("Modem"), 1200, frame);
+  AddCaption(QStringLiteral("HTML"), 432, frame)->setBuddy(html_name_);
+  AddCaption(QStringLiteral("Image(s)"), 816, frame)->setBuddy(images_count_);
 
   auto* modem_panel = new QFrame(frame);
   modem_panel->setObjectName(QStringLiteral("ModemPanel"));
   modem_panel->setFrameShape(QFrame::Panel);
   modem_panel->setFrameShadow(QFrame::Sunken);
   modem_panel->setGeometry(platform::TwipsRect(1296, 1200, 2508, 348));
+  modem_panel->setAccessibleName(QStringLiteral("Modem rate"));
+  AddCaption(QStringLiteral("Modem"), 1200, frame)->setBuddy(modem_panel);
   struct Option {
     const char* caption;
     double x;
@@ -118,7 +119,10 @@ void InfoForm::BuildControls() {
     group->addButton(button, i);
     modem_options_[i] = button;
   }
-  connect(group, &QButtonGroup::idClicked, this, &InfoForm::ShowTime);
+  // Checked by a click, the keyboard or a screen reader's toggle alike.
+  connect(group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+    if (checked) ShowTime(id);
+  });
 }
 
 QLabel* InfoForm::AddPanel(const char* name, const char* spoken, double x,
@@ -126,7 +130,9 @@ QLabel* InfoForm::AddPanel(const char* name, const char* spoken, double x,
                            QWidget* parent) {
   auto* panel = new QLabel(parent);
   panel->setObjectName(QString::fromLatin1(name));
-  panel->setAccessibleName(QString::fromLatin1(spoken));
+  // A screen reader speaks the value as the panel's name (its text) and
+  // what it is as its description; a name set here would hide the value.
+  panel->setAccessibleDescription(QString::fromLatin1(spoken));
   panel->setFrameShape(QFrame::Panel);
   panel->setFrameShadow(QFrame::Sunken);
   panel->setFont(SansFont(QStringLiteral("Arial"), 7.8));
@@ -135,11 +141,12 @@ QLabel* InfoForm::AddPanel(const char* name, const char* spoken, double x,
   return panel;
 }
 
-void InfoForm::AddCaption(const QString& text, double y, QWidget* parent) {
+QLabel* InfoForm::AddCaption(const QString& text, double y, QWidget* parent) {
   auto* caption = new QLabel(text, parent);
   caption->setFont(SansFont(QStringLiteral("Arial"), 7.8, true));
   caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   caption->setGeometry(platform::TwipsRect(96, y, 1104, 348));
+  return caption;
 }
 
 void InfoForm::SelectModemOption(int index) {

@@ -32,7 +32,7 @@ class InfoForm : public CenteredDialog {
   void ShowTime(int option);
   QLabel* AddPanel(const char* name, const char* spoken, double x, double y,
                    double width, double height, QWidget* parent);
-  void AddCaption(const QString& text, double y, QWidget* parent);
+  QLabel* AddCaption(const QString& text, double y, QWidget* parent);
 
   InfoSizes sizes_;
   QLocale locale_;

@@ -108,6 +108,8 @@ void VovAdiz::DoImageAttributes() {
     state.size = tools::ReadPictureSize(PathText(entry.resolved_path));
   }
   image_info_panel_->setTitle(tools::AttributesCaption(state.size));
+  // The caption holds the picture's size: screen readers read it too.
+  image_info_panel_->setAccessibleName(image_info_panel_->title());
   image_text_->setPlainText(
       tools::DecodeDocumentText(scan_.alt_list[i], state.encoding));
   pix_list_->hide();

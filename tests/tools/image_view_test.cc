@@ -91,7 +91,11 @@ TEST_F(ImageViewTest, ShowsPicturesAndSaysWhyNot) {
     EXPECT_EQ(view.PictureHeight(), 0);
     EXPECT_FALSE(view.IsAnimated());
     EXPECT_FALSE(view.Message().contains('\n'));
+    // The line shown is the name a screen reader reads.
+    EXPECT_EQ(view.accessibleName(), failure.message);
   }
+  view.SetPictureFile(kImages + "anim.gif");
+  EXPECT_EQ(view.accessibleName(), QStringLiteral("Picture"));
 }
 
 TEST_F(ImageViewTest, ViewerClientAreaHoldsThePictureCentred) {

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTest>
@@ -14,12 +15,17 @@ QString Caption(const InfoForm& form, const char* name) {
   return label != nullptr ? label->text() : QStringLiteral("<missing>");
 }
 
-TEST(InfoFormTest, RateClicksChangeTheTimeButNotTheVerdict) {
+// A page of 30,000 bytes with two images of 6,000 bytes together.
+InfoSizes PageSizes() {
   InfoSizes sizes;
   sizes.document_size = 30000;
   sizes.images_total_size = 6000;
   sizes.images_count = 2;
-  InfoForm form(QStringLiteral("page.htm"), sizes,
+  return sizes;
+}
+
+TEST(InfoFormTest, RateClicksChangeTheTimeButNotTheVerdict) {
+  InfoForm form(QStringLiteral("page.htm"), PageSizes(),
                 QLocale(QLocale::English, QLocale::UnitedStates));
   form.show();
 
@@ -49,6 +55,38 @@ TEST(InfoFormTest, RateClicksChangeTheTimeButNotTheVerdict) {
     EXPECT_EQ(Caption(form, "TotalTime"), QString::fromLatin1(click.time));
     EXPECT_EQ(Caption(form, "Comments"), verdict);
   }
+}
+
+TEST(InfoFormTest, ValuesAreWhatScreenReadersReadAndFollowAnyCheck) {
+  InfoForm form(QStringLiteral("page.htm"), PageSizes(),
+                QLocale(QLocale::English, QLocale::UnitedStates));
+  const auto spoken = [&](const char* name, QAccessible::Text what) {
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(
+        form.findChild<QLabel*>(QString::fromLatin1(name)));
+    return node != nullptr ? node->text(what) : QStringLiteral("<missing>");
+  };
+  const struct {
+    const char* name;
+    const char* value;
+    const char* caption;
+  } panels[] = {
+      {"HTMLName", "  page.htm", "Document"},
+      {"HTMLDocSize", "30,000 bytes", "Document size"},
+      {"ImagesCount", "  2", "Images"},
+      {"ImagesSize", "6,000 bytes", "Images size"},
+      {"TotalTime", "10. secs", "Transfer time"},
+      {"Comments", "Great Performance, Good Work!", "Verdict"},
+  };
+  for (const auto& panel : panels) {
+    EXPECT_EQ(spoken(panel.name, QAccessible::Name), panel.value) << panel.name;
+    EXPECT_EQ(spoken(panel.name, QAccessible::Description), panel.caption)
+        << panel.name;
+  }
+  // A rate checked without a click (the keyboard's arrows, a screen
+  // reader's toggle) shows its time too.
+  form.findChild<QRadioButton*>(QStringLiteral("ModemOption(0)"))
+      ->setChecked(true);
+  EXPECT_EQ(Caption(form, "TotalTime"), QStringLiteral("30. secs"));
 }
 
 TEST(InfoFormTest, OpensAtTheFastestRateInTheUsersLocale) {

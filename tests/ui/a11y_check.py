@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Checks through AT-SPI that a screen reader finds the main window's buttons,
-lists and list entries, and reads the entries' status words.
+lists and list entries, and reads the entries' status words; and that it
+reads every figure of "WEB Info", also after a click on another rate.
 
     a11y_check.py HARNESS SITE_FOLDER
 
@@ -50,6 +51,88 @@ def all_nodes(root):
     return pyatspi.findAllDescendants(root, lambda node: True)
 
 
+INFO_TITLE = "Estimated Size/Time to WEB Recipient"
+
+
+def wait_for(find, timeout=10.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        found = find()
+        if found:
+            return found
+        time.sleep(0.1)
+    return find()
+
+
+def seconds_caption(total_bytes, rate):
+    """The transfer time as the window writes it: "0.16 secs", "10. secs"."""
+    hundredths = (total_bytes * 8 * 100 * 2 + rate) // (2 * rate)
+    fraction = ("%02d" % (hundredths % 100)).rstrip("0")
+    return "%d.%s secs" % (hundredths // 100, fraction)
+
+
+def verdict(total_bytes, rate):
+    seconds = total_bytes * 8 / rate
+    for limit, words in ((10, "Great Performance, Good Work!"),
+                         (20, "Adequate Performance, Try Harder!"),
+                         (30, "Mediocre Performance, Needs Work!")):
+        if seconds <= limit:
+            return words
+    return "Poor Performance, Redesign?"
+
+
+def check_info(app, buttons, site, failures):
+    """Opens WEB Info on index.htm and reads its figures by their captions."""
+    document = os.path.getsize(os.path.join(site, "index.htm"))
+    images = sum(os.path.getsize(os.path.join(site, "img", name))
+                 for name in ("paper.gif", "logo.gif"))  # gone.png counts 0
+    total = document + images
+    buttons[0].queryAction().doAction(0)
+    dialog = wait_for(lambda: [app.getChildAtIndex(i)
+                               for i in range(app.childCount)
+                               if app.getChildAtIndex(i) is not None and
+                               app.getChildAtIndex(i).name == INFO_TITLE])
+    if not dialog:
+        failures.append("WEB Info did not open")
+        return
+    nodes = all_nodes(dialog[0])
+
+    def spoken(description):
+        hits = [n for n in nodes if n.description == description]
+        return hits[0].name.strip() if hits else None
+
+    expected = [("Document", "index.htm"),
+                ("Document size", "%d bytes" % document),
+                ("Images", "3"),
+                ("Images size", "%d bytes" % images),
+                ("Transfer time", seconds_caption(total, 28800)),
+                ("Verdict", verdict(total, 28800))]
+    for description, value in expected:
+        got = spoken(description)
+        if got != value:
+            failures.append("WEB Info %s reads %r, expected %r"
+                            % (description, got, value))
+    labelled = [n for n in nodes if n.description == "Document"]
+    if labelled and label_of(labelled[0]) != "HTML":
+        failures.append("the document's name is not labelled by its caption")
+
+    slow = [n for n in nodes if n.getRoleName() == "radio button" and
+            n.name == "9600 bits per second"]
+    if not slow:
+        failures.append("no rate 9600 bits per second")
+        return
+    # A screen reader's first action on a radio button checks it without a
+    # click; the time must follow all the same.
+    slow[0].queryAction().doAction(0)
+    want = seconds_caption(total, 9600)
+    got = wait_for(lambda: spoken("Transfer time") == want and want)
+    if not got:
+        failures.append("after the 9600 click the time reads %r, expected %r"
+                        % (spoken("Transfer time"), want))
+    if spoken("Verdict") != verdict(total, 28800):
+        failures.append("the verdict changed with the rate")
+
+
 def main():
     harness, site = sys.argv[1], sys.argv[2]
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
@@ -95,6 +178,9 @@ def main():
                    if n.getRoleName() == "list item"]
             if got != ["about.htm", "Data.HTML", "index.htm"]:
                 failures.append("Files entries %r" % got)
+        info = named("push button", "WEB Info")
+        if info:
+            check_info(app, info, site, failures)
     finally:
         proc.terminate()
         proc.wait(timeout=10)

@@ -152,6 +152,8 @@ TEST_F(MainWindowToolsTest, AttributesSnapAndApplyRewriteTheTag) {
   EXPECT_TRUE(Panel()->isVisible());
   EXPECT_FALSE(Button(7)->isEnabled());
   EXPECT_EQ(Panel()->title(), QStringLiteral("  Image Attributes (40x120)"));
+  // What the caption shows, a screen reader reads.
+  EXPECT_EQ(Panel()->accessibleName(), Panel()->title());
   EXPECT_EQ(ImageText()->toPlainText(),
             QStringLiteral(R"(alt="Logo a > b" border=0 height=10 WIDTH=?)"));
 
