@@ -24,14 +24,13 @@ ScanResult ScanDocument(std::string_view folder_path,
                             editor1, fs);
 }
 
-ScanResult ScanLoadedDocument(std::string_view folder_path,
-                              const std::vector<std::string>& file_entries,
-                              std::string document_path, TextBuffer& editor1,
-                              platform::FileSystem& fs) {
+namespace {
+
+ScanResult Scan(PresenceCheck& check, std::string document_path,
+                TextBuffer& editor1) {
   ScanResult result;
   result.document_path = std::move(document_path);
   result.loaded = true;
-  PresenceCheck check(folder_path, file_entries, result.document_path, fs);
   const std::string_view text = editor1.WholeText();
   LinkLister links(text, check, result.links);
   ImageLister images(text, check, result.images, result.alt_list);
@@ -53,6 +52,25 @@ ScanResult ScanLoadedDocument(std::string_view folder_path,
   links.Flush();
   images.Flush();
   return result;
+}
+
+}  // namespace
+
+ScanResult ScanLoadedDocument(std::string_view folder_path,
+                              const std::vector<std::string>& file_entries,
+                              std::string document_path, TextBuffer& editor1,
+                              platform::FileSystem& fs) {
+  PresenceCheck check(folder_path, file_entries, document_path, fs);
+  return Scan(check, std::move(document_path), editor1);
+}
+
+ScanResult ScanLoadedDocument(std::string_view folder_path,
+                              const std::vector<std::string>& file_entries,
+                              std::string document_path, TextBuffer& editor1,
+                              platform::FileSystem& fs,
+                              ReferenceResolver& resolver) {
+  PresenceCheck check(folder_path, file_entries, document_path, fs, resolver);
+  return Scan(check, std::move(document_path), editor1);
 }
 
 }  // namespace skeinly::scan

@@ -8,6 +8,7 @@
 #include "platform/file_system.h"
 #include "scan/attribute_capture.h"
 #include "scan/picture_list.h"
+#include "scan/reference_resolver.h"
 #include "scan/text_buffer.h"
 
 namespace skeinly::scan {
@@ -53,6 +54,15 @@ ScanResult ScanLoadedDocument(std::string_view folder_path,
                               const std::vector<std::string>& file_entries,
                               std::string document_path, TextBuffer& editor1,
                               platform::FileSystem& fs);
+
+// The same scan resolving through `resolver`, which keeps the folder
+// listings it reads for the scans of further documents (a site check's
+// worker scans many documents with one); it must resolve through `fs`.
+ScanResult ScanLoadedDocument(std::string_view folder_path,
+                              const std::vector<std::string>& file_entries,
+                              std::string document_path, TextBuffer& editor1,
+                              platform::FileSystem& fs,
+                              ReferenceResolver& resolver);
 
 }  // namespace skeinly::scan
 

@@ -30,7 +30,8 @@ int HexValue(char c) {
   return -1;
 }
 
-// "%XX" becomes the byte XX; a "%" not followed by two hex digits stays.
+}  // namespace
+
 std::string PercentDecode(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -48,6 +49,8 @@ std::string PercentDecode(std::string_view text) {
   }
   return out;
 }
+
+namespace {
 
 // The value of the numeric character reference starting at text[at] ("&#"),
 // and its length through the ";"; nullopt when it is none or names a code

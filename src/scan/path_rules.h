@@ -49,6 +49,10 @@ std::optional<std::string> FileUrlPath(std::string_view reference);
 // so; a list entry keeps the text as the document writes it.
 std::string DecodeCharacterReferences(std::string_view reference);
 
+// The text with every "%XX" (two hex digits) turned into the byte XX; a "%"
+// not followed by two hex digits stays as it is.
+std::string PercentDecode(std::string_view text);
+
 // What a reference names, judged on its decoded text with white space at
 // both ends ignored.
 enum class ReferenceKind {

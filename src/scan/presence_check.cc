@@ -10,9 +10,27 @@ PresenceCheck::PresenceCheck(std::string_view folder_path,
                              std::string_view document_path,
                              platform::FileSystem& fs)
     : fs_(fs),
-      resolver_(fs),
+      own_resolver_(std::make_unique<ReferenceResolver>(fs)),
+      resolver_(*own_resolver_),
       folder_(DocumentFolder(folder_path)),
       document_path_(document_path) {
+  ListFileEntries(file_entries);
+}
+
+PresenceCheck::PresenceCheck(std::string_view folder_path,
+                             const std::vector<std::string>& file_entries,
+                             std::string_view document_path,
+                             platform::FileSystem& fs,
+                             ReferenceResolver& resolver)
+    : fs_(fs),
+      resolver_(resolver),
+      folder_(DocumentFolder(folder_path)),
+      document_path_(document_path) {
+  ListFileEntries(file_entries);
+}
+
+void PresenceCheck::ListFileEntries(
+    const std::vector<std::string>& file_entries) {
   file_list_.reserve(file_entries.size());
   for (const std::string& name : file_entries) {
     file_list_.try_emplace(FoldedName(name), name);

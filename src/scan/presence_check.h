@@ -1,6 +1,7 @@
 #ifndef SKEINLY_SCAN_PRESENCE_CHECK_H_
 #define SKEINLY_SCAN_PRESENCE_CHECK_H_
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -26,6 +27,13 @@ class PresenceCheck {
   PresenceCheck(std::string_view folder_path,
                 const std::vector<std::string>& file_entries,
                 std::string_view document_path, platform::FileSystem& fs);
+  // The same check resolving through `resolver`, whose listings are shared
+  // with the scans of other documents (one site check lists each folder
+  // once); it must resolve through `fs` and outlive the check.
+  PresenceCheck(std::string_view folder_path,
+                const std::vector<std::string>& file_entries,
+                std::string_view document_path, platform::FileSystem& fs,
+                ReferenceResolver& resolver);
 
   // A link: NoURL when not local; else Found or NotFound. A bare name the
   // file list shows is Found without a disk query. A link to a folder is
@@ -40,9 +48,11 @@ class PresenceCheck {
 
  private:
   Verdict Local(std::string_view reference, bool is_link);
+  void ListFileEntries(const std::vector<std::string>& file_entries);
 
   platform::FileSystem& fs_;
-  ReferenceResolver resolver_;
+  std::unique_ptr<ReferenceResolver> own_resolver_;
+  ReferenceResolver& resolver_;
   std::string folder_;  // DocumentFolder of the folder path
   // The file list's names by their ASCII-folded form (first one wins) and
   // by themselves.

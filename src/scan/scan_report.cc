@@ -146,6 +146,16 @@ void AppendTableRows(std::string& out, const char* title,
 
 }  // namespace
 
+std::string JsonString(std::string_view bytes) {
+  std::string out;
+  AppendJsonString(out, bytes);
+  return out;
+}
+
+std::string TerminalSafeText(std::string_view bytes) {
+  return TerminalText(bytes);
+}
+
 std::string Utf8FromBytes(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());

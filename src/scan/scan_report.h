@@ -14,6 +14,14 @@ namespace skeinly::scan {
 // and nothing is ever dropped).
 std::string Utf8FromBytes(std::string_view bytes);
 
+// The bytes as one JSON string, quotes included (as Utf8FromBytes reads
+// them; control characters escaped).
+std::string JsonString(std::string_view bytes);
+
+// The bytes as Utf8FromBytes reads them, every control character (C0, DEL,
+// C1) written as \xHH, so that printing them cannot drive a terminal.
+std::string TerminalSafeText(std::string_view bytes);
+
 // One JSON object: {"document": PATH, "links": [{"reference": R, "status": S}],
 // "images": [{"reference": R, "status": S, "attributes": A}]}, lists in list
 // order, S one of "Found", "NotFound", "NoURL"; ends with a newline. With

@@ -1,5 +1,7 @@
 // skeinly-scan: checks one document's links and images from the command
-// line, with the same scan and verdicts as the main window.
+// line, with the same scan and verdicts as the main window, or with --site
+// every document of a site folder at once.
+#include <QCoreApplication>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -16,6 +18,7 @@
 #include "app/app_settings_remote.h"
 #include "platform/curl_remote_checker.h"
 #include "platform/file_system.h"
+#include "platform/folder_reader.h"
 #include "platform/profile_file.h"
 #include "scan/ascii.h"
 #include "scan/document_scan.h"
@@ -23,6 +26,8 @@
 #include "scan/remote_verdicts.h"
 #include "scan/scan_report.h"
 #include "scan/text_buffer.h"
+#include "site/site_check.h"
+#include "site/site_report.h"
 
 namespace {
 
@@ -32,20 +37,46 @@ constexpr int kUsageOrReadError = 2;
 
 constexpr char kUsage[] =
     "usage: skeinly-scan [--json] [--remote] [--folder DIR] FILE\n"
+    "       skeinly-scan --site DIR [--json | --csv] [--html FILE] [--jobs N]\n"
     "Lists every distinct link and image of the HTML document FILE with its\n"
     "status (Found, NotFound, NoURL), judged against DIR (default: FILE's\n"
     "folder). With --remote, each distinct http and https reference is also\n"
     "asked once over the network, with the limits of the settings file's\n"
     "[RemoteChecks] section. Exit status: 0 when every local reference is\n"
     "found (and, with --remote, no remote one is broken), 1 when some is\n"
-    "missing or broken, 2 on a usage or read error.\n";
+    "missing or broken, 2 on a usage or read error.\n"
+    "With --site, checks every document (*.ht*) under DIR and its subfolders\n"
+    "and reports what is broken: missing files and anchors, folders without\n"
+    "an index page, empty targets, references that work only on this disk or\n"
+    "leave the site, images without ALT or size, orphans, page weights.\n"
+    "--json and --csv choose the report's form, --html also writes a\n"
+    "self-contained HTML report to FILE, --jobs sets how many documents are\n"
+    "read at once (default: the cores available). Exit status: 0 when nothing\n"
+    "is missing, 1 when a file, anchor or index page is missing or a target\n"
+    "is empty, 2 when the site cannot be read.\n";
 
 struct Options {
   bool json = false;
   bool remote = false;
+  bool csv = false;
   std::string folder;
   std::string file;
+  std::string site;
+  std::string html;
+  int jobs = 0;
 };
+
+// A positive count, or nullopt.
+std::optional<int> ParseJobs(std::string_view text) {
+  if (text.empty() || text.size() > 4) return std::nullopt;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value <= 0) return std::nullopt;
+  return value;
+}
 
 std::optional<Options> ParseArguments(int argc, char** argv) {
   Options options;
@@ -59,6 +90,22 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
       options.json = true;
     } else if (!only_operands && arg == "--remote") {
       options.remote = true;
+    } else if (!only_operands && arg == "--csv") {
+      options.csv = true;
+    } else if (!only_operands &&
+               (arg == "--site" || arg == "--html" || arg == "--jobs")) {
+      if (i + 1 >= argc) return std::nullopt;
+      std::string value = argv[++i];
+      if (value.empty()) return std::nullopt;
+      if (arg == "--site") {
+        options.site = value;
+      } else if (arg == "--html") {
+        options.html = value;
+      } else if (std::optional<int> jobs = ParseJobs(value)) {
+        options.jobs = *jobs;
+      } else {
+        return std::nullopt;
+      }
     } else if (!only_operands && arg == "--folder") {
       if (i + 1 >= argc) return std::nullopt;
       options.folder = argv[++i];
@@ -72,6 +119,16 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     } else {
       return std::nullopt;
     }
+  }
+  if (!options.site.empty()) {
+    if (have_file || !options.folder.empty() || options.remote ||
+        (options.json && options.csv)) {
+      return std::nullopt;
+    }
+    return options;
+  }
+  if (options.csv || !options.html.empty() || options.jobs != 0) {
+    return std::nullopt;
   }
   if (!have_file || options.file.empty()) return std::nullopt;
   return options;
@@ -150,6 +207,46 @@ bool WriteOut(const std::string& text) {
          std::fflush(stdout) == 0;
 }
 
+// The whole-site check: the report on standard output, the HTML report
+// to its file; a progress line on standard error when that is a terminal.
+int CheckSite(const Options& options) {
+  skeinly::platform::FileSystem& fs = skeinly::platform::RealFileSystem();
+  skeinly::site::SiteCheckOptions check_options;
+  check_options.site_folder = options.site;
+  check_options.jobs = options.jobs;
+  skeinly::site::SiteCheck check(check_options, fs,
+                                 skeinly::platform::RealFolderReader());
+  const bool terminal = ::isatty(STDERR_FILENO) == 1;
+  std::atomic<bool> cancel{false};
+  skeinly::site::SiteReport report =
+      check.Run(cancel, [&](const skeinly::site::SiteProgress& progress) {
+        if (!terminal || progress.documents_total == 0) return;
+        std::fprintf(stderr, "\r%zu of %zu documents", progress.documents_done,
+                     progress.documents_total);
+      });
+  if (terminal) std::fputs("\r\033[K", stderr);
+  if (!report.readable) {
+    std::fprintf(stderr, "skeinly-scan: cannot read the folder %s\n",
+                 options.site.c_str());
+    return kUsageOrReadError;
+  }
+  if (!options.html.empty() &&
+      !fs.WriteFile(options.html, skeinly::site::HtmlSiteReport(report))) {
+    std::fprintf(stderr, "skeinly-scan: cannot write %s\n",
+                 options.html.c_str());
+    return kUsageOrReadError;
+  }
+  std::string text = options.json  ? skeinly::site::JsonSiteReport(report)
+                     : options.csv ? skeinly::site::CsvSiteReport(report)
+                                   : skeinly::site::ReadableSiteReport(report);
+  if (!WriteOut(text)) {
+    std::fprintf(stderr, "skeinly-scan: cannot write the report: %s\n",
+                 std::strerror(errno));
+    return kUsageOrReadError;
+  }
+  return report.AnyMissing() ? kSomeMissing : kAllFound;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -157,6 +254,12 @@ int main(int argc, char** argv) {
   if (!options) {
     std::fputs(kUsage, stderr);
     return kUsageOrReadError;
+  }
+  if (!options->site.empty()) {
+    // Picture formats beyond the built-in ones are read through Qt's
+    // plugins, which want an application object.
+    QCoreApplication application(argc, argv);
+    return CheckSite(*options);
   }
   if (options->folder.empty()) options->folder = FolderOf(options->file);
 

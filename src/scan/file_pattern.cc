@@ -1,8 +1,8 @@
-#include "ui/file_pattern.h"
+#include "scan/file_pattern.h"
 
 #include <cstddef>
 
-namespace skeinly::ui {
+namespace skeinly::scan {
 namespace {
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
@@ -50,4 +50,4 @@ bool NameLessIgnoringCase(std::string_view a, std::string_view b) {
   return a < b;
 }
 
-}  // namespace skeinly::ui
+}  // namespace skeinly::scan

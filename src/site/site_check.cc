@@ -1,0 +1,1063 @@
+#include "site/site_check.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "platform/available_cores.h"
+#include "platform/folder_identity.h"
+#include "scan/anchor_finder.h"
+#include "scan/ascii.h"
+#include "scan/attribute_capture.h"
+#include "scan/document_scan.h"
+#include "scan/file_pattern.h"
+#include "scan/path_rules.h"
+#include "scan/reference_resolver.h"
+#include "scan/reference_walk.h"
+#include "scan/tag_walk.h"
+#include "scan/text_buffer.h"
+#include "site/site_walk.h"
+#include "tools/estimate.h"
+#include "tools/picture_size.h"
+
+namespace skeinly::site {
+
+namespace {
+
+constexpr int kWeightRate = 28800;  // bit/s, the estimate's default modem
+constexpr auto kProgressInterval = std::chrono::milliseconds(30);
+constexpr std::size_t kShards = 64;
+
+std::uint64_t HashText(std::string_view text) {
+  return std::hash<std::string_view>{}(text);
+}
+
+// The file queries of one worker: lengths are asked of the disk once per
+// path for the whole check and shared by all workers; the rest is passed on.
+class SharedLengths {
+ public:
+  explicit SharedLengths(platform::FileSystem& base) : base_(base) {}
+
+  std::optional<std::uint64_t> Length(const std::string& path) {
+    Shard& shard = shards_[HashText(path) % kShards];
+    {
+      std::lock_guard<std::mutex> lock(shard.mutex);
+      auto known = shard.lengths.find(path);
+      if (known != shard.lengths.end()) return known->second;
+    }
+    std::optional<std::uint64_t> length = base_.FileLength(path);
+    std::lock_guard<std::mutex> lock(shard.mutex);
+    shard.lengths.emplace(path, length);
+    return length;
+  }
+
+  platform::FileSystem& base() { return base_; }
+
+ private:
+  struct Shard {
+    std::mutex mutex;
+    std::unordered_map<std::string, std::optional<std::uint64_t>> lengths;
+  };
+  platform::FileSystem& base_;
+  std::array<Shard, kShards> shards_;
+};
+
+class WorkerFileSystem final : public platform::FileSystem {
+ public:
+  explicit WorkerFileSystem(SharedLengths& lengths) : lengths_(lengths) {}
+  std::optional<std::uint64_t> FileLength(const std::string& path) override {
+    return lengths_.Length(path);
+  }
+  std::optional<std::vector<std::string>> ListFolder(
+      const std::string& path) override {
+    return lengths_.base().ListFolder(path);
+  }
+  std::optional<platform::FileStamp> Stamp(const std::string& path) override {
+    return lengths_.base().Stamp(path);
+  }
+  std::optional<std::string> ReadFile(const std::string& path) override {
+    return lengths_.base().ReadFile(path);
+  }
+  bool WriteFile(const std::string&, std::string_view) override {
+    return false;  // a check writes nothing
+  }
+
+ private:
+  SharedLengths& lengths_;
+};
+
+// Every distinct target path (normalized) of the site's references, by a
+// number, with what the disk said of it at the check.
+class TargetTable {
+ public:
+  struct Target {
+    std::string path;
+    std::optional<std::uint64_t> length;
+    bool picture_read = false;
+    std::optional<tools::PictureSize> picture;
+  };
+
+  // The number of `path`; `is_new` tells the first caller.
+  std::uint32_t Intern(std::string_view path, bool& is_new) {
+    const std::size_t s = HashText(path) % kShards;
+    Shard& shard = shards_[s];
+    std::lock_guard<std::mutex> lock(shard.mutex);
+    auto [it, inserted] = shard.ids.try_emplace(
+        std::string(path), static_cast<std::uint32_t>(shard.targets.size()));
+    if (inserted)
+      shard.targets.push_back(Target{std::string(path), {}, {}, {}});
+    is_new = inserted;
+    return static_cast<std::uint32_t>(it->second * kShards + s);
+  }
+
+  std::optional<std::uint32_t> Find(std::string_view path) {
+    const std::size_t s = HashText(path) % kShards;
+    Shard& shard = shards_[s];
+    std::lock_guard<std::mutex> lock(shard.mutex);
+    auto it = shard.ids.find(std::string(path));
+    if (it == shard.ids.end()) return std::nullopt;
+    return static_cast<std::uint32_t>(it->second * kShards + s);
+  }
+
+  // Runs `f(target)` under the target's lock.
+  template <typename F>
+  auto With(std::uint32_t id, F&& f) {
+    Shard& shard = shards_[id % kShards];
+    std::lock_guard<std::mutex> lock(shard.mutex);
+    return f(shard.targets[id / kShards]);
+  }
+
+  // Every id; only while no worker runs.
+  std::vector<std::uint32_t> AllIds() const {
+    std::vector<std::uint32_t> ids;
+    for (std::size_t s = 0; s < kShards; ++s) {
+      for (std::size_t i = 0; i < shards_[s].targets.size(); ++i) {
+        ids.push_back(static_cast<std::uint32_t>(i * kShards + s));
+      }
+    }
+    return ids;
+  }
+
+ private:
+  struct Shard {
+    std::mutex mutex;
+    std::unordered_map<std::string, std::uint32_t> ids;
+    std::vector<Target> targets;
+  };
+  std::array<Shard, kShards> shards_;
+};
+
+struct RawFinding {
+  FindingKind kind;
+  std::string subject;
+  std::string advice;
+  std::uint32_t line = 0;
+  std::uint32_t column = 0;
+  std::string reference;
+};
+
+struct FragmentReference {
+  std::uint32_t target = 0;
+  std::string fragment;
+  std::string subject;  // the target as the report names it
+  std::uint32_t line = 0;
+  std::uint32_t column = 0;
+  std::string reference;
+};
+
+struct DocumentRecord {
+  std::size_t folder = 0;  // index into the tree's folders
+  std::string name;
+  std::string relative;
+  std::uint32_t self = 0;
+  std::optional<platform::FileStamp> stamp;
+  bool loaded = false;
+  std::vector<RawFinding> findings;
+  std::vector<std::string> anchors;
+  std::vector<FragmentReference> fragments;
+  std::vector<std::uint32_t> found_targets;  // other files it leads to
+  std::vector<std::uint32_t> all_targets;    // every local target
+  PageWeight weight;
+};
+
+// Line and column of offsets visited in increasing order, in one pass.
+class LineCounter {
+ public:
+  explicit LineCounter(std::string_view text) : text_(text) {}
+  void MoveTo(std::size_t offset) {
+    offset = std::min(offset, text_.size());
+    if (offset < at_) {  // out of order: count from the start again
+      at_ = 0;
+      line_ = 1;
+      column_ = 1;
+    }
+    for (; at_ < offset; ++at_) {
+      unsigned char c = static_cast<unsigned char>(text_[at_]);
+      if (c == '\n') {
+        ++line_;
+        column_ = 1;
+      } else if ((c & 0xC0) != 0x80) {
+        ++column_;
+      }
+    }
+  }
+  std::uint32_t line() const { return line_; }
+  std::uint32_t column() const { return column_; }
+
+ private:
+  std::string_view text_;
+  std::size_t at_ = 0;
+  std::uint32_t line_ = 1;
+  std::uint32_t column_ = 1;
+};
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return c >= '0' && c <= '9';
+  });
+}
+
+// The attributes of an image tag's own text (after the reference): for
+// each of ALT, HEIGHT and WIDTH whether it is written and its value.
+struct ImageAttributes {
+  bool alt = false;
+  std::optional<std::string> height;
+  std::optional<std::string> width;
+};
+
+ImageAttributes ReadImageAttributes(std::string_view text,
+                                    std::size_t match_end) {
+  ImageAttributes out;
+  std::optional<scan::AttributeRange> range =
+      scan::FindAttributeRange(text, match_end);
+  if (!range) return out;
+  std::string_view a = text.substr(range->begin, range->end - range->begin);
+  std::size_t i = 0;
+  while (i < a.size()) {
+    if (scan::IsAsciiSpace(a[i]) || a[i] == '/' || a[i] == '=') {
+      ++i;
+      continue;
+    }
+    std::size_t start = i;
+    while (i < a.size() && !scan::IsAsciiSpace(a[i]) && a[i] != '=' &&
+           a[i] != '/') {
+      ++i;
+    }
+    std::string_view name = a.substr(start, i - start);
+    std::size_t j = i;
+    while (j < a.size() && scan::IsAsciiSpace(a[j])) ++j;
+    std::string value;
+    if (j < a.size() && a[j] == '=') {
+      ++j;
+      while (j < a.size() && scan::IsAsciiSpace(a[j])) ++j;
+      if (j < a.size() && (a[j] == '"' || a[j] == '\'')) {
+        std::size_t close = a.find(a[j], j + 1);
+        if (close == std::string_view::npos) close = a.size();
+        value = std::string(a.substr(j + 1, close - j - 1));
+        i = std::min(close + 1, a.size());
+      } else {
+        std::size_t v = j;
+        while (j < a.size() && !scan::IsAsciiSpace(a[j])) ++j;
+        value = std::string(a.substr(v, j - v));
+        i = j;
+      }
+    }
+    value = std::string(scan::TrimAsciiSpace(value));
+    if (scan::EqualsIgnoringCase(name, "alt")) out.alt = true;
+    if (scan::EqualsIgnoringCase(name, "height") && !out.height) {
+      out.height = value;
+    }
+    if (scan::EqualsIgnoringCase(name, "width") && !out.width) {
+      out.width = value;
+    }
+  }
+  return out;
+}
+
+// The names of a "/"-separated path, without empty names and ".".
+std::vector<std::string_view> Names(std::string_view path) {
+  std::vector<std::string_view> names;
+  std::size_t pos = 0;
+  while (pos <= path.size()) {
+    std::size_t slash = std::min(path.find('/', pos), path.size());
+    std::string_view name = path.substr(pos, slash - pos);
+    if (!name.empty() && name != ".") names.push_back(name);
+    pos = slash + 1;
+  }
+  return names;
+}
+
+// A name as a reference writes it: blanks, "%", "#" and "?" escaped.
+std::string EscapeName(std::string_view name) {
+  std::string out;
+  for (char c : name) {
+    if (c == ' ' || c == '%' || c == '#' || c == '?') {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      out += '%';
+      out += kHex[static_cast<unsigned char>(c) >> 4];
+      out += kHex[static_cast<unsigned char>(c) & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// For a Found local reference: the spelling that works on every server when
+// it was found only by ignoring letter case or through a "\"; nullopt when
+// it works as written.
+std::optional<std::string> PortableSpelling(std::string_view reference,
+                                            std::string_view folder,
+                                            const std::string& resolved) {
+  std::string_view text = scan::TrimAsciiSpace(reference);
+  std::string_view path_part = text.substr(0, text.find_first_of("#?"));
+  std::string_view rest = text.substr(path_part.size());
+  std::optional<std::string> file_path = scan::FileUrlPath(reference);
+  std::string written = file_path ? *file_path : scan::PresencePath(reference);
+  std::string_view base = file_path ? std::string_view("/") : folder;
+  if (!std::string_view(resolved).starts_with(base)) return std::nullopt;
+  std::vector<std::string_view> want = Names(written);
+  std::vector<std::string_view> have =
+      Names(std::string_view(resolved).substr(base.size()));
+  const bool backslash = path_part.find('\\') != std::string_view::npos;
+  bool case_only = false;
+  if (want.size() == have.size()) {
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      if (want[i] != have[i]) case_only = true;
+    }
+  }
+  if (!backslash && !case_only) return std::nullopt;
+  std::string spelling;
+  if (file_path) spelling = "file://";
+  for (std::size_t i = 0; i < have.size(); ++i) {
+    if (i > 0 || file_path) spelling += '/';
+    spelling += EscapeName(have[i]);
+  }
+  if (written.ends_with('/')) spelling += '/';
+  spelling += rest;
+  return spelling;
+}
+
+bool HasIndexDocument(const std::string& folder, platform::FileSystem& fs) {
+  std::optional<std::vector<std::string>> names = fs.ListFolder(folder);
+  if (!names) return false;
+  for (const std::string& name : *names) {
+    if (name == "index.html" || name == "index.htm" || name == "default.htm" ||
+        name == "default.html") {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::optional<tools::PictureSize> ReadPicture(const std::string& path) {
+  return tools::ReadPictureSize(
+      QFile::decodeName(QByteArray(path.data(), qsizetype(path.size()))));
+}
+
+}  // namespace
+
+std::string NormalizePath(std::string_view path) {
+  const bool absolute = path.starts_with('/');
+  std::vector<std::string_view> out;
+  for (std::string_view name : Names(path)) {
+    if (name == "..") {
+      if (!out.empty() && out.back() != "..") {
+        out.pop_back();
+      } else if (!absolute) {
+        out.push_back(name);
+      }
+    } else {
+      out.push_back(name);
+    }
+  }
+  std::string result = absolute ? "/" : "";
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (i > 0) result += '/';
+    result += out[i];
+  }
+  if (result.empty()) result = ".";
+  return result;
+}
+
+struct SiteCheck::State {
+  std::string root;  // absolute, normalized, ending in "/"
+  SiteTree tree;
+  std::vector<DocumentRecord> documents;
+  TargetTable targets;
+  bool complete = false;
+};
+
+namespace {
+
+// Scans documents on worker threads; everything a worker writes is its own
+// record, the shared length cache or the target table.
+class DocumentScanner {
+ public:
+  DocumentScanner(const std::string& root, const SiteTree& tree,
+                  TargetTable& targets, SharedLengths& lengths)
+      : root_(root), tree_(tree), targets_(targets), lengths_(lengths) {}
+
+  void Scan(DocumentRecord& record, scan::TextBuffer& editor1,
+            platform::FileSystem& fs, scan::ReferenceResolver& resolver) {
+    const SiteFolder& folder = tree_.folders[record.folder];
+    const std::string path = folder.path + record.name;
+    record.findings.clear();
+    record.anchors.clear();
+    record.fragments.clear();
+    record.found_targets.clear();
+    record.all_targets.clear();
+    record.weight = PageWeight{};
+    record.weight.document = record.relative;
+    bool is_new = false;
+    record.self = targets_.Intern(NormalizePath(path), is_new);
+    record.stamp = fs.Stamp(path);
+    if (is_new) {
+      std::optional<std::uint64_t> length;
+      if (record.stamp) length = record.stamp->size;
+      targets_.With(record.self, [&](TargetTable::Target& t) {
+        t.length = length;
+        return 0;
+      });
+    }
+    record.loaded = editor1.LoadFile(path);
+    if (!record.loaded) {
+      record.findings.push_back({FindingKind::kUnreadable,
+                                 record.relative,
+                                 "the document cannot be read",
+                                 0,
+                                 0,
+                                 {}});
+      return;
+    }
+    scan::ScanResult result = scan::ScanLoadedDocument(
+        folder.path, folder.documents, path, editor1, fs, resolver);
+    const std::string_view text = editor1.WholeText();
+    record.anchors = scan::FindAnchors(text);
+
+    std::vector<EntryInfo> links = Analyse(record, folder, result.links, fs,
+                                           /*images=*/false);
+    std::vector<EntryInfo> images = Analyse(record, folder, result.images, fs,
+                                            /*images=*/true);
+    std::unordered_map<std::string_view, std::size_t> link_index;
+    std::unordered_map<std::string_view, std::size_t> image_index;
+    for (std::size_t i = 0; i < result.links.Entries().size(); ++i) {
+      link_index.emplace(result.links.Entries()[i].text, i);
+    }
+    for (std::size_t i = 0; i < result.images.Entries().size(); ++i) {
+      image_index.emplace(result.images.Entries()[i].text, i);
+    }
+
+    // Every occurrence, in text order, with its place.
+    LineCounter lines(text);
+    scan::ReferenceWalk link_walk(text);
+    scan::ReferenceWalk image_walk(text);
+    scan::WalkTwoTargets(
+        text, scan::kLinkTarget, scan::kImageTarget,
+        [&](std::size_t match_end) {
+          auto reference = link_walk.ReferenceAt(match_end);
+          if (!reference) return;
+          auto at = link_index.find(*reference);
+          if (at == link_index.end()) return;
+          lines.MoveTo(match_end);
+          Place(record, links[at->second], *reference, lines);
+        },
+        [&](std::size_t match_end) {
+          auto reference = image_walk.ReferenceAt(match_end);
+          if (!reference) return;
+          auto at = image_index.find(*reference);
+          if (at == image_index.end()) return;
+          lines.MoveTo(match_end);
+          Place(record, images[at->second], *reference, lines);
+          CheckImageTag(record, images[at->second], result.images, at->second,
+                        text, match_end, *reference, lines);
+        });
+    const std::size_t background =
+        scan::FindIgnoringCase(text, scan::kBackgroundTarget);
+    if (background != std::string_view::npos) {
+      const std::size_t match_end = background + scan::kBackgroundTarget.size();
+      scan::ReferenceWalk walk(text);
+      auto reference = walk.ReferenceAt(match_end);
+      auto at = reference ? image_index.find(*reference) : image_index.end();
+      if (at != image_index.end()) {
+        LineCounter own(text);
+        own.MoveTo(match_end);
+        Place(record, images[at->second], *reference, own);
+      }
+    }
+
+    // The weight, as the estimate measures it: the document and every
+    // listed image that names a file.
+    record.weight.document_bytes = static_cast<std::int64_t>(text.size());
+    record.weight.images_count = result.images.ListCount();
+    for (const auto& entry : result.images.Entries()) {
+      if (scan::ClassifyReference(entry.text) != scan::ReferenceKind::kFile) {
+        continue;
+      }
+      if (auto length = fs.FileLength(entry.resolved_path)) {
+        record.weight.images_bytes += static_cast<std::int64_t>(*length);
+      }
+    }
+    record.weight.transfer_time =
+        tools::TransferTime(record.weight.TotalBytes(), kWeightRate);
+  }
+
+ private:
+  // What one distinct reference of the document gives, found once and
+  // placed at each of its occurrences.
+  struct EntryInfo {
+    std::vector<std::pair<FindingKind, std::pair<std::string, std::string>>>
+        findings;  // kind, subject, advice
+    std::optional<std::uint32_t> fragment_target;
+    std::string fragment;
+    std::string fragment_subject;
+    std::optional<std::uint32_t> target;
+    std::string subject;
+    bool found = false;
+  };
+
+  // The path as the report names it: relative to the site when inside.
+  std::string Subject(const std::string& normalized) const {
+    if (normalized.size() >= root_.size() &&
+        std::string_view(normalized).starts_with(root_)) {
+      return normalized.substr(root_.size());
+    }
+    if (normalized + "/" == root_) return ".";
+    return normalized;
+  }
+
+  std::vector<EntryInfo> Analyse(DocumentRecord& record,
+                                 const SiteFolder& folder,
+                                 const scan::PictureList& list,
+                                 platform::FileSystem& fs, bool images) {
+    std::vector<EntryInfo> infos(list.Entries().size());
+    for (std::size_t i = 0; i < infos.size(); ++i) {
+      const scan::PictureList::Entry& entry = list.Entries()[i];
+      EntryInfo& info = infos[i];
+      const scan::ReferenceKind kind = scan::ClassifyReference(entry.text);
+      if (kind == scan::ReferenceKind::kRemote) {
+        info.findings.push_back(
+            {FindingKind::kRemoteNotChecked,
+             {std::string(scan::TrimAsciiSpace(entry.text)), {}}});
+        continue;
+      }
+      if (kind == scan::ReferenceKind::kSameDocument) {
+        std::string fragment = scan::ReferenceFragment(entry.text);
+        if (!images && !scan::FragmentNeedsNoAnchor(fragment)) {
+          info.fragment_target = record.self;
+          info.fragment = std::move(fragment);
+          info.fragment_subject = record.relative;
+        }
+        continue;
+      }
+      const std::string normalized = NormalizePath(entry.resolved_path);
+      bool is_new = false;
+      info.target = targets_.Intern(normalized, is_new);
+      if (is_new) {
+        std::optional<std::uint64_t> length = fs.FileLength(normalized);
+        targets_.With(*info.target, [&](TargetTable::Target& t) {
+          t.length = length;
+          return 0;
+        });
+      }
+      record.all_targets.push_back(*info.target);
+      info.subject = Subject(normalized);
+      const std::string here = folder.path;
+      if (entry.status == scan::LinkStatus::Found) {
+        info.found = true;
+        if (*info.target != record.self) {
+          record.found_targets.push_back(*info.target);
+        }
+        // A name the file list shows is Found without a disk query, so an
+        // empty one is told here.
+        if (fs.FileLength(entry.resolved_path) == std::uint64_t{0}) {
+          info.findings.push_back(
+              {FindingKind::kEmptyTarget, {info.subject, "the file is empty"}});
+        }
+        if (auto spelling =
+                PortableSpelling(entry.text, here, entry.resolved_path)) {
+          info.findings.push_back({FindingKind::kWorksOnlyHere,
+                                   {info.subject, "write it as " + *spelling}});
+        }
+        std::string fragment = scan::ReferenceFragment(entry.text);
+        if (!images && !scan::FragmentNeedsNoAnchor(fragment) &&
+            IsDocumentName(normalized.substr(normalized.rfind('/') + 1))) {
+          info.fragment_target = info.target;
+          info.fragment = std::move(fragment);
+          info.fragment_subject = info.subject;
+        }
+      } else {
+        std::optional<std::uint64_t> length =
+            fs.FileLength(entry.resolved_path);
+        if (length && *length == 0) {
+          info.findings.push_back(
+              {FindingKind::kEmptyTarget, {info.subject, "the file is empty"}});
+        } else if (platform::IdentifyFolder(entry.resolved_path)) {
+          if (!HasIndexDocument(scan::DocumentFolder(entry.resolved_path),
+                                lengths_.base())) {
+            info.findings.push_back(
+                {FindingKind::kFolderWithoutIndex,
+                 {info.subject,
+                  "the folder holds no index.html, index.htm, default.htm or "
+                  "default.html"}});
+          }
+        } else {
+          info.findings.push_back(
+              {FindingKind::kMissingFile, {info.subject, "no such file"}});
+        }
+      }
+      if (!std::string_view(normalized + "/").starts_with(root_)) {
+        info.findings.push_back(
+            {FindingKind::kLeavesSite,
+             {info.subject,
+              "it lies outside the site folder: copy it into the site"}});
+      }
+    }
+    return infos;
+  }
+
+  void Place(DocumentRecord& record, const EntryInfo& info,
+             std::string_view reference, const LineCounter& lines) {
+    for (const auto& [kind, text] : info.findings) {
+      record.findings.push_back({kind, text.first, text.second, lines.line(),
+                                 lines.column(), std::string(reference)});
+    }
+    if (info.fragment_target) {
+      record.fragments.push_back({*info.fragment_target, info.fragment,
+                                  info.fragment_subject, lines.line(),
+                                  lines.column(), std::string(reference)});
+    }
+  }
+
+  void CheckImageTag(DocumentRecord& record, const EntryInfo& info,
+                     const scan::PictureList& images, std::size_t index,
+                     std::string_view text, std::size_t match_end,
+                     std::string_view reference, const LineCounter& lines) {
+    const ImageAttributes attributes = ReadImageAttributes(text, match_end);
+    const std::string subject =
+        info.target ? info.subject
+                    : std::string(scan::TrimAsciiSpace(reference));
+    auto add = [&](FindingKind kind, std::string advice) {
+      record.findings.push_back({kind, subject, std::move(advice), lines.line(),
+                                 lines.column(), std::string(reference)});
+    };
+    if (!attributes.alt) add(FindingKind::kImageWithoutAlt, "add an ALT text");
+    const bool height = attributes.height && !attributes.height->empty() &&
+                        *attributes.height != "?";
+    const bool width = attributes.width && !attributes.width->empty() &&
+                       *attributes.width != "?";
+    if (!height || !width) {
+      add(FindingKind::kImageWithoutSize, "add HEIGHT and WIDTH");
+      return;
+    }
+    if (!info.found || !info.target || !AllDigits(*attributes.height) ||
+        !AllDigits(*attributes.width)) {
+      return;
+    }
+    std::optional<tools::PictureSize> size = PictureOf(
+        *info.target, images.EntryAt(static_cast<int>(index)).resolved_path);
+    if (!size) return;
+    if (std::to_string(size->height) != *attributes.height ||
+        std::to_string(size->width) != *attributes.width) {
+      add(FindingKind::kImageSizeDiffers,
+          "the picture is HEIGHT=" + std::to_string(size->height) +
+              " WIDTH=" + std::to_string(size->width));
+    }
+  }
+
+  std::optional<tools::PictureSize> PictureOf(std::uint32_t id,
+                                              const std::string& path) {
+    auto known = targets_.With(id, [](TargetTable::Target& t) {
+      return t.picture_read ? std::optional(t.picture) : std::nullopt;
+    });
+    if (known) return *known;
+    std::optional<tools::PictureSize> size = ReadPicture(path);
+    targets_.With(id, [&](TargetTable::Target& t) {
+      t.picture_read = true;
+      t.picture = size;
+      return 0;
+    });
+    return size;
+  }
+
+  const std::string& root_;
+  const SiteTree& tree_;
+  TargetTable& targets_;
+  SharedLengths& lengths_;
+};
+
+// Runs `work(i, worker)` for each i of `count` on `jobs` threads, calling
+// `progress(done)` on this thread meanwhile.
+template <typename Work>
+void RunParallel(std::size_t count, int jobs, const std::atomic<bool>& cancel,
+                 const std::function<void(std::size_t)>& progress,
+                 Work&& work) {
+  std::atomic<std::size_t> next{0};
+  std::atomic<std::size_t> done{0};
+  std::mutex mutex;
+  std::condition_variable finished;
+  int running = std::max(1, std::min<int>(jobs, static_cast<int>(count)));
+  std::vector<std::thread> threads;
+  const int total_threads = running;
+  for (int t = 0; t < total_threads; ++t) {
+    threads.emplace_back([&, t] {
+      while (!cancel.load(std::memory_order_relaxed)) {
+        std::size_t i = next.fetch_add(1);
+        if (i >= count) break;
+        work(i, t);
+        done.fetch_add(1, std::memory_order_relaxed);
+      }
+      std::lock_guard<std::mutex> lock(mutex);
+      if (--running == 0) finished.notify_all();
+    });
+  }
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    while (running > 0) {
+      finished.wait_for(lock, kProgressInterval);
+      if (progress) {
+        lock.unlock();
+        progress(done.load());
+        lock.lock();
+      }
+    }
+  }
+  for (std::thread& thread : threads) thread.join();
+  if (progress) progress(done.load());
+}
+
+}  // namespace
+
+SiteCheck::SiteCheck(SiteCheckOptions options, platform::FileSystem& fs,
+                     platform::FolderReader& reader)
+    : options_(std::move(options)), fs_(fs), reader_(reader) {}
+
+SiteCheck::~SiteCheck() = default;
+
+SiteReport SiteCheck::Run(const std::atomic<bool>& cancel,
+                          const ProgressFunction& progress) {
+  return Check(cancel, progress, /*again=*/false);
+}
+
+SiteReport SiteCheck::Recheck(const std::atomic<bool>& cancel,
+                              const ProgressFunction& progress) {
+  return Check(cancel, progress, /*again=*/state_ && state_->complete);
+}
+
+SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
+                            const ProgressFunction& progress, bool again) {
+  std::unique_ptr<State> old = std::move(state_);
+  if (!again) old.reset();
+  auto state = std::make_unique<State>();
+  std::string root = options_.site_folder;
+  if (!root.starts_with('/')) root = platform::CurrentFolder() + "/" + root;
+  root = NormalizePath(root);
+  state->root = root == "/" ? root : root + "/";
+  const int jobs =
+      options_.jobs > 0 ? options_.jobs : platform::AvailableCores();
+
+  SiteReport report;
+  report.site_folder = state->root;
+  state->tree =
+      WalkSite(state->root, reader_, cancel, [&](const std::string& folder) {
+        if (progress) progress({0, 0, folder});
+      });
+  report.readable = state->tree.readable;
+  report.folders = state->tree.folders.size();
+  if (!state->tree.readable) {
+    report.complete = !cancel.load();
+    return report;
+  }
+
+  // The documents, in walk order.
+  for (std::size_t f = 0; f < state->tree.folders.size(); ++f) {
+    for (const std::string& name : state->tree.folders[f].documents) {
+      DocumentRecord record;
+      record.folder = f;
+      record.name = name;
+      record.relative = state->tree.folders[f].relative + name;
+      state->documents.push_back(std::move(record));
+    }
+  }
+  report.documents = state->documents.size();
+
+  // Which documents to read: all, or on a second check those that changed.
+  std::vector<std::size_t> to_read;
+  SharedLengths lengths(fs_);
+  if (old) {
+    // For each folder whose listing changed, the names (letter case folded)
+    // that came or went: only a target whose way passes one of them can
+    // resolve differently now.
+    std::unordered_map<std::string, const SiteFolder*> old_folders;
+    for (const SiteFolder& folder : old->tree.folders) {
+      old_folders.emplace(folder.path, &folder);
+    }
+    std::unordered_map<std::string, std::unordered_set<std::string>>
+        changed_names;
+    std::unordered_set<std::string> changed_documents;  // folder paths
+    auto differ = [&](const std::string& path,
+                      const std::vector<std::string>& before,
+                      const std::vector<std::string>& now) {
+      std::vector<std::string> difference;
+      std::set_symmetric_difference(before.begin(), before.end(), now.begin(),
+                                    now.end(), std::back_inserter(difference));
+      if (difference.empty()) return;
+      auto& names = changed_names[path];
+      for (const std::string& name : difference) {
+        names.insert(scan::FoldedName(name));
+      }
+    };
+    for (const SiteFolder& folder : state->tree.folders) {
+      auto was = old_folders.find(folder.path);
+      static const std::vector<std::string> kNone;
+      const SiteFolder* before =
+          was == old_folders.end() ? nullptr : was->second;
+      differ(folder.path, before ? before->listing : kNone, folder.listing);
+      if (!before || before->documents != folder.documents) {
+        changed_documents.insert(folder.path);
+      }
+      if (before) old_folders.erase(was);
+    }
+    for (const auto& [path, folder] : old_folders) {
+      differ(path, folder->listing, {});
+    }
+    // Targets whose length changed, or whose way passes a name that came or
+    // went.
+    std::vector<std::uint32_t> ids = old->targets.AllIds();
+    std::vector<char> changed(ids.size(), 0);
+    std::vector<std::optional<std::uint64_t>> fresh(ids.size());
+    std::unordered_map<std::uint32_t, std::size_t> position;
+    for (std::size_t i = 0; i < ids.size(); ++i) position[ids[i]] = i;
+    RunParallel(ids.size(), jobs, cancel, {}, [&](std::size_t i, int) {
+      std::string path;
+      std::optional<std::uint64_t> was;
+      old->targets.With(ids[i], [&](TargetTable::Target& t) {
+        path = t.path;
+        was = t.length;
+        return 0;
+      });
+      fresh[i] = fs_.FileLength(path);
+      if (fresh[i] != was) {
+        changed[i] = 1;
+        return;
+      }
+      for (std::size_t slash = path.find('/'); slash != std::string::npos;
+           slash = path.find('/', slash + 1)) {
+        auto names = changed_names.find(path.substr(0, slash + 1));
+        if (names == changed_names.end()) continue;
+        std::size_t end = std::min(path.find('/', slash + 1), path.size());
+        if (names->second.count(scan::FoldedName(
+                path.substr(slash + 1, end - slash - 1))) > 0) {
+          changed[i] = 1;
+          return;
+        }
+      }
+    });
+    std::unordered_map<std::string, std::size_t> old_index;
+    for (std::size_t i = 0; i < old->documents.size(); ++i) {
+      old_index.emplace(old->documents[i].relative, i);
+    }
+    // Records that stay carry their target numbers into the new table.
+    std::unordered_map<std::uint32_t, std::uint32_t> renumber;
+    auto carry = [&](std::uint32_t id) {
+      auto known = renumber.find(id);
+      if (known != renumber.end()) return known->second;
+      TargetTable::Target target =
+          old->targets.With(id, [](TargetTable::Target& t) { return t; });
+      bool is_new = false;
+      std::uint32_t now = state->targets.Intern(target.path, is_new);
+      state->targets.With(now, [&](TargetTable::Target& t) {
+        t.length = fresh[position[id]];
+        t.picture_read = target.picture_read;
+        t.picture = target.picture;
+        return 0;
+      });
+      renumber.emplace(id, now);
+      return now;
+    };
+    for (std::size_t d = 0; d < state->documents.size(); ++d) {
+      DocumentRecord& record = state->documents[d];
+      auto was = old_index.find(record.relative);
+      bool reread =
+          was == old_index.end() ||
+          changed_documents.count(state->tree.folders[record.folder].path) > 0;
+      DocumentRecord* previous =
+          reread ? nullptr : &old->documents[was->second];
+      if (previous) {
+        reread = !previous->loaded ||
+                 fs_.Stamp(state->tree.folders[record.folder].path +
+                           record.name) != previous->stamp;
+      }
+      if (previous && !reread) {
+        for (std::uint32_t id : previous->all_targets) {
+          if (changed[position[id]]) {
+            reread = true;
+            break;
+          }
+        }
+      }
+      if (reread) {
+        to_read.push_back(d);
+        continue;
+      }
+      std::size_t keep_folder = record.folder;
+      record = std::move(*previous);
+      record.folder = keep_folder;
+      record.self = carry(record.self);
+      for (std::uint32_t& id : record.all_targets) id = carry(id);
+      for (std::uint32_t& id : record.found_targets) id = carry(id);
+      for (FragmentReference& fragment : record.fragments) {
+        fragment.target = carry(fragment.target);
+      }
+    }
+  } else {
+    for (std::size_t d = 0; d < state->documents.size(); ++d) {
+      to_read.push_back(d);
+    }
+  }
+
+  // The documents, in parallel: each worker keeps its own text and its
+  // listings from one document to the next.
+  DocumentScanner scanner(state->root, state->tree, state->targets, lengths);
+  struct Worker {
+    std::unique_ptr<WorkerFileSystem> fs;
+    std::unique_ptr<scan::TextBuffer> editor1;
+    std::unique_ptr<scan::ReferenceResolver> resolver;
+  };
+  const int threads =
+      std::max(1, std::min<int>(jobs, static_cast<int>(to_read.size())));
+  std::vector<Worker> workers(static_cast<std::size_t>(threads));
+  for (Worker& worker : workers) {
+    worker.fs = std::make_unique<WorkerFileSystem>(lengths);
+    worker.editor1 = std::make_unique<scan::TextBuffer>(*worker.fs);
+    worker.resolver = std::make_unique<scan::ReferenceResolver>(*worker.fs);
+  }
+  const std::size_t already = state->documents.size() - to_read.size();
+  RunParallel(
+      to_read.size(), threads, cancel,
+      [&](std::size_t done) {
+        if (progress) {
+          progress({already + done, state->documents.size(), std::string()});
+        }
+      },
+      [&](std::size_t i, int t) {
+        Worker& worker = workers[static_cast<std::size_t>(t)];
+        scanner.Scan(state->documents[to_read[i]], *worker.editor1, *worker.fs,
+                     *worker.resolver);
+        // Keep no document text between documents beyond the buffer.
+        worker.editor1->SetText(std::string());
+      });
+  workers.clear();
+  report.documents_read = to_read.size();
+  state->complete = !cancel.load();
+  report.complete = state->complete;
+
+  // The findings of all documents, grouped by kind and subject.
+  std::map<std::tuple<FindingKind, std::string, std::string>, Finding> grouped;
+  auto add = [&](FindingKind kind, const std::string& subject,
+                 const std::string& advice, skeinly::site::Place place) {
+    Finding& finding = grouped[{kind, subject, advice}];
+    if (finding.places.empty() && finding.subject.empty()) {
+      finding.kind = kind;
+      finding.subject = subject;
+      finding.advice = advice;
+    }
+    finding.places.push_back(std::move(place));
+  };
+  for (const std::string& folder : state->tree.unreadable) {
+    add(FindingKind::kUnreadable, folder, "the folder cannot be read",
+        {folder, 0, 0, {}});
+  }
+  std::unordered_map<std::uint32_t, const DocumentRecord*> by_target;
+  for (const DocumentRecord& record : state->documents) {
+    by_target.emplace(record.self, &record);
+  }
+  std::unordered_map<std::uint32_t, std::vector<std::string>> other_anchors;
+  std::unordered_set<std::uint32_t> linked;
+  for (const DocumentRecord& record : state->documents) {
+    for (const RawFinding& raw : record.findings) {
+      add(raw.kind, raw.subject, raw.advice,
+          {record.relative, raw.line, raw.column, raw.reference});
+    }
+    for (std::uint32_t id : record.found_targets) linked.insert(id);
+    for (const FragmentReference& fragment : record.fragments) {
+      const std::vector<std::string>* anchors = nullptr;
+      auto doc = by_target.find(fragment.target);
+      if (doc != by_target.end() && doc->second->loaded) {
+        anchors = &doc->second->anchors;
+      } else {
+        auto known = other_anchors.find(fragment.target);
+        if (known == other_anchors.end()) {
+          std::string path = state->targets.With(
+              fragment.target, [](TargetTable::Target& t) { return t.path; });
+          std::optional<std::string> text = fs_.ReadFile(path);
+          known =
+              other_anchors
+                  .emplace(fragment.target, text ? scan::FindAnchors(*text)
+                                                 : std::vector<std::string>{})
+                  .first;
+        }
+        anchors = &known->second;
+      }
+      if (!std::binary_search(anchors->begin(), anchors->end(),
+                              fragment.fragment)) {
+        add(FindingKind::kMissingAnchor,
+            fragment.subject + "#" + fragment.fragment,
+            "no element has id=\"" + fragment.fragment + "\" or name=\"" +
+                fragment.fragment + "\"",
+            {record.relative, fragment.line, fragment.column,
+             fragment.reference});
+      }
+    }
+    if (record.loaded) report.weights.push_back(record.weight);
+  }
+  // Orphans: files under the site no document leads to, but entry pages.
+  if (state->complete) {
+    for (const SiteFolder& folder : state->tree.folders) {
+      auto check = [&](const std::string& name, bool document) {
+        if (folder.relative.empty() && document) {
+          for (const std::string& pattern : options_.entry_pages) {
+            if (scan::MatchesFilePattern(name, pattern)) return;
+          }
+        }
+        std::optional<std::uint32_t> id =
+            state->targets.Find(NormalizePath(folder.path + name));
+        if (id && linked.count(*id) > 0) return;
+        const std::string relative = folder.relative + name;
+        add(FindingKind::kOrphan, relative, "no document links to it",
+            {relative, 0, 0, {}});
+      };
+      for (const std::string& name : folder.documents) check(name, true);
+      for (const std::string& name : folder.pictures) check(name, false);
+    }
+  }
+  for (auto& [key, finding] : grouped) {
+    report.findings.push_back(std::move(finding));
+  }
+  std::stable_sort(
+      report.findings.begin(), report.findings.end(),
+      [](const Finding& a, const Finding& b) { return a.kind < b.kind; });
+  std::sort(report.weights.begin(), report.weights.end(),
+            [](const PageWeight& a, const PageWeight& b) {
+              if (a.TotalBytes() != b.TotalBytes()) {
+                return a.TotalBytes() > b.TotalBytes();
+              }
+              return a.document < b.document;
+            });
+  state_ = std::move(state);
+  return report;
+}
+
+}  // namespace skeinly::site

@@ -1,0 +1,83 @@
+#ifndef SKEINLY_SITE_SITE_CHECK_H_
+#define SKEINLY_SITE_SITE_CHECK_H_
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/folder_reader.h"
+#include "site/site_findings.h"
+
+namespace skeinly::site {
+
+struct SiteCheckOptions {
+  // The site's top folder; a relative path is taken from the current folder.
+  std::string site_folder;
+  // Documents scanned at once; 0 or less: the cores available.
+  int jobs = 0;
+  // Top-folder names (list patterns) of the pages a visitor starts at, which
+  // are never orphans.
+  std::vector<std::string> entry_pages = {"index.*", "default.*"};
+};
+
+// Where a check stands; documents_total is 0 while folders are read.
+struct SiteProgress {
+  std::size_t documents_done = 0;
+  std::size_t documents_total = 0;
+  std::string folder;  // the folder being read, while folders are read
+};
+
+// The check of every document of a site folder. Each document is scanned by
+// ScanLoadedDocument with the names its folder's file list shows, so each
+// verdict equals the ball the document shows when clicked; the findings are
+// read from those verdicts and from the document's text.
+//
+// `fs` and `reader` must be safe to use from several threads at once (the
+// real ones are) and outlive the check. One check runs at a time.
+class SiteCheck {
+ public:
+  using ProgressFunction = std::function<void(const SiteProgress&)>;
+
+  SiteCheck(SiteCheckOptions options, platform::FileSystem& fs,
+            platform::FolderReader& reader);
+  ~SiteCheck();
+  SiteCheck(const SiteCheck&) = delete;
+  SiteCheck& operator=(const SiteCheck&) = delete;
+
+  // Checks the whole site. `progress` is called on the calling thread (at
+  // most every few tens of milliseconds, and once at the end of each phase);
+  // when `cancel` becomes true the check stops after the documents being
+  // read and the report is marked incomplete.
+  SiteReport Run(const std::atomic<bool>& cancel,
+                 const ProgressFunction& progress = {});
+
+  // Checks again after a Run: reads every folder, and re-reads only the
+  // documents that changed (size, time stamp), whose folder's listing
+  // changed, or whose targets changed (came, went, changed size, or a folder
+  // on their way changed its listing). The report's documents_read says how
+  // many were re-read. A Recheck without a complete Run before is a Run.
+  SiteReport Recheck(const std::atomic<bool>& cancel,
+                     const ProgressFunction& progress = {});
+
+ private:
+  struct State;
+  SiteReport Check(const std::atomic<bool>& cancel,
+                   const ProgressFunction& progress, bool again);
+
+  SiteCheckOptions options_;
+  platform::FileSystem& fs_;
+  platform::FolderReader& reader_;
+  std::unique_ptr<State> state_;
+};
+
+// The path with "." and empty names removed and each ".." taking the name
+// before it away (as far as there is one); no trailing "/" but for "/".
+std::string NormalizePath(std::string_view path);
+
+}  // namespace skeinly::site
+
+#endif  // SKEINLY_SITE_SITE_CHECK_H_

@@ -1,0 +1,93 @@
+#include "site/site_findings.h"
+
+#include <algorithm>
+
+namespace skeinly::site {
+
+const char* FindingKindName(FindingKind kind) {
+  switch (kind) {
+    case FindingKind::kMissingFile:
+      return "missing-file";
+    case FindingKind::kMissingAnchor:
+      return "missing-anchor";
+    case FindingKind::kFolderWithoutIndex:
+      return "folder-without-index";
+    case FindingKind::kEmptyTarget:
+      return "empty-target";
+    case FindingKind::kWorksOnlyHere:
+      return "works-only-here";
+    case FindingKind::kLeavesSite:
+      return "leaves-site";
+    case FindingKind::kImageWithoutAlt:
+      return "image-without-alt";
+    case FindingKind::kImageWithoutSize:
+      return "image-without-size";
+    case FindingKind::kImageSizeDiffers:
+      return "image-size-differs";
+    case FindingKind::kOrphan:
+      return "orphan";
+    case FindingKind::kUnreadable:
+      return "unreadable";
+    case FindingKind::kRemoteNotChecked:
+      return "remote-not-checked";
+    case FindingKind::kRemoteBroken:
+      return "remote-broken";
+    case FindingKind::kRemoteMoved:
+      return "remote-moved";
+  }
+  return "unknown";
+}
+
+const char* FindingKindTitle(FindingKind kind) {
+  switch (kind) {
+    case FindingKind::kMissingFile:
+      return "Missing file";
+    case FindingKind::kMissingAnchor:
+      return "Missing anchor";
+    case FindingKind::kFolderWithoutIndex:
+      return "Folder without an index page";
+    case FindingKind::kEmptyTarget:
+      return "Empty target";
+    case FindingKind::kWorksOnlyHere:
+      return "Works only here";
+    case FindingKind::kLeavesSite:
+      return "Leaves the site";
+    case FindingKind::kImageWithoutAlt:
+      return "Image without ALT";
+    case FindingKind::kImageWithoutSize:
+      return "Image without HEIGHT or WIDTH";
+    case FindingKind::kImageSizeDiffers:
+      return "Image size differs";
+    case FindingKind::kOrphan:
+      return "Orphan";
+    case FindingKind::kUnreadable:
+      return "Cannot be read";
+    case FindingKind::kRemoteNotChecked:
+      return "Remote, not checked";
+    case FindingKind::kRemoteBroken:
+      return "Broken remote link";
+    case FindingKind::kRemoteMoved:
+      return "Moved permanently";
+  }
+  return "Unknown";
+}
+
+bool IsMissing(FindingKind kind) {
+  return kind == FindingKind::kMissingFile ||
+         kind == FindingKind::kMissingAnchor ||
+         kind == FindingKind::kFolderWithoutIndex ||
+         kind == FindingKind::kEmptyTarget;
+}
+
+std::size_t SiteReport::Count(FindingKind kind) const {
+  return static_cast<std::size_t>(
+      std::count_if(findings.begin(), findings.end(),
+                    [kind](const Finding& f) { return f.kind == kind; }));
+}
+
+bool SiteReport::AnyMissing() const {
+  return std::any_of(findings.begin(), findings.end(),
+                     [](const Finding& f) { return IsMissing(f.kind); });
+}
+
+}  // namespace skeinly::site

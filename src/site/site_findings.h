@@ -1,0 +1,110 @@
+#ifndef SKEINLY_SITE_SITE_FINDINGS_H_
+#define SKEINLY_SITE_SITE_FINDINGS_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace skeinly::site {
+
+// What a whole-site check reports, one kind per thing the author must do.
+// The order is the reports' order. The remote kinds after kRemoteNotChecked
+// are filled by a remote-link checker; without one every remote reference
+// is kRemoteNotChecked.
+enum class FindingKind {
+  kMissingFile,         // a local link or image that is not there
+  kMissingAnchor,       // page.htm#part where page.htm has no such anchor
+  kFolderWithoutIndex,  // a folder is named that holds no index document
+  kEmptyTarget,         // a linked file of 0 bytes
+  kWorksOnlyHere,       // found only by ignoring letter case or through "\"
+  kLeavesSite,          // resolves outside the site folder
+  kImageWithoutAlt,
+  kImageWithoutSize,  // no HEIGHT or no WIDTH
+  kImageSizeDiffers,  // HEIGHT and WIDTH differ from the picture's size
+  kOrphan,            // a document or picture no document links to
+  kUnreadable,        // a folder or document that cannot be read
+  kRemoteNotChecked,
+  kRemoteBroken,
+  kRemoteMoved,
+};
+inline constexpr std::size_t kFindingKindCount = 14;
+inline constexpr std::array<FindingKind, kFindingKindCount> kAllFindingKinds = {
+    FindingKind::kMissingFile,        FindingKind::kMissingAnchor,
+    FindingKind::kFolderWithoutIndex, FindingKind::kEmptyTarget,
+    FindingKind::kWorksOnlyHere,      FindingKind::kLeavesSite,
+    FindingKind::kImageWithoutAlt,    FindingKind::kImageWithoutSize,
+    FindingKind::kImageSizeDiffers,   FindingKind::kOrphan,
+    FindingKind::kUnreadable,         FindingKind::kRemoteNotChecked,
+    FindingKind::kRemoteBroken,       FindingKind::kRemoteMoved};
+
+// The stable name used in JSON and CSV ("missing-file", ...).
+const char* FindingKindName(FindingKind kind);
+// The title shown to people ("Missing file", ...).
+const char* FindingKindTitle(FindingKind kind);
+// True for the kinds that show a red ball in the one-document view (a
+// missing file or anchor, a folder without index, an empty file): what makes
+// the command's exit status 1.
+bool IsMissing(FindingKind kind);
+
+// One place a finding occurs: the document (its path relative to the site
+// folder), the 1-based line and column (in characters; UTF-8 sequences count
+// one) where the reference begins, and the reference as written. Line 0 for a
+// finding about a file itself (an orphan, an unreadable folder).
+struct Place {
+  std::string document;
+  std::uint32_t line = 0;
+  std::uint32_t column = 0;
+  std::string reference;
+
+  friend bool operator==(const Place&, const Place&) = default;
+};
+
+// One thing to fix, with every place it occurs. `subject` is what the
+// finding is about: the target's path relative to the site folder (absolute
+// when it lies outside), or the reference for a remote one. `advice` says
+// what to do in words, e.g. the spelling that works everywhere.
+struct Finding {
+  FindingKind kind = FindingKind::kMissingFile;
+  std::string subject;
+  std::string advice;
+  std::vector<Place> places;
+};
+
+// A document's weight as the estimate computes it: its size plus that of
+// every image it lists, and the transfer time at 28,800 bit/s.
+struct PageWeight {
+  std::string document;  // relative to the site folder
+  std::int64_t document_bytes = 0;
+  std::int64_t images_bytes = 0;
+  int images_count = 0;
+  std::int64_t transfer_time = 0;  // ten-thousandths of a second
+
+  std::int64_t TotalBytes() const { return document_bytes + images_bytes; }
+};
+
+struct SiteReport {
+  std::string site_folder;  // absolute, ending in "/"
+  // False when the site folder itself cannot be read: nothing was checked.
+  bool readable = false;
+  // False when the check was cancelled: the findings are partial.
+  bool complete = false;
+  std::size_t documents = 0;       // documents under the site
+  std::size_t folders = 0;         // folders read
+  std::size_t documents_read = 0;  // documents (re)read by this run
+  // By kind (in kAllFindingKinds order), then by subject.
+  std::vector<Finding> findings;
+  // Heaviest first.
+  std::vector<PageWeight> weights;
+
+  // The number of findings of `kind`.
+  std::size_t Count(FindingKind kind) const;
+  // True when some finding IsMissing.
+  bool AnyMissing() const;
+};
+
+}  // namespace skeinly::site
+
+#endif  // SKEINLY_SITE_SITE_FINDINGS_H_

@@ -1,0 +1,345 @@
+#include "site/site_report.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "scan/scan_report.h"
+
+namespace skeinly::site {
+
+namespace {
+
+constexpr std::size_t kChartPages = 10;
+
+std::string Seconds(std::int64_t ten_thousandths) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld.%04lld",
+                static_cast<long long>(ten_thousandths / 10000),
+                static_cast<long long>(ten_thousandths % 10000));
+  return text;
+}
+
+std::string Html(std::string_view bytes) {
+  const std::string text = scan::Utf8FromBytes(bytes);
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t') {
+          out += "&#xFFFD;";
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out;
+}
+
+// A file URL for an absolute path, every byte but unreserved ones and "/"
+// percent-escaped.
+std::string FileUrl(std::string_view path) {
+  std::string out = "file://";
+  for (char c : path) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') ||
+        (u >= '0' && u <= '9') || c == '/' || c == '-' || c == '.' ||
+        c == '_' || c == '~') {
+      out += c;
+    } else {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      out += '%';
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    }
+  }
+  return out;
+}
+
+std::string CsvField(std::string_view bytes) {
+  std::string text = scan::Utf8FromBytes(bytes);
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+  return out;
+}
+
+}  // namespace
+
+std::string ReadableSiteReport(const SiteReport& report) {
+  std::string out =
+      "Site: " + scan::TerminalSafeText(report.site_folder) + "\n";
+  if (!report.readable) return out + "The site folder cannot be read.\n";
+  out += std::to_string(report.documents) + " document(s) in " +
+         std::to_string(report.folders) + " folder(s)";
+  out += report.complete ? ".\n" : "; the check was cancelled.\n";
+  for (FindingKind kind : kAllFindingKinds) {
+    std::size_t count = report.Count(kind);
+    if (count == 0) continue;
+    out += "  " + std::to_string(count) + "  " + FindingKindTitle(kind) + "\n";
+  }
+  for (const Finding& finding : report.findings) {
+    out += "\n";
+    out += FindingKindTitle(finding.kind);
+    out += ": " + scan::TerminalSafeText(finding.subject);
+    if (!finding.advice.empty()) {
+      out += " (" + scan::TerminalSafeText(finding.advice) + ")";
+    }
+    out += "\n";
+    for (const Place& place : finding.places) {
+      out += "    " + scan::TerminalSafeText(place.document);
+      if (place.line > 0) {
+        out += ":" + std::to_string(place.line) + ":" +
+               std::to_string(place.column) + "  " +
+               scan::TerminalSafeText(place.reference);
+      }
+      out += "\n";
+    }
+  }
+  if (!report.weights.empty()) {
+    out += "\nHeaviest pages (bytes with images, seconds at 28,800 bit/s):\n";
+    for (std::size_t i = 0; i < report.weights.size() && i < kChartPages; ++i) {
+      const PageWeight& w = report.weights[i];
+      out += "  " + std::to_string(w.TotalBytes()) + "  " +
+             Seconds(w.transfer_time) + " s  " +
+             scan::TerminalSafeText(w.document) + "\n";
+    }
+  }
+  if (report.findings.empty()) out += "\nNothing to report.\n";
+  return out;
+}
+
+std::string JsonSiteReport(const SiteReport& report) {
+  std::string out = "{\"site\": " + scan::JsonString(report.site_folder);
+  out += ", \"complete\": ";
+  out += report.complete ? "true" : "false";
+  out += ", \"documents\": " + std::to_string(report.documents);
+  out += ", \"folders\": " + std::to_string(report.folders);
+  out += ",\n \"counts\": {";
+  bool first = true;
+  for (FindingKind kind : kAllFindingKinds) {
+    out += first ? "" : ", ";
+    first = false;
+    out += "\"";
+    out += FindingKindName(kind);
+    out += "\": " + std::to_string(report.Count(kind));
+  }
+  out += "},\n \"findings\": {";
+  first = true;
+  for (FindingKind kind : kAllFindingKinds) {
+    out += first ? "\n  \"" : ",\n  \"";
+    first = false;
+    out += FindingKindName(kind);
+    out += "\": [";
+    bool first_finding = true;
+    for (const Finding& finding : report.findings) {
+      if (finding.kind != kind) continue;
+      out += first_finding ? "\n   " : ",\n   ";
+      first_finding = false;
+      out += "{\"subject\": " + scan::JsonString(finding.subject);
+      out += ", \"advice\": " + scan::JsonString(finding.advice);
+      out += ", \"places\": [";
+      for (std::size_t i = 0; i < finding.places.size(); ++i) {
+        const Place& place = finding.places[i];
+        out += i == 0 ? "" : ", ";
+        out += "{\"document\": " + scan::JsonString(place.document);
+        out += ", \"line\": " + std::to_string(place.line);
+        out += ", \"column\": " + std::to_string(place.column);
+        out += ", \"reference\": " + scan::JsonString(place.reference) + "}";
+      }
+      out += "]}";
+    }
+    out += "]";
+  }
+  out += "},\n \"weights\": [";
+  for (std::size_t i = 0; i < report.weights.size(); ++i) {
+    const PageWeight& w = report.weights[i];
+    out += i == 0 ? "\n  " : ",\n  ";
+    out += "{\"document\": " + scan::JsonString(w.document);
+    out += ", \"document_bytes\": " + std::to_string(w.document_bytes);
+    out += ", \"images_bytes\": " + std::to_string(w.images_bytes);
+    out += ", \"images\": " + std::to_string(w.images_count);
+    out += ", \"seconds\": " + Seconds(w.transfer_time) + "}";
+  }
+  out += "]}\n";
+  return out;
+}
+
+std::string CsvSiteReport(const SiteReport& report) {
+  std::string out = "kind,subject,document,line,column,reference,advice\r\n";
+  for (const Finding& finding : report.findings) {
+    for (const Place& place : finding.places) {
+      out += FindingKindName(finding.kind);
+      out += "," + CsvField(finding.subject) + "," + CsvField(place.document) +
+             "," + std::to_string(place.line) + "," +
+             std::to_string(place.column) + "," + CsvField(place.reference) +
+             "," + CsvField(finding.advice) + "\r\n";
+    }
+  }
+  return out;
+}
+
+std::string HtmlSiteReport(const SiteReport& report) {
+  std::string out =
+      "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n"
+      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src "
+      "'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'; "
+      "img-src data:\">\n<title>Site check: " +
+      Html(report.site_folder) +
+      "</title>\n<style>\n"
+      "body{font:14px/1.4 sans-serif;margin:1.5em;color:#222}\n"
+      "h1{font-size:1.4em}h2{font-size:1.15em;margin-top:1.6em}\n"
+      "table{border-collapse:collapse;margin:.4em 0}\n"
+      "th,td{border:1px solid #bbb;padding:.2em .5em;text-align:left;"
+      "vertical-align:top}\n"
+      "th{background:#eee}th[data-sort]{cursor:pointer}\n"
+      "td.n{text-align:right}.missing{color:#a00;font-weight:bold}\n"
+      "#filter{margin:.5em 0;padding:.2em;width:20em}\n"
+      "svg text{font:12px sans-serif}\n"
+      "</style></head><body>\n<h1>Site check: " +
+      Html(report.site_folder) + "</h1>\n<p>" +
+      std::to_string(report.documents) + " documents in " +
+      std::to_string(report.folders) + " folders" +
+      (report.complete ? "."
+                       : "; the check was cancelled, the report is "
+                         "partial.") +
+      "</p>\n";
+  // The counts.
+  out +=
+      "<h2>Summary</h2>\n<table id=\"summary\"><tr><th>Kind</th>"
+      "<th>Findings</th></tr>\n";
+  for (FindingKind kind : kAllFindingKinds) {
+    std::size_t count = report.Count(kind);
+    out += "<tr><td>";
+    if (count > 0) {
+      out += "<a href=\"#";
+      out += FindingKindName(kind);
+      out += "\">";
+    }
+    out += FindingKindTitle(kind);
+    out += count > 0 ? "</a>" : "";
+    out += "</td><td class=\"n";
+    out += (count > 0 && IsMissing(kind)) ? " missing" : "";
+    out += "\">" + std::to_string(count) + "</td></tr>\n";
+  }
+  out += "</table>\n";
+  // The heaviest pages as bars.
+  if (!report.weights.empty()) {
+    const std::size_t bars = std::min(kChartPages, report.weights.size());
+    const double heaviest =
+        std::max<double>(1.0, double(report.weights[0].TotalBytes()));
+    const int row = 22;
+    out +=
+        "<h2>Heaviest pages</h2>\n<svg id=\"weights\" role=\"img\" "
+        "aria-label=\"Heaviest pages by bytes with images\" width=\"760\" "
+        "height=\"" +
+        std::to_string(bars * row + 4) + "\">\n";
+    for (std::size_t i = 0; i < bars; ++i) {
+      const PageWeight& w = report.weights[i];
+      const int width =
+          static_cast<int>(360.0 * double(w.TotalBytes()) / heaviest) + 1;
+      const std::string y = std::to_string(i * row + 2);
+      out += "<rect x=\"0\" y=\"" + y + "\" width=\"" + std::to_string(width) +
+             "\" height=\"" + std::to_string(row - 6) +
+             "\" fill=\"#4a7ab7\"></rect>";
+      out += "<text x=\"" + std::to_string(width + 6) + "\" y=\"" +
+             std::to_string(i * row + 15) + "\">" + Html(w.document) + " — " +
+             std::to_string(w.TotalBytes()) + " bytes, " +
+             Seconds(w.transfer_time) + " s</text>\n";
+    }
+    out += "</svg>\n";
+  }
+  // The findings, a table per kind.
+  out +=
+      "<p><input id=\"filter\" type=\"search\" hidden "
+      "placeholder=\"Filter the tables\" aria-label=\"Filter the "
+      "tables\"></p>\n";
+  for (FindingKind kind : kAllFindingKinds) {
+    if (report.Count(kind) == 0) continue;
+    out += "<h2 id=\"";
+    out += FindingKindName(kind);
+    out += "\">";
+    out += FindingKindTitle(kind);
+    out += " (" + std::to_string(report.Count(kind)) + ")</h2>\n";
+    out += "<table class=\"findings\" data-kind=\"";
+    out += FindingKindName(kind);
+    out +=
+        "\"><thead><tr><th data-sort=\"text\">Subject</th>"
+        "<th data-sort=\"text\">Document</th>"
+        "<th data-sort=\"number\">Line</th>"
+        "<th data-sort=\"number\">Column</th>"
+        "<th data-sort=\"text\">Reference</th>"
+        "<th data-sort=\"text\">What to do</th></tr></thead><tbody>\n";
+    for (const Finding& finding : report.findings) {
+      if (finding.kind != kind) continue;
+      for (const Place& place : finding.places) {
+        out += "<tr><td>" + Html(finding.subject) + "</td><td><a href=\"" +
+               Html(FileUrl(report.site_folder + place.document)) + "\">" +
+               Html(place.document) + "</a></td><td class=\"n\">" +
+               (place.line > 0 ? std::to_string(place.line) : "") +
+               "</td><td class=\"n\">" +
+               (place.line > 0 ? std::to_string(place.column) : "") +
+               "</td><td>" + Html(place.reference) + "</td><td>" +
+               Html(finding.advice) + "</td></tr>\n";
+      }
+    }
+    out += "</tbody></table>\n";
+  }
+  if (report.findings.empty()) out += "<p>Nothing to report.</p>\n";
+  out +=
+      "<script>\n"
+      "(function(){\n"
+      "var filter=document.getElementById('filter');filter.hidden=false;\n"
+      "var tables=document.querySelectorAll('table.findings');\n"
+      "filter.addEventListener('input',function(){\n"
+      " var q=filter.value.toLowerCase();\n"
+      " tables.forEach(function(t){t.querySelectorAll('tbody tr')"
+      ".forEach(function(r){\n"
+      "  r.hidden=q!==''&&r.textContent.toLowerCase().indexOf(q)<0;});});\n"
+      "});\n"
+      "tables.forEach(function(t){\n"
+      " t.querySelectorAll('th').forEach(function(th,col){\n"
+      "  th.tabIndex=0;th.setAttribute('aria-sort','none');\n"
+      "  var sort=function(){\n"
+      "   var up=th.getAttribute('aria-sort')!=='ascending';\n"
+      "   t.querySelectorAll('th').forEach(function(o){"
+      "o.setAttribute('aria-sort','none');});\n"
+      "   th.setAttribute('aria-sort',up?'ascending':'descending');\n"
+      "   var body=t.tBodies[0];var "
+      "rows=Array.prototype.slice.call(body.rows);\n"
+      "   var num=th.dataset.sort==='number';\n"
+      "   rows.sort(function(a,b){var x=a.cells[col].textContent,"
+      "y=b.cells[col].textContent;\n"
+      "    var c=num?(Number(x)-Number(y)):x.localeCompare(y);"
+      "return up?c:-c;});\n"
+      "   rows.forEach(function(r){body.appendChild(r);});};\n"
+      "  th.addEventListener('click',sort);\n"
+      "  th.addEventListener('keydown',function(e){"
+      "if(e.key==='Enter'||e.key===' '){e.preventDefault();sort();}});\n"
+      " });\n"
+      "});\n"
+      "})();\n"
+      "</script>\n</body></html>\n";
+  return out;
+}
+
+}  // namespace skeinly::site

@@ -1,0 +1,44 @@
+#ifndef SKEINLY_SITE_SITE_REPORT_H_
+#define SKEINLY_SITE_SITE_REPORT_H_
+
+#include <string>
+
+#include "site/site_findings.h"
+
+namespace skeinly::site {
+
+// The report for people on a terminal: the counts per kind, then each
+// finding with its places ("document:line:column  reference"), then the ten
+// heaviest pages. Control characters are shown as \xHH.
+std::string ReadableSiteReport(const SiteReport& report);
+
+// The report as one JSON object (texts as UTF-8; bytes that are not UTF-8
+// read as Latin-1):
+//   {"site": "/abs/site/", "complete": true, "documents": 12, "folders": 3,
+//    "counts": {"missing-file": 2, ...every kind...},
+//    "findings": {"missing-file": [{"subject": "img/a.gif",
+//                   "advice": "no such file",
+//                   "places": [{"document": "index.htm", "line": 3,
+//                               "column": 14, "reference": "img/a.gif"}]}],
+//                 ...every kind, [] when none...},
+//    "weights": [{"document": "big.htm", "document_bytes": 20480,
+//                 "images_bytes": 1024, "images": 3, "seconds": 5.9733}]}
+// Kinds are the FindingKindName names; weights heaviest first; a line of 0
+// stands for the file itself.
+std::string JsonSiteReport(const SiteReport& report);
+
+// One row per place: kind,subject,document,line,column,reference,advice,
+// after a header row; fields quoted where they hold a comma, quote or line
+// break (RFC 4180).
+std::string CsvSiteReport(const SiteReport& report);
+
+// One self-contained HTML page (inline style, script and SVG; nothing
+// fetched): the counts per kind, a bar chart of the heaviest pages, and a
+// table per kind whose documents are links that open them. Readable without
+// script; where script runs, tables sort by a click on a heading and a
+// filter box narrows the rows.
+std::string HtmlSiteReport(const SiteReport& report);
+
+}  // namespace skeinly::site
+
+#endif  // SKEINLY_SITE_SITE_REPORT_H_

@@ -1,0 +1,54 @@
+#ifndef SKEINLY_SITE_SITE_WALK_H_
+#define SKEINLY_SITE_SITE_WALK_H_
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/folder_reader.h"
+
+namespace skeinly::site {
+
+// One folder of a site as the walk read it.
+struct SiteFolder {
+  std::string path;      // absolute, ending in "/"
+  std::string relative;  // to the site folder: "" for the top, "sub/" below
+  // The names the file list shows under "*.ht*" (hidden files left out), in
+  // its order: what the one-document scan gets as the file list.
+  std::vector<std::string> documents;
+  // Other files a document may show as a picture (.gif, .jpg, .png, ...).
+  std::vector<std::string> pictures;
+  // Every name of the folder's listing (hidden ones too), sorted, so a later
+  // walk can tell which came or went.
+  std::vector<std::string> listing;
+};
+
+struct SiteTree {
+  // The top folder first; false when it cannot be read.
+  bool readable = false;
+  std::vector<SiteFolder> folders;
+  // Folders below the top that cannot be read, relative to the site folder.
+  std::vector<std::string> unreadable;
+};
+
+// True for a name the HTML type filter "*.ht*" lists.
+bool IsDocumentName(std::string_view name);
+// True for a name with a picture's extension (.gif, .jpg, .jpeg, .png, .bmp,
+// .svg, .webp, .ico, .tif, .tiff), ASCII letter case ignored.
+bool IsPictureName(std::string_view name);
+
+// Reads the folder `root` (absolute, ending in "/") and all its subfolders
+// but hidden ones (name beginning with "."); a folder reached twice (through
+// symbolic links: the same device and inode) is read once, at the first
+// path met. Folders are visited in name order, depth first, so the result
+// does not depend on the listing's order. `on_folder` is told each folder's
+// path before it is read; the walk stops early when `cancel` becomes true.
+SiteTree WalkSite(const std::string& root, platform::FolderReader& reader,
+                  const std::atomic<bool>& cancel,
+                  const std::function<void(const std::string&)>& on_folder);
+
+}  // namespace skeinly::site
+
+#endif  // SKEINLY_SITE_SITE_WALK_H_

@@ -1,0 +1,416 @@
+#include "site/site_check.h"
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/file_system.h"
+#include "platform/folder_reader.h"
+#include "scan/document_scan.h"
+#include "scan/path_rules.h"
+#include "scan/text_buffer.h"
+#include "site/site_fixture.h"
+#include "tools/estimate.h"
+#include "tools/info_sizes.h"
+#include "ui/navigation.h"
+
+namespace skeinly::site {
+// Places read as "document:line:column reference" in failure messages.
+void PrintTo(const Place& place, std::ostream* out) {
+  *out << place.document << ":" << place.line << ":" << place.column << " "
+       << place.reference;
+}
+
+namespace {
+
+using testing::GifBytes;
+using testing::TempSite;
+
+// The real folder reader, but a folder whose path ends in one of `refused`
+// cannot be read (permissions do not stop a test run as root).
+class RefusingReader final : public platform::FolderReader {
+ public:
+  std::optional<std::vector<platform::FolderEntry>> ReadFolder(
+      const std::string& path) override {
+    for (const std::string& tail : refused) {
+      if (path.ends_with(tail)) return std::nullopt;
+    }
+    return platform::RealFolderReader().ReadFolder(path);
+  }
+  std::vector<std::string> refused;
+};
+
+SiteReport Check(
+    const std::string& root, int jobs = 2,
+    platform::FolderReader& reader = platform::RealFolderReader()) {
+  SiteCheckOptions options;
+  options.site_folder = root;
+  options.jobs = jobs;
+  SiteCheck check(options, platform::RealFileSystem(), reader);
+  std::atomic<bool> cancel{false};
+  return check.Run(cancel);
+}
+
+// "subject@line" for each place of each finding of `kind`, sorted.
+std::vector<std::string> PlacesOf(const SiteReport& report, FindingKind kind) {
+  std::vector<std::string> out;
+  for (const Finding& finding : report.findings) {
+    if (finding.kind != kind) continue;
+    for (const Place& place : finding.places) {
+      out.push_back(finding.subject + "@" + std::to_string(place.line));
+    }
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// The fixture: what the index page's references can lead to.
+class SiteCheckTest : public ::testing::Test {
+ protected:
+  SiteCheckTest() {
+    site_.Write("sub/page.htm",
+                "<h1 id=\"part\">x</h1><a name='caf\xC3\xA9'></a>"
+                "<a href=\"../index.htm\">up</a>");
+    site_.Write("img/logo.gif", GifBytes(2, 3));
+    site_.Write("img/zero.gif", "");
+    site_.Write("zero.htm", "");
+    site_.Write("notes.txt", "plain");
+    site_.MakeFolder("bare");
+    site_.Write("withindex/index.htm", "<p>index</p>");
+    site_.Write("../outside-skeinly-site.htm", "outside");
+  }
+  ~SiteCheckTest() override {
+    std::error_code error;
+    std::filesystem::remove(site_.root() + "../outside-skeinly-site.htm",
+                            error);
+  }
+
+  SiteReport CheckIndex(const std::string& html) {
+    site_.Write("index.htm", html);
+    return Check(site_.root());
+  }
+
+  TempSite site_;
+};
+
+TEST_F(SiteCheckTest, EachKindOfReferenceFinding) {
+  struct Case {
+    FindingKind kind;
+    std::string html;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {FindingKind::kMissingFile,
+       "<a href=\"sub/page.htm\">\n<a href=\"gone.htm\">\n<img src=\"no.gif\" "
+       "alt=x height=1 width=1>\n<a href=\"sub/gone.htm#x\">"
+       "<a href=\"http://example.com/gone.htm\">",
+       {"gone.htm@2", "no.gif@3", "sub/gone.htm@4"}},
+      // Exact after percent-decoding, letter case counts; "#top" and "#"
+      // need no anchor; remote and non-document targets are not checked.
+      {FindingKind::kMissingAnchor,
+       "<a href=\"sub/page.htm#part\">\n<a href=\"sub/page.htm#Part\">\n"
+       "<a href=\"sub/page.htm#caf%C3%A9\"><a href=\"#top\"><a href=\"#\">\n"
+       "<a href=\"#mine\"><b id=mine></b><a href=\"#nothere\">\n"
+       "<a href=\"notes.txt#x\"><a href=\"http://example.com/#x\">"
+       "<a href=\"gone.htm#x\">",
+       {"index.htm#nothere@4", "sub/page.htm#Part@2"}},
+      {FindingKind::kWorksOnlyHere,
+       "<a href=\"sub/page.htm\">\n<a href=\"Sub/Page.htm\">\n"
+       "<a href=\"sub\\page.htm\">\n<img src=\"IMG/logo.gif\" alt=x "
+       "height=3 width=2><a href=\"ZERO.HTM\">",
+       {"img/logo.gif@4", "sub/page.htm@2", "sub/page.htm@3", "zero.htm@4"}},
+      {FindingKind::kFolderWithoutIndex,
+       "<a href=\"bare/\">\n<a href=\"withindex/\"><a href=\"bare\">",
+       {"bare@1", "bare@2"}},
+      {FindingKind::kLeavesSite,
+       "<a href=\"sub/../sub/page.htm\">\n<a href=\"../outside-skeinly-"
+       "site.htm\">\n<a href=\"file:///etc/hostname\">",
+       {"/etc/hostname@3",
+        NormalizePath(site_.root() + "../outside-skeinly-site.htm") + "@2"}},
+      {FindingKind::kEmptyTarget,
+       "<a href=\"zero.htm\">\n<img src=\"img/zero.gif\" alt=x height=1 "
+       "width=1><a href=\"sub/page.htm\">",
+       {"img/zero.gif@2", "zero.htm@1"}},
+      {FindingKind::kRemoteNotChecked,
+       "<a href=\"http://example.com/\">\n<a href=\"mailto:a@b.c\">"
+       "<img src=\"//cdn.example.com/x.gif\" alt=x height=1 width=1>",
+       {"//cdn.example.com/x.gif@2", "http://example.com/@1",
+        "mailto:a@b.c@2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(FindingKindName(c.kind));
+    SiteReport report = CheckIndex(c.html);
+    ASSERT_TRUE(report.readable && report.complete);
+    EXPECT_EQ(PlacesOf(report, c.kind), c.expected);
+  }
+}
+
+TEST_F(SiteCheckTest, ImageTags) {
+  SiteReport report = CheckIndex(
+      "<IMG SRC=\"img/logo.gif\" alt=\"a\" height=3 width=2>\n"
+      "<img src=\"img/logo.gif\">\n"
+      "<img src=\"img/logo.gif\" ALT=\"\" HEIGHT=\"?\" width=2>\n"
+      "<img src=\"img/logo.gif\" alt=b height=\"30\" width='2'>\n"
+      "<img src=\"img/logo.gif\" alt=c height=50% width=20>\n"
+      "<body background=\"img/logo.gif\">");
+  EXPECT_EQ(PlacesOf(report, FindingKind::kImageWithoutAlt),
+            std::vector<std::string>({"img/logo.gif@2"}));
+  EXPECT_EQ(PlacesOf(report, FindingKind::kImageWithoutSize),
+            std::vector<std::string>({"img/logo.gif@2", "img/logo.gif@3"}));
+  // The size is compared only where both are plain numbers.
+  EXPECT_EQ(PlacesOf(report, FindingKind::kImageSizeDiffers),
+            std::vector<std::string>({"img/logo.gif@4"}));
+  for (const Finding& finding : report.findings) {
+    if (finding.kind == FindingKind::kImageSizeDiffers) {
+      EXPECT_EQ(finding.advice, "the picture is HEIGHT=3 WIDTH=2");
+    }
+  }
+}
+
+TEST_F(SiteCheckTest, PlacesAreEveryOccurrenceWithLineAndColumn) {
+  SiteReport report = CheckIndex(
+      "<p>caf\xC3\xA9 <a href=\"gone.htm\">\n\n  <A HREF=\"gone.htm\">"
+      "<a href=\"./gone.htm\">");
+  ASSERT_EQ(report.Count(FindingKind::kMissingFile), 1u);
+  const Finding& finding = report.findings.front();
+  ASSERT_EQ(finding.kind, FindingKind::kMissingFile);
+  EXPECT_EQ(finding.subject, "gone.htm");
+  std::vector<Place> expected = {{"index.htm", 1, 18, "gone.htm"},
+                                 {"index.htm", 3, 12, "gone.htm"},
+                                 {"index.htm", 3, 31, "./gone.htm"}};
+  EXPECT_EQ(finding.places, expected);
+}
+
+TEST_F(SiteCheckTest, OrphansAndEntryPages) {
+  site_.Write("default.html", "<a href=\"index.htm\">");
+  site_.Write("sub/linked.htm", "<img src=\"../img/logo.gif\">");
+  site_.Write("sub/selfish.htm", "<a href=\"selfish.htm\">");
+  site_.Write("sub/index.htm", "<p>not at the top</p>");
+  site_.Write(".hidden/lost.htm", "<p>hidden</p>");
+  site_.Write("img/Unused.PNG", "x");
+  SiteReport report = CheckIndex(
+      "<a href=\"sub/page.htm\"><a href=\"sub/linked.htm\">"
+      "<a href=\"zero.htm\"><a href=\"withindex/index.htm\">");
+  std::vector<std::string> orphans;
+  for (const Finding& f : report.findings) {
+    if (f.kind == FindingKind::kOrphan) orphans.push_back(f.subject);
+  }
+  EXPECT_EQ(orphans,
+            std::vector<std::string>({"img/Unused.PNG", "img/zero.gif",
+                                      "sub/index.htm", "sub/selfish.htm"}));
+}
+
+TEST_F(SiteCheckTest, PageWeightsAsTheEstimateComputesThem) {
+  site_.Write("big.htm", std::string(5000, 'x') +
+                             "<img src=\"img/logo.gif\"><img src=\"gone.gif\">"
+                             "<img src=\"http://example.com/a.gif\">");
+  SiteReport report = CheckIndex("<a href=\"big.htm\">");
+  ASSERT_FALSE(report.weights.empty());
+  const PageWeight& heaviest = report.weights.front();
+  EXPECT_EQ(heaviest.document, "big.htm");
+  scan::TextBuffer editor1;
+  scan::ScanResult scan = scan::ScanDocument(
+      site_.root(), {}, "big.htm", editor1, platform::RealFileSystem());
+  tools::InfoSizes sizes = tools::MeasureDocument(
+      site_.root(), "big.htm", scan.images, platform::RealFileSystem());
+  EXPECT_EQ(heaviest.document_bytes, sizes.document_size);
+  EXPECT_EQ(heaviest.images_bytes, sizes.images_total_size);
+  EXPECT_EQ(heaviest.images_count, sizes.images_count);
+  EXPECT_EQ(heaviest.transfer_time,
+            tools::TransferTime(sizes.document_size + sizes.images_total_size,
+                                28800));
+  for (std::size_t i = 1; i < report.weights.size(); ++i) {
+    EXPECT_GE(report.weights[i - 1].TotalBytes(),
+              report.weights[i].TotalBytes());
+  }
+}
+
+TEST(SiteWalkTest, LinksLoopsHiddenAndUnreadableFolders) {
+  TempSite site;
+  site.Write("index.htm", "<a href=\"a/one.htm\">");
+  site.Write("a/one.htm", "<a href=\"../index.htm\">");
+  site.Link("a/loop", "..");                // back to the top
+  site.Link("again", "a");                  // a second way into a
+  site.Write(".git/config.htm", "hidden");  // never read
+  site.Write("locked/two.htm", "x");
+  RefusingReader reader;
+  reader.refused = {"/locked/"};
+  SiteReport report = Check(site.root(), 2, reader);
+  ASSERT_TRUE(report.readable);
+  EXPECT_EQ(report.documents, 2u);
+  EXPECT_EQ(PlacesOf(report, FindingKind::kUnreadable),
+            std::vector<std::string>({"locked/@0"}));
+  EXPECT_FALSE(report.AnyMissing());
+
+  reader.refused = {site.root()};
+  SiteReport none = Check(site.root(), 2, reader);
+  EXPECT_FALSE(none.readable);
+  EXPECT_TRUE(none.findings.empty());
+}
+
+TEST(SiteCheckCancelTest, CancelledBeforeTheStartReadsNothing) {
+  TempSite site;
+  site.Write("index.htm", "<a href=\"gone.htm\">");
+  SiteCheckOptions options;
+  options.site_folder = site.root();
+  SiteCheck check(options, platform::RealFileSystem(),
+                  platform::RealFolderReader());
+  std::atomic<bool> cancel{true};
+  SiteReport report = check.Run(cancel);
+  EXPECT_FALSE(report.complete);
+  EXPECT_EQ(report.documents_read, 0u);
+}
+
+TEST(SiteRecheckTest, ReadsAgainOnlyWhatChanged) {
+  TempSite site;
+  for (int i = 0; i < 20; ++i) {
+    site.Write("d" + std::to_string(i) + ".htm",
+               "<a href=\"index.htm\"><a href=\"sub/target.htm\">");
+  }
+  site.Write("other/lone.htm", "<a href=\"../index.htm\">");
+  site.Write("index.htm", "<a href=\"gone.htm\">");
+  SiteCheckOptions options;
+  options.site_folder = site.root();
+  options.jobs = 3;
+  SiteCheck check(options, platform::RealFileSystem(),
+                  platform::RealFolderReader());
+  std::atomic<bool> cancel{false};
+  SiteReport first = check.Run(cancel);
+  EXPECT_EQ(first.documents_read, 22u);
+  EXPECT_EQ(first.Count(FindingKind::kMissingFile), 2u);
+
+  SiteReport same = check.Recheck(cancel);
+  EXPECT_EQ(same.documents_read, 0u);
+  EXPECT_EQ(same.Count(FindingKind::kMissingFile), 2u);
+
+  // One document changes (its size): only it is read again.
+  site.Write("index.htm", "<a href=\"d1.htm\">  ");
+  SiteReport one = check.Recheck(cancel);
+  EXPECT_EQ(one.documents_read, 1u);
+  EXPECT_EQ(PlacesOf(one, FindingKind::kMissingFile),
+            std::vector<std::string>(20, "sub/target.htm@1"));
+
+  // A missing target appears: it and the documents that name it are read,
+  // the others are not.
+  site.Write("sub/target.htm", "here");
+  SiteReport found = check.Recheck(cancel);
+  EXPECT_EQ(found.Count(FindingKind::kMissingFile), 0u);
+  EXPECT_EQ(found.documents_read, 21u);
+}
+
+// A generated site: the site check's verdicts and weights are those of the
+// one-document scan of each document with the file list the main window
+// shows for its folder.
+TEST(SiteAgreementTest, EveryDocumentAsTheOneDocumentScanSeesIt) {
+  TempSite site;
+  std::mt19937 random(12);
+  const std::vector<std::string> folders = {"", "a/", "a/b/", "Pics/", "c/"};
+  std::vector<std::string> targets;
+  for (const std::string& folder : folders) {
+    for (int i = 0; i < 8; ++i) {
+      targets.push_back(folder + "p" + std::to_string(i) + ".htm");
+    }
+    targets.push_back(folder + "img" + std::to_string(folders.size()) + ".gif");
+  }
+  site.Write("Pics/Photo.GIF", GifBytes(4, 4));
+  site.Write("a/empty.htm", "");
+  std::vector<std::string> names = targets;
+  names.push_back("Pics/Photo.GIF");
+  names.push_back("a/empty.htm");
+  auto pick = [&](const std::vector<std::string>& from) {
+    return from[random() % from.size()];
+  };
+  for (const std::string& folder : folders) {
+    std::string depth;
+    for (char c : folder) depth += c == '/' ? "../" : "";
+    for (int i = 0; i < 8; ++i) {
+      std::string html;
+      for (int k = 0; k < 30; ++k) {
+        std::string target = depth + pick(names);
+        switch (random() % 7) {
+          case 0:
+            target = depth + "missing" + std::to_string(k) + ".htm";
+            break;
+          case 1:
+            for (char& c : target) c = static_cast<char>(std::toupper(c));
+            break;
+          case 2:
+            target += "#part";
+            break;
+          case 3:
+            std::replace(target.begin(), target.end(), '/', '\\');
+            break;
+          case 4:
+            target = "http://example.com/" + target;
+            break;
+          default:
+            break;
+        }
+        html += (k % 3 == 0 ? "<IMG SRC=\"" : "<a href=\"") + target + "\">\n";
+      }
+      if (i % 2 == 0) html += "<p id=part>";
+      site.Write(folder + "p" + std::to_string(i) + ".htm", html);
+    }
+  }
+  SiteReport report = Check(site.root(), 4);
+  ASSERT_TRUE(report.complete);
+  ASSERT_EQ(report.documents, 41u);
+
+  // What the report says of each document's references.
+  std::map<std::string, std::set<std::string>> missing;
+  for (const Finding& f : report.findings) {
+    if (f.kind != FindingKind::kMissingFile &&
+        f.kind != FindingKind::kEmptyTarget &&
+        f.kind != FindingKind::kFolderWithoutIndex) {
+      continue;
+    }
+    for (const Place& p : f.places) missing[p.document].insert(p.reference);
+  }
+  std::map<std::string, PageWeight> weights;
+  for (const PageWeight& w : report.weights) weights[w.document] = w;
+
+  platform::FileSystem& fs = platform::RealFileSystem();
+  int compared = 0;
+  for (const std::string& folder : folders) {
+    ui::Navigation navigation(platform::RealFolderReader(), {},
+                              site.root() + folder, "*.ht*");
+    for (const std::string& name : navigation.Files()) {
+      SCOPED_TRACE(folder + name);
+      scan::TextBuffer editor1;
+      scan::ScanResult scan = scan::ScanDocument(
+          navigation.Folder(), navigation.Files(), name, editor1, fs);
+      ASSERT_TRUE(scan.loaded);
+      std::set<std::string> not_found;
+      for (const auto* list : {&scan.links, &scan.images}) {
+        for (const auto& entry : list->Entries()) {
+          bool local =
+              scan::ClassifyReference(entry.text) == scan::ReferenceKind::kFile;
+          bool empty =
+              local && fs.FileLength(entry.resolved_path) == std::uint64_t{0};
+          if (local && (entry.status == scan::LinkStatus::NotFound || empty)) {
+            not_found.insert(entry.text);
+          }
+        }
+      }
+      EXPECT_EQ(missing[folder + name], not_found);
+      tools::InfoSizes sizes =
+          tools::MeasureDocument(navigation.Folder(), name, scan.images, fs);
+      const PageWeight& w = weights[folder + name];
+      EXPECT_EQ(w.document_bytes, sizes.document_size);
+      EXPECT_EQ(w.images_bytes, sizes.images_total_size);
+      EXPECT_EQ(w.images_count, sizes.images_count);
+      ++compared;
+    }
+  }
+  EXPECT_EQ(compared, 41);
+}
+
+}  // namespace
+}  // namespace skeinly::site
