@@ -17,7 +17,6 @@
 #include <utility>
 
 #include "platform/available_cores.h"
-#include "platform/folder_identity.h"
 #include "scan/anchor_finder.h"
 #include "scan/ascii.h"
 #include "scan/attribute_capture.h"
@@ -89,6 +88,9 @@ class WorkerFileSystem final : public platform::FileSystem {
   }
   std::optional<std::string> ReadFile(const std::string& path) override {
     return lengths_.base().ReadFile(path);
+  }
+  bool IsWriteProtected(const std::string& path) override {
+    return lengths_.base().IsWriteProtected(path);
   }
   bool WriteFile(const std::string&, std::string_view) override {
     return false;  // a check writes nothing
@@ -350,18 +352,6 @@ std::optional<std::string> PortableSpelling(std::string_view reference,
   return spelling;
 }
 
-bool HasIndexDocument(const std::string& folder, platform::FileSystem& fs) {
-  std::optional<std::vector<std::string>> names = fs.ListFolder(folder);
-  if (!names) return false;
-  for (const std::string& name : *names) {
-    if (name == "index.html" || name == "index.htm" || name == "default.htm" ||
-        name == "default.html") {
-      return true;
-    }
-  }
-  return false;
-}
-
 std::optional<tools::PictureSize> ReadPicture(const std::string& path) {
   return tools::ReadPictureSize(
       QFile::decodeName(QByteArray(path.data(), qsizetype(path.size()))));
@@ -598,25 +588,16 @@ class DocumentScanner {
           info.fragment = std::move(fragment);
           info.fragment_subject = info.subject;
         }
+      } else if (entry.note == scan::StatusNote::kFolderWithoutIndexPage) {
+        info.findings.push_back(
+            {FindingKind::kFolderWithoutIndex,
+             {info.subject, "the folder holds no index page"}});
+      } else if (fs.FileLength(entry.resolved_path) == std::uint64_t{0}) {
+        info.findings.push_back(
+            {FindingKind::kEmptyTarget, {info.subject, "the file is empty"}});
       } else {
-        std::optional<std::uint64_t> length =
-            fs.FileLength(entry.resolved_path);
-        if (length && *length == 0) {
-          info.findings.push_back(
-              {FindingKind::kEmptyTarget, {info.subject, "the file is empty"}});
-        } else if (platform::IdentifyFolder(entry.resolved_path)) {
-          if (!HasIndexDocument(scan::DocumentFolder(entry.resolved_path),
-                                lengths_.base())) {
-            info.findings.push_back(
-                {FindingKind::kFolderWithoutIndex,
-                 {info.subject,
-                  "the folder holds no index.html, index.htm, default.htm or "
-                  "default.html"}});
-          }
-        } else {
-          info.findings.push_back(
-              {FindingKind::kMissingFile, {info.subject, "no such file"}});
-        }
+        info.findings.push_back(
+            {FindingKind::kMissingFile, {info.subject, "no such file"}});
       }
       if (!std::string_view(normalized + "/").starts_with(root_)) {
         info.findings.push_back(

@@ -11,27 +11,15 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include "support/run_command.h"
+
 namespace {
 
-struct RunResult {
-  int status = -1;
-  std::string out;
-};
+using RunResult = skeinly::testing::CommandResult;
 
 RunResult RunScan(const std::string& arguments) {
-  std::string command =
-      std::string("'") + SKEINLY_SCAN_BINARY + "' " + arguments + " 2>&1";
-  RunResult run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  std::array<char, 4096> buffer;
-  std::size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-    run.out.append(buffer.data(), n);
-  }
-  int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return skeinly::testing::RunCommand(std::string("'") + SKEINLY_SCAN_BINARY +
+                                      "' " + arguments + " 2>&1");
 }
 
 std::string ReadFile(const std::string& path) {
