@@ -7,6 +7,7 @@
 #include "app/config_dialog.h"
 #include "app/startup.h"
 #include "platform/clipboard.h"
+#include "platform/curl_remote_checker.h"
 #include "platform/file_system.h"
 #include "platform/folder_reader.h"
 #include "platform/key_sender.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   window_services.keys = &platform::RealKeySender();
   window_services.clipboard = &platform::RealClipboard();
   window_services.store = &store;
+  window_services.remote = &platform::RealRemoteChecker();
   window_services.open_config = [&settings, &store](QWidget* parent) {
     app::Config::Open(settings, store, parent);
   };

@@ -18,16 +18,29 @@ void RemoteVerdicts::Store(std::string_view reference,
   known_[platform::RemoteKey(reference)] = result;
 }
 
+void RemoteVerdicts::Forget(const std::vector<std::string>& references) {
+  for (const std::string& reference : references) {
+    known_.erase(platform::RemoteKey(reference));
+  }
+}
+
 std::vector<std::string> RemoteVerdicts::Unchecked(
     const std::vector<const PictureList*>& lists) const {
+  std::vector<std::string> keys = RemoteReferenceKeys(lists);
+  std::erase_if(
+      keys, [this](const std::string& key) { return known_.contains(key); });
+  return keys;
+}
+
+std::vector<std::string> RemoteReferenceKeys(
+    const std::vector<const PictureList*>& lists) {
   std::vector<std::string> keys;
   std::unordered_set<std::string> seen;
   for (const PictureList* list : lists) {
     for (const PictureList::Entry& entry : list->Entries()) {
       if (!platform::IsRemoteAddress(entry.text)) continue;
       std::string key = platform::RemoteKey(entry.text);
-      if (known_.contains(key) || !seen.insert(key).second) continue;
-      keys.push_back(std::move(key));
+      if (seen.insert(key).second) keys.push_back(std::move(key));
     }
   }
   return keys;

@@ -109,6 +109,7 @@ VovAdiz::VovAdiz(MainWindowServices services, QWidget* parent)
   SetUpTools();
   SetUpLaunch();
   SetUpWatch();
+  SetUpRemote();
   Load();
 }
 

@@ -11,6 +11,7 @@
 
 #include "scan/document_scan.h"
 #include "scan/picture_list.h"
+#include "scan/remote_verdicts.h"
 #include "scan/text_buffer.h"
 #include "tools/new_document.h"
 #include "ui/launcher.h"
@@ -20,6 +21,7 @@ class QComboBox;
 class QFrame;
 class QGroupBox;
 class QListView;
+class QMenu;
 class QModelIndex;
 class QPlainTextEdit;
 class QPushButton;
@@ -188,6 +190,28 @@ class VovAdiz : public QWidget {
   // entry and both lists' scroll positions.
   void RereadLists();
   void RescanDocument();
+
+  // --- remote checks ---
+ public:
+  // Asks every remote (http, https) link and image of the shown document
+  // that has no verdict yet in this session, off the user-interface thread
+  // with a progress window and Cancel ("Check remote links" of the link
+  // list's menu). With `again`, the document's verdicts are forgotten
+  // first and every one is asked anew. Nothing happens while a check runs
+  // or without a remote checker.
+  void CheckRemoteLinks(bool again = false);
+  // Stops the running check; its unchecked entries stay as they were.
+  void CancelRemoteCheck();
+  bool RemoteCheckRunning() const;
+  // The verdicts learned in this session.
+  const scan::RemoteVerdicts& RemoteVerdicts() const;
+
+ private:
+  // main_window_remote.cc
+  struct RemoteState;
+  void SetUpRemote();
+  void AddRemoteActions(QMenu& menu);
+  std::shared_ptr<RemoteState> remote_;
 
   // --- launch ---
  public:

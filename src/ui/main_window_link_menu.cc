@@ -72,6 +72,7 @@ void VovAdiz::ShowLinkMenu(int row, const QPoint& where) {
                                : QStringLiteral("The link's file exists or is "
                                                 "not a local file"));
   }
+  AddRemoteActions(menu);
   menu.setToolTipsVisible(true);
   connect(create, &QAction::triggered, this, [this, row] {
     // As after a drop: the dialog and the editor run once the menu is gone.

@@ -21,6 +21,7 @@ struct MountPoint;
 class Pointer;
 class ProcessLauncher;
 class ProfileStore;
+class RemoteChecker;
 class WindowActivator;
 }  // namespace skeinly::platform
 
@@ -58,6 +59,12 @@ struct MainWindowServices {
   const std::vector<platform::MountPoint>* mounts = nullptr;
 
   // --- launch ---
+
+  // --- remote checks ---
+  // Asks remote links and images on request; null: the program offers no
+  // remote check. Its limits come from `store` ([RemoteChecks]), read at
+  // each check; defaults without a store.
+  platform::RemoteChecker* remote = nullptr;
 };
 
 }  // namespace skeinly::ui

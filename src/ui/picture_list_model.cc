@@ -16,6 +16,18 @@ void PictureListModel::SetList(const scan::PictureList* list) {
   endResetModel();
 }
 
+void PictureListModel::SetRemoteVerdicts(const scan::RemoteVerdicts* verdicts) {
+  verdicts_ = verdicts;
+  RemoteVerdictsChanged();
+}
+
+void PictureListModel::RemoteVerdictsChanged() {
+  if (rowCount() == 0) return;
+  emit dataChanged(
+      index(0), index(rowCount() - 1),
+      {Qt::DecorationRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
+}
+
 int PictureListModel::rowCount(const QModelIndex& parent) const {
   if (parent.isValid() || list_ == nullptr) return 0;
   return list_->ListCount();
@@ -27,8 +39,13 @@ QVariant PictureListModel::data(const QModelIndex& index, int role) const {
     return {};
   }
   const scan::PictureList::Entry& entry = list_->EntryAt(index.row());
+  // A checked remote reference shows its verdict in place of the local one.
+  const platform::RemoteResult* remote =
+      verdicts_ != nullptr ? verdicts_->Find(entry.text) : nullptr;
   const QString words =
-      QString::fromUtf8(scan::LinkStatusWords(entry.status, entry.note));
+      remote != nullptr
+          ? QString::fromStdString(remote->words)
+          : QString::fromUtf8(scan::LinkStatusWords(entry.status, entry.note));
   // An empty reference would be a blank row: it shows a placeholder, set
   // apart in italics, and is named in words for screen readers.
   const bool empty = entry.text.empty();
@@ -45,6 +62,7 @@ QVariant PictureListModel::data(const QModelIndex& index, int role) const {
       return italic;
     }
     case Qt::DecorationRole:
+      if (remote != nullptr) return RemoteIcon(remote->verdict);
       return StatusIcon(entry.status);
     case Qt::ToolTipRole: {
       // The whole text first: the row may show it elided.

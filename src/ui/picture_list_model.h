@@ -4,6 +4,7 @@
 #include <QAbstractListModel>
 
 #include "scan/picture_list.h"
+#include "scan/remote_verdicts.h"
 
 namespace skeinly::ui {
 
@@ -23,11 +24,19 @@ class PictureListModel : public QAbstractListModel {
   // nothing. Call again after the list changed in place.
   void SetList(const scan::PictureList* list);
 
+  // Remote references with a verdict in `verdicts` (which must outlive the
+  // model; null: none) show the remote ball and the verdict in words
+  // instead of their local status ball and words. Call
+  // RemoteVerdictsChanged after verdicts were added or forgotten.
+  void SetRemoteVerdicts(const scan::RemoteVerdicts* verdicts);
+  void RemoteVerdictsChanged();
+
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
  private:
   const scan::PictureList* list_ = nullptr;
+  const scan::RemoteVerdicts* verdicts_ = nullptr;
 };
 
 }  // namespace skeinly::ui

@@ -8,10 +8,15 @@
 namespace skeinly::ui {
 namespace {
 
+// What is drawn over a remote verdict's ball, so the two remote balls are
+// told apart from the local ones by shape as well as colour.
+enum class Mark { kNone, kGlobe, kCross };
+
 struct BallColours {
   QColor body;
   QColor rim;
   QColor box;  // transparent for none
+  Mark mark = Mark::kNone;
 };
 
 BallColours ColoursFor(scan::LinkStatus status) {
@@ -26,13 +31,19 @@ BallColours ColoursFor(scan::LinkStatus status) {
   return {QColor(192, 192, 192), QColor(128, 0, 0), QColor(128, 128, 128)};
 }
 
-}  // namespace
+BallColours RemoteColoursFor(platform::RemoteVerdict verdict) {
+  if (verdict == platform::RemoteVerdict::Broken) {
+    return {QColor(255, 150, 20), QColor(110, 50, 0), Qt::transparent,
+            Mark::kCross};
+  }
+  return {QColor(90, 160, 255), QColor(0, 40, 140), Qt::transparent,
+          Mark::kGlobe};
+}
 
-QPixmap StatusPixmap(scan::LinkStatus status, qreal device_pixel_ratio) {
+QPixmap BallPixmap(const BallColours& colours, qreal device_pixel_ratio) {
   const int side = qRound(16 * device_pixel_ratio);
   QPixmap pixmap(side, side);
   pixmap.setDevicePixelRatio(device_pixel_ratio);
-  const BallColours colours = ColoursFor(status);
   pixmap.fill(colours.box);
 
   QPainter painter(&pixmap);
@@ -49,7 +60,29 @@ QPixmap StatusPixmap(scan::LinkStatus status, qreal device_pixel_ratio) {
   painter.setPen(Qt::NoPen);
   painter.setBrush(QColor(255, 255, 0));
   painter.drawEllipse(QRectF(4.0, 4.0, 3.5, 3.0));
+  if (colours.mark == Mark::kGlobe) {
+    // A meridian and the equator: the ball is a world, somewhere else.
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(colours.rim, 0.9));
+    painter.drawEllipse(QRectF(5.5, 1.8, 5.0, 12.4));
+    painter.drawLine(QPointF(1.8, 8.0), QPointF(14.2, 8.0));
+  } else if (colours.mark == Mark::kCross) {
+    painter.setPen(QPen(colours.rim, 1.8, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(5.2, 5.2), QPointF(10.8, 10.8));
+    painter.drawLine(QPointF(10.8, 5.2), QPointF(5.2, 10.8));
+  }
   return pixmap;
+}
+
+}  // namespace
+
+QPixmap StatusPixmap(scan::LinkStatus status, qreal device_pixel_ratio) {
+  return BallPixmap(ColoursFor(status), device_pixel_ratio);
+}
+
+QPixmap RemotePixmap(platform::RemoteVerdict verdict,
+                     qreal device_pixel_ratio) {
+  return BallPixmap(RemoteColoursFor(verdict), device_pixel_ratio);
 }
 
 const QIcon& StatusIcon(scan::LinkStatus status) {
@@ -67,6 +100,21 @@ const QIcon& StatusIcon(scan::LinkStatus status) {
     return built;
   }();
   return (*icons)[static_cast<int>(status)];
+}
+
+const QIcon& RemoteIcon(platform::RemoteVerdict verdict) {
+  // As StatusIcon: built on first use, never destroyed.
+  static const auto* icons = [] {
+    auto* built = new std::array<QIcon, 2>;
+    const platform::RemoteVerdict shown[] = {platform::RemoteVerdict::Reachable,
+                                             platform::RemoteVerdict::Broken};
+    for (int i = 0; i < 2; ++i) {
+      (*built)[i].addPixmap(RemotePixmap(shown[i], 1.0));
+      (*built)[i].addPixmap(RemotePixmap(shown[i], 2.0));
+    }
+    return built;
+  }();
+  return (*icons)[verdict == platform::RemoteVerdict::Broken ? 1 : 0];
 }
 
 }  // namespace skeinly::ui

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include "platform/remote_check.h"
 #include "scan/link_status.h"
 
 namespace skeinly::ui {
@@ -19,6 +20,13 @@ QPixmap StatusPixmap(scan::LinkStatus status, qreal device_pixel_ratio);
 
 // An icon holding the 1x and 2x balls; built once per status.
 const QIcon& StatusIcon(scan::LinkStatus status);
+
+// The balls of a checked remote reference, drawn like the local ones but
+// apart from them in colour and mark: a blue globe (a meridian and the
+// equator) for one that answers (Reachable, MovedPermanently), an orange
+// ball with a brown cross for a Broken one.
+QPixmap RemotePixmap(platform::RemoteVerdict verdict, qreal device_pixel_ratio);
+const QIcon& RemoteIcon(platform::RemoteVerdict verdict);
 
 }  // namespace skeinly::ui
 

@@ -23,3 +23,8 @@ set_tests_properties(mainwin_a11y_check PROPERTIES
   LABELS x11
   TIMEOUT 120
   ENVIRONMENT "HOME=${mainwin_a11y_home};XDG_CONFIG_HOME=${mainwin_a11y_home}/.config;XDG_RUNTIME_DIR=${mainwin_a11y_home}/run")
+
+# Remote links checked from the link list's menu, against a fake checker.
+skeinly_add_test(NAME main_window_remote_test KIND widget
+                 SOURCES ${CMAKE_CURRENT_LIST_DIR}/main_window_remote_test.cc
+                 LIBS skeinly_ui)

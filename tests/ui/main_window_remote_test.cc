@@ -1,0 +1,246 @@
+// Remote links checked from the link list's menu, against a fake checker.
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QListView>
+#include <QMenu>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/mounts.h"
+#include "platform/profile_file.h"
+#include "support/fake_remote_checker.h"
+#include "ui/main_window.h"
+#include "ui/status_pictures.h"
+
+namespace skeinly::ui {
+namespace {
+
+using platform::RemoteVerdict;
+
+class MainWindowRemoteTest : public ::testing::Test {
+ protected:
+  MainWindowRemoteTest() : store_(dir_.path().toStdString() + "/Vantrel.INI") {
+    Write("site/index.htm",
+          "<a href=\"other.htm\">o</a> <a href=\"http://a.test/ok\">a</a>"
+          " <a href=\"http://a.test/ok#part\">b</a>"
+          " <a href=\"https://b.test/gone\">g</a>"
+          " <a href=\"mailto:ann@example.org\">m</a>"
+          " <img src=\"http://a.test/pic.gif\" alt=p height=1 width=1>");
+    Write("site/other.htm", "<p>other</p>");
+    Write("Vantrel.INI", "[RemoteChecks]\nPerHost=2\n");
+    checker_.Answer("https://b.test/gone", RemoteVerdict::Broken,
+                    "broken (404 Not Found)");
+
+    MainWindowServices services;
+    services.store = &store_;
+    services.remote = &checker_;
+    services.start_folder = dir_.path().toStdString() + "/site";
+    services.mounts = &mounts_;
+    window_ = std::make_unique<VovAdiz>(std::move(services));
+    window_->show();
+    QListView* file1 = List("File1");
+    const auto& names = window_->File1Names();
+    const auto at = std::find(names.begin(), names.end(), "index.htm");
+    file1->selectionModel()->setCurrentIndex(
+        file1->model()->index(int(at - names.begin()), 0),
+        QItemSelectionModel::ClearAndSelect);
+    window_->ScanCurrentFile();
+  }
+
+  void Write(const QString& name, const QByteArray& bytes) {
+    const QString path = dir_.filePath(name);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+
+  QListView* List(const char* name) {
+    return window_->findChild<QListView*>(QString::fromLatin1(name));
+  }
+
+  // What a screen reader and the eye get from the row showing `text`.
+  struct Shown {
+    QString words;
+    QString tip;
+    qint64 icon = 0;
+  };
+  Shown Row(const char* list, const std::string& text) {
+    QAbstractItemModel* model = List(list)->model();
+    for (int i = 0; i < model->rowCount(); ++i) {
+      const QModelIndex index = model->index(i, 0);
+      if (index.data(Qt::ToolTipRole).toString().split('\n').first() ==
+          QString::fromStdString(text)) {
+        return {index.data(Qt::AccessibleDescriptionRole).toString(),
+                index.data(Qt::ToolTipRole).toString(),
+                index.data(Qt::DecorationRole).value<QIcon>().cacheKey()};
+      }
+    }
+    ADD_FAILURE() << "no row " << text;
+    return {};
+  }
+
+  // Opens the link list's menu (Shift+F10) and runs `handle` on it.
+  void OnLinkMenu(const std::function<void(QMenu*)>& handle) {
+    bool seen = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr) return;
+      timer.stop();
+      seen = true;
+      handle(menu);
+      menu->close();
+    });
+    timer.start(5);
+    QListView* urls = List("URLList");
+    urls->setFocus();
+    QTest::keyClick(urls, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen; }, 5000));
+  }
+  QAction* Action(QMenu* menu, const char* name) {
+    QAction* action = menu->findChild<QAction*>(QString::fromLatin1(name));
+    EXPECT_NE(action, nullptr) << name;
+    return action;
+  }
+
+  QTemporaryDir dir_;
+  platform::ProfileFile store_;
+  fakes::FakeRemoteChecker checker_;
+  std::vector<platform::MountPoint> mounts_;
+  std::unique_ptr<VovAdiz> window_;
+};
+
+TEST_F(MainWindowRemoteTest,
+       MenuChecksEachRemoteReferenceOnceAndTheListsShowTheVerdicts) {
+  // Off by default: the scan asks nothing, remote entries keep today's ball.
+  const Shown before = Row("URLList", "http://a.test/ok");
+  EXPECT_EQ(before.icon, StatusIcon(scan::LinkStatus::NoURL).cacheKey());
+  EXPECT_TRUE(checker_.asked().empty());
+
+  OnLinkMenu([&](QMenu* menu) {
+    QAction* check = Action(menu, "CheckRemoteLinks");
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->text(), QStringLiteral("Check remote links"));
+    EXPECT_TRUE(check->isEnabled());
+    check->trigger();
+  });
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return !window_->RemoteCheckRunning(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return Row("URLList", "http://a.test/ok").words == "reachable (200)";
+      },
+      5000));
+
+  EXPECT_EQ(checker_.asked(),
+            (std::vector<std::string>{"http://a.test/ok", "https://b.test/gone",
+                                      "http://a.test/pic.gif"}));
+  EXPECT_EQ(checker_.limits().per_host, 2)
+      << "the limits come from the settings file";
+  const struct {
+    const char* list;
+    std::string text;
+    QString words;
+    qint64 icon;
+  } expected[] = {
+      {"URLList", "http://a.test/ok", "reachable (200)",
+       RemoteIcon(RemoteVerdict::Reachable).cacheKey()},
+      {"URLList", "http://a.test/ok#part", "reachable (200)",
+       RemoteIcon(RemoteVerdict::Reachable).cacheKey()},
+      {"URLList", "https://b.test/gone", "broken (404 Not Found)",
+       RemoteIcon(RemoteVerdict::Broken).cacheKey()},
+      {"URLList", "mailto:ann@example.org",
+       Row("URLList", "mailto:ann@example.org").words,
+       StatusIcon(scan::LinkStatus::NoURL).cacheKey()},
+      {"PIXList", "http://a.test/pic.gif", "reachable (200)",
+       RemoteIcon(RemoteVerdict::Reachable).cacheKey()},
+  };
+  for (const auto& e : expected) {
+    SCOPED_TRACE(e.text);
+    const Shown shown = Row(e.list, e.text);
+    EXPECT_EQ(shown.words, e.words);
+    EXPECT_TRUE(shown.tip.endsWith(e.words)) << shown.tip.toStdString();
+    EXPECT_EQ(shown.icon, e.icon);
+  }
+  EXPECT_EQ(Row("URLList", "mailto:ann@example.org").words, before.words);
+
+  // Kept for the session: a new scan shows them and nothing is asked again
+  // until "Check remote links again".
+  window_->ScanCurrentFile();
+  EXPECT_EQ(Row("URLList", "https://b.test/gone").words,
+            "broken (404 Not Found)");
+  OnLinkMenu([&](QMenu* menu) {
+    EXPECT_FALSE(Action(menu, "CheckRemoteLinks")->isEnabled());
+    QAction* again = Action(menu, "CheckRemoteLinksAgain");
+    EXPECT_TRUE(again->isEnabled());
+    again->trigger();
+  });
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return !window_->RemoteCheckRunning() && checker_.asked().size() == 6u;
+      },
+      5000));
+}
+
+TEST_F(MainWindowRemoteTest,
+       CancelInTheProgressWindowLeavesTheEntriesUnchecked) {
+  const Shown before = Row("URLList", "https://b.test/gone");
+  checker_.hold = true;
+  window_->CheckRemoteLinks();
+  ASSERT_TRUE(window_->RemoteCheckRunning());
+  auto* progress = window_->findChild<QProgressDialog*>(
+      QStringLiteral("RemoteCheckProgress"));
+  ASSERT_NE(progress, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return progress->isVisible(); }, 5000));
+  EXPECT_FALSE(progress->isModal()) << "the main window stays usable";
+  EXPECT_TRUE(progress->labelText().contains(QStringLiteral("0 of 3")))
+      << progress->labelText().toStdString();
+  QPushButton* cancel = progress->findChild<QPushButton*>();
+  ASSERT_NE(cancel, nullptr);
+  EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return !window_->RemoteCheckRunning(); }, 5000));
+  EXPECT_TRUE(checker_.saw_cancel);
+  EXPECT_FALSE(progress->isVisible());
+  const Shown after = Row("URLList", "https://b.test/gone");
+  EXPECT_EQ(after.words, before.words);
+  EXPECT_EQ(after.icon, before.icon);
+}
+
+TEST(RemoteBalls, DifferFromEachOtherAndFromTheLocalBalls) {
+  for (qreal ratio : {1.0, 2.0}) {
+    std::vector<QImage> balls = {
+        RemotePixmap(RemoteVerdict::Reachable, ratio).toImage(),
+        RemotePixmap(RemoteVerdict::Broken, ratio).toImage(),
+        StatusPixmap(scan::LinkStatus::Found, ratio).toImage(),
+        StatusPixmap(scan::LinkStatus::NotFound, ratio).toImage(),
+        StatusPixmap(scan::LinkStatus::NoURL, ratio).toImage(),
+    };
+    for (std::size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(balls[i].size(), balls[2].size());
+      for (std::size_t j = 0; j < balls.size(); ++j) {
+        if (i == j) continue;
+        EXPECT_NE(balls[i], balls[j]) << i << " vs " << j << " at " << ratio;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace skeinly::ui
