@@ -14,7 +14,7 @@ test_pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
   xvfb openbox xdotool x11-utils imagemagick xterm
   dbus-x11 at-spi2-core python3 python3-pyatspi python3-dogtail
-  featherpad mousepad
+  featherpad mousepad chromium
 )
 
 case "${1:-run}" in

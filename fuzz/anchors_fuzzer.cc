@@ -1,0 +1,34 @@
+// Random documents through the anchor finder and the fragment rules: besides
+// crashes, hangs and bad reads, it checks that the anchors come sorted and
+// once each, and that every anchor is a text the document holds.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "scan/anchor_finder.h"
+
+namespace {
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  std::vector<std::string> anchors = skeinly::scan::FindAnchors(text);
+  Check(std::is_sorted(anchors.begin(), anchors.end()));
+  Check(std::adjacent_find(anchors.begin(), anchors.end()) == anchors.end());
+  for (const std::string& anchor : anchors) {
+    Check(text.find(anchor) != std::string_view::npos);
+  }
+  std::string fragment = skeinly::scan::ReferenceFragment(text);
+  Check(fragment.size() <= text.size());
+  (void)skeinly::scan::FragmentNeedsNoAnchor(fragment);
+  return 0;
+}
