@@ -10,11 +10,13 @@ namespace {
 bool Update(PictureList& list, int i, PresenceCheck::Verdict verdict) {
   const PictureList::Entry& entry = list.EntryAt(i);
   if (entry.status == verdict.status &&
-      entry.resolved_path == verdict.resolved_path) {
+      entry.resolved_path == verdict.resolved_path &&
+      entry.note == verdict.note) {
     return false;
   }
   list.SetStatus(i, verdict.status);
   list.SetResolvedPath(i, std::move(verdict.resolved_path));
+  list.SetNote(i, verdict.note);
   return true;
 }
 

@@ -64,5 +64,24 @@ TEST(StatusRecheckTest, FollowsTheDiskWithoutReadingTheDocument) {
   EXPECT_FALSE(RecheckStatuses(result, "/web", {"index.htm", "new.htm"}, fs));
 }
 
+// The note follows the disk with the status: a folder that gets its index
+// page is no longer "without an index page".
+TEST(StatusRecheckTest, NotesFollowTheDiskToo) {
+  fakes::FakeFileSystem fs;
+  fs.AddFile("/web/index.htm", R"(<A HREF="howto/">)");
+  fs.AddFolder("/web/howto");
+  TextBuffer editor1(fs);
+  ScanResult result =
+      ScanDocument("/web", {"index.htm"}, "index.htm", editor1, fs);
+  ASSERT_EQ(result.links.EntryAt(0).note, StatusNote::kFolderWithoutIndexPage);
+
+  fs.AddFile("/web/howto/index.html", "how");
+  EXPECT_TRUE(RecheckStatuses(result, "/web", {"index.htm"}, fs));
+  const PictureList::Entry& link = result.links.EntryAt(0);
+  EXPECT_EQ(link.status, LinkStatus::Found);
+  EXPECT_EQ(link.resolved_path, "/web/howto/index.html");
+  EXPECT_EQ(link.note, StatusNote::kFolderIndexPage);
+}
+
 }  // namespace
 }  // namespace skeinly::scan
