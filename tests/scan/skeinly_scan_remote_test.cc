@@ -7,6 +7,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "support/remote_test_server.h"
@@ -132,6 +133,46 @@ TEST_F(SkeinlyScanRemoteTest, EveryRemoteLinkReachableIsStatusZero) {
   EXPECT_NE(run.out.find("No checked remote reference is broken."),
             std::string::npos)
       << run.out;
+}
+
+TEST_F(SkeinlyScanRemoteTest,
+       SiteCheckReportsBrokenAndMovedLinksAskingEachAddressOnce) {
+  const std::string site = dir_ + "/site";
+  ASSERT_EQ(mkdir(site.c_str(), 0755), 0);
+  const std::string links = "<a href=\"" + server_.Url("/ok") +
+                            "\">a</a><a href=\"" + server_.Url("/status/410") +
+                            "\">g</a><a href=\"" +
+                            server_.Url("/redirect/308/to/ok#top") + "\">m</a>";
+  std::ofstream(site + "/index.htm") << links << "<a href=\"page.htm\">p</a>";
+  std::ofstream(site + "/page.htm") << links << "<a href=\"index.htm\">i</a>";
+
+  Run local = Scan("--site '" + site + "' --json");
+  EXPECT_EQ(local.status, 0) << local.out;
+  EXPECT_TRUE(server_.Requests().empty());
+
+  Run run = Scan("--site '" + site + "' --json --remote");
+  EXPECT_EQ(run.status, 1) << run.out;
+  const std::string gone = server_.Url("/status/410");
+  const std::string moved = server_.Url("/redirect/308/to/ok#top");
+  // Each finding under its kind, with its advice.
+  const std::size_t broken_kind = run.out.find("\"remote-broken\": [");
+  const std::size_t broken = run.out.find(
+      "{\"subject\": \"" + gone + "\", \"advice\": \"broken (410 Gone)\"");
+  const std::size_t moved_kind = run.out.find("\"remote-moved\": [");
+  const std::size_t moved_at =
+      run.out.find("{\"subject\": \"" + moved + "\", \"advice\": \"link to " +
+                   server_.Url("/ok") + " instead\"");
+  EXPECT_TRUE(broken_kind < broken && broken < moved_kind &&
+              moved_kind < moved_at && moved_at != std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("\"remote-not-checked\": 0"), std::string::npos);
+  std::map<std::string, int> asked;
+  for (const RemoteTestServer::Request& r : server_.Requests())
+    ++asked[r.method + " " + r.path];
+  EXPECT_EQ(asked,
+            (std::map<std::string, int>{{"HEAD /ok", 2},
+                                        {"HEAD /status/410", 1},
+                                        {"HEAD /redirect/308/to/ok", 1}}));
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "scan/scan_report.h"
 #include "scan/text_buffer.h"
 #include "site/site_check.h"
+#include "site/site_remote.h"
 #include "site/site_report.h"
 
 namespace {
@@ -38,6 +39,7 @@ constexpr int kUsageOrReadError = 2;
 constexpr char kUsage[] =
     "usage: skeinly-scan [--json] [--remote] [--folder DIR] FILE\n"
     "       skeinly-scan --site DIR [--json | --csv] [--html FILE] [--jobs N]\n"
+    "                    [--remote]\n"
     "Lists every distinct link and image of the HTML document FILE with its\n"
     "status (Found, NotFound, NoURL), judged against DIR (default: FILE's\n"
     "folder). With --remote, each distinct http and https reference is also\n"
@@ -51,9 +53,11 @@ constexpr char kUsage[] =
     "leave the site, images without ALT or size, orphans, page weights.\n"
     "--json and --csv choose the report's form, --html also writes a\n"
     "self-contained HTML report to FILE, --jobs sets how many documents are\n"
-    "read at once (default: the cores available). Exit status: 0 when nothing\n"
-    "is missing, 1 when a file, anchor or index page is missing or a target\n"
-    "is empty, 2 when the site cannot be read.\n";
+    "read at once (default: the cores available), --remote also asks each\n"
+    "distinct http and https reference of the site once. Exit status: 0 when\n"
+    "nothing is missing, 1 when a file, anchor or index page is missing, a\n"
+    "target is empty or (with --remote) a remote link is broken, 2 when the\n"
+    "site cannot be read.\n";
 
 struct Options {
   bool json = false;
@@ -121,8 +125,7 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     }
   }
   if (!options.site.empty()) {
-    if (have_file || !options.folder.empty() || options.remote ||
-        (options.json && options.csv)) {
+    if (have_file || !options.folder.empty() || (options.json && options.csv)) {
       return std::nullopt;
     }
     return options;
@@ -181,15 +184,13 @@ class ProgressLine : public skeinly::platform::RemoteCheckObserver {
   bool drawn_ = false;
 };
 
-// Asks every remote reference of `result` once; the verdicts land in
-// `verdicts`.
-void CheckRemoteReferences(const skeinly::scan::ScanResult& result,
-                           skeinly::scan::RemoteVerdicts& verdicts) {
+// Asks each of `urls` (distinct addresses) once, with the limits of the
+// settings file; the verdicts land in `verdicts`.
+void CheckRemoteAddresses(const std::vector<std::string>& urls,
+                          skeinly::scan::RemoteVerdicts& verdicts) {
   skeinly::platform::ProfileFile settings(skeinly::app::SettingsFilePath());
   skeinly::platform::RemoteLimits limits =
       skeinly::app::LoadRemoteLimits(settings);
-  std::vector<std::string> urls =
-      verdicts.Unchecked({&result.links, &result.images});
   std::atomic<bool> never{false};
   std::vector<skeinly::platform::RemoteResult> results;
   {
@@ -230,6 +231,11 @@ int CheckSite(const Options& options) {
                  options.site.c_str());
     return kUsageOrReadError;
   }
+  if (options.remote) {
+    skeinly::scan::RemoteVerdicts verdicts;
+    CheckRemoteAddresses(skeinly::site::RemoteAddresses(report), verdicts);
+    skeinly::site::ApplyRemoteVerdicts(report, verdicts);
+  }
   if (!options.html.empty() &&
       !fs.WriteFile(options.html, skeinly::site::HtmlSiteReport(report))) {
     std::fprintf(stderr, "skeinly-scan: cannot write %s\n",
@@ -244,7 +250,9 @@ int CheckSite(const Options& options) {
                  std::strerror(errno));
     return kUsageOrReadError;
   }
-  return report.AnyMissing() ? kSomeMissing : kAllFound;
+  return report.AnyMissing() || skeinly::site::AnyRemoteBroken(report)
+             ? kSomeMissing
+             : kAllFound;
 }
 
 }  // namespace
@@ -282,7 +290,10 @@ int main(int argc, char** argv) {
   skeinly::scan::ScanResult result = skeinly::scan::ScanLoadedDocument(
       options->folder, *file_names, options->file, editor1, fs);
   skeinly::scan::RemoteVerdicts verdicts;
-  if (options->remote) CheckRemoteReferences(result, verdicts);
+  if (options->remote) {
+    CheckRemoteAddresses(verdicts.Unchecked({&result.links, &result.images}),
+                         verdicts);
+  }
   const skeinly::scan::RemoteVerdicts* remote =
       options->remote ? &verdicts : nullptr;
   std::string report = options->json
