@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Checks through AT-SPI that a screen reader finds the main window's buttons,
-lists and list entries, and reads the entries' status words; and that it
-reads every figure of "WEB Info", also after a click on another rate.
+lists and list entries, and reads the entries' status words; that it
+reads every figure of "WEB Info", also after a click on another rate; and
+that a checked remote link reads its verdict in words.
 
     a11y_check.py HARNESS SITE_FOLDER
 
@@ -133,10 +134,48 @@ def check_info(app, buttons, site, failures):
         failures.append("the verdict changed with the rate")
 
 
+def list_entries(app, name):
+    """(name, description) of each entry of the list `name`."""
+    found = [n for n in all_nodes(app)
+             if n.getRoleName() == "list" and n.name == name]
+    if not found:
+        return None
+    return [(n.name, n.description) for n in all_nodes(found[0])
+            if n.getRoleName() == "list item"]
+
+
+def start_harness(harness, site, *extra):
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    return subprocess.Popen([harness, site, *extra], env=env,
+                            stdout=subprocess.PIPE)
+
+
+def check_remote(harness, site, failures):
+    """The harness with its remote links checked: the broken one says so."""
+    proc = start_harness(harness, site, "--remote")
+    try:
+        if proc.stdout.readline().strip() != b"ready":
+            failures.append("the harness with --remote did not start")
+            return
+        app = find_app(os.path.basename(harness))
+        if app is None:
+            failures.append("the checked window is not on the accessibility bus")
+            return
+        expected = [(name, "broken (404 Not Found)"
+                     if name.startswith("http") else words)
+                    for name, words in LINKS]
+        got = list_entries(app, "Links")
+        if got != expected:
+            failures.append("checked Links entries %r, expected %r"
+                            % (got, expected))
+    finally:
+        proc.terminate()
+        proc.wait(timeout=10)
+
+
 def main():
     harness, site = sys.argv[1], sys.argv[2]
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    proc = subprocess.Popen([harness, site], env=env, stdout=subprocess.PIPE)
+    proc = start_harness(harness, site)
     failures = []
     try:
         if proc.stdout.readline().strip() != b"ready":
@@ -184,6 +223,7 @@ def main():
     finally:
         proc.terminate()
         proc.wait(timeout=10)
+    check_remote(harness, site, failures)
     for failure in failures:
         print("FAIL:", failure)
     if not failures:
