@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "platform/qt_geometry.h"
+#include "tools/picture_size.h"
 
 namespace skeinly::tools {
 
@@ -34,7 +35,10 @@ QFont BoldArial12() {
 // The picture in `folder`/`name`, null when it is missing or unreadable.
 QPixmap OptionalPicture(const QString& folder, const char* name) {
   if (folder.isEmpty()) return {};
-  QImageReader reader(QDir(folder).filePath(QString::fromLatin1(name)));
+  const std::unique_ptr<QFile> file =
+      OpenRegularFile(QDir(folder).filePath(QString::fromLatin1(name)));
+  if (file == nullptr) return {};
+  QImageReader reader(file.get());
   QImage image = reader.read();
   return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
 }

@@ -48,6 +48,7 @@ ImageView::~ImageView() = default;
 
 void ImageView::Clear() {
   movie_.reset();
+  movie_file_.reset();
   image_ = QImage();
   message_.clear();
   picture_size_ = QSize(0, 0);
@@ -86,7 +87,11 @@ QString ImageView::Load(const QString& path) {
   // The limit is process-wide; it keeps every reader, QMovie's included,
   // from allocating more than one refused picture would take.
   QImageReader::setAllocationLimit(static_cast<int>(kMaxDecodedBytes >> 20));
-  QImageReader probe(path);
+  // Each reader opens the file anew and refuses what is no longer a regular
+  // file: a named pipe put in the picture's place must not hang the window.
+  const std::unique_ptr<QFile> probe_file = OpenRegularFile(path);
+  if (probe_file == nullptr) return QStringLiteral("the file cannot be read");
+  QImageReader probe(probe_file.get());
   probe.setDecideFormatFromContent(true);
   if (!probe.canRead()) {
     const QImageReader::ImageReaderError error = probe.error();
@@ -103,19 +108,23 @@ QString ImageView::Load(const QString& path) {
         .arg(header_size.height());
   }
   if (probe.supportsAnimation() && probe.imageCount() != 1) {
-    auto movie = std::make_unique<QMovie>(path);
-    if (movie->isValid() && movie->jumpToFrame(0)) {
+    auto file = OpenRegularFile(path);
+    auto movie = file ? std::make_unique<QMovie>(file.get()) : nullptr;
+    if (movie && movie->isValid() && movie->jumpToFrame(0)) {
       const QImage first = movie->currentImage();
       if (!first.isNull()) {
         picture_size_ = first.size();
         connect(movie.get(), &QMovie::frameChanged, this, [this] { update(); });
+        movie_file_ = std::move(file);
         movie_ = std::move(movie);
         movie_->start();
         return QString();
       }
     }
   }
-  QImageReader reader(path);
+  const std::unique_ptr<QFile> file = OpenRegularFile(path);
+  if (file == nullptr) return QStringLiteral("the file cannot be read");
+  QImageReader reader(file.get());
   reader.setDecideFormatFromContent(true);
   reader.setAutoTransform(true);
   image_ = reader.read();

@@ -8,6 +8,7 @@
 
 #include "platform/file_system.h"
 
+class QFile;
 class QMovie;
 
 namespace skeinly::tools {
@@ -61,6 +62,8 @@ class ImageView : public QWidget {
   QString path_;
   QString message_;
   QImage image_;
+  // The file an animation plays from; it outlives the movie reading it.
+  std::unique_ptr<QFile> movie_file_;
   std::unique_ptr<QMovie> movie_;
   QSize picture_size_{0, 0};
 };

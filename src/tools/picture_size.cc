@@ -4,7 +4,31 @@
 #include <QImageIOHandler>
 #include <QImageReader>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace skeinly::tools {
+
+std::unique_ptr<QFile> OpenRegularFile(const QString& path) {
+  if (path.isEmpty()) return nullptr;
+  const QByteArray local = QFile::encodeName(path);
+  if (local.contains('\0')) return nullptr;
+  // O_NONBLOCK: opening a named pipe must not wait for a writer.
+  const int fd = ::open(local.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  auto file = std::make_unique<QFile>();
+  if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return nullptr;
+  }
+  return file;
+}
 
 bool FitsDecodeLimit(QSize size) {
   if (size.width() <= 0 || size.height() <= 0) return true;
@@ -12,8 +36,9 @@ bool FitsDecodeLimit(QSize size) {
 }
 
 std::optional<PictureSize> ReadPictureSize(const QString& path) {
-  if (path.isEmpty()) return std::nullopt;
-  QImageReader reader(path);
+  const std::unique_ptr<QFile> file = OpenRegularFile(path);
+  if (file == nullptr) return std::nullopt;
+  QImageReader reader(file.get());
   reader.setDecideFormatFromContent(true);
   QSize size = reader.size();
   // A photo stored sideways with an orientation mark is shown (by browsers

@@ -1,9 +1,11 @@
 #ifndef SKEINLY_TOOLS_PICTURE_SIZE_H_
 #define SKEINLY_TOOLS_PICTURE_SIZE_H_
 
+#include <QFile>
 #include <QSize>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace skeinly::tools {
@@ -22,6 +24,12 @@ inline constexpr std::int64_t kMaxDecodedBytes = std::int64_t{256} << 20;
 
 // True when a picture of `size` decodes within kMaxDecodedBytes.
 bool FitsDecodeLimit(QSize size);
+
+// The file at `path` (links followed) open for reading, or null when it is
+// missing, unreadable or not a regular file. The open never waits: a named
+// pipe or device put where a picture was is refused, not read. Every reader
+// of a picture opens it through here.
+std::unique_ptr<QFile> OpenRegularFile(const QString& path);
 
 // The size of the picture in the file at `path`, read from the file's header
 // without decoding the picture (for the few formats whose header gives no

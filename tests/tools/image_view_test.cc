@@ -4,11 +4,18 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/file_system.h"
+#include "support/fake_file_system.h"
 #include "tools/image_view_widget.h"
 #include "tools/picture_size.h"
 #include "tools/view_image_dialog.h"
@@ -20,6 +27,27 @@ const QString kImages = QStringLiteral(SKEINLY_TEST_DATA "/tools/site/images/");
 // A PNG whose header claims 30000 x 20000 pixels (2.4 GB decoded), with
 // almost no pixel data behind it.
 const QString kHuge = QStringLiteral(SKEINLY_TEST_DATA "/tools/huge.png");
+
+// Runs `read`; should it still wait after a few seconds, the other end of
+// `pipe` is opened so that it returns. True when that was needed: `read`
+// blocked on the pipe.
+bool BlocksOnPipe(const QString& pipe, const std::function<void()>& read) {
+  std::atomic<bool> done = false;
+  bool rescued = false;
+  std::thread watchdog([&] {
+    for (int i = 0; i < 50 && !done; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (done) return;
+    rescued = true;
+    const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY);
+    if (fd >= 0) ::close(fd);
+  });
+  read();
+  done = true;
+  watchdog.join();
+  return rescued;
+}
 
 class ImageViewTest : public testing::Test {
  protected:
@@ -51,6 +79,20 @@ TEST_F(ImageViewTest, PictureSizesFromTheHeader) {
   EXPECT_EQ(
       ReadPictureSize(QStringLiteral(SKEINLY_TEST_DATA "/tools/site/page.htm")),
       std::nullopt);
+}
+
+TEST_F(ImageViewTest, APictureReplacedByANamedPipeIsNeverWaitedFor) {
+  const QString pipe = dir_.filePath("pipe.gif");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  EXPECT_FALSE(BlocksOnPipe(
+      pipe, [&] { EXPECT_EQ(ReadPictureSize(pipe), std::nullopt); }));
+  // The scan saw a picture there; the pipe took its place since.
+  fakes::FakeFileSystem scanned;
+  scanned.AddFile(QFile::encodeName(pipe).toStdString(), "GIF89a");
+  ImageView view(scanned);
+  EXPECT_FALSE(BlocksOnPipe(pipe, [&] { view.SetPictureFile(pipe); }));
+  EXPECT_EQ(view.Message(),
+            "Cannot show " + pipe + ": the file cannot be read.");
 }
 
 TEST_F(ImageViewTest, ShowsPicturesAndSaysWhyNot) {
