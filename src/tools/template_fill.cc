@@ -1,6 +1,7 @@
 #include "tools/template_fill.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "scan/text_buffer.h"
 
@@ -8,17 +9,25 @@ namespace skeinly::tools {
 
 namespace {
 
-// Replaces the first occurrence of `placeholder`, or every one.
+// Replaces the first occurrence of `placeholder`, or every one. The result
+// is built by copying, so the cost is linear in the text whatever the
+// number of placeholders.
 void Replace(std::string& text, std::string_view placeholder,
              std::string_view value, bool every) {
-  std::size_t from = 0;
-  while (true) {
-    std::size_t at = scan::FindIgnoringCase(text, placeholder, from);
-    if (at == std::string::npos) return;
-    text.replace(at, placeholder.size(), value);
-    if (!every) return;
-    from = at + value.size();
+  std::size_t at = scan::FindIgnoringCase(text, placeholder, 0);
+  if (at == std::string::npos) return;
+  std::string filled;
+  filled.reserve(text.size());
+  std::size_t copied = 0;
+  while (at != std::string::npos) {
+    filled.append(text, copied, at - copied);
+    filled.append(value);
+    copied = at + placeholder.size();
+    if (!every) break;
+    at = scan::FindIgnoringCase(text, placeholder, copied);
   }
+  filled.append(text, copied);
+  text = std::move(filled);
 }
 
 }  // namespace
