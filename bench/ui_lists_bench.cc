@@ -1,6 +1,7 @@
 // Ratios the main window's lists are held to, measured within one run:
 //   File1 fill    / readdir + match over the same folder   (goal <= 3x)
 //   URLList fill  / the scan of the same document alone     (goal <= 2x)
+//   a folder of Size() subfolders opened / one of Size() files (goal <= 3x)
 // SKEINLY_BENCH_QUICK=1 uses small sizes so a pass takes a moment.
 #include <QApplication>
 #include <QListView>
@@ -28,10 +29,12 @@ using skeinly::ui::VovAdiz;
 
 int Size() { return std::getenv("SKEINLY_BENCH_QUICK") ? 2000 : 100000; }
 
-// A folder of Size() files, every fourth a text file the pattern skips, and
-// one document linking to Size() distinct pages (half of them present).
+// A folder of Size() files, every fourth a text file the pattern skips, a
+// folder of Size() subfolders, and one document linking to Size() distinct
+// pages (half of them present).
 struct Fixture {
   fs::path files;
+  fs::path folders;
   fs::path site;
   Fixture() {
     const fs::path root =
@@ -41,6 +44,11 @@ struct Fixture {
     fs::create_directories(files);
     fs::create_directories(site);
     char name[64];
+    folders = root / "folders";
+    for (int i = 0; i < Size(); ++i) {
+      std::snprintf(name, sizeof name, "Folder%06d", i);
+      fs::create_directories(folders / name);
+    }
     for (int i = 0; i < Size(); ++i) {
       std::snprintf(name, sizeof name, "Page%06d.%s", (i * 7919) % Size(),
                     i % 4 == 0 ? "txt" : "htm");
@@ -85,6 +93,15 @@ void BM_File1Fill(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_File1Fill)->Unit(benchmark::kMillisecond);
+
+void BM_FolderListFill(benchmark::State& state) {
+  for (auto _ : state) {
+    window->OpenFolder(fixture->folders.string());
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(window->File1Names().data());
+  }
+}
+BENCHMARK(BM_FolderListFill)->Unit(benchmark::kMillisecond);
 
 void BM_ScanAlone(benchmark::State& state) {
   skeinly::scan::TextBuffer editor;
@@ -170,6 +187,8 @@ int main(int argc, char** argv) {
                       "BM_ReaddirAndMatch", 3);
   reporter.PrintRatio("URLList fill / scan alone", "BM_URLListFill",
                       "BM_ScanAlone", 2);
+  reporter.PrintRatio("folder of subfolders / folder of files",
+                      "BM_FolderListFill", "BM_File1Fill", 3);
   benchmark::Shutdown();
   return 0;
 }

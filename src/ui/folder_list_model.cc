@@ -13,7 +13,10 @@ constexpr int kIndentPixels = 8;
 }  // namespace
 
 FolderListModel::FolderListModel(QObject* parent)
-    : QAbstractListModel(parent) {}
+    : QAbstractListModel(parent),
+      open_icon_(QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon)),
+      closed_icon_(
+          QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon)) {}
 
 void FolderListModel::SetRows(const std::vector<FolderListEntry>* rows) {
   beginResetModel();
@@ -35,8 +38,7 @@ QVariant FolderListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
       return TextFromBytes(row.name);
     case Qt::DecorationRole:
-      return QApplication::style()->standardIcon(
-          row.open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon);
+      return row.open ? open_icon_ : closed_icon_;
     case Qt::AccessibleDescriptionRole:
       return row.open ? QStringLiteral("open folder")
                       : QStringLiteral("folder");

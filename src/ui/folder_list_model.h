@@ -2,6 +2,7 @@
 #define SKEINLY_UI_FOLDER_LIST_MODEL_H_
 
 #include <QAbstractListModel>
+#include <QIcon>
 #include <QStyledItemDelegate>
 #include <vector>
 
@@ -28,6 +29,10 @@ class FolderListModel : public QAbstractListModel {
 
  private:
   const std::vector<FolderListEntry>* rows_ = nullptr;
+  // The style's two folder icons, looked up once: a lookup per row costs
+  // seconds in a folder of many subfolders.
+  QIcon open_icon_;
+  QIcon closed_icon_;
 };
 
 // Draws each folder row indented by its depth.
