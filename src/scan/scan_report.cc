@@ -81,10 +81,20 @@ void AppendJsonEntries(std::string& out, const PictureList& list,
   }
 }
 
+// True for the characters that reorder or separate text around them
+// without showing themselves: the bidirectional marks, embeddings,
+// overrides and isolates (U+202E turns "gif.exe" into what reads as
+// "exe.fig") and the line and paragraph separators.
+bool IsInvisibleControl(char32_t c) {
+  return c == 0x061C || c == 0x200E || c == 0x200F ||
+         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
 // The bytes as text for a terminal: as Utf8FromBytes, but every control
 // character (C0, DEL and C1), which a terminal would obey instead of showing,
-// is written as \xHH, so a document cannot move the cursor or recolour the
-// screen of whoever reads the table.
+// is written as \xHH, and every invisible control of IsInvisibleControl as
+// \uHHHH, so a document cannot move the cursor, recolour the screen or
+// disguise a name for whoever reads the table.
 std::string TerminalText(std::string_view bytes) {
   const std::string text = Utf8FromBytes(bytes);
   std::string out;
@@ -92,14 +102,31 @@ std::string TerminalText(std::string_view bytes) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     unsigned int code = c;
+    char escape[8];
     if (c == 0xC2 && i + 1 < text.size() &&
         static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
       code = static_cast<unsigned char>(text[++i]);  // U+0080..U+009F
+    } else if ((c == 0xD8 || c == 0xE2) && i + 1 < text.size()) {
+      // The invisible controls are two-byte (U+061C) or three-byte
+      // sequences; the text is valid UTF-8 here.
+      const std::size_t length = c == 0xD8 ? 2 : 3;
+      char32_t point = c & (c == 0xD8 ? 0x1F : 0x0F);
+      for (std::size_t k = 1; k < length && i + k < text.size(); ++k) {
+        point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+      }
+      if (i + length <= text.size() && IsInvisibleControl(point)) {
+        std::snprintf(escape, sizeof escape, "\\u%04X",
+                      static_cast<unsigned int>(point));
+        out += escape;
+        i += length - 1;
+      } else {
+        out += static_cast<char>(c);
+      }
+      continue;
     } else if (c >= 0x20 && c != 0x7F) {
       out += static_cast<char>(c);
       continue;
     }
-    char escape[8];
     std::snprintf(escape, sizeof escape, "\\x%02X", code);
     out += escape;
   }

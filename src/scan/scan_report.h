@@ -19,7 +19,10 @@ std::string Utf8FromBytes(std::string_view bytes);
 std::string JsonString(std::string_view bytes);
 
 // The bytes as Utf8FromBytes reads them, every control character (C0, DEL,
-// C1) written as \xHH, so that printing them cannot drive a terminal.
+// C1) written as \xHH and every bidirectional control and line or paragraph
+// separator (U+061C, U+200E, U+200F, U+2028..U+202E, U+2066..U+2069) as
+// \uHHHH, so that printing them can neither drive a terminal nor disguise
+// a name.
 std::string TerminalSafeText(std::string_view bytes);
 
 // One JSON object: {"document": PATH, "links": [{"reference": R, "status": S}],
@@ -31,10 +34,10 @@ std::string TerminalSafeText(std::string_view bytes);
 std::string JsonReport(const ScanResult& result,
                        const RemoteVerdicts* remote = nullptr);
 
-// The same result as a table for people; control characters of the texts
-// are shown as \xHH, never sent to the terminal. With `remote`, each checked
-// remote reference shows its verdict in words, and the last line counts the
-// broken ones.
+// The same result as a table for people; the texts are shown as
+// TerminalSafeText shows them, their controls never sent to the terminal. With
+// `remote`, each checked remote reference shows its verdict in words, and the
+// last line counts the broken ones.
 std::string TableReport(const ScanResult& result,
                         const RemoteVerdicts* remote = nullptr);
 

@@ -81,6 +81,23 @@ TEST(ScanReportTest, TableShowsControlCharactersInsteadOfSendingThem) {
             "  Found     caf\xC3\xA9.gif\n"
             "            ALT=\"a\"\\x0D\\x0A WIDTH=1\\x7F HEIGHT=2\n"
             "Every local reference was found.\n");
+
+  // Bidirectional controls and separators show as their code points, so a
+  // reference cannot pass for another; other characters stay as they are.
+  const struct {
+    const char* bytes;
+    const char* shown;
+  } invisible[] = {
+      {"photo\xE2\x80\xAEgif.exe", "photo\\u202Egif.exe"},
+      {"a\xE2\x81\xA6" "b\xE2\x81\xA9" "c", "a\\u2066b\\u2069c"},
+      {"\xE2\x80\x8F\xD8\x9C\xE2\x80\xA8", "\\u200F\\u061C\\u2028"},
+      {"\xE2\x80\x94 \xD8\xA8 \xE2\x82\xAC",
+       "\xE2\x80\x94 \xD8\xA8 \xE2\x82\xAC"},
+      {"\xE2\x80", "\xC3\xA2\\x80"},  // cut short: read as Latin-1
+  };
+  for (const auto& c : invisible) {
+    EXPECT_EQ(TerminalSafeText(c.bytes), c.shown) << c.shown;
+  }
 }
 
 }  // namespace

@@ -70,6 +70,12 @@ TEST(SkeinlyScanCliTest, ExitStatusAndFolderOption) {
       RunScan("--folder '" + kSite + "/none' '" + kSite + "/index.htm'");
   EXPECT_EQ(no_folder.status, 2) << no_folder.out;
   EXPECT_NE(no_folder.out.find("cannot read the folder"), std::string::npos);
+  // The path in an error message is shown as the report shows texts.
+  RunResult escaped = RunScan("'" + kSite + "/no\x1b[2J\xe2\x80\xaeTXT.htm'");
+  EXPECT_EQ(escaped.status, 2);
+  EXPECT_NE(escaped.out.find("no\\x1B[2J\\u202ETXT.htm"), std::string::npos)
+      << escaped.out;
+  EXPECT_EQ(escaped.out.find('\x1b'), std::string::npos);
 }
 
 // The file list holds regular files only: a name it holds is Found without a

@@ -36,6 +36,12 @@ constexpr int kAllFound = 0;
 constexpr int kSomeMissing = 1;
 constexpr int kUsageOrReadError = 2;
 
+// A path as an error message shows it: a file name's control characters
+// must not reach the terminal from standard error either.
+std::string Shown(const std::string& path) {
+  return skeinly::scan::TerminalSafeText(path);
+}
+
 constexpr char kUsage[] =
     "usage: skeinly-scan [--json] [--remote] [--folder DIR] FILE\n"
     "       skeinly-scan --site DIR [--json | --csv] [--html FILE] [--jobs N]\n"
@@ -228,7 +234,7 @@ int CheckSite(const Options& options) {
   if (terminal) std::fputs("\r\033[K", stderr);
   if (!report.readable) {
     std::fprintf(stderr, "skeinly-scan: cannot read the folder %s\n",
-                 options.site.c_str());
+                 Shown(options.site).c_str());
     return kUsageOrReadError;
   }
   if (options.remote) {
@@ -239,7 +245,7 @@ int CheckSite(const Options& options) {
   if (!options.html.empty() &&
       !fs.WriteFile(options.html, skeinly::site::HtmlSiteReport(report))) {
     std::fprintf(stderr, "skeinly-scan: cannot write %s\n",
-                 options.html.c_str());
+                 Shown(options.html).c_str());
     return kUsageOrReadError;
   }
   std::string text = options.json  ? skeinly::site::JsonSiteReport(report)
@@ -275,7 +281,7 @@ int main(int argc, char** argv) {
   skeinly::scan::TextBuffer editor1(fs);
   if (!editor1.LoadFile(options->file)) {
     std::fprintf(stderr, "skeinly-scan: cannot read the document %s\n",
-                 options->file.c_str());
+                 Shown(options->file).c_str());
     return kUsageOrReadError;
   }
   // Every verdict is judged in the folder: one that cannot be read would
@@ -284,7 +290,7 @@ int main(int argc, char** argv) {
       HtmlFileNames(fs, options->folder);
   if (!file_names) {
     std::fprintf(stderr, "skeinly-scan: cannot read the folder %s\n",
-                 options->folder.c_str());
+                 Shown(options->folder).c_str());
     return kUsageOrReadError;
   }
   skeinly::scan::ScanResult result = skeinly::scan::ScanLoadedDocument(
