@@ -86,16 +86,22 @@ void GetParmsDialog::BuildPanel(const QString& picture_folder) {
   caption->setAlignment(Qt::AlignCenter);
   caption->setGeometry(TwipsRect(0, 48, 4860, 312));
 
-  title_ = AddBox(panel_, "txtTitle", "Title", 384, 300);
-  main_heading_ = AddBox(panel_, "txtMainHeading", "Heading", 768, 300);
-  previous_page_ = AddBox(panel_, "txtPreviousPage", "Source", 1152, 300);
-  user_ = AddBox(panel_, "txtUser", "User", 1536, 300);
-  mail_ = AddBox(panel_, "txteMailAddress", "eMail", 1920, 288);
-  todays_date_ = AddBox(panel_, "txtTodaysDate", "Date", 2304, 288);
+  // The panel picture, where there is one, carries the boxes' labels;
+  // without it the dialog draws them itself.
+  const bool labelled = picture.isNull();
+  title_ = AddBox(panel_, "txtTitle", "Title", 384, 300, labelled);
+  main_heading_ =
+      AddBox(panel_, "txtMainHeading", "Heading", 768, 300, labelled);
+  previous_page_ =
+      AddBox(panel_, "txtPreviousPage", "Source", 1152, 300, labelled);
+  user_ = AddBox(panel_, "txtUser", "User", 1536, 300, labelled);
+  mail_ = AddBox(panel_, "txteMailAddress", "eMail", 1920, 288, labelled);
+  todays_date_ = AddBox(panel_, "txtTodaysDate", "Date", 2304, 288, labelled);
 }
 
 QLineEdit* GetParmsDialog::AddBox(QWidget* panel, const char* name,
-                                  const char* tag, double top, double height) {
+                                  const char* tag, double top, double height,
+                                  bool labelled) {
   auto* box = new QLineEdit(panel);
   box->setObjectName(QString::fromLatin1(name));
   // The dialog has no labels: the tag says what the box holds, for the
@@ -104,6 +110,17 @@ QLineEdit* GetParmsDialog::AddBox(QWidget* panel, const char* name,
   box->setPlaceholderText(QString::fromLatin1(tag));
   box->setToolTip(QString::fromLatin1(tag));
   box->setGeometry(TwipsRect(kBoxLeft, top, kBoxWidth, height));
+  if (labelled) {
+    auto* label = new QLabel(QString::fromLatin1(tag), panel);
+    label->setObjectName(QString::fromLatin1(name) + QStringLiteral("Label"));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont font = BoldArial12();
+    font.setPointSizeF(9);
+    label->setFont(font);
+    // In the room the layout leaves left of the boxes.
+    label->setGeometry(TwipsRect(96, top, kBoxLeft - 96 - 72, height));
+    label->setBuddy(box);
+  }
   return box;
 }
 

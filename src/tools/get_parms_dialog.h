@@ -42,8 +42,10 @@ class GetParmsDialog : public QDialog {
   void BuildButtons(const QString& picture_folder);
   void ButtonClicked(int index);
 
+  // A text box holding the value `tag` names; `labelled` draws the tag as
+  // its label at its left.
   QLineEdit* AddBox(QWidget* panel, const char* name, const char* tag,
-                    double top, double height);
+                    double top, double height, bool labelled);
 
   QLineEdit* title_ = nullptr;
   QLineEdit* main_heading_ = nullptr;

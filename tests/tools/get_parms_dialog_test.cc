@@ -1,6 +1,7 @@
 #include "tools/get_parms_dialog.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -81,6 +82,38 @@ TEST(GetParmsDialogTest, CancelAndEscapeGiveNothing) {
   QTest::keyClick(returned.findChild<QLineEdit*>("txtUser"), Qt::Key_Return);
   EXPECT_EQ(returned.result(), QDialog::Accepted);
   EXPECT_TRUE(returned.Entries().has_value());
+}
+
+TEST(GetParmsDialogTest, BoxesAreLabelledUnlessThePanelPictureIsThere) {
+  const std::pair<const char*, const char*> boxes[] = {
+      {"txtTitle", "Title"},         {"txtMainHeading", "Heading"},
+      {"txtPreviousPage", "Source"}, {"txtUser", "User"},
+      {"txteMailAddress", "eMail"},  {"txtTodaysDate", "Date"}};
+  GetParmsDialog plain(Defaults());
+  for (const auto& [name, tag] : boxes) {
+    const auto* label = plain.findChild<QLabel*>(QString::fromLatin1(name) +
+                                                 QStringLiteral("Label"));
+    ASSERT_NE(label, nullptr) << name;
+    EXPECT_EQ(label->text(), QString::fromLatin1(tag));
+    EXPECT_EQ(label->buddy(), Box(plain, name));
+    // Left of its box, inside the dialog.
+    EXPECT_LE(label->geometry().right(), Box(plain, name)->geometry().left());
+    EXPECT_GE(label->geometry().left(), 0);
+    EXPECT_EQ(Box(plain, name)->accessibleName(), QString::fromLatin1(tag));
+  }
+
+  QTemporaryDir folder;
+  QImage picture(8, 8, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  ASSERT_TRUE(
+      picture.save(folder.filePath(QStringLiteral("panel.bmp")), "BMP"));
+  GetParmsDefaults with = Defaults();
+  with.picture_folder = folder.path();
+  GetParmsDialog pictured(with);
+  EXPECT_EQ(pictured.findChild<QLabel*>(QStringLiteral("txtTitleLabel")),
+            nullptr);
+  EXPECT_EQ(Box(pictured, "txtTitle")->accessibleName(),
+            QStringLiteral("Title"));
 }
 
 TEST(GetParmsDialogTest, ButtonPictureIsOptional) {
