@@ -51,6 +51,25 @@ std::optional<std::string> FindProgram(const std::string& program) {
   return std::nullopt;
 }
 
+}  // namespace
+
+std::string StartProblem(std::string_view command_setting) {
+  const std::optional<std::vector<std::string>> words =
+      SplitCommandLine(command_setting);
+  if (!words) return "its command line cannot be read";
+  if (words->empty()) return "no program is set";
+  const std::string& program = words->front();
+  if (FindProgram(program)) return {};
+  struct stat st;
+  if (program.find('/') != std::string::npos &&
+      stat(program.c_str(), &st) == 0) {
+    return "\"" + program + "\" is not an executable program";
+  }
+  return "\"" + program + "\" is not found";
+}
+
+namespace {
+
 // What the intermediate child and the program's own process report back
 // through the pipe: the program's pid, or the errno of a failed exec.
 struct Report {

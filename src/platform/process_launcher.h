@@ -28,6 +28,11 @@ class ProcessLauncher {
       const std::vector<std::string>& args) = 0;
 };
 
+// Why Start would start nothing for `command_setting`, in a few words for
+// the user ("no program is set", "\"gimp\" is not found", ...); empty when
+// the program is there to be started.
+std::string StartProblem(std::string_view command_setting);
+
 // The process-wide POSIX implementation.
 ProcessLauncher& RealProcessLauncher();
 

@@ -12,24 +12,40 @@
 #include "scan/picture_list.h"
 
 namespace skeinly::ui {
+namespace {
 
-void Launcher::DoEditButton(const app::AppSettings& settings,
-                            std::string_view folder,
-                            const std::vector<std::string>& selected_names) {
-  OpenInEditor(settings.Editor, settings.EditorName, folder, selected_names,
-               false);
+// Why `command`, the setting for `what`, started nothing.
+std::string NotStarted(const char* what, const std::string& command) {
+  const std::string problem = platform::StartProblem(command);
+  if (problem == "no program is set") {
+    return std::string("No ") + what + " is set: name it in Config.";
+  }
+  return std::string("The ") + what +
+         " did not start: " + (problem.empty() ? "it ended at once" : problem) +
+         ".";
 }
 
-void Launcher::DoEdit2Button(const app::AppSettings& settings,
-                             std::string_view folder,
-                             const std::vector<std::string>& selected_names) {
-  OpenInEditor(settings.TextEditor, settings.TextEditorName, folder,
-               selected_names, true);
+}  // namespace
+
+std::string Launcher::DoEditButton(
+    const app::AppSettings& settings, std::string_view folder,
+    const std::vector<std::string>& selected_names) {
+  return OpenInEditor(settings.Editor, settings.EditorName, folder,
+                      selected_names, false);
 }
 
-void Launcher::OpenInEditor(const std::string& command,
-                            const std::string& title, std::string_view folder,
-                            const std::vector<std::string>& names, bool tile) {
+std::string Launcher::DoEdit2Button(
+    const app::AppSettings& settings, std::string_view folder,
+    const std::vector<std::string>& selected_names) {
+  return OpenInEditor(settings.TextEditor, settings.TextEditorName, folder,
+                      selected_names, true);
+}
+
+std::string Launcher::OpenInEditor(const std::string& command,
+                                   const std::string& title,
+                                   std::string_view folder,
+                                   const std::vector<std::string>& names,
+                                   bool tile) {
   platform::EditorDriver editor(*services_.windows, *services_.keys);
   std::optional<platform::WindowId> window =
       editor.FindEditor(title, platform::kAnyProcess, false);
@@ -39,39 +55,61 @@ void Launcher::OpenInEditor(const std::string& command,
     services_.events->YieldOnce();
     // An editor we could not start, or one without a title to find it by,
     // gets no keys: they would go to whichever window is active.
-    if (!pid || title.empty()) return;
+    if (!pid) return NotStarted(tile ? "text editor" : "HTML editor", command);
+    if (title.empty()) {
+      return "The editor's window name is not set: name it in Config.";
+    }
     window = editor.FindEditor(title, *pid, true);
-    if (!window) return;
+    if (!window) return {};
   }
   for (const std::string& name : names) {
-    if (!editor.OpenDocument(*window, scan::DocumentPath(folder, name))) return;
+    if (!editor.OpenDocument(*window, scan::DocumentPath(folder, name))) {
+      return {};
+    }
     if (tile) {
       // Tiling is cosmetic, and when the menu does not open its letter is
       // not sent; the next document activates the window again anyway.
       (void)editor.RunCommand(*window, "%WT");
     }
   }
+  return {};
 }
 
-void Launcher::DoBrowseButton(const app::AppSettings& settings,
-                              std::string_view folder,
-                              const std::vector<std::string>& file_names,
-                              int index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= file_names.size()) return;
-  (void)services_.launcher->Start(
-      settings.Browser, {scan::DocumentPath(folder, file_names[index])});
+std::string Launcher::DoBrowseButton(const app::AppSettings& settings,
+                                     std::string_view folder,
+                                     const std::vector<std::string>& file_names,
+                                     int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= file_names.size()) {
+    return "No document is selected: click one in the file list.";
+  }
+  if (!services_.launcher->Start(
+          settings.Browser, {scan::DocumentPath(folder, file_names[index])})) {
+    return NotStarted("browser", settings.Browser);
+  }
+  return {};
 }
 
-void Launcher::DoEditImage(const app::AppSettings& settings,
-                           std::string_view folder,
-                           const scan::PictureList& images, int selected) {
+std::string Launcher::DoEditImage(const app::AppSettings& settings,
+                                  std::string_view folder,
+                                  const scan::PictureList& images,
+                                  int selected) {
   const int i = selected;
-  if (i < 0 || i >= images.ListCount()) return;
-  if (images.Status(i) != scan::LinkStatus::Found) return;
+  if (i < 0 || i >= images.ListCount()) {
+    return "No image is selected: click one in the image list.";
+  }
+  const scan::PictureList::Entry& entry = images.EntryAt(i);
+  if (entry.status != scan::LinkStatus::Found) {
+    return entry.resolved_path.empty()
+               ? "This picture is not a local file: edit it where it is kept."
+               : "This picture's file is missing.";
+  }
   std::optional<std::string> path =
       scan::ResolveReference(folder, images.List(i), *services_.fs);
-  if (!path) return;
-  (void)services_.launcher->Start(settings.GraphicsEditor, {*path});
+  if (!path) return "This picture's file is missing.";
+  if (!services_.launcher->Start(settings.GraphicsEditor, {*path})) {
+    return NotStarted("graphics editor", settings.GraphicsEditor);
+  }
+  return {};
 }
 
 }  // namespace skeinly::ui

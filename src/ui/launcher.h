@@ -35,7 +35,9 @@ struct LaunchServices {
 // Opens documents and images in the external programs the user configured.
 // Holds no state between calls: the settings are read at every call, so a
 // change in the configuration applies to the next press of a button.
-// Failures are not reported; a step that fails ends the action quietly.
+// A step that fails ends the action; each action returns, for the user, why
+// it did nothing (empty when it did its work), and says nothing of failures
+// after the program was started.
 class Launcher {
  public:
   explicit Launcher(const LaunchServices& services) : services_(services) {}
@@ -46,30 +48,35 @@ class Launcher {
   // re-activates that window and runs File > Open with the document's path.
   // Keys go to the editor's own window only: when it cannot be found or
   // activated, or a step shows no effect, nothing more is typed.
-  void DoEditButton(const app::AppSettings& settings, std::string_view folder,
-                    const std::vector<std::string>& selected_names);
+  std::string DoEditButton(const app::AppSettings& settings,
+                           std::string_view folder,
+                           const std::vector<std::string>& selected_names);
 
   // The same with TextEditor and TextEditorName, and Window > Tile after
   // each document (an editor without such a menu is left alone).
-  void DoEdit2Button(const app::AppSettings& settings, std::string_view folder,
-                     const std::vector<std::string>& selected_names);
+  std::string DoEdit2Button(const app::AppSettings& settings,
+                            std::string_view folder,
+                            const std::vector<std::string>& selected_names);
 
   // Starts the Browser command with the path of `file_names[index]` as one
   // argument; nothing when `index` names no entry (-1: no current entry).
-  void DoBrowseButton(const app::AppSettings& settings, std::string_view folder,
-                      const std::vector<std::string>& file_names, int index);
+  std::string DoBrowseButton(const app::AppSettings& settings,
+                             std::string_view folder,
+                             const std::vector<std::string>& file_names,
+                             int index);
 
   // Starts the GraphicsEditor command with the path of image `selected` as
   // one argument, resolved as the scan's presence test resolves it; only an
   // image whose status is Found is opened, nothing when `selected` names no
   // entry.
-  void DoEditImage(const app::AppSettings& settings, std::string_view folder,
-                   const scan::PictureList& images, int selected);
+  std::string DoEditImage(const app::AppSettings& settings,
+                          std::string_view folder,
+                          const scan::PictureList& images, int selected);
 
  private:
-  void OpenInEditor(const std::string& command, const std::string& title,
-                    std::string_view folder,
-                    const std::vector<std::string>& names, bool tile);
+  std::string OpenInEditor(const std::string& command, const std::string& title,
+                           std::string_view folder,
+                           const std::vector<std::string>& names, bool tile);
 
   LaunchServices services_;
 };

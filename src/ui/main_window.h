@@ -165,6 +165,10 @@ class VovAdiz : public QWidget {
   struct ToolsState;
   std::shared_ptr<ToolsState> tools_;
 
+  // Shows at OptionButton(button), briefly, why its action did nothing;
+  // nothing for an empty reason.
+  void SayWhy(int button, const std::string& reason);
+
   // --- disk watch ---
  public:
   // Reads the drives, the folder and file lists and the shown document

@@ -87,27 +87,27 @@ Launcher VovAdiz::MakeLauncher() {
 
 void VovAdiz::DoEditButton() {
   if (!LaunchReady()) return;
-  MakeLauncher().DoEditButton(*services_.settings, FolderPath(),
-                              File1SelectedNames());
+  SayWhy(0, MakeLauncher().DoEditButton(*services_.settings, FolderPath(),
+                                        File1SelectedNames()));
 }
 
 void VovAdiz::DoEdit2Button() {
   if (!LaunchReady()) return;
-  MakeLauncher().DoEdit2Button(*services_.settings, FolderPath(),
-                               File1SelectedNames());
+  SayWhy(1, MakeLauncher().DoEdit2Button(*services_.settings, FolderPath(),
+                                         File1SelectedNames()));
 }
 
 void VovAdiz::DoBrowseButton(int index) {
   // Starting a program needs no window services.
   if (services_.settings == nullptr || services_.launcher == nullptr) return;
-  MakeLauncher().DoBrowseButton(*services_.settings, FolderPath(), File1Names(),
-                                index);
+  SayWhy(3, MakeLauncher().DoBrowseButton(*services_.settings, FolderPath(),
+                                          File1Names(), index));
 }
 
 void VovAdiz::DoEditImage() {
   if (services_.settings == nullptr || services_.launcher == nullptr) return;
-  MakeLauncher().DoEditImage(*services_.settings, FolderPath(), Images(),
-                             SelectedImageIndex());
+  SayWhy(6, MakeLauncher().DoEditImage(*services_.settings, FolderPath(),
+                                       Images(), SelectedImageIndex()));
 }
 
 bool VovAdiz::LaunchEventFilter(QObject* watched, QEvent* event) {

@@ -44,6 +44,8 @@ struct VovAdiz::ToolsState {
 
 namespace {
 
+constexpr int kApplyNote = 8;  // OptionButton(8), "Apply"
+
 QString PathText(const std::string& path) {
   return QFile::decodeName(QByteArray::fromStdString(path));
 }
@@ -63,7 +65,12 @@ void VovAdiz::SetUpTools() { tools_ = std::make_shared<ToolsState>(); }
 
 void VovAdiz::DoInfo() {
   const std::string name = File1CurrentName();
-  if (name.empty()) return;
+  if (name.empty()) {
+    SayWhy(2, File1Names().empty()
+                  ? "No document in this folder to measure."
+                  : "No document is selected: click one in the file list.");
+    return;
+  }
   tools_->info = tools::MeasureDocument(FolderPath(), name, scan_.images, Fs());
   tools::InfoForm form(PathText(name), tools_->info, QLocale::system(), this);
   form.exec();
@@ -160,6 +167,9 @@ void VovAdiz::ApplyImageAttributes() {
   image_info_panel_->hide();
   pix_list_->show();
 
+  if (result.status == tools::ApplyStatus::kUnchanged) {
+    SayWhy(kApplyNote, "Nothing was changed: the document was not written.");
+  }
   const QString message = tools::ApplyMessage(
       result.status, QFileInfo(PathText(state.document_path)).fileName());
   if (!message.isEmpty()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,62 @@ TEST_F(LauncherTest, EditImageOpensOnlyAFoundImageByTheScansPath) {
             std::vector<std::string>{site.Path() + "/images/logo.gif"});
   EXPECT_EQ(launcher_.calls()[1].args,
             std::vector<std::string>{site.Path() + "/images/Photo One.JPG"});
+}
+
+TEST_F(LauncherTest, AnActionThatDoesNothingSaysWhy) {
+  scan::PictureList images;
+  images.SetStatus(images.AddItem("http://example.org/a.gif"),
+                   scan::LinkStatus::NotFound);  // remote: no local path
+  const int gone = images.AddItem("images/gone.gif");
+  images.SetStatus(gone, scan::LinkStatus::NotFound);
+  images.SetResolvedPath(gone, "/site/images/gone.gif");
+  const std::vector<std::string> names = {"a.htm"};
+  struct Case {
+    const char* what;
+    std::function<void()> set_up;
+    std::function<std::string(Launcher&)> act;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"browse without a current entry", [] {},
+       [&](Launcher& l) {
+         return l.DoBrowseButton(settings_, "/s", names, -1);
+       },
+       "No document is selected: click one in the file list."},
+      {"browse without a browser", [&] { settings_.Browser.clear(); },
+       [&](Launcher& l) { return l.DoBrowseButton(settings_, "/s", names, 0); },
+       "No browser is set: name it in Config."},
+      {"a browser that is not there",
+       [&] {
+         settings_.Browser = "no-such-browser-here --new";
+         launcher_.fail_all = true;
+       },
+       [&](Launcher& l) { return l.DoBrowseButton(settings_, "/s", names, 0); },
+       "The browser did not start: \"no-such-browser-here\" is not found."},
+      {"edit a remote picture", [] {},
+       [&](Launcher& l) { return l.DoEditImage(settings_, "/s", images, 0); },
+       "This picture is not a local file: edit it where it is kept."},
+      {"edit a missing picture", [] {},
+       [&](Launcher& l) { return l.DoEditImage(settings_, "/s", images, 1); },
+       "This picture's file is missing."},
+      {"edit no picture", [] {},
+       [&](Launcher& l) { return l.DoEditImage(settings_, "/s", images, -1); },
+       "No image is selected: click one in the image list."},
+      {"no HTML editor", [&] { settings_.Editor = "  "; },
+       [&](Launcher& l) { return l.DoEditButton(settings_, "/s", names); },
+       "No HTML editor is set: name it in Config."},
+      {"a started browser says nothing", [] {},
+       [&](Launcher& l) { return l.DoBrowseButton(settings_, "/s", names, 0); },
+       ""},
+  };
+  for (const Case& c : cases) {
+    settings_.Browser = "firefox";
+    launcher_.fail_all = false;
+    c.set_up();
+    Launcher launcher(launch_);
+    EXPECT_EQ(c.act(launcher), c.reason) << c.what;
+  }
+  EXPECT_FALSE(Typed());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <functional>
 #include <string>
 
@@ -291,6 +292,28 @@ TEST_F(MainWindowToolsTest, NothingSelectedChangesNothing) {
   EXPECT_TRUE(Button(7)->isEnabled());
   EXPECT_FALSE(WithModal([&] { Button(5)->click(); }, [](QWidget&) {}));
   EXPECT_FALSE(WithModal([&] { Button(2)->click(); }, [](QWidget&) {}));
+}
+
+TEST_F(MainWindowToolsTest, ActionsThatDoNothingSayWhyAtTheirButton) {
+  // The window is active when its buttons are clicked; its activation would
+  // take the note away again.
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  // A note at the button, not a window to dismiss.
+  const auto note = [&](int button) {
+    QToolTip::hideText();
+    EXPECT_FALSE(WithModal([&] { Button(button)->click(); }, [](QWidget&) {}));
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  EXPECT_EQ(note(2), "No document is selected: click one in the file list.");
+
+  ScanPage();
+  SelectImage("images/logo.gif");
+  Button(7)->click();
+  EXPECT_EQ(note(8), "Nothing was changed: the document was not written.");
+
+  QTemporaryDir empty;
+  window_->OpenFolder(empty.path().toStdString());
+  EXPECT_EQ(note(2), "No document in this folder to measure.");
 }
 
 TEST_F(MainWindowToolsTest, ViewImageShowsThePictureUnderItsReference) {
