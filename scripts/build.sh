@@ -1,11 +1,49 @@
 #!/usr/bin/env bash
-# Configures (once) and builds incrementally.
-#   scripts/build.sh [DIR [extra cmake -D options...]]
+# Configures the build folder of one purpose and builds it (incrementally).
+#   scripts/build.sh PURPOSE [-DNAME=VALUE...] [TARGET...]
+#
+#   start  build/start  Release, the programs only; needs only the run packages
+#   test   build        Release with the tests and benchmarks, warnings as errors
+#   asan   build/asan   Debug with AddressSanitizer and UBSan, the tests,
+#                       warnings as errors
+#   fuzz   build/fuzz   clang, the libFuzzer targets, warnings as errors
+#
+# Every call states every option of the project, so a folder never keeps what
+# an earlier command configured it with; -D options given here come last and
+# win. SKEINLY_BUILD_DIR names another folder. With TARGETs only those are
+# built, else everything the purpose configures.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-dir=${1:-$root/build}
+purpose=${1:-}
 shift || true
-if [ ! -f "$dir/build.ninja" ]; then
-  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-fi
-cmake --build "$dir" --parallel "$(nproc)"
+
+options=(-DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DSKEINLY_BENCH=OFF
+         -DSKEINLY_SANITIZE=OFF -DSKEINLY_FUZZ=OFF -DSKEINLY_WERROR=OFF)
+compiler=()
+case $purpose in
+  start) dir=$root/build/start ;;
+  test) dir=$root/build
+        options+=(-DBUILD_TESTING=ON -DSKEINLY_BENCH=ON -DSKEINLY_WERROR=ON) ;;
+  asan) dir=$root/build/asan
+        options+=(-DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DSKEINLY_SANITIZE=ON
+                  -DSKEINLY_WERROR=ON) ;;
+  fuzz) dir=$root/build/fuzz
+        compiler=(CC=clang CXX=clang++)
+        options+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKEINLY_FUZZ=ON -DSKEINLY_WERROR=ON) ;;
+  *) echo "usage: $0 start|test|asan|fuzz [-DNAME=VALUE...] [TARGET...]" >&2; exit 2 ;;
+esac
+dir=${SKEINLY_BUILD_DIR:-$dir}
+
+targets=()
+for arg in "$@"; do
+  case $arg in
+    -D*) options+=("$arg") ;;
+    *) targets+=(--target "$arg") ;;
+  esac
+done
+
+# --no-warn-unused-cli: an option may name a package or part that this
+# purpose does not configure.
+env "${compiler[@]}" cmake -S "$root" -B "$dir" -G Ninja --no-warn-unused-cli \
+  "${options[@]}" >/dev/null
+cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"

@@ -15,6 +15,7 @@ test_pkgs=(
   xvfb openbox xdotool x11-utils imagemagick xterm
   dbus-x11 at-spi2-core python3 python3-pyatspi python3-dogtail
   featherpad mousepad chromium
+  dpkg-dev lintian desktop-file-utils
 )
 
 case "${1:-run}" in

@@ -7,11 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${SKEINLY_FUZZ_DIR:-$root/build/fuzz}
 seconds=${SKEINLY_FUZZ_SECONDS:-20}
-if [ ! -f "$dir/build.ninja" ]; then
-  CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKEINLY_FUZZ=ON -DSKEINLY_BENCH=OFF
-fi
-cmake --build "$dir" --target skeinly_fuzz --parallel "$(nproc)"
+SKEINLY_BUILD_DIR=$dir "$root/scripts/build.sh" fuzz skeinly_fuzz
 for target in "$dir"/fuzz/fuzz_*; do
   [ -f "$target" ] && [ -x "$target" ] || continue
   name=$(basename "$target")

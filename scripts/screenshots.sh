@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SKEINLY_BUILD_DIR:-$root/build}
 "$root/scripts/deps.sh" test
-"$root/scripts/build.sh" "$build"
+SKEINLY_BUILD_DIR=$build "$root/scripts/build.sh" test skeinly-shots
 # A private home, so the pictures never show the user's own settings.
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds Skeinly (installing what is missing) and starts it.
+# Builds Skeinly (installing what is missing) and starts it. Only the run
+# packages are installed and only the program is built (in build/start).
+# SKEINLY_BUILD_DIR names another build folder.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+dir=${SKEINLY_BUILD_DIR:-$root/build/start}
 "$root/scripts/deps.sh" run
-"$root/scripts/build.sh" "$root/build"
+SKEINLY_BUILD_DIR=$dir "$root/scripts/build.sh" start skeinly
 "$root/scripts/install-template.sh"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   sudo=""
@@ -16,4 +19,4 @@ Run it from a desktop session, or under a virtual X server:
 MSG
   exit 1
 fi
-exec "$root/build/src/app/skeinly" "$@"
+exec "$dir/src/app/skeinly" "$@"

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Builds Skeinly and runs the whole test suite (installing what is missing):
-# first every test of the normal build, then the unit and widget tests again
-# built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# every test of the Release build (build/, warnings as errors), the unit and
+# widget tests again built with AddressSanitizer and UndefinedBehaviorSanitizer
+# (build/asan).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh" test
 jobs=$(nproc)
 
-"$root/scripts/build.sh" "$root/build"
-"$root/scripts/build.sh" "$root/build/asan" -DSKEINLY_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+"$root/scripts/build.sh" test
+"$root/scripts/build.sh" asan
 
 # Each benchmark once, briefly: they must keep running, their figures are read by hand.
 if [ -d "$root/build/bench" ]; then
@@ -27,3 +28,7 @@ echo "== all tests"
 # start-up on a loaded machine can outlast a bounded wait. A fault that shows
 # every time still fails the run.
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --repeat until-pass:2
+echo "== the start command's tree, without the test packages"
+"$root/scripts/check-start.sh"
+echo "== install and package"
+"$root/scripts/check-install.sh" "$root/build"

@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
   window_services.open_config = [&settings, &store](QWidget* parent) {
     app::Config::Open(settings, store, parent);
   };
-  window_services.template_path = tools::TemplatePathFromEnvironment();
+  window_services.template_path =
+      tools::FindTemplateFromEnvironment(platform::RealFileSystem());
 
   app::StartupServices services;
   services.settings = &settings;

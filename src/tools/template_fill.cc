@@ -30,6 +30,13 @@ void Replace(std::string& text, std::string_view placeholder,
   text = std::move(filled);
 }
 
+// "Vantrel/NEWDOC.HTM" under the data folder `base`.
+std::string TemplateUnder(std::string_view base) {
+  std::string path(base);
+  if (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path + "/Vantrel/NEWDOC.HTM";
+}
+
 }  // namespace
 
 std::string FillTemplate(std::string_view template_text,
@@ -46,20 +53,46 @@ std::string FillTemplate(std::string_view template_text,
 
 std::string TemplatePath(std::string_view xdg_data_home,
                          std::string_view home) {
-  std::string base;
   if (!xdg_data_home.empty() && xdg_data_home.front() == '/') {
-    base = std::string(xdg_data_home);
-  } else {
-    base = std::string(home) + "/.local/share";
+    return TemplateUnder(xdg_data_home);
   }
-  if (base.size() > 1 && base.back() == '/') base.pop_back();
-  return base + "/Vantrel/NEWDOC.HTM";
+  return TemplateUnder(std::string(home) + "/.local/share");
 }
 
-std::string TemplatePathFromEnvironment() {
-  const char* data = std::getenv("XDG_DATA_HOME");
-  const char* home = std::getenv("HOME");
-  return TemplatePath(data ? data : "", home ? home : "");
+std::vector<std::string> TemplateCandidates(std::string_view xdg_data_home,
+                                            std::string_view home,
+                                            std::string_view xdg_data_dirs) {
+  std::vector<std::string> candidates{TemplatePath(xdg_data_home, home)};
+  if (xdg_data_dirs.empty()) xdg_data_dirs = "/usr/local/share:/usr/share";
+  while (true) {
+    const std::size_t colon = xdg_data_dirs.find(':');
+    const std::string_view folder = xdg_data_dirs.substr(0, colon);
+    if (!folder.empty() && folder.front() == '/') {
+      candidates.push_back(TemplateUnder(folder));
+    }
+    if (colon == std::string_view::npos) break;
+    xdg_data_dirs.remove_prefix(colon + 1);
+  }
+  return candidates;
+}
+
+std::string FindTemplate(const std::vector<std::string>& candidates,
+                         platform::FileSystem& fs) {
+  for (const std::string& path : candidates) {
+    if (fs.FileLength(path).has_value()) return path;
+  }
+  return candidates.empty() ? std::string() : candidates.front();
+}
+
+std::string FindTemplateFromEnvironment(platform::FileSystem& fs) {
+  auto variable = [](const char* name) -> std::string_view {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+  };
+  return FindTemplate(
+      TemplateCandidates(variable("XDG_DATA_HOME"), variable("HOME"),
+                         variable("XDG_DATA_DIRS")),
+      fs);
 }
 
 }  // namespace skeinly::tools

@@ -3,6 +3,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
 
 namespace skeinly::tools {
 
@@ -27,12 +30,27 @@ struct TemplateValues {
 std::string FillTemplate(std::string_view template_text,
                          const TemplateValues& values);
 
-// Where the template lives: "Vantrel/NEWDOC.HTM" under `xdg_data_home`, or
+// The user's own template: "Vantrel/NEWDOC.HTM" under `xdg_data_home`, or
 // under `home`/.local/share when that is empty or not absolute.
 std::string TemplatePath(std::string_view xdg_data_home, std::string_view home);
 
-// The same from the process environment ($XDG_DATA_HOME, $HOME).
-std::string TemplatePathFromEnvironment();
+// Where a template is looked for, the user's own first (TemplatePath), then
+// "Vantrel/NEWDOC.HTM" under each folder of `xdg_data_dirs` in its order
+// (colon-separated; "/usr/local/share:/usr/share" when empty), where an
+// installed copy ships the sample. Folders that are not absolute are skipped.
+std::vector<std::string> TemplateCandidates(std::string_view xdg_data_home,
+                                            std::string_view home,
+                                            std::string_view xdg_data_dirs);
+
+// The first of `candidates` that is a regular file on `fs` (links followed),
+// so a template of the user's always wins over a shipped one; the first
+// candidate when none is (its load then fails and no template is used).
+std::string FindTemplate(const std::vector<std::string>& candidates,
+                         platform::FileSystem& fs);
+
+// FindTemplate over the candidates of the process environment
+// ($XDG_DATA_HOME, $HOME, $XDG_DATA_DIRS).
+std::string FindTemplateFromEnvironment(platform::FileSystem& fs);
 
 }  // namespace skeinly::tools
 

@@ -1,10 +1,15 @@
 #include "tools/template_fill.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#include "support/fake_file_system.h"
 
 namespace skeinly::tools {
 namespace {
@@ -96,6 +101,78 @@ TEST(TemplatePathTest, DataFolderOrHome) {
   // A relative data folder is not valid and is ignored.
   EXPECT_EQ(TemplatePath("rel", "/home/u"),
             "/home/u/.local/share/Vantrel/NEWDOC.HTM");
+}
+
+TEST(TemplatePathTest, CandidatesUserFirstThenDataFolders) {
+  const std::string user = "/home/u/.local/share/Vantrel/NEWDOC.HTM";
+  struct Case {
+    const char* data_dirs;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"",
+       {user, "/usr/local/share/Vantrel/NEWDOC.HTM",
+        "/usr/share/Vantrel/NEWDOC.HTM"}},
+      {"/opt/s/share/:/usr/share",
+       {user, "/opt/s/share/Vantrel/NEWDOC.HTM",
+        "/usr/share/Vantrel/NEWDOC.HTM"}},
+      // Empty and relative entries are not folders to look in.
+      {"::rel:/a::", {user, "/a/Vantrel/NEWDOC.HTM"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TemplateCandidates("", "/home/u", c.data_dirs), c.expected)
+        << c.data_dirs;
+  }
+}
+
+TEST(TemplatePathTest, FindsTheUsersOwnBeforeAShippedOne) {
+  const std::vector<std::string> candidates =
+      TemplateCandidates("/d", "/home/u", "/usr/local/share:/usr/share");
+  const std::string user = "/d/Vantrel/NEWDOC.HTM";
+  const std::string shipped = "/usr/share/Vantrel/NEWDOC.HTM";
+
+  fakes::FakeFileSystem fs;
+  // Nothing anywhere: the user's path, whose load then fails.
+  EXPECT_EQ(FindTemplate(candidates, fs), user);
+  // Only the shipped one, in the last folder.
+  fs.AddFile(shipped, "shipped");
+  EXPECT_EQ(FindTemplate(candidates, fs), shipped);
+  // A folder in the user's place is no template.
+  fs.AddFolder(user);
+  EXPECT_EQ(FindTemplate(candidates, fs), shipped);
+
+  fakes::FakeFileSystem with_own;
+  with_own.AddFile(shipped, "shipped");
+  with_own.AddFile(user, "");  // even an empty one of the user's wins
+  EXPECT_EQ(FindTemplate(candidates, with_own), user);
+}
+
+// The installed program's lookup: $XDG_DATA_HOME, then $XDG_DATA_DIRS, on the
+// real disk (the test's private home).
+TEST(TemplatePathTest, FromTheEnvironment) {
+  const char* home = std::getenv("HOME");
+  const char* data_home = std::getenv("XDG_DATA_HOME");
+  ASSERT_TRUE(home && data_home);
+  const std::filesystem::path shipped_dir =
+      std::filesystem::path(home) / "shipped";
+  const std::filesystem::path own_dir =
+      std::filesystem::path(data_home) / "Vantrel";
+  std::filesystem::remove_all(shipped_dir);
+  std::filesystem::remove_all(own_dir);
+  std::filesystem::create_directories(shipped_dir / "Vantrel");
+  std::ofstream(shipped_dir / "Vantrel/NEWDOC.HTM") << "shipped";
+  const std::string data_dirs = "/nonexistent:" + shipped_dir.string();
+  ASSERT_EQ(setenv("XDG_DATA_DIRS", data_dirs.c_str(), 1), 0);
+
+  platform::FileSystem& fs = platform::RealFileSystem();
+  EXPECT_EQ(FindTemplateFromEnvironment(fs),
+            (shipped_dir / "Vantrel/NEWDOC.HTM").string());
+  std::filesystem::create_directories(own_dir);
+  std::ofstream(own_dir / "NEWDOC.HTM") << "mine";
+  EXPECT_EQ(FindTemplateFromEnvironment(fs), (own_dir / "NEWDOC.HTM").string());
+
+  unsetenv("XDG_DATA_DIRS");
+  std::filesystem::remove_all(shipped_dir);
+  std::filesystem::remove_all(own_dir);
 }
 
 }  // namespace

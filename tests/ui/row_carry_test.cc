@@ -8,6 +8,13 @@
 namespace skeinly::ui {
 namespace {
 
+// GCC 12 at -O3 reports the vectors of the case table as maybe used
+// uninitialized on the path where building a later case throws; they are
+// built before any use, so the warning is off for this table only.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 TEST(RowCarryTest, SelectionAndCurrentFollowTheirNames) {
   const std::vector<std::string> before = {"a.htm", "b.htm", "c.htm"};
   struct Case {
@@ -39,6 +46,9 @@ TEST(RowCarryTest, SelectionAndCurrentFollowTheirNames) {
     EXPECT_EQ(CarryRows(before, c.rows, c.after), c.expected) << c.what;
   }
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 }  // namespace
 }  // namespace skeinly::ui

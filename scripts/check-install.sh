@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# CI: what `cmake --install` and the .deb deliver, from a built tree.
+#   scripts/check-install.sh [BUILD_DIR]    (default: build)
+# Installs into a private DESTDIR under /usr, runs the installed skeinly-scan
+# on the fixture site against the tree's own, validates the desktop entry and
+# its icon, makes the .deb with CPack and compares the file list of both with
+# .ci/package-files.txt; lintian must report no error.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+expected=$root/.ci/package-files.txt
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+stage=$work/stage
+
+echo "== install into a DESTDIR"
+DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
+(cd "$stage" && find . \( -type f -o -type l \) | sed 's|^\./|/|' | LC_ALL=C sort) >"$work/installed"
+if ! diff -u "$expected" "$work/installed"; then
+  echo "check-install: the installed files differ from $expected" >&2
+  exit 1
+fi
+
+echo "== installed skeinly-scan against the tree's"
+tree_scan=$(cat "$build/skeinly-scan-path.txt")
+site=$root/tests/data/scan/site
+for args in "--json $site/index.htm" "$site/index.htm" "--folder $site/sub $site/index.htm" \
+            "$site/missing.htm" "--site $site --jobs 2" "--site $site --json --jobs 1"; do
+  # shellcheck disable=SC2086  # the arguments are split on purpose
+  set +e
+  "$tree_scan" $args >"$work/tree.out" 2>&1
+  tree_status=$?
+  "$stage/usr/bin/skeinly-scan" $args >"$work/installed.out" 2>&1
+  installed_status=$?
+  set -e
+  if [ "$tree_status" != "$installed_status" ] || ! cmp -s "$work/tree.out" "$work/installed.out"; then
+    echo "check-install: skeinly-scan $args: installed (status $installed_status) differs from the tree's (status $tree_status)" >&2
+    diff -u "$work/tree.out" "$work/installed.out" >&2 || true
+    exit 1
+  fi
+done
+
+echo "== desktop entry"
+entry=$stage/usr/share/applications/skeinly.desktop
+desktop-file-validate "$entry"
+exec_line=$(sed -n 's/^Exec=//p' "$entry")
+icon=$(sed -n 's/^Icon=//p' "$entry")
+[ -x "$stage/usr/bin/${exec_line%% *}" ] || { echo "check-install: Exec=$exec_line is not an installed program" >&2; exit 1; }
+for size in 16x16 22x22 24x24 32x32 48x48 64x64 128x128 256x256; do
+  png=$stage/usr/share/icons/hicolor/$size/apps/$icon.png
+  actual=$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print("%dx%d" % struct.unpack(">II", d[16:24]) if d[:8]==b"\x89PNG\r\n\x1a\n" else "not a PNG")' "$png")
+  [ "$actual" = "$size" ] || { echo "check-install: $png is $actual, not $size" >&2; exit 1; }
+done
+[ -f "$stage/usr/share/icons/hicolor/scalable/apps/$icon.svg" ]
+
+echo "== package"
+(cd "$build" && cpack -G DEB -B "$work/package" >/dev/null)
+deb=$(echo "$work"/package/skeinly_*.deb)
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./|/|' | LC_ALL=C sort >"$work/packaged"
+if ! diff -u "$expected" "$work/packaged"; then
+  echo "check-install: the package's files differ from $expected" >&2
+  exit 1
+fi
+echo "$(basename "$deb"): $(stat -c %s "$deb") bytes"
+dpkg-deb -f "$deb" Depends
+set +e
+lintian --fail-on error "$deb" >"$work/lintian" 2>&1
+lintian_status=$?
+set -e
+grep -v 'running with root privileges' "$work/lintian" || true
+if [ "$lintian_status" != 0 ]; then
+  echo "check-install: lintian reports errors on the package" >&2
+  exit 1
+fi
