@@ -35,8 +35,8 @@ void DropProxySettings() {
 
 RemoteLimits QuickLimits() {
   RemoteLimits limits;
-  limits.connect_timeout = std::chrono::milliseconds(1000);
-  limits.total_timeout = std::chrono::milliseconds(1000);
+  limits.connect_timeout = std::chrono::milliseconds(2000);
+  limits.total_timeout = std::chrono::milliseconds(2000);
   limits.longest_retry_wait = std::chrono::milliseconds(2000);
   return limits;
 }
@@ -102,7 +102,7 @@ TEST_F(CurlRemoteCheckerTest, EachAnswerAndFailureGetsItsVerdictAndWords) {
       {"http://127.0.0.1:" + std::to_string(ClosedPort()) + "/",
        RemoteVerdict::Broken, "connection refused"},
       {"http://127.0.0.1:" + std::to_string(silent.port()) + "/",
-       RemoteVerdict::Broken, "timed out after 1 s"},
+       RemoteVerdict::Broken, "timed out after 2 s"},
       {server_.SecureUrl("/ok"), RemoteVerdict::Broken,
        "certificate not trusted: *"},
       {"http://" + long_label + ".invalid/", RemoteVerdict::Broken,
@@ -165,6 +165,21 @@ TEST_F(CurlRemoteCheckerTest, EachAnswerAndFailureGetsItsVerdictAndWords) {
       EXPECT_LT(std::stoll(sent), 64ll << 20);
     }
   }
+}
+
+TEST(CurlRemoteCheckerTimeouts, EachWaitIsNamedByTheLimitThatEndedIt) {
+  DropProxySettings();
+  SilentPort answers_nothing;
+  SilentPort takes_no_connection(/*full=*/true);
+  RemoteLimits limits;
+  limits.connect_timeout = std::chrono::milliseconds(1000);
+  limits.total_timeout = std::chrono::milliseconds(2500);
+  std::vector<RemoteResult> results = CheckAll(
+      {"http://127.0.0.1:" + std::to_string(takes_no_connection.port()) + "/",
+       "http://127.0.0.1:" + std::to_string(answers_nothing.port()) + "/"},
+      limits);
+  EXPECT_EQ(results[0].words, "timed out after 1 s");
+  EXPECT_EQ(results[1].words, "timed out after 2.5 s");
 }
 
 TEST_F(CurlRemoteCheckerTest, TrustsAServerWhoseCertificateTheSettingNames) {

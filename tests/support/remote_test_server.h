@@ -184,22 +184,31 @@ class RemoteTestServer {
 };
 
 // A loopback port that accepts connections into its backlog and never
-// answers: every request to it waits until its time runs out.
+// answers: every request to it waits until its time runs out. With `full`,
+// the backlog is filled first, so new connections are never made and a
+// connect waits until its own time runs out.
 class SilentPort {
  public:
-  SilentPort() {
+  explicit SilentPort(bool full = false) {
     fd_ = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t len = sizeof a;
     if (fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        listen(fd_, 64) == 0 &&
+        listen(fd_, full ? 0 : 64) == 0 &&
         getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) == 0) {
       port_ = ntohs(a.sin_port);
     }
+    for (int i = 0; full && port_ != 0 && i < 2; ++i) {
+      int client = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      if (client < 0) break;
+      clients_.push_back(client);
+      (void)connect(client, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    }
   }
   ~SilentPort() {
+    for (int client : clients_) close(client);
     if (fd_ >= 0) close(fd_);
   }
   SilentPort(const SilentPort&) = delete;
@@ -209,6 +218,7 @@ class SilentPort {
  private:
   int fd_ = -1;
   int port_ = 0;
+  std::vector<int> clients_;
 };
 
 // A loopback port nothing listens on (bound once to learn a free number,
