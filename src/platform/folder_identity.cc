@@ -14,4 +14,12 @@ std::optional<FolderIdentity> IdentifyFolder(const std::string& path) {
                         static_cast<std::uint64_t>(info.st_ino)};
 }
 
+bool IsSymbolicLink(const std::string& path) {
+  if (path.empty() || path.find('\0') != std::string::npos) return false;
+  std::string own = path;
+  while (own.size() > 1 && own.back() == '/') own.pop_back();
+  struct stat info {};
+  return ::lstat(own.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 }  // namespace skeinly::platform

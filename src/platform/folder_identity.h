@@ -22,6 +22,10 @@ struct FolderIdentity {
 // cannot be queried. Never throws or prints; safe from any thread.
 std::optional<FolderIdentity> IdentifyFolder(const std::string& path);
 
+// True when `path` itself is a symbolic link (of any kind, broken ones
+// too). Never throws or prints; safe from any thread.
+bool IsSymbolicLink(const std::string& path);
+
 }  // namespace skeinly::platform
 
 #endif  // SKEINLY_PLATFORM_FOLDER_IDENTITY_H_

@@ -1,5 +1,6 @@
 #include "scan/path_rules.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "scan/ascii.h"
@@ -121,6 +122,17 @@ std::string DecodeCharacterReferences(std::string_view reference) {
     if (!named) out += reference[i++];
   }
   return out;
+}
+
+void AppendPathNames(std::string_view path,
+                     std::vector<std::string_view>& names) {
+  std::size_t pos = 0;
+  while (pos <= path.size()) {
+    std::size_t slash = std::min(path.find('/', pos), path.size());
+    std::string_view name = path.substr(pos, slash - pos);
+    if (!name.empty() && name != ".") names.push_back(name);
+    pos = slash + 1;
+  }
 }
 
 std::string DocumentFolder(std::string_view folder_path) {

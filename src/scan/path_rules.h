@@ -53,6 +53,11 @@ std::string DecodeCharacterReferences(std::string_view reference);
 // not followed by two hex digits stays as it is.
 std::string PercentDecode(std::string_view text);
 
+// Appends the names of the "/"-separated `path` to `names`, leaving out
+// empty names (of "//" or an end "/") and "."; ".." is kept.
+void AppendPathNames(std::string_view path,
+                     std::vector<std::string_view>& names);
+
 // What a reference names, judged on its decoded text with white space at
 // both ends ignored.
 enum class ReferenceKind {

@@ -100,13 +100,7 @@ std::string ReferenceResolver::ResolvePath(std::string_view base,
   if (result.empty() && path.starts_with('/')) result.push_back('/');
   std::vector<std::string_view>& names = names_;  // reused: no allocation
   names.clear();
-  std::size_t pos = 0;
-  while (pos <= path.size()) {
-    std::size_t slash = std::min(path.find('/', pos), path.size());
-    std::string_view name = path.substr(pos, slash - pos);
-    if (!name.empty() && name != ".") names.push_back(name);
-    pos = slash + 1;
-  }
+  AppendPathNames(path, names);
   alternatives_left_ = kMaxAlternatives;
   climbs_left_ = kMaxClimbs;
   std::size_t joined = result.size();

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <iterator>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -43,45 +42,90 @@ std::uint64_t HashText(std::string_view text) {
   return std::hash<std::string_view>{}(text);
 }
 
-// The file queries of one worker: lengths are asked of the disk once per
-// path for the whole check and shared by all workers; the rest is passed on.
-class SharedLengths {
+// The names of a "/"-separated path, without empty names and ".".
+std::vector<std::string_view> Names(std::string_view path) {
+  std::vector<std::string_view> names;
+  scan::AppendPathNames(path, names);
+  return names;
+}
+
+// The answers of the disk for the whole check, shared by all workers: each
+// file length and each folder listing is asked once per path. Under a site
+// without linked folders, paths inside the site are compared by their
+// normalized text (so "f1/../f2/a.htm" and "f3/../f2/a.htm" are one), which
+// then names the same file as the kernel's walk does.
+class SharedQueries {
  public:
-  explicit SharedLengths(platform::FileSystem& base) : base_(base) {}
+  SharedQueries(platform::FileSystem& base, std::string root, bool by_text)
+      : base_(base), root_(std::move(root)), by_text_(by_text) {}
 
   std::optional<std::uint64_t> Length(const std::string& path) {
-    Shard& shard = shards_[HashText(path) % kShards];
-    {
-      std::lock_guard<std::mutex> lock(shard.mutex);
-      auto known = shard.lengths.find(path);
-      if (known != shard.lengths.end()) return known->second;
-    }
-    std::optional<std::uint64_t> length = base_.FileLength(path);
-    std::lock_guard<std::mutex> lock(shard.mutex);
-    shard.lengths.emplace(path, length);
-    return length;
+    return Ask(lengths_, path,
+               [&](const std::string& p) { return base_.FileLength(p); });
+  }
+
+  std::optional<std::vector<std::string>> Listing(const std::string& path) {
+    return Ask(listings_, path,
+               [&](const std::string& p) { return base_.ListFolder(p); });
   }
 
   platform::FileSystem& base() { return base_; }
 
  private:
+  template <typename T>
   struct Shard {
     std::mutex mutex;
-    std::unordered_map<std::string, std::optional<std::uint64_t>> lengths;
+    std::unordered_map<std::string, T> answers;
   };
+  template <typename T>
+  using Shards = std::array<Shard<T>, kShards>;
+
+  // The key of `path`: its normalized text when that is safe, else itself.
+  std::string Key(const std::string& path) const {
+    if (!by_text_ || !path.starts_with(root_)) return path;
+    // Inside the site, ".." must never climb above the site folder.
+    int depth = 0;
+    std::string_view rest = std::string_view(path).substr(root_.size());
+    for (std::string_view name : Names(rest)) {
+      depth += name == ".." ? -1 : 1;
+      if (depth < 0) return path;
+    }
+    std::string key = NormalizePath(path);
+    if (path.ends_with('/')) key += '/';
+    return key;
+  }
+
+  template <typename T, typename Query>
+  T Ask(Shards<T>& shards, const std::string& path, Query&& query) {
+    const std::string key = Key(path);
+    Shard<T>& shard = shards[HashText(key) % kShards];
+    {
+      std::lock_guard<std::mutex> lock(shard.mutex);
+      auto known = shard.answers.find(key);
+      if (known != shard.answers.end()) return known->second;
+    }
+    T answer = query(path);
+    std::lock_guard<std::mutex> lock(shard.mutex);
+    shard.answers.emplace(key, answer);
+    return answer;
+  }
+
   platform::FileSystem& base_;
-  std::array<Shard, kShards> shards_;
+  const std::string root_;
+  const bool by_text_;
+  Shards<std::optional<std::uint64_t>> lengths_;
+  Shards<std::optional<std::vector<std::string>>> listings_;
 };
 
 class WorkerFileSystem final : public platform::FileSystem {
  public:
-  explicit WorkerFileSystem(SharedLengths& lengths) : lengths_(lengths) {}
+  explicit WorkerFileSystem(SharedQueries& lengths) : lengths_(lengths) {}
   std::optional<std::uint64_t> FileLength(const std::string& path) override {
     return lengths_.Length(path);
   }
   std::optional<std::vector<std::string>> ListFolder(
       const std::string& path) override {
-    return lengths_.base().ListFolder(path);
+    return lengths_.Listing(path);
   }
   std::optional<platform::FileStamp> Stamp(const std::string& path) override {
     return lengths_.base().Stamp(path);
@@ -97,7 +141,7 @@ class WorkerFileSystem final : public platform::FileSystem {
   }
 
  private:
-  SharedLengths& lengths_;
+  SharedQueries& lengths_;
 };
 
 // Every distinct target path (normalized) of the site's references, by a
@@ -288,19 +332,6 @@ ImageAttributes ReadImageAttributes(std::string_view text,
   return out;
 }
 
-// The names of a "/"-separated path, without empty names and ".".
-std::vector<std::string_view> Names(std::string_view path) {
-  std::vector<std::string_view> names;
-  std::size_t pos = 0;
-  while (pos <= path.size()) {
-    std::size_t slash = std::min(path.find('/', pos), path.size());
-    std::string_view name = path.substr(pos, slash - pos);
-    if (!name.empty() && name != ".") names.push_back(name);
-    pos = slash + 1;
-  }
-  return names;
-}
-
 // A name as a reference writes it: blanks, "%", "#" and "?" escaped.
 std::string EscapeName(std::string_view name) {
   std::string out;
@@ -397,7 +428,7 @@ namespace {
 class DocumentScanner {
  public:
   DocumentScanner(const std::string& root, const SiteTree& tree,
-                  TargetTable& targets, SharedLengths& lengths)
+                  TargetTable& targets, SharedQueries& lengths)
       : root_(root), tree_(tree), targets_(targets), lengths_(lengths) {}
 
   void Scan(DocumentRecord& record, scan::TextBuffer& editor1,
@@ -676,7 +707,7 @@ class DocumentScanner {
   const std::string& root_;
   const SiteTree& tree_;
   TargetTable& targets_;
-  SharedLengths& lengths_;
+  SharedQueries& lengths_;
 };
 
 // Runs `work(i, worker)` for each i of `count` on `jobs` threads, calling
@@ -776,7 +807,6 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
 
   // Which documents to read: all, or on a second check those that changed.
   std::vector<std::size_t> to_read;
-  SharedLengths lengths(fs_);
   if (old) {
     // For each folder whose listing changed, the names (letter case folded)
     // that came or went: only a target whose way passes one of them can
@@ -824,13 +854,20 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     RunParallel(ids.size(), jobs, cancel, {}, [&](std::size_t i, int) {
       std::string path;
       std::optional<std::uint64_t> was;
+      bool picture = false;
       old->targets.With(ids[i], [&](TargetTable::Target& t) {
         path = t.path;
         was = t.length;
+        picture = t.picture_read;
         return 0;
       });
       fresh[i] = fs_.FileLength(path);
-      if (fresh[i] != was) {
+      // A verdict tells only missing, empty or not; a picture's size may
+      // change with any byte.
+      auto kind = [](const std::optional<std::uint64_t>& length) {
+        return !length ? 0 : *length == 0 ? 1 : 2;
+      };
+      if (kind(fresh[i]) != kind(was) || (picture && fresh[i] != was)) {
         changed[i] = 1;
         return;
       }
@@ -861,7 +898,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
       std::uint32_t now = state->targets.Intern(target.path, is_new);
       state->targets.With(now, [&](TargetTable::Target& t) {
         t.length = fresh[position[id]];
-        t.picture_read = target.picture_read;
+        t.picture_read = target.picture_read && t.length == target.length;
         t.picture = target.picture;
         return 0;
       });
@@ -911,6 +948,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
 
   // The documents, in parallel: each worker keeps its own text and its
   // listings from one document to the next.
+  SharedQueries lengths(fs_, state->root, !state->tree.linked_folders);
   DocumentScanner scanner(state->root, state->tree, state->targets, lengths);
   struct Worker {
     std::unique_ptr<WorkerFileSystem> fs;
@@ -945,17 +983,19 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
   state->complete = !cancel.load();
   report.complete = state->complete;
 
-  // The findings of all documents, grouped by kind and subject.
-  std::map<std::tuple<FindingKind, std::string, std::string>, Finding> grouped;
+  // The findings of all documents, grouped by kind, subject and advice.
+  std::vector<Finding> grouped;
+  std::unordered_map<std::string, std::size_t> group_of;
+  std::string key;
   auto add = [&](FindingKind kind, const std::string& subject,
                  const std::string& advice, skeinly::site::Place place) {
-    Finding& finding = grouped[{kind, subject, advice}];
-    if (finding.places.empty() && finding.subject.empty()) {
-      finding.kind = kind;
-      finding.subject = subject;
-      finding.advice = advice;
-    }
-    finding.places.push_back(std::move(place));
+    key.assign(1, static_cast<char>(kind));
+    key += subject;
+    key += '\0';
+    key += advice;
+    auto [it, inserted] = group_of.try_emplace(key, grouped.size());
+    if (inserted) grouped.push_back(Finding{kind, subject, advice, {}});
+    grouped[it->second].places.push_back(std::move(place));
   };
   for (const std::string& folder : state->tree.unreadable) {
     add(FindingKind::kUnreadable, folder, "the folder cannot be read",
@@ -973,7 +1013,11 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
           {record.relative, raw.line, raw.column, raw.reference});
     }
     for (std::uint32_t id : record.found_targets) linked.insert(id);
-    for (const FragmentReference& fragment : record.fragments) {
+    // A cancelled check stops here: anchors and orphans need every
+    // document.
+    static const std::vector<FragmentReference> kNone;
+    for (const FragmentReference& fragment :
+         state->complete ? record.fragments : kNone) {
       const std::vector<std::string>* anchors = nullptr;
       auto doc = by_target.find(fragment.target);
       if (doc != by_target.end() && doc->second->loaded) {
@@ -1024,12 +1068,12 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
       for (const std::string& name : folder.pictures) check(name, false);
     }
   }
-  for (auto& [key, finding] : grouped) {
-    report.findings.push_back(std::move(finding));
-  }
-  std::stable_sort(
-      report.findings.begin(), report.findings.end(),
-      [](const Finding& a, const Finding& b) { return a.kind < b.kind; });
+  std::sort(grouped.begin(), grouped.end(),
+            [](const Finding& a, const Finding& b) {
+              return std::tie(a.kind, a.subject, a.advice) <
+                     std::tie(b.kind, b.subject, b.advice);
+            });
+  report.findings = std::move(grouped);
   std::sort(report.weights.begin(), report.weights.end(),
             [](const PageWeight& a, const PageWeight& b) {
               if (a.TotalBytes() != b.TotalBytes()) {

@@ -86,6 +86,9 @@ SiteTree WalkSite(const std::string& root, platform::FolderReader& reader,
     std::sort(folder.pictures.begin(), folder.pictures.end());
     std::sort(subfolders.begin(), subfolders.end(), std::greater<>());
     for (std::string& name : subfolders) {
+      if (!tree.linked_folders && platform::IsSymbolicLink(path + name)) {
+        tree.linked_folders = true;
+      }
       stack.push_back(relative + name + "/");
     }
     tree.folders.push_back(std::move(folder));

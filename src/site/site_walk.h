@@ -31,6 +31,9 @@ struct SiteTree {
   std::vector<SiteFolder> folders;
   // Folders below the top that cannot be read, relative to the site folder.
   std::vector<std::string> unreadable;
+  // True when some folder below the top was reached through a symbolic
+  // link: a path's ".." may then lead elsewhere than its text says.
+  bool linked_folders = false;
 };
 
 // True for a name the HTML type filter "*.ht*" lists.

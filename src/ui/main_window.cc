@@ -27,6 +27,7 @@
 #include "ui/folder_list_model.h"
 #include "ui/navigation.h"
 #include "ui/picture_list_model.h"
+#include "ui/site_check_window.h"
 #include "ui/text_from_bytes.h"
 #include "ui/title_banner.h"
 
@@ -110,6 +111,7 @@ VovAdiz::VovAdiz(MainWindowServices services, QWidget* parent)
   SetUpLaunch();
   SetUpWatch();
   SetUpRemote();
+  SetUpSiteCheck();
   Load();
 }
 
@@ -277,7 +279,9 @@ void VovAdiz::BuildLists() {
 void VovAdiz::ApplyHelpTexts() {
   const std::pair<QWidget*, const char*> helps[] = {
       {file1_, "HMM...I COULD SELECT A DOCUMENT..."},
-      {dir1_, "HMM...I COULD SELECT A DIRECTORY FOLDER..."},
+      {dir1_,
+       "HMM...I COULD SELECT A DIRECTORY FOLDER... OR CHECK IT AND ITS "
+       "SUBFOLDERS (F7)..."},
       {drive1_, "HMM...I COULD SELECT A DRIVE..."},
       {combo1_, "HMM...I COULD SELECT A TYPE OF DOCUMENT..."},
       {image_text_, "HMM...THESE ARE THE IMAGE ATTRIBUTES..."},

@@ -33,6 +33,7 @@ class FileListModel;
 class FolderListModel;
 class Navigation;
 class PictureListModel;
+class SiteCheckWindow;
 class TitleBanner;
 
 // The main window: the action bar on the left, the drive, folder, file and
@@ -252,6 +253,23 @@ class VovAdiz : public QWidget {
   tools::DocumentParameters document_parameters_;
   int link_press_row_ = -1;  // a missing link pressed, dragged once moved
   QPoint link_press_pos_;
+
+  // --- site check ---
+ public:
+  // Opens the "Site check" window (one per main window) and checks `folder`
+  // and its subfolders (the folder list's context menu, F7).
+  void OpenSiteCheck(const std::string& folder);
+  // Shows `document` (absolute path): the folder and file lists moved to it,
+  // its scan run and `reference` selected in the link (else image) list.
+  void ShowDocumentReference(const std::string& document,
+                             const std::string& reference);
+  // The site check window, nullptr before the first check.
+  SiteCheckWindow* SiteCheckWindowShown() const;
+
+ private:
+  // main_window_site.cc
+  void SetUpSiteCheck();
+  std::unique_ptr<SiteCheckWindow> site_check_;
 };
 
 }  // namespace skeinly::ui

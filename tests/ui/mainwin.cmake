@@ -29,3 +29,9 @@ set_tests_properties(mainwin_a11y_check PROPERTIES
 skeinly_add_test(NAME main_window_remote_test KIND widget
                  SOURCES ${CMAKE_CURRENT_LIST_DIR}/main_window_remote_test.cc
                  LIBS skeinly_ui)
+
+# The "Site check" window, alone and opened from the main window.
+skeinly_add_test(NAME site_check_window_test KIND widget
+                 SOURCES ${CMAKE_CURRENT_LIST_DIR}/site_check_window_test.cc
+                         ${CMAKE_SOURCE_DIR}/tests/site/site_fixture.cc
+                 LIBS skeinly_ui)

@@ -1,0 +1,365 @@
+#include "ui/site_check_window.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "scan/scan_report.h"
+#include "site/site_report.h"
+
+namespace skeinly::ui {
+
+namespace {
+
+constexpr int kFindingRole = Qt::UserRole + 1;
+constexpr int kPlaceRole = Qt::UserRole + 2;
+
+template <typename Widget>
+Widget* Named(Widget* widget, const char* object_name,
+              const QString& accessible_name) {
+  widget->setObjectName(QString::fromLatin1(object_name));
+  widget->setAccessibleName(accessible_name);
+  return widget;
+}
+
+QString Text(std::string_view bytes) {
+  return QString::fromStdString(scan::Utf8FromBytes(bytes));
+}
+
+}  // namespace
+
+SiteCheckWindow::SiteCheckWindow(platform::FileSystem& fs,
+                                 platform::FolderReader& reader,
+                                 Callbacks callbacks, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      fs_(fs),
+      reader_(reader),
+      callbacks_(std::move(callbacks)) {
+  setObjectName(QStringLiteral("SiteCheck"));
+  setWindowTitle(QStringLiteral("Site check"));
+  setAccessibleName(QStringLiteral("Site check"));
+  BuildControls();
+  resize(820, 520);
+}
+
+SiteCheckWindow::~SiteCheckWindow() {
+  cancel_ = true;
+  Join();
+}
+
+void SiteCheckWindow::BuildControls() {
+  auto* layout = new QVBoxLayout(this);
+  folder_label_ =
+      Named(new QLabel(this), "SiteFolder", QStringLiteral("Folder checked"));
+  layout->addWidget(folder_label_);
+
+  auto* progress_row = new QHBoxLayout;
+  progress_ = Named(new QProgressBar(this), "SiteCheckProgress",
+                    QStringLiteral("Documents checked"));
+  progress_->setFormat(QStringLiteral("%v of %m documents"));
+  progress_->setRange(0, 1);
+  progress_->setValue(0);
+  cancel_button_ = Named(new QPushButton(QStringLiteral("Cancel"), this),
+                         "CancelButton", QStringLiteral("Cancel"));
+  cancel_button_->setEnabled(false);
+  progress_row->addWidget(progress_, 1);
+  progress_row->addWidget(cancel_button_);
+  layout->addLayout(progress_row);
+  status_ = Named(new QLabel(this), "SiteCheckStatus",
+                  QStringLiteral("Check status"));
+  status_->setTextInteractionFlags(Qt::TextSelectableByKeyboard |
+                                   Qt::TextSelectableByMouse);
+  layout->addWidget(status_);
+
+  auto* filter_row = new QHBoxLayout;
+  kind_filter_ = Named(new QComboBox(this), "KindFilter",
+                       QStringLiteral("Show findings of kind"));
+  text_filter_ = Named(new QLineEdit(this), "TextFilter",
+                       QStringLiteral("Show findings containing"));
+  text_filter_->setPlaceholderText(QStringLiteral("Filter"));
+  text_filter_->setClearButtonEnabled(true);
+  filter_row->addWidget(kind_filter_);
+  filter_row->addWidget(text_filter_, 1);
+  layout->addLayout(filter_row);
+
+  model_ = new QStandardItemModel(0, 5, this);
+  model_->setHorizontalHeaderLabels(
+      {QStringLiteral("Kind"), QStringLiteral("Reference"),
+       QStringLiteral("Document"), QStringLiteral("Line"),
+       QStringLiteral("What to do")});
+  proxy_ = new QSortFilterProxyModel(this);
+  proxy_->setSourceModel(model_);
+  proxy_->setFilterKeyColumn(-1);
+  proxy_->setFilterCaseSensitivity(Qt::CaseInsensitive);
+  table_ =
+      Named(new QTableView(this), "FindingsTable", QStringLiteral("Findings"));
+  table_->setModel(proxy_);
+  // The report's own order (by kind, then subject) until a heading is
+  // clicked.
+  table_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+  table_->setSortingEnabled(true);
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->horizontalHeader()->setStretchLastSection(true);
+  table_->verticalHeader()->hide();
+  layout->addWidget(table_, 1);
+  counts_ = Named(new QLabel(this), "FindingCounts",
+                  QStringLiteral("Findings of each kind"));
+  counts_->setWordWrap(true);
+  layout->addWidget(counts_);
+
+  auto* buttons = new QHBoxLayout;
+  edit_button_ = Named(new QPushButton(QStringLiteral("Edit HTML"), this),
+                       "EditHtmlButton", QStringLiteral("Edit HTML"));
+  export_button_ = Named(new QPushButton(QStringLiteral("Export\u2026"), this),
+                         "ExportButton", QStringLiteral("Export"));
+  again_button_ = Named(new QPushButton(QStringLiteral("Check again"), this),
+                        "CheckAgainButton", QStringLiteral("Check again"));
+  buttons->addWidget(edit_button_);
+  buttons->addWidget(export_button_);
+  buttons->addStretch(1);
+  buttons->addWidget(again_button_);
+  layout->addLayout(buttons);
+  edit_button_->setEnabled(false);
+  export_button_->setEnabled(false);
+  again_button_->setEnabled(false);
+
+  connect(cancel_button_, &QPushButton::clicked, this,
+          &SiteCheckWindow::Cancel);
+  connect(again_button_, &QPushButton::clicked, this,
+          &SiteCheckWindow::CheckAgain);
+  connect(edit_button_, &QPushButton::clicked, this,
+          &SiteCheckWindow::EditCurrent);
+  connect(export_button_, &QPushButton::clicked, this,
+          &SiteCheckWindow::ExportWithDialog);
+  connect(kind_filter_, &QComboBox::activated, this,
+          [this](int) { ShowReport(); });
+  connect(text_filter_, &QLineEdit::textChanged, this,
+          &SiteCheckWindow::ApplyFilter);
+  connect(table_, &QTableView::doubleClicked, this,
+          [this](const QModelIndex& index) { RowActivated(index.row()); });
+  connect(table_, &QTableView::activated, this,
+          [this](const QModelIndex& index) { RowActivated(index.row()); });
+}
+
+void SiteCheckWindow::Check(const std::string& folder) {
+  cancel_ = true;
+  Join();
+  folder_ = folder;
+  site::SiteCheckOptions options;
+  options.site_folder = folder;
+  check_ = std::make_unique<site::SiteCheck>(options, fs_, reader_);
+  folder_label_->setText(QStringLiteral("Checking ") + Text(folder) +
+                         QStringLiteral(" and its subfolders"));
+  Start(/*again=*/false);
+}
+
+void SiteCheckWindow::CheckAgain() {
+  if (running_ || !check_) return;
+  Start(/*again=*/true);
+}
+
+void SiteCheckWindow::Cancel() { cancel_ = true; }
+
+void SiteCheckWindow::Start(bool again) {
+  cancel_ = false;
+  running_ = true;
+  cancel_button_->setEnabled(true);
+  again_button_->setEnabled(false);
+  progress_->setRange(0, 0);
+  status_->setText(QStringLiteral("Reading the folders\u2026"));
+  site::SiteCheck* check = check_.get();
+  const int generation = ++generation_;
+  worker_ = std::thread([this, check, again, generation] {
+    auto progress = [this, generation](const site::SiteProgress& p) {
+      QMetaObject::invokeMethod(
+          this, [this, generation, p] { Progressed(generation, p); },
+          Qt::QueuedConnection);
+    };
+    site::SiteReport report = again ? check->Recheck(cancel_, progress)
+                                    : check->Run(cancel_, progress);
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, report = std::move(report)]() mutable {
+          Ended(generation, std::move(report));
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void SiteCheckWindow::Progressed(int generation,
+                                 const site::SiteProgress& progress) {
+  if (!running_ || generation != generation_) return;
+  if (progress.documents_total == 0) {
+    progress_->setRange(0, 0);
+    status_->setText(QStringLiteral("Reading ") + Text(progress.folder));
+    return;
+  }
+  progress_->setRange(0, static_cast<int>(progress.documents_total));
+  progress_->setValue(static_cast<int>(progress.documents_done));
+  status_->setText(QStringLiteral("%1 of %2 documents checked")
+                       .arg(progress.documents_done)
+                       .arg(progress.documents_total));
+}
+
+void SiteCheckWindow::Ended(int generation, site::SiteReport report) {
+  if (generation != generation_) return;
+  Join();
+  running_ = false;
+  report_ = std::move(report);
+  cancel_button_->setEnabled(false);
+  again_button_->setEnabled(true);
+  export_button_->setEnabled(true);
+  progress_->setRange(0, std::max<int>(1, static_cast<int>(report_.documents)));
+  progress_->setValue(static_cast<int>(
+      report_.complete ? report_.documents : report_.documents_read));
+  if (!report_.readable) {
+    status_->setText(QStringLiteral("The folder cannot be read."));
+  } else if (!report_.complete) {
+    status_->setText(QStringLiteral("Cancelled: the findings are partial."));
+  } else {
+    status_->setText(QStringLiteral("%1 documents in %2 folders; read %3.")
+                         .arg(report_.documents)
+                         .arg(report_.folders)
+                         .arg(report_.documents_read));
+  }
+  // The kinds with their counts.
+  const int kind = kind_filter_->currentData().isValid()
+                       ? kind_filter_->currentData().toInt()
+                       : -1;
+  kind_filter_->clear();
+  kind_filter_->addItem(
+      QStringLiteral("All kinds (%1)").arg(report_.findings.size()), -1);
+  QStringList counts;
+  for (site::FindingKind k : site::kAllFindingKinds) {
+    const std::size_t count = report_.Count(k);
+    if (count == 0) continue;
+    const QString title = QString::fromLatin1(site::FindingKindTitle(k));
+    kind_filter_->addItem(QStringLiteral("%1 (%2)").arg(title).arg(count),
+                          static_cast<int>(k));
+    counts << QStringLiteral("%1: %2").arg(title).arg(count);
+  }
+  const int keep = kind_filter_->findData(kind);
+  kind_filter_->setCurrentIndex(keep >= 0 ? keep : 0);
+  counts_->setText(counts.isEmpty() ? QStringLiteral("Nothing to report.")
+                                    : counts.join(QStringLiteral("; ")));
+  ShowReport();
+  emit Finished();
+}
+
+void SiteCheckWindow::ShowReport() {
+  const int kind = kind_filter_->currentData().isValid()
+                       ? kind_filter_->currentData().toInt()
+                       : -1;
+  model_->removeRows(0, model_->rowCount());
+  for (std::size_t f = 0; f < report_.findings.size(); ++f) {
+    const site::Finding& finding = report_.findings[f];
+    if (kind >= 0 && static_cast<int>(finding.kind) != kind) continue;
+    for (std::size_t p = 0; p < finding.places.size(); ++p) {
+      const site::Place& place = finding.places[p];
+      auto* kind_item = new QStandardItem(
+          QString::fromLatin1(site::FindingKindTitle(finding.kind)));
+      kind_item->setData(static_cast<int>(f), kFindingRole);
+      kind_item->setData(static_cast<int>(p), kPlaceRole);
+      auto* line_item = new QStandardItem;
+      if (place.line > 0) line_item->setData(place.line, Qt::DisplayRole);
+      QString advice = Text(finding.advice);
+      if (finding.subject != place.reference) {
+        advice = Text(finding.subject) + QStringLiteral(": ") + advice;
+      }
+      model_->appendRow(
+          {kind_item,
+           new QStandardItem(
+               Text(place.line > 0 ? place.reference : finding.subject)),
+           new QStandardItem(Text(place.document)), line_item,
+           new QStandardItem(advice)});
+    }
+  }
+  table_->resizeColumnsToContents();
+  edit_button_->setEnabled(model_->rowCount() > 0);
+  ApplyFilter();
+}
+
+void SiteCheckWindow::ApplyFilter() {
+  proxy_->setFilterFixedString(text_filter_->text());
+}
+
+bool SiteCheckWindow::PlaceAt(int row, std::string& document,
+                              std::string& reference) const {
+  const QModelIndex index = proxy_->mapToSource(proxy_->index(row, 0));
+  if (!index.isValid()) return false;
+  QStandardItem* item = model_->item(index.row(), 0);
+  const int f = item->data(kFindingRole).toInt();
+  const int p = item->data(kPlaceRole).toInt();
+  if (f < 0 || static_cast<std::size_t>(f) >= report_.findings.size()) {
+    return false;
+  }
+  const site::Finding& finding = report_.findings[static_cast<std::size_t>(f)];
+  if (p < 0 || static_cast<std::size_t>(p) >= finding.places.size()) {
+    return false;
+  }
+  const site::Place& place = finding.places[static_cast<std::size_t>(p)];
+  document = report_.site_folder + place.document;
+  reference = place.reference;
+  return true;
+}
+
+void SiteCheckWindow::RowActivated(int row) {
+  std::string document;
+  std::string reference;
+  if (PlaceAt(row, document, reference) && callbacks_.show) {
+    callbacks_.show(document, reference);
+  }
+}
+
+void SiteCheckWindow::EditCurrent() {
+  const QModelIndex current = table_->currentIndex();
+  std::string document;
+  std::string reference;
+  if (PlaceAt(current.isValid() ? current.row() : 0, document, reference) &&
+      callbacks_.edit) {
+    callbacks_.edit(document);
+  }
+}
+
+bool SiteCheckWindow::Export(const std::string& path) {
+  std::string text;
+  if (path.ends_with(".json")) {
+    text = site::JsonSiteReport(report_);
+  } else if (path.ends_with(".csv")) {
+    text = site::CsvSiteReport(report_);
+  } else {
+    text = site::HtmlSiteReport(report_);
+  }
+  return fs_.WriteFile(path, text);
+}
+
+void SiteCheckWindow::ExportWithDialog() {
+  const QString path = QFileDialog::getSaveFileName(
+      this, QStringLiteral("Export the site report"), QString(),
+      QStringLiteral("HTML report (*.html);;JSON (*.json);;CSV (*.csv)"));
+  if (path.isEmpty()) return;
+  if (!Export(QFile::encodeName(path).toStdString())) {
+    status_->setText(QStringLiteral("The report could not be written to ") +
+                     path);
+  }
+}
+
+void SiteCheckWindow::Join() {
+  if (worker_.joinable()) worker_.join();
+}
+
+}  // namespace skeinly::ui

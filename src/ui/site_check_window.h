@@ -1,0 +1,115 @@
+#ifndef SKEINLY_UI_SITE_CHECK_WINDOW_H_
+#define SKEINLY_UI_SITE_CHECK_WINDOW_H_
+
+#include <QWidget>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/file_system.h"
+#include "platform/folder_reader.h"
+#include "site/site_check.h"
+#include "site/site_findings.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSortFilterProxyModel;
+class QStandardItemModel;
+class QTableView;
+
+namespace skeinly::ui {
+
+// The "Site check" window: checks a folder and its subfolders off the
+// user-interface thread, in parallel, with progress and Cancel, and lists
+// the findings in a table (kind, reference, document, line) that sorts and
+// filters by kind and by text. A double-click on a finding asks the main
+// window to show it; Edit HTML opens its document in the HTML editor; Export
+// writes the HTML, JSON or CSV report; Check again reads only what changed.
+class SiteCheckWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  struct Callbacks {
+    // Show `document` (absolute path) in the main window with `reference`
+    // selected in its list.
+    std::function<void(const std::string& document,
+                       const std::string& reference)>
+        show;
+    // Open `document` (absolute path) in the HTML editor.
+    std::function<void(const std::string& document)> edit;
+  };
+
+  // `fs` and `reader` must be safe from several threads and outlive the
+  // window.
+  SiteCheckWindow(platform::FileSystem& fs, platform::FolderReader& reader,
+                  Callbacks callbacks, QWidget* parent = nullptr);
+  ~SiteCheckWindow() override;
+
+  // Starts checking `folder` (a check running meanwhile is stopped first).
+  void Check(const std::string& folder);
+  // Checks the same folder again, reading only what changed.
+  void CheckAgain();
+  // Stops the running check; the findings read so far are shown.
+  void Cancel();
+  bool Running() const { return running_; }
+
+  // The last report (empty before the first check ends).
+  const site::SiteReport& Report() const { return report_; }
+  // Writes the last report to `path` as HTML, JSON or CSV (by the name's
+  // extension, HTML otherwise); false when it could not be written.
+  bool Export(const std::string& path);
+
+  // The finding and place the table row `row` (in the table's present order)
+  // shows; false when there is none.
+  bool PlaceAt(int row, std::string& document, std::string& reference) const;
+
+ signals:
+  // A check ended (also after Cancel).
+  void Finished();
+
+ private:
+  void BuildControls();
+  void Start(bool again);
+  void Progressed(int generation, const site::SiteProgress& progress);
+  void Ended(int generation, site::SiteReport report);
+  void ShowReport();
+  void ApplyFilter();
+  void RowActivated(int row);
+  void EditCurrent();
+  void ExportWithDialog();
+  void Join();
+
+  platform::FileSystem& fs_;
+  platform::FolderReader& reader_;
+  Callbacks callbacks_;
+  std::string folder_;
+  std::unique_ptr<site::SiteCheck> check_;
+  site::SiteReport report_;
+  std::atomic<bool> cancel_{false};
+  bool running_ = false;
+  int generation_ = 0;  // of the running check: late news of others is dropped
+  std::thread worker_;
+
+  QLabel* folder_label_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  QLabel* status_ = nullptr;
+  QPushButton* cancel_button_ = nullptr;
+  QComboBox* kind_filter_ = nullptr;
+  QLineEdit* text_filter_ = nullptr;
+  QTableView* table_ = nullptr;
+  QStandardItemModel* model_ = nullptr;
+  QSortFilterProxyModel* proxy_ = nullptr;
+  QLabel* counts_ = nullptr;
+  QPushButton* edit_button_ = nullptr;
+  QPushButton* export_button_ = nullptr;
+  QPushButton* again_button_ = nullptr;
+};
+
+}  // namespace skeinly::ui
+
+#endif  // SKEINLY_UI_SITE_CHECK_WINDOW_H_

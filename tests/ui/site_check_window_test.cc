@@ -1,0 +1,320 @@
+#include "ui/site_check_window.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/file_system.h"
+#include "platform/folder_reader.h"
+#include "platform/mounts.h"
+#include "site/site_fixture.h"
+#include "ui/main_window.h"
+
+namespace skeinly::ui {
+namespace {
+
+using testing::TempSite;
+
+// The table's rows as "kind | reference | document | line", in view order.
+std::vector<std::string> Rows(SiteCheckWindow& window) {
+  auto* table = window.findChild<QTableView*>(QStringLiteral("FindingsTable"));
+  std::vector<std::string> rows;
+  QAbstractItemModel* model = table->model();
+  for (int r = 0; r < model->rowCount(); ++r) {
+    std::string row;
+    for (int c = 0; c < 4; ++c) {
+      if (c > 0) row += " | ";
+      row += model->index(r, c).data().toString().toStdString();
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+bool WaitFinished(SiteCheckWindow& window) {
+  if (!window.Running()) return true;
+  QSignalSpy finished(&window, &SiteCheckWindow::Finished);
+  return finished.wait(60000);
+}
+
+class SiteCheckWindowTest : public ::testing::Test {
+ protected:
+  SiteCheckWindowTest() {
+    site_.Write("index.htm",
+                "<a href=\"gone.htm\">\n<a href=\"sub/a.htm#nowhere\">\n"
+                "<a href=\"gone.htm\">");
+    site_.Write("sub/a.htm", "<a href=\"../index.htm\"><a href=\"x.gif\">");
+    site_.Write("sub/lonely.htm", "<p>");
+  }
+
+  std::unique_ptr<SiteCheckWindow> Open(
+      SiteCheckWindow::Callbacks callbacks = {}) {
+    auto window = std::make_unique<SiteCheckWindow>(
+        platform::RealFileSystem(), platform::RealFolderReader(),
+        std::move(callbacks));
+    window->show();
+    window->Check(site_.root());
+    EXPECT_TRUE(WaitFinished(*window));
+    return window;
+  }
+
+  TempSite site_;
+};
+
+TEST_F(SiteCheckWindowTest, FindingsTableFiltersByKindAndText) {
+  auto window = Open();
+  EXPECT_EQ(Rows(*window),
+            std::vector<std::string>(
+                {"Missing file | gone.htm | index.htm | 1",
+                 "Missing file | gone.htm | index.htm | 3",
+                 "Missing file | x.gif | sub/a.htm | 1",
+                 "Missing anchor | sub/a.htm#nowhere | index.htm | 2",
+                 "Orphan | sub/lonely.htm | sub/lonely.htm | "}));
+  auto* kinds = window->findChild<QComboBox*>(QStringLiteral("KindFilter"));
+  ASSERT_NE(kinds, nullptr);
+  EXPECT_EQ(kinds->itemText(0), QStringLiteral("All kinds (4)"));
+  const int anchor = kinds->findText(QStringLiteral("Missing anchor (1)"));
+  ASSERT_GE(anchor, 0);
+  kinds->setCurrentIndex(anchor);
+  emit kinds->activated(anchor);
+  EXPECT_EQ(Rows(*window),
+            std::vector<std::string>(
+                {"Missing anchor | sub/a.htm#nowhere | index.htm | 2"}));
+  kinds->setCurrentIndex(0);
+  emit kinds->activated(0);
+  window->findChild<QLineEdit*>(QStringLiteral("TextFilter"))
+      ->setText(QStringLiteral("SUB/"));
+  EXPECT_EQ(Rows(*window).size(), 3u);  // letter case ignored
+
+  // Sorting by line orders numerically.
+  window->findChild<QLineEdit*>(QStringLiteral("TextFilter"))->clear();
+  const int missing = kinds->findText(QStringLiteral("Missing file (2)"));
+  ASSERT_GE(missing, 0);
+  kinds->setCurrentIndex(missing);
+  emit kinds->activated(missing);
+  auto* table = window->findChild<QTableView*>(QStringLiteral("FindingsTable"));
+  table->sortByColumn(3, Qt::DescendingOrder);
+  EXPECT_EQ(Rows(*window).front(), "Missing file | gone.htm | index.htm | 3");
+}
+
+TEST_F(SiteCheckWindowTest, CheckAgainExportAndEdit) {
+  std::vector<std::string> edited;
+  SiteCheckWindow::Callbacks callbacks;
+  callbacks.edit = [&](const std::string& document) {
+    edited.push_back(document);
+  };
+  auto window = Open(callbacks);
+  site_.Write("gone.htm", "here now");
+  window->findChild<QPushButton*>(QStringLiteral("CheckAgainButton"))->click();
+  ASSERT_TRUE(WaitFinished(*window));
+  // The new document and the one naming it; sub/ is not read again.
+  EXPECT_EQ(window->Report().documents_read, 2u);
+  EXPECT_NE(window->findChild<QLabel*>(QStringLiteral("SiteCheckStatus"))
+                ->text()
+                .indexOf(QStringLiteral("read 2")),
+            -1);
+  EXPECT_EQ(window->Report().Count(site::FindingKind::kMissingFile), 1u);
+
+  for (const char* name : {"report.json", "report.csv", "report.html"}) {
+    const std::string path = site_.root() + "../" + name;
+    ASSERT_TRUE(window->Export(path)) << name;
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string start = std::string(name).ends_with(".json") ? "{\"site\""
+                              : std::string(name).ends_with(".csv")
+                                  ? "kind,"
+                                  : "<!DOCTYPE";
+    EXPECT_TRUE(text.str().starts_with(start)) << name;
+    std::remove(path.c_str());
+  }
+  window->findChild<QTableView*>(QStringLiteral("FindingsTable"))
+      ->setCurrentIndex(
+          window->findChild<QTableView*>(QStringLiteral("FindingsTable"))
+              ->model()
+              ->index(0, 0));
+  window->findChild<QPushButton*>(QStringLiteral("EditHtmlButton"))->click();
+  EXPECT_EQ(edited, std::vector<std::string>({site_.root() + "sub/a.htm"}));
+}
+
+TEST_F(SiteCheckWindowTest, TableAndProgressReadByScreenReaders) {
+  auto window = Open();
+  for (const char* name :
+       {"FindingsTable", "SiteCheckProgress", "KindFilter", "TextFilter",
+        "CancelButton", "CheckAgainButton", "ExportButton", "EditHtmlButton",
+        "SiteCheckStatus"}) {
+    auto* widget = window->findChild<QWidget*>(QString::fromLatin1(name));
+    ASSERT_NE(widget, nullptr) << name;
+    EXPECT_FALSE(widget->accessibleName().isEmpty()) << name;
+  }
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(
+      window->findChild<QTableView*>(QStringLiteral("FindingsTable")));
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(table->tableInterface(), nullptr);
+  QAccessibleInterface* cell = table->tableInterface()->cellAt(0, 1);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("gone.htm"));
+  QAccessibleInterface* progress = QAccessible::queryAccessibleInterface(
+      window->findChild<QProgressBar*>(QStringLiteral("SiteCheckProgress")));
+  ASSERT_NE(progress, nullptr);
+  ASSERT_NE(progress->valueInterface(), nullptr);
+  EXPECT_EQ(progress->valueInterface()->currentValue().toInt(), 3);
+}
+
+// A bigger site: the window answers its events while the check runs, and
+// Cancel stops it with a partial report. The longest wait of an event is
+// recorded (the test's XML output), not asserted: the machine's load decides
+// it.
+TEST(SiteCheckWindowLoadTest, StaysResponsiveAndCancels) {
+  TempSite site;
+  std::string page;
+  for (int k = 0; k < 100; ++k) {
+    page += "<a href=\"../f" + std::to_string(k % 10) + "/p" +
+            std::to_string(k) + ".htm#x\">";
+  }
+  for (int i = 0; i < 3000; ++i) {
+    site.Write("f" + std::to_string(i % 10) + "/p" + std::to_string(i) + ".htm",
+               page);
+  }
+  SiteCheckWindow window(platform::RealFileSystem(),
+                         platform::RealFolderReader(), {});
+  window.show();
+  QElapsedTimer since;
+  qint64 longest = 0;
+  QTimer tick;
+  tick.setInterval(5);
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    if (since.isValid()) longest = std::max(longest, since.elapsed());
+    since.restart();
+  });
+  tick.start();
+  window.Check(site.root());
+  auto* progress =
+      window.findChild<QProgressBar*>(QStringLiteral("SiteCheckProgress"));
+  QTRY_VERIFY_WITH_TIMEOUT(progress->value() > 0 || !window.Running(), 60000);
+  window.findChild<QPushButton*>(QStringLiteral("CancelButton"))->click();
+  QElapsedTimer cancel;
+  cancel.start();
+  ASSERT_TRUE(WaitFinished(window));
+  const qint64 stop_ms = cancel.elapsed();
+  tick.stop();
+  ::testing::Test::RecordProperty("longest_event_wait_ms",
+                                  static_cast<int>(longest));
+  ::testing::Test::RecordProperty("cancel_ms", static_cast<int>(stop_ms));
+  std::printf("longest event wait %lld ms, cancel took %lld ms\n",
+              static_cast<long long>(longest), static_cast<long long>(stop_ms));
+  if (window.Report().documents_read < 3000) {
+    EXPECT_FALSE(window.Report().complete);
+  }
+  // Usable again: a new check runs to its end.
+  window.CheckAgain();
+  ASSERT_TRUE(WaitFinished(window));
+}
+
+TEST(SiteCheckMainWindowTest, FolderMenuShortcutAndDoubleClick) {
+  TempSite site;
+  site.Write("index.htm", "<a href=\"sub/page.htm\">");
+  site.Write("sub/page.htm",
+             "<a href=\"../index.htm\">\n<img src=\"pic.gif\">\n"
+             "<a href=\"gone.htm\">");
+  std::vector<platform::MountPoint> mounts = {{"/", "ext4", "/dev/root"}};
+  MainWindowServices services;
+  services.start_folder = site.root() + ".";
+  services.mounts = &mounts;
+  VovAdiz main_window(std::move(services));
+  main_window.show();
+
+  // The folder list's context menu on the row of sub checks that folder.
+  auto* dir1 = main_window.findChild<QListView*>(QStringLiteral("Dir1"));
+  ASSERT_NE(dir1, nullptr);
+  const QModelIndexList sub =
+      dir1->model()->match(dir1->model()->index(0, 0), Qt::DisplayRole,
+                           QStringLiteral("sub"), 1, Qt::MatchExactly);
+  ASSERT_EQ(sub.size(), 1);
+  QString action_text;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    auto* check = menu->findChild<QAction*>(QStringLiteral("CheckSiteAction"));
+    ASSERT_NE(check, nullptr);
+    action_text = check->text();
+    check->trigger();
+    menu->close();
+  });
+  emit dir1->customContextMenuRequested(dir1->visualRect(sub[0]).center());
+  EXPECT_EQ(action_text,
+            QStringLiteral("Check this folder and its subfolders\u2026"));
+  ASSERT_NE(main_window.SiteCheckWindowShown(), nullptr);
+  ASSERT_TRUE(WaitFinished(*main_window.SiteCheckWindowShown()));
+  EXPECT_EQ(main_window.SiteCheckWindowShown()->Report().site_folder,
+            site.root() + "sub/");
+
+  // F7 checks the folder the lists show.
+  auto* shortcut =
+      main_window.findChild<QShortcut*>(QStringLiteral("CheckSiteShortcut"));
+  ASSERT_NE(shortcut, nullptr);
+  EXPECT_EQ(shortcut->key(), QKeySequence(Qt::Key_F7));
+  emit shortcut->activated();
+  SiteCheckWindow* window = main_window.SiteCheckWindowShown();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  ASSERT_TRUE(WaitFinished(*window));
+
+  auto* table = window->findChild<QTableView*>(QStringLiteral("FindingsTable"));
+  int row = -1;
+  for (int r = 0; r < table->model()->rowCount(); ++r) {
+    if (table->model()->index(r, 1).data().toString() ==
+        QStringLiteral("gone.htm")) {
+      row = r;
+    }
+  }
+  ASSERT_GE(row, 0);
+  const QModelIndex cell = table->model()->index(row, 1);
+  // A double-click, as the mouse gives it (press, release, double-click,
+  // release).
+  const QPoint at = table->visualRect(cell).center();
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ(main_window.DocumentPath(), site.root() + "sub/page.htm");
+  ASSERT_GE(main_window.SelectedLinkIndex(), 0);
+  EXPECT_EQ(main_window.Links().List(main_window.SelectedLinkIndex()),
+            "gone.htm");
+
+  // A missing image is selected in the image list.
+  for (int r = 0; r < table->model()->rowCount(); ++r) {
+    if (table->model()->index(r, 1).data().toString() ==
+        QStringLiteral("pic.gif")) {
+      row = r;
+    }
+  }
+  std::string document;
+  std::string reference;
+  ASSERT_TRUE(window->PlaceAt(row, document, reference));
+  main_window.ShowDocumentReference(document, reference);
+  EXPECT_EQ(main_window.SelectedLinkIndex(), -1);
+  ASSERT_GE(main_window.SelectedImageIndex(), 0);
+  EXPECT_EQ(main_window.Images().List(main_window.SelectedImageIndex()),
+            "pic.gif");
+}
+
+}  // namespace
+}  // namespace skeinly::ui
