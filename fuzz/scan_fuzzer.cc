@@ -2,10 +2,11 @@
 // Besides crashes, hangs and bad reads, it checks what every scan must keep:
 // parallel image and attribute lists, unique entries that are texts of the
 // document, verdicts that fit the reference, and at most one length query
-// per distinct reference.
+// per distinct reference, plus one per index page a folder link tries.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 
 #include "scan/document_scan.h"
 #include "scan/path_rules.h"
+#include "scan/reference_resolver.h"
 #include "support/fake_file_system.h"
 
 namespace {
@@ -64,7 +66,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   for (const auto& entry : result.images.Entries()) {
     Check(entry.status != skeinly::scan::LinkStatus::NoURL);
   }
-  Check(fs.TotalLengthQueries() <=
-        result.links.ListCount() + result.images.ListCount());
+  // The site holds no case variants of the index page names, so a folder
+  // link tries each of them at most once.
+  int allowed = result.links.ListCount() + result.images.ListCount();
+  for (const auto& entry : result.links.Entries()) {
+    if (entry.note == skeinly::scan::StatusNote::kFolderIndexPage ||
+        entry.note == skeinly::scan::StatusNote::kFolderWithoutIndexPage) {
+      allowed += static_cast<int>(std::size(skeinly::scan::kIndexPageNames));
+    }
+  }
+  Check(fs.TotalLengthQueries() <= allowed);
   return 0;
 }
