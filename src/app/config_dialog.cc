@@ -11,6 +11,7 @@
 
 #include "app/app_settings.h"
 #include "platform/command_line.h"
+#include "platform/owned_dialog.h"
 #include "platform/qt_fonts.h"
 #include "platform/qt_geometry.h"
 
@@ -58,6 +59,7 @@ Config::Config(AppSettings& settings, platform::ProfileStore& store,
       settings_(settings),
       store_(store),
       picker_(std::move(picker)) {
+  platform::MakeOwnedDialog(*this);
   setObjectName(QStringLiteral("Config"));
   setWindowTitle(QStringLiteral("Vantrel\u00AE Skeinly\u2122 Configuration"));
   setAccessibleName(windowTitle());

@@ -3,13 +3,16 @@
 #include <QEvent>
 #include <QShowEvent>
 
+#include "platform/owned_dialog.h"
 #include "platform/qt_geometry.h"
 
 namespace skeinly::tools {
 
 CenteredDialog::CenteredDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {}
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+  platform::MakeOwnedDialog(*this);
+}
 
 void CenteredDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);

@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "platform/owned_dialog.h"
 #include "platform/qt_geometry.h"
 #include "tools/picture_size.h"
 
@@ -48,6 +49,7 @@ QPixmap OptionalPicture(const QString& folder, const char* name) {
 GetParmsDialog::GetParmsDialog(const GetParmsDefaults& defaults,
                                QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint) {
+  platform::MakeOwnedDialog(*this);
   setObjectName(QStringLiteral("GETParms"));
   setAccessibleName(QStringLiteral("Default Document Parameters"));
   setModal(true);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/owned_dialog.h"
 #include "platform/qt_geometry.h"
 #include "tools/estimate.h"
 
@@ -39,6 +40,7 @@ InfoForm::InfoForm(const QString& document_name, const InfoSizes& sizes,
   setAccessibleName(windowTitle());
   setModal(true);
   BuildControls();
+  FitTitle();
 
   html_name_->setText(QStringLiteral("  ") + document_name);
   images_count_->setText(CountCaption(sizes.images_count, locale_));
@@ -52,7 +54,7 @@ InfoForm::InfoForm(const QString& document_name, const InfoSizes& sizes,
 
 void InfoForm::BuildControls() {
   setFixedSize(platform::TwipsRect(0, 0, 5244, 2220).size());
-  auto* frame = new QFrame(this);
+  auto* frame = frame_ = new QFrame(this);
   frame->setObjectName(QStringLiteral("VideoSoftElastic1"));
   frame->setFrameShape(QFrame::Panel);
   frame->setFrameShadow(QFrame::Raised);
@@ -123,6 +125,20 @@ void InfoForm::BuildControls() {
   connect(group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
     if (checked) ShowTime(id);
   });
+}
+
+void InfoForm::FitTitle() {
+  // The title is longer than the layout is wide; a window manager would cut
+  // it. The window grows to hold it, the layout staying in its middle.
+  const int room = platform::TitleRoom(*this);
+  if (room <= width()) return;
+  const int shift = (room - width()) / 2;
+  setFixedWidth(room);
+  frame_->resize(room, frame_->height());
+  for (QWidget* child :
+       frame_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    child->move(child->pos() + QPoint(shift, 0));
+  }
 }
 
 QLabel* InfoForm::AddPanel(const char* name, const char* spoken, double x,

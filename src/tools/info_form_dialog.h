@@ -8,6 +8,7 @@
 #include "tools/centered_dialog.h"
 #include "tools/info_sizes.h"
 
+class QFrame;
 class QLabel;
 class QRadioButton;
 
@@ -29,6 +30,7 @@ class InfoForm : public CenteredDialog {
 
  private:
   void BuildControls();
+  void FitTitle();
   void ShowTime(int option);
   QLabel* AddPanel(const char* name, const char* spoken, double x, double y,
                    double width, double height, QWidget* parent);
@@ -36,6 +38,7 @@ class InfoForm : public CenteredDialog {
 
   InfoSizes sizes_;
   QLocale locale_;
+  QFrame* frame_ = nullptr;
   QLabel* html_name_ = nullptr;
   QLabel* html_doc_size_ = nullptr;
   QLabel* images_count_ = nullptr;

@@ -15,3 +15,8 @@ skeinly_add_test(NAME app_program_x11_test KIND x11
 set_property(TEST app_program_x11_test APPEND PROPERTY ENVIRONMENT
              "SKEINLY_BINARY=$<TARGET_FILE:skeinly>")
 add_dependencies(app_program_x11_test skeinly)
+# The modal windows under Xvfb and openbox: transient for the main window,
+# no minimize or maximize.
+skeinly_add_test(NAME app_modal_windows_x11_test KIND x11
+                 SOURCES ${CMAKE_CURRENT_LIST_DIR}/modal_windows_x11_test.cc
+                 LIBS skeinly_app)

@@ -16,6 +16,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/shell.h"
+
 // After gtest: Xlib's macros (None, Bool, Status) would break its headers.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -24,15 +26,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-  }
-  return out;
-}
+using skeinly::fakes::Shell;
 
 template <typename Predicate>
 bool Eventually(Predicate done, int timeout_ms = 10000) {

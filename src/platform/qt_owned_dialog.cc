@@ -1,0 +1,61 @@
+#include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/owned_dialog.h"
+
+namespace skeinly::platform {
+namespace {
+
+// Brings its dialog back whenever it is minimized.
+class Unminimizer : public QObject {
+ public:
+  explicit Unminimizer(QWidget* dialog) : QObject(dialog) {
+    dialog->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* dialog = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::WindowStateChange && dialog != nullptr &&
+        dialog->isMinimized()) {
+      // After the window manager has finished minimizing it.
+      QTimer::singleShot(0, this, [target = QPointer<QWidget>(dialog)] {
+        if (target == nullptr || !target->isVisible()) return;
+        target->showNormal();
+        target->raise();
+        target->activateWindow();
+      });
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
+
+void MakeOwnedDialog(QWidget& dialog) {
+  Qt::WindowFlags flags = dialog.windowFlags();
+  flags &= ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+  // Only with CustomizeWindowHint do the hints left out reach the window
+  // manager as functions and buttons it must not offer.
+  flags |= Qt::Dialog | Qt::CustomizeWindowHint;
+  dialog.setWindowFlags(flags);
+  new Unminimizer(&dialog);
+}
+
+int TitleRoom(const QWidget& window) {
+  const QString title = window.windowTitle();
+  if (title.isEmpty()) return 0;
+  QFont bold = window.font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  // The icon at the left, the close button at the right and the frame's
+  // margins: about four lines' height in all.
+  return metrics.horizontalAdvance(title) + 4 * metrics.height();
+}
+
+}  // namespace skeinly::platform
