@@ -1,5 +1,7 @@
 #include "platform/editor_driver.h"
 
+#include "platform/key_notation.h"
+
 namespace skeinly::platform {
 
 EditorDriver::EditorDriver(WindowActivator& windows, KeySender& keys)
@@ -16,15 +18,26 @@ std::optional<WindowId> EditorDriver::FindEditor(std::string_view title,
 }
 
 bool EditorDriver::OpenDocument(WindowId window, std::string_view path) {
+  // A path that cannot be typed is refused before any dialog opens.
+  if (!IsTypableFileName(path)) return false;
   return windows_.Activate(window) &&
          keys_.RunMenuCommand(window, "%FO", MenuEffect::kOpensDialog) &&
-         keys_.EnterFileName(window, path);
+         EnterFileName(window, path);
 }
 
 bool EditorDriver::PasteAndSaveAs(WindowId window, std::string_view path) {
+  if (!IsTypableFileName(path)) return false;
   return windows_.Activate(window) && keys_.Paste(window) &&
          keys_.RunMenuCommand(window, "%FS", MenuEffect::kOpensDialog) &&
-         keys_.EnterFileName(window, path);
+         EnterFileName(window, path);
+}
+
+bool EditorDriver::EnterFileName(WindowId window, std::string_view path) {
+  if (keys_.EnterFileName(window, path)) return true;
+  // The dialog (or a message it raised) must not stay open over the
+  // editor's document.
+  keys_.CloseDialog(window);
+  return false;
 }
 
 bool EditorDriver::RunCommand(WindowId window, std::string_view notation) {

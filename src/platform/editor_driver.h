@@ -29,11 +29,14 @@ class EditorDriver {
                                                    std::int64_t pid,
                                                    bool just_started);
 
-  // Activates `window`, then "%FO", the path typed literally, "~".
+  // Activates `window`, then "%FO", the path typed literally, "~". A path
+  // that IsTypableFileName() refuses is refused before anything is sent; a
+  // step failing once the dialog is open leaves it closed (CloseDialog).
   [[nodiscard]] bool OpenDocument(WindowId window, std::string_view path);
 
   // Activates `window`, then "^V" (the clipboard's text must be set before),
-  // "%FS", the path typed literally, "~".
+  // "%FS", the path typed literally, "~"; refused and closed as for
+  // OpenDocument.
   [[nodiscard]] bool PasteAndSaveAs(WindowId window, std::string_view path);
 
   // Activates `window` and runs a menu command that opens no dialog, such
@@ -41,6 +44,8 @@ class EditorDriver {
   [[nodiscard]] bool RunCommand(WindowId window, std::string_view notation);
 
  private:
+  bool EnterFileName(WindowId window, std::string_view path);
+
   WindowActivator& windows_;
   KeySender& keys_;
 };

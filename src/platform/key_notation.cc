@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "platform/text_controls.h"
+
 namespace skeinly::platform {
 namespace {
 
@@ -145,7 +147,8 @@ bool IsTypableFileName(std::string_view path) {
   std::optional<std::vector<std::uint32_t>> code_points = DecodeUtf8(path);
   if (!code_points) return false;
   for (std::uint32_t code_point : *code_points) {
-    if (code_point < 0x20 || (code_point >= 0x7f && code_point < 0xa0)) {
+    if (code_point < 0x20 || (code_point >= 0x7f && code_point < 0xa0) ||
+        IsInvisibleControl(code_point)) {
       return false;
     }
   }

@@ -52,7 +52,9 @@ std::uint32_t KeysymForCodePoint(std::uint32_t code_point);
 
 // Whether `path` can be typed into a file dialog as it stands: valid UTF-8
 // without control characters. A line feed would type Enter and confirm the
-// dialog with part of the path; other controls type nothing.
+// dialog with part of the path; other controls type nothing; a
+// bidirectional control (IsInvisibleControl) would make the dialog show
+// another name than the one confirmed.
 bool IsTypableFileName(std::string_view path);
 
 }  // namespace skeinly::platform

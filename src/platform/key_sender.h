@@ -59,11 +59,19 @@ class KeySender {
   // Enter; true once the dialog has gone, `window` is active again and its
   // title names the file (its last path component): the editor has then
   // opened or written it. Opens the dialog's location field first, so the
-  // path is taken as typed in both Qt's and GTK's file dialogs. `path` must
-  // not end in "/"; one that IsTypableFileName() (key_notation.h) refuses
-  // types nothing.
+  // path is taken as typed in both Qt's and GTK's file dialogs. Before every
+  // key the dialog must still be the active, focused window: when another
+  // window took the focus, typing stops at that key and nothing more is
+  // sent. `path` must not end in "/"; one that IsTypableFileName()
+  // (key_notation.h) refuses types nothing.
   [[nodiscard]] virtual bool EnterFileName(WindowId window,
                                            std::string_view path) = 0;
+
+  // Escape into the window of `window`'s that is active now (the file dialog
+  // a failed step left open, or a message it raised), so the editor is left
+  // as it was; nothing when the active, focused window is not one of
+  // `window`'s own dialogs.
+  virtual void CloseDialog(WindowId window) = 0;
 };
 
 // The X11 implementation on the display Qt uses, waiting through

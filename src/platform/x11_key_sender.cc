@@ -51,8 +51,9 @@ bool X11KeySender::SendKeys(std::string_view notation) {
   return sent;
 }
 
-bool X11KeySender::TypeWithoutReleasing(std::string_view text) {
+bool X11KeySender::TypeWithoutReleasing(std::string_view text, WindowId focus) {
   X11Keyboard* keyboard = Keyboard();
+  X11Desktop* desktop = X11Desktop::Get();
   std::optional<std::vector<std::uint32_t>> code_points = DecodeUtf8(text);
   if (!keyboard || !code_points) return false;
   std::vector<std::uint32_t> keysyms;
@@ -61,13 +62,24 @@ bool X11KeySender::TypeWithoutReleasing(std::string_view text) {
     // A character that cannot be typed would silently change the text.
     if (keysyms.back() == 0) return false;
   }
+  // With `focus`, each key goes out only while that window holds the focus,
+  // checked with other clients held off: a window that takes the focus
+  // mid-text gets no key at all.
+  auto type = [&](std::uint32_t keysym) -> std::optional<bool> {
+    if (focus == 0) return keyboard->Type(keysym);
+    if (desktop == nullptr) return std::nullopt;
+    return desktop->WhileFocused(focus, [&] { return keyboard->Type(keysym); });
+  };
   for (std::uint32_t keysym : keysyms) {
-    if (keyboard->Type(keysym)) continue;
+    std::optional<bool> typed = type(keysym);
+    if (!typed) return false;
+    if (*typed) continue;
     // Out of spare keycodes: let the program read what was typed with them
     // before they are bound anew.
     Settle(kKeymapSettleMs);
     keyboard->ReleaseSpareKeys();
-    if (!keyboard->Type(keysym)) return false;
+    typed = type(keysym);
+    if (!typed || !*typed) return false;
   }
   return true;
 }
@@ -181,8 +193,7 @@ bool X11KeySender::EnterFileName(WindowId window, std::string_view path) {
   // the next character; Ctrl+L opens it first (Qt's dialog ignores it).
   if (!SendKeys("^l")) return false;
   Settle(kLocationSettleMs);
-  bool typed =
-      desktop->IsActiveAndFocused(dialog) && TypeWithoutReleasing(path);
+  bool typed = TypeWithoutReleasing(path, dialog);
   if (typed) {
     Settle(kBeforeEnterMs);
     // Delete drops a completion the dialog may have proposed behind the
@@ -206,6 +217,17 @@ bool X11KeySender::EnterFileName(WindowId window, std::string_view path) {
   // The dialog has gone (or never took the path): its keys have been read.
   if (keyboard_) keyboard_->ReleaseSpareKeys();
   return named;
+}
+
+void X11KeySender::CloseDialog(WindowId window) {
+  X11Desktop* desktop = X11Desktop::Get();
+  if (!desktop) return;
+  const WindowId active = desktop->ActiveWindow();
+  if (active == 0 || active == window || !desktop->BelongsTo(active, window) ||
+      !desktop->IsActiveAndFocused(active)) {
+    return;
+  }
+  (void)SendKeys("{ESC}");
 }
 
 KeySender& RealKeySender() {

@@ -44,11 +44,14 @@ class X11KeySender : public KeySender {
   bool RunMenuCommand(WindowId window, std::string_view notation,
                       MenuEffect effect) override;
   bool EnterFileName(WindowId window, std::string_view path) override;
+  void CloseDialog(WindowId window) override;
 
  private:
   X11Keyboard* Keyboard();
   bool SendSteps(const std::vector<KeyStep>& steps);
-  bool TypeWithoutReleasing(std::string_view text);
+  // Types `text`; with `focus`, only while that window is active and
+  // focused, checked before each key.
+  bool TypeWithoutReleasing(std::string_view text, WindowId focus = 0);
   void ReleaseSpareKeysLater();
   void Settle(int ms);
   int MenuWaitMs(WindowId window, MenuEffect effect) const;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/text_controls.h"
 #include "scan/path_rules.h"
 #include "scan/utf8.h"
 
@@ -81,20 +82,11 @@ void AppendJsonEntries(std::string& out, const PictureList& list,
   }
 }
 
-// True for the characters that reorder or separate text around them
-// without showing themselves: the bidirectional marks, embeddings,
-// overrides and isolates (U+202E turns "gif.exe" into what reads as
-// "exe.fig") and the line and paragraph separators.
-bool IsInvisibleControl(char32_t c) {
-  return c == 0x061C || c == 0x200E || c == 0x200F ||
-         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
-}
-
 // The bytes as text for a terminal: as Utf8FromBytes, but every control
 // character (C0, DEL and C1), which a terminal would obey instead of showing,
-// is written as \xHH, and every invisible control of IsInvisibleControl as
-// \uHHHH, so a document cannot move the cursor, recolour the screen or
-// disguise a name for whoever reads the table.
+// is written as \xHH, and every invisible control
+// (platform::IsInvisibleControl) as \uHHHH, so a document cannot move the
+// cursor, recolour the screen or disguise a name for whoever reads the table.
 std::string TerminalText(std::string_view bytes) {
   const std::string text = Utf8FromBytes(bytes);
   std::string out;
@@ -114,7 +106,7 @@ std::string TerminalText(std::string_view bytes) {
       for (std::size_t k = 1; k < length && i + k < text.size(); ++k) {
         point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
       }
-      if (i + length <= text.size() && IsInvisibleControl(point)) {
+      if (i + length <= text.size() && platform::IsInvisibleControl(point)) {
         std::snprintf(escape, sizeof escape, "\\u%04X",
                       static_cast<unsigned int>(point));
         out += escape;

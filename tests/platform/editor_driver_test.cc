@@ -56,6 +56,25 @@ TEST_F(EditorDriverTest, StopsAtTheFirstStepWithoutItsEffect) {
   EXPECT_THAT(log_, ElementsAre("activate:#1", "activate:#1", "keys:^V"));
 }
 
+TEST_F(EditorDriverTest, AnUntypablePathOpensNoDialogAndAFailedOneIsClosed) {
+  WindowId editor = windows_.AddWindow("Untitled");
+  for (const char* path : {"/site/a\nb.htm", "/site/a\tb.htm",
+                           "/site/caf\xe9"
+                           ".htm",
+                           "/site/\xe2\x80\xae"
+                           "exe.htm"}) {
+    EXPECT_FALSE(driver_.OpenDocument(editor, path));
+    EXPECT_FALSE(driver_.PasteAndSaveAs(editor, path));
+  }
+  EXPECT_THAT(log_, IsEmpty());
+
+  keys_.fail_at_call =
+      1;  // the path typed into the open dialog shows no effect
+  EXPECT_FALSE(driver_.OpenDocument(editor, "/site/a.htm"));
+  EXPECT_THAT(log_, ElementsAre("activate:#1", "keys:%FO", "close-dialog"));
+  EXPECT_THAT(keys_.windows, ::testing::Each(editor));
+}
+
 TEST_F(EditorDriverTest, FindsRunningOrJustStartedEditor) {
   EXPECT_EQ(driver_.FindEditor("Mousepad", kAnyProcess, false), std::nullopt);
   windows_.before_wait = [this] {

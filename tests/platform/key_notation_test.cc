@@ -68,7 +68,8 @@ TEST(IsTypableFileNameTest, RefusesControlsAndBrokenUtf8) {
   EXPECT_TRUE(IsTypableFileName("/site/new page ~%+^{}\xc3\xa9.htm"));
   for (std::string_view bad :
        {"/site/a\nb.htm", "/site/a\tb.htm", "/site/a\rb.htm",
-        "/site/\xc2\x85.htm", "/site/\x7f.htm", "/site/\xc3.htm"}) {
+        "/site/\xc2\x85.htm", "/site/\x7f.htm", "/site/\xc3.htm",
+        "/site/photo\xe2\x80\xaegif.exe", "/site/\xe2\x81\xa6x.htm"}) {
     EXPECT_FALSE(IsTypableFileName(bad)) << ::testing::PrintToString(bad);
   }
 }

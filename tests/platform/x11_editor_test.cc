@@ -3,8 +3,12 @@
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +58,17 @@ class X11EditorTest : public ::testing::TestWithParam<fakes::EditorKind> {
         },
         5000);
     return title;
+  }
+
+  // Starts the decoy terminal recording into `typed`; it is then active.
+  void StartDecoy(const QString& typed,
+                  std::unique_ptr<fakes::TestEditor>& decoy, WindowId& window) {
+    decoy = fakes::TestEditor::StartDecoy(events_, typed.toStdString());
+    ASSERT_NE(decoy, nullptr);
+    std::optional<WindowId> found =
+        driver_.FindEditor(fakes::TestEditor::kDecoyTitle, decoy->pid(), true);
+    ASSERT_TRUE(found.has_value());
+    window = *found;
   }
 
   EventPump& events_ = RealEventPump();
@@ -191,12 +206,11 @@ TEST_P(X11EditorTest, CommandOfAMissingMenuTypesNothing) {
 
 TEST_P(X11EditorTest, TypesNothingIntoAnotherActiveWindow) {
   if (!fakes::TestEditor::DecoyInstalled()) GTEST_SKIP() << "no xterm";
-  QString typed = folder_.path() + "/typed";
-  auto decoy = fakes::TestEditor::StartDecoy(events_, typed.toStdString());
-  ASSERT_NE(decoy, nullptr);
-  std::optional<WindowId> decoy_window =
-      driver_.FindEditor(fakes::TestEditor::kDecoyTitle, decoy->pid(), true);
-  ASSERT_TRUE(decoy_window.has_value());
+  const QString typed = folder_.path() + "/typed";
+  std::unique_ptr<fakes::TestEditor> decoy;
+  WindowId decoy_window = 0;
+  StartDecoy(typed, decoy, decoy_window);
+  if (HasFatalFailure()) return;
 
   // A misconfigured title finds nothing; the known editor window is not the
   // active one, so no step sends anything.
@@ -206,10 +220,10 @@ TEST_P(X11EditorTest, TypesNothingIntoAnotherActiveWindow) {
   EXPECT_FALSE(keys_.RunMenuCommand(window_, "%FO", MenuEffect::kOpensDialog));
   EXPECT_FALSE(keys_.EnterFileName(window_, "/tmp/x.htm"));
   // The decoy is active but is no dialog of the editor's.
-  EXPECT_FALSE(keys_.EnterFileName(*decoy_window, "/tmp/x.htm"));
+  EXPECT_FALSE(keys_.EnterFileName(decoy_window, "/tmp/x.htm"));
   editor_->Stop();
   EXPECT_FALSE(driver_.OpenDocument(window_, "/tmp/x.htm"));
-  ASSERT_TRUE(windows_.Activate(*decoy_window));
+  ASSERT_TRUE(windows_.Activate(decoy_window));
   events_.WaitUntil([] { return false; }, 300);
   EXPECT_EQ(ReadFile(typed), "");
 
@@ -217,6 +231,63 @@ TEST_P(X11EditorTest, TypesNothingIntoAnotherActiveWindow) {
   ASSERT_TRUE(keys_.TypeText("ok"));
   events_.WaitUntil([&] { return ReadFile(typed) == "ok"; }, 3000);
   EXPECT_EQ(ReadFile(typed), "ok");
+}
+
+// The output of a shell command, white space at its end removed.
+std::string CommandOutput(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char chunk[256];
+    while (std::fgets(chunk, sizeof chunk, pipe) != nullptr) out += chunk;
+    ::pclose(pipe);
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) {
+    out.pop_back();
+  }
+  return out;
+}
+
+TEST_P(X11EditorTest, TypingStopsWhenAnotherWindowTakesTheFocus) {
+  if (!fakes::TestEditor::DecoyInstalled()) GTEST_SKIP() << "no xterm";
+  if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "no xdotool";
+  const QString typed = folder_.path() + "/typed";
+  std::unique_ptr<fakes::TestEditor> decoy;
+  WindowId decoy_window = 0;
+  StartDecoy(typed, decoy, decoy_window);
+  if (HasFatalFailure()) return;
+
+  // Another program takes the focus while the path is being typed into the
+  // editor's Open dialog: once the dialog is active and the typing under
+  // way, the decoy is activated from outside this process.
+  std::string path = folder_.path().toStdString();
+  for (int i = 0; i < 120; ++i) path += "/folder" + std::to_string(i);
+  path += "/page.htm";
+  std::atomic<bool> stolen = false;
+  std::atomic<bool> stop = false;
+  const std::string editor_id = std::to_string(window_);
+  const std::string decoy_id = std::to_string(decoy_window);
+  std::thread thief([&] {
+    while (!stop) {
+      const std::string active = CommandOutput("xdotool getactivewindow");
+      if (!active.empty() && active != editor_id && active != decoy_id) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (stop) return;
+    // The dialog settles, its location field opens, the first characters
+    // go in; then the focus moves.
+    std::this_thread::sleep_for(std::chrono::milliseconds(
+        X11KeySender::kDialogSettleMs + X11KeySender::kLocationSettleMs + 100));
+    CommandOutput("xdotool windowactivate " + decoy_id);
+    stolen = true;
+  });
+  ASSERT_TRUE(windows_.Activate(window_));
+  const bool opened = driver_.OpenDocument(window_, path);
+  stop = true;
+  thief.join();
+  ASSERT_TRUE(stolen) << "the editor's dialog never became active";
+  EXPECT_FALSE(opened);
+  events_.WaitUntil([] { return false; }, 500);
+  EXPECT_EQ(ReadFile(typed), "") << "bytes reached the decoy";
 }
 
 INSTANTIATE_TEST_SUITE_P(Editors, X11EditorTest,

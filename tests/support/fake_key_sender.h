@@ -47,6 +47,11 @@ class FakeKeySender : public platform::KeySender {
     return Step({"text:" + std::string(path), "keys:~"});
   }
 
+  void CloseDialog(platform::WindowId window) override {
+    windows.push_back(window);
+    log_->push_back("close-dialog");
+  }
+
   const std::vector<std::string>& log() const { return *log_; }
 
   // The 0-based number of the call that fails (its effect did not show);
