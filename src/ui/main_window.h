@@ -216,6 +216,8 @@ class VovAdiz : public QWidget {
   struct RemoteState;
   void SetUpRemote();
   void AddRemoteActions(QMenu& menu);
+  // Gives the site-check window the remote checker and the settings' limits.
+  void OfferRemoteChecks(SiteCheckWindow& window);
   std::shared_ptr<RemoteState> remote_;
 
   // --- launch ---

@@ -9,6 +9,7 @@
 #include "ui/main_window.h"
 #include "ui/picture_list_model.h"
 #include "ui/remote_check_runner.h"
+#include "ui/site_check_window.h"
 
 namespace skeinly::ui {
 
@@ -79,17 +80,16 @@ void VovAdiz::CheckRemoteLinks(bool again) {
   }
   std::vector<std::string> urls = remote_->verdicts.Unchecked(lists);
   if (urls.empty()) return;
-  platform::RemoteLimits limits;
-  if (services_.store != nullptr) {
-    limits = app::LoadRemoteLimits(*services_.store);
-  }
+  const platform::RemoteLimits limits =
+      services_.store != nullptr ? app::LoadRemoteLimits(*services_.store)
+                                 : platform::RemoteLimits();
   QProgressDialog* progress = remote_->progress;
   progress->reset();
   progress->setMaximum(static_cast<int>(urls.size()));
   progress->setValue(0);
   progress->setLabelText(
       QStringLiteral("Checking remote links: 0 of %1").arg(urls.size()));
-  remote_->runner->Start(std::move(urls), std::move(limits));
+  remote_->runner->Start(std::move(urls), limits);
 }
 
 void VovAdiz::CancelRemoteCheck() {
@@ -102,6 +102,15 @@ bool VovAdiz::RemoteCheckRunning() const {
 
 const scan::RemoteVerdicts& VovAdiz::RemoteVerdicts() const {
   return remote_->verdicts;
+}
+
+void VovAdiz::OfferRemoteChecks(SiteCheckWindow& window) {
+  if (services_.remote == nullptr) return;
+  platform::ProfileStore* store = services_.store;
+  window.SetRemoteChecker(services_.remote, [store] {
+    return store != nullptr ? app::LoadRemoteLimits(*store)
+                            : platform::RemoteLimits();
+  });
 }
 
 void VovAdiz::AddRemoteActions(QMenu& menu) {

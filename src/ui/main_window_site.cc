@@ -78,6 +78,7 @@ void VovAdiz::OpenSiteCheck(const std::string& folder) {
     site_check_ = std::make_unique<SiteCheckWindow>(
         platform::RealFileSystem(), platform::RealFolderReader(),
         std::move(callbacks), this);
+    OfferRemoteChecks(*site_check_);
   }
   site_check_->show();
   site_check_->raise();

@@ -1,5 +1,6 @@
 #include "ui/site_check_window.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -17,6 +18,7 @@
 #include <utility>
 
 #include "scan/scan_report.h"
+#include "site/site_remote.h"
 #include "site/site_report.h"
 
 namespace skeinly::ui {
@@ -74,7 +76,14 @@ void SiteCheckWindow::BuildControls() {
   cancel_button_ = Named(new QPushButton(QStringLiteral("Cancel"), this),
                          "CancelButton", QStringLiteral("Cancel"));
   cancel_button_->setEnabled(false);
+  remote_box_ = Named(new QCheckBox(QStringLiteral("Remote links"), this),
+                      "RemoteLinks", QStringLiteral("Remote links"));
+  remote_box_->setAccessibleDescription(
+      QStringLiteral("Also ask each http and https reference of the site"));
+  remote_box_->setToolTip(QStringLiteral("Remote checks are not available"));
+  remote_box_->setEnabled(false);
   progress_row->addWidget(progress_, 1);
+  progress_row->addWidget(remote_box_);
   progress_row->addWidget(cancel_button_);
   layout->addLayout(progress_row);
   status_ = Named(new QLabel(this), "SiteCheckStatus",
@@ -155,6 +164,19 @@ void SiteCheckWindow::BuildControls() {
           [this](const QModelIndex& index) { RowActivated(index.row()); });
 }
 
+void SiteCheckWindow::SetRemoteChecker(
+    platform::RemoteChecker* checker,
+    std::function<platform::RemoteLimits()> limits) {
+  remote_checker_ = checker;
+  remote_limits_ = std::move(limits);
+  remote_box_->setEnabled(checker != nullptr);
+  remote_box_->setToolTip(
+      checker != nullptr
+          ? QStringLiteral("Each check also asks every distinct http and "
+                           "https reference of the site once")
+          : QStringLiteral("Remote checks are not available"));
+}
+
 void SiteCheckWindow::Check(const std::string& folder) {
   cancel_ = true;
   Join();
@@ -183,7 +205,10 @@ void SiteCheckWindow::Start(bool again) {
   status_->setText(QStringLiteral("Reading the folders\u2026"));
   site::SiteCheck* check = check_.get();
   const int generation = ++generation_;
-  worker_ = std::thread([this, check, again, generation] {
+  const bool remote = remote_checker_ != nullptr && remote_box_->isChecked();
+  platform::RemoteLimits limits;
+  if (remote && remote_limits_) limits = remote_limits_();
+  worker_ = std::thread([this, check, again, generation, remote, limits] {
     auto progress = [this, generation](const site::SiteProgress& p) {
       QMetaObject::invokeMethod(
           this, [this, generation, p] { Progressed(generation, p); },
@@ -191,6 +216,9 @@ void SiteCheckWindow::Start(bool again) {
     };
     site::SiteReport report = again ? check->Recheck(cancel_, progress)
                                     : check->Run(cancel_, progress);
+    if (remote && report.readable && !cancel_) {
+      CheckRemote(report, limits, generation);
+    }
     QMetaObject::invokeMethod(
         this,
         [this, generation, report = std::move(report)]() mutable {
@@ -198,6 +226,56 @@ void SiteCheckWindow::Start(bool again) {
         },
         Qt::QueuedConnection);
   });
+}
+
+namespace {
+
+// Hands the remote check's progress to the window's thread.
+class RemoteProgressPoster : public platform::RemoteCheckObserver {
+ public:
+  explicit RemoteProgressPoster(std::function<void(int, int)> post)
+      : post_(std::move(post)) {}
+  void Checked(std::string_view, const platform::RemoteResult&,
+               const platform::RemoteProgress& progress) override {
+    post_(progress.done, progress.total);
+  }
+
+ private:
+  std::function<void(int, int)> post_;
+};
+
+}  // namespace
+
+void SiteCheckWindow::CheckRemote(site::SiteReport& report,
+                                  const platform::RemoteLimits& limits,
+                                  int generation) {
+  const std::vector<std::string> addresses = site::RemoteAddresses(report);
+  auto post = [this, generation](int done, int total) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, done, total] {
+          RemoteProgressed(generation, done, total);
+        },
+        Qt::QueuedConnection);
+  };
+  post(0, static_cast<int>(addresses.size()));
+  RemoteProgressPoster observer(post);
+  const std::vector<platform::RemoteResult> results =
+      remote_checker_->Check(addresses, limits, &observer, cancel_);
+  scan::RemoteVerdicts verdicts;
+  for (std::size_t i = 0; i < addresses.size(); ++i) {
+    verdicts.Store(addresses[i], results[i]);
+  }
+  site::ApplyRemoteVerdicts(report, verdicts);
+}
+
+void SiteCheckWindow::RemoteProgressed(int generation, int done, int total) {
+  if (!running_ || generation != generation_) return;
+  progress_->setFormat(QStringLiteral("%v of %m remote links"));
+  progress_->setRange(0, std::max(1, total));
+  progress_->setValue(done);
+  status_->setText(
+      QStringLiteral("%1 of %2 remote links checked").arg(done).arg(total));
 }
 
 void SiteCheckWindow::Progressed(int generation,
@@ -208,6 +286,7 @@ void SiteCheckWindow::Progressed(int generation,
     status_->setText(QStringLiteral("Reading ") + Text(progress.folder));
     return;
   }
+  progress_->setFormat(QStringLiteral("%v of %m documents"));
   progress_->setRange(0, static_cast<int>(progress.documents_total));
   progress_->setValue(static_cast<int>(progress.documents_done));
   status_->setText(QStringLiteral("%1 of %2 documents checked")
@@ -223,6 +302,7 @@ void SiteCheckWindow::Ended(int generation, site::SiteReport report) {
   cancel_button_->setEnabled(false);
   again_button_->setEnabled(true);
   export_button_->setEnabled(true);
+  progress_->setFormat(QStringLiteral("%v of %m documents"));
   progress_->setRange(0, std::max<int>(1, static_cast<int>(report_.documents)));
   progress_->setValue(static_cast<int>(
       report_.complete ? report_.documents : report_.documents_read));

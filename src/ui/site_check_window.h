@@ -10,9 +10,11 @@
 
 #include "platform/file_system.h"
 #include "platform/folder_reader.h"
+#include "platform/remote_check.h"
 #include "site/site_check.h"
 #include "site/site_findings.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -50,6 +52,14 @@ class SiteCheckWindow : public QWidget {
                   Callbacks callbacks, QWidget* parent = nullptr);
   ~SiteCheckWindow() override;
 
+  // Offers the "Remote links" check box (unticked; without a checker it is
+  // disabled): while it is ticked, each check then also asks every distinct
+  // http and https reference of the site through `checker`, with the limits
+  // `limits` gives at the start of each check, and reports broken ones and
+  // permanent redirects. `checker` must outlive the window.
+  void SetRemoteChecker(platform::RemoteChecker* checker,
+                        std::function<platform::RemoteLimits()> limits);
+
   // Starts checking `folder` (a check running meanwhile is stopped first).
   void Check(const std::string& folder);
   // Checks the same folder again, reading only what changed.
@@ -76,6 +86,11 @@ class SiteCheckWindow : public QWidget {
   void BuildControls();
   void Start(bool again);
   void Progressed(int generation, const site::SiteProgress& progress);
+  void RemoteProgressed(int generation, int done, int total);
+  // On the worker thread: asks the remote references of `report` and turns
+  // its not-checked findings into their verdicts.
+  void CheckRemote(site::SiteReport& report,
+                   const platform::RemoteLimits& limits, int generation);
   void Ended(int generation, site::SiteReport report);
   void ShowReport();
   void ApplyFilter();
@@ -94,11 +109,14 @@ class SiteCheckWindow : public QWidget {
   bool running_ = false;
   int generation_ = 0;  // of the running check: late news of others is dropped
   std::thread worker_;
+  platform::RemoteChecker* remote_checker_ = nullptr;
+  std::function<platform::RemoteLimits()> remote_limits_;
 
   QLabel* folder_label_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QLabel* status_ = nullptr;
   QPushButton* cancel_button_ = nullptr;
+  QCheckBox* remote_box_ = nullptr;
   QComboBox* kind_filter_ = nullptr;
   QLineEdit* text_filter_ = nullptr;
   QTableView* table_ = nullptr;

@@ -19,12 +19,14 @@ namespace skeinly::fakes {
 
 class FakeRemoteChecker : public platform::RemoteChecker {
  public:
-  // The verdict of an address (without fragment); an address not listed is
-  // Reachable with "reachable (200)".
+  // The verdict of an address (without fragment), and where its redirects
+  // end (default: itself); an address not listed is Reachable with
+  // "reachable (200)".
   void Answer(const std::string& url, platform::RemoteVerdict verdict,
-              std::string words) {
+              std::string words, std::string final_url = {}) {
     std::lock_guard lock(mutex_);
-    answers_[url] = {verdict, 0, url, std::move(words)};
+    answers_[url] = {verdict, 0, final_url.empty() ? url : final_url,
+                     std::move(words)};
   }
 
   std::vector<platform::RemoteResult> Check(

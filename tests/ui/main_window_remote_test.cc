@@ -2,14 +2,17 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -22,8 +25,10 @@
 
 #include "platform/mounts.h"
 #include "platform/profile_file.h"
+#include "site/site_findings.h"
 #include "support/fake_remote_checker.h"
 #include "ui/main_window.h"
+#include "ui/site_check_window.h"
 #include "ui/status_pictures.h"
 
 namespace skeinly::ui {
@@ -221,6 +226,56 @@ TEST_F(MainWindowRemoteTest,
   const Shown after = Row("URLList", "https://b.test/gone");
   EXPECT_EQ(after.words, before.words);
   EXPECT_EQ(after.icon, before.icon);
+}
+
+TEST_F(MainWindowRemoteTest,
+       SiteCheckWindowAsksRemoteLinksOnlyWhenItsBoxIsTicked) {
+  using site::FindingKind;
+  checker_.Answer("http://a.test/pic.gif", RemoteVerdict::MovedPermanently,
+                  "moved permanently", "http://a.test/new.gif");
+  window_->OpenSiteCheck(dir_.path().toStdString() + "/site");
+  SiteCheckWindow* check = window_->SiteCheckWindowShown();
+  ASSERT_NE(check, nullptr);
+  const auto finished = [check] {
+    if (!check->Running()) return true;
+    QSignalSpy spy(check, &SiteCheckWindow::Finished);
+    return spy.wait(30000);
+  };
+  ASSERT_TRUE(finished());
+  auto* box = check->findChild<QCheckBox*>(QStringLiteral("RemoteLinks"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->accessibleName(), QStringLiteral("Remote links"));
+  EXPECT_TRUE(box->isEnabled());
+  EXPECT_FALSE(box->isChecked()) << "off by default";
+  EXPECT_TRUE(checker_.asked().empty());
+  EXPECT_EQ(check->Report().Count(FindingKind::kRemoteNotChecked), 5u);
+
+  box->setChecked(true);
+  check->CheckAgain();
+  ASSERT_TRUE(finished());
+  EXPECT_EQ(checker_.asked(), (std::vector<std::string>{
+                                  "http://a.test/ok", "http://a.test/pic.gif",
+                                  "https://b.test/gone"}));
+  EXPECT_EQ(checker_.limits().per_host, 2)
+      << "the limits come from the settings file";
+  const site::SiteReport& report = check->Report();
+  EXPECT_EQ(report.Count(FindingKind::kRemoteNotChecked),
+            1u);  // the mailto: link
+  ASSERT_EQ(report.Count(FindingKind::kRemoteBroken), 1u);
+  ASSERT_EQ(report.Count(FindingKind::kRemoteMoved), 1u);
+  for (const site::Finding& finding : report.findings) {
+    if (finding.kind == FindingKind::kRemoteBroken) {
+      EXPECT_EQ(finding.subject, "https://b.test/gone");
+      EXPECT_EQ(finding.advice, "broken (404 Not Found)");
+    } else if (finding.kind == FindingKind::kRemoteMoved) {
+      EXPECT_EQ(finding.subject, "http://a.test/pic.gif");
+      EXPECT_EQ(finding.advice, "link to http://a.test/new.gif instead");
+    }
+  }
+  auto* counts = check->findChild<QLabel*>(QStringLiteral("FindingCounts"));
+  ASSERT_NE(counts, nullptr);
+  EXPECT_TRUE(counts->text().contains(QStringLiteral("Broken remote link: 1")))
+      << counts->text().toStdString();
 }
 
 TEST(RemoteBalls, DifferFromEachOtherAndFromTheLocalBalls) {
