@@ -16,8 +16,8 @@ void MakeOwnedDialog(QWidget& dialog);
 
 // About the width a window needs for the window manager to show its whole
 // title: the title in the window's font made bold, plus room for the title
-// bar's icon and close button. 0 for a window without a title. An estimate:
-// the window manager's own font is not known to us.
+// bar's icon and buttons. 0 for a window without a title. An estimate: the
+// window manager's own font is not known to us.
 int TitleRoom(const QWidget& window);
 
 }  // namespace skeinly::platform

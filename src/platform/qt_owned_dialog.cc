@@ -53,9 +53,10 @@ int TitleRoom(const QWidget& window) {
   QFont bold = window.font();
   bold.setBold(true);
   const QFontMetrics metrics(bold);
-  // The icon at the left, the close button at the right and the frame's
-  // margins: about four lines' height in all.
-  return metrics.horizontalAdvance(title) + 4 * metrics.height();
+  // Window managers draw titles a little larger than our text, and an icon
+  // and up to three buttons beside them (some draw minimize and maximize
+  // whatever the hints say): about six lines' height in all.
+  return metrics.horizontalAdvance(title) * 11 / 10 + 6 * metrics.height();
 }
 
 }  // namespace skeinly::platform

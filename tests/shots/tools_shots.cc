@@ -1,10 +1,12 @@
-// The size and time estimate, the image viewer and the attribute panel.
+// The size and time estimate, the image viewer, the new-document dialog and
+// the attribute panel.
 #include <QLocale>
 #include <QWidget>
 #include <memory>
 
 #include "platform/file_system.h"
 #include "shots/shot_registry.h"
+#include "tools/get_parms_dialog.h"
 #include "tools/info_form_dialog.h"
 #include "tools/view_image_dialog.h"
 #include "ui/main_window.h"
@@ -29,6 +31,16 @@ const ShotRegistrar kViewImage("view_image", [] {
   viewer->Open(QStringLiteral("images/logo.gif"),
                kSite + QStringLiteral("/images/logo.gif"));
   return viewer;
+});
+
+const ShotRegistrar kGetParms("get_parms", [] {
+  tools::GetParmsDefaults defaults;
+  defaults.link_text = QStringLiteral("contact");
+  defaults.previous_page = QStringLiteral("index.htm");
+  defaults.user = QStringLiteral("Ann Example");
+  defaults.mail = QStringLiteral("ann@example.org");
+  defaults.todays_date = QStringLiteral("March 05, 1997");
+  return std::make_unique<tools::GetParmsDialog>(defaults);
 });
 
 const ShotRegistrar kAttributePanel("attribute_panel", [] {
