@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QListView>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
@@ -192,6 +193,33 @@ TEST_F(ModalWindowsTest, BelongToTheMainWindowWithoutMinimizeOrMaximize) {
       EXPECT_GE(seen.width, seen.title_room) << c.name;
     }
   }
+}
+
+// On X11 Qt makes the Menu key a context menu request of its own; the link
+// list must open its menu once for it, at the current link.
+TEST_F(ModalWindowsTest, MenuKeyOpensTheLinkMenuOnce) {
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  auto* links = window_->findChild<QListView*>("URLList");
+  links->setFocus();
+  links->setCurrentIndex(links->model()->index(1, 0));  // missing.htm
+  int menus = 0;
+  bool enabled = false;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return;
+    ++menus;
+    const QList<QAction*> actions = menu->actions();
+    enabled = !actions.isEmpty() && actions.front()->isEnabled();
+    menu->close();
+  });
+  timer.start(10);
+  Shell("xdotool key Menu");
+  (void)QTest::qWaitFor([&] { return menus > 0; }, 5000);
+  QTest::qWait(300);  // a second menu would come by now
+  EXPECT_EQ(menus, 1);
+  EXPECT_TRUE(enabled);
 }
 
 }  // namespace
