@@ -70,9 +70,13 @@ GeneratedSite Generate(int count) {
     std::filesystem::create_directories(site.root + "f" + std::to_string(f));
   }
   for (int p = 0; p < kPictures; ++p) {
+    // A 16 x 16 GIF: header, image descriptor, a minimal LZW stream.
     std::ofstream(site.root + "img/i" + std::to_string(p) + ".gif",
                   std::ios::binary)
-        << "GIF89a\x10\x00\x10\x00" << std::string(200, 'x');
+        << std::string(
+               "GIF89a\x10\x00\x10\x00\x00\x00\x00,\x00\x00\x00\x00"
+               "\x10\x00\x10\x00\x00\x02\x02\x44\x01\x00;",
+               30);
   }
   const std::string filler =
       "<p>Some words of text about the subject of this page, long enough to "

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <thread>
 #include <tuple>
 #include <unordered_map>
@@ -37,6 +38,8 @@ namespace {
 constexpr int kWeightRate = 28800;  // bit/s, the estimate's default modem
 constexpr auto kProgressInterval = std::chrono::milliseconds(30);
 constexpr std::size_t kShards = 64;
+// A document larger than this is scanned while no other such one is held.
+constexpr std::uint64_t kBigDocument = std::uint64_t{16} << 20;
 
 std::uint64_t HashText(std::string_view text) {
   return std::hash<std::string_view>{}(text);
@@ -74,7 +77,8 @@ class SharedQueries {
  private:
   template <typename T>
   struct Shard {
-    std::mutex mutex;
+    // Read far more often than written: readers share it.
+    std::shared_mutex mutex;
     std::unordered_map<std::string, T> answers;
   };
   template <typename T>
@@ -100,12 +104,12 @@ class SharedQueries {
     const std::string key = Key(path);
     Shard<T>& shard = shards[HashText(key) % kShards];
     {
-      std::lock_guard<std::mutex> lock(shard.mutex);
+      std::shared_lock<std::shared_mutex> lock(shard.mutex);
       auto known = shard.answers.find(key);
       if (known != shard.answers.end()) return known->second;
     }
     T answer = query(path);
-    std::lock_guard<std::mutex> lock(shard.mutex);
+    std::unique_lock<std::shared_mutex> lock(shard.mutex);
     shard.answers.emplace(key, answer);
     return answer;
   }
@@ -453,6 +457,10 @@ class DocumentScanner {
         return 0;
       });
     }
+    // Big documents are held one at a time, so the check's memory stays
+    // near the largest document's size whatever the number of workers.
+    std::unique_lock<std::mutex> big(big_document_, std::defer_lock);
+    if (record.stamp && record.stamp->size > kBigDocument) big.lock();
     record.loaded = editor1.LoadFile(path);
     if (!record.loaded) {
       record.findings.push_back({FindingKind::kUnreadable,
@@ -533,6 +541,7 @@ class DocumentScanner {
     }
     record.weight.transfer_time =
         tools::TransferTime(record.weight.TotalBytes(), kWeightRate);
+    editor1.SetText(std::string());  // before the big-document lock ends
   }
 
  private:
@@ -691,8 +700,10 @@ class DocumentScanner {
 
   std::optional<tools::PictureSize> PictureOf(std::uint32_t id,
                                               const std::string& path) {
-    auto known = targets_.With(id, [](TargetTable::Target& t) {
-      return t.picture_read ? std::optional(t.picture) : std::nullopt;
+    // Read once, also when the picture cannot be read.
+    using Known = std::optional<std::optional<tools::PictureSize>>;
+    Known known = targets_.With(id, [](TargetTable::Target& t) {
+      return t.picture_read ? Known(std::in_place, t.picture) : Known();
     });
     if (known) return *known;
     std::optional<tools::PictureSize> size = ReadPicture(path);
@@ -708,6 +719,7 @@ class DocumentScanner {
   const SiteTree& tree_;
   TargetTable& targets_;
   SharedQueries& lengths_;
+  std::mutex big_document_;
 };
 
 // Runs `work(i, worker)` for each i of `count` on `jobs` threads, calling
@@ -954,6 +966,10 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     std::unique_ptr<WorkerFileSystem> fs;
     std::unique_ptr<scan::TextBuffer> editor1;
     std::unique_ptr<scan::ReferenceResolver> resolver;
+    // The folder of the documents the resolver's listings were read for:
+    // a new folder starts a new resolver, so a worker holds the listings of
+    // one folder's references at a time.
+    std::size_t folder = static_cast<std::size_t>(-1);
   };
   const int threads =
       std::max(1, std::min<int>(jobs, static_cast<int>(to_read.size())));
@@ -973,6 +989,12 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
       },
       [&](std::size_t i, int t) {
         Worker& worker = workers[static_cast<std::size_t>(t)];
+        DocumentRecord& record = state->documents[to_read[i]];
+        if (record.folder != worker.folder) {
+          worker.resolver =
+              std::make_unique<scan::ReferenceResolver>(*worker.fs);
+          worker.folder = record.folder;
+        }
         scanner.Scan(state->documents[to_read[i]], *worker.editor1, *worker.fs,
                      *worker.resolver);
         // Keep no document text between documents beyond the buffer.
