@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMessageBox>
 #include <QMetaObject>
 #include <QWidget>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "app/splash.h"
 #include "platform/event_pump.h"
 #include "platform/pointer.h"
+#include "platform/profile_store.h"
 
 namespace skeinly::app {
 
@@ -19,6 +21,13 @@ Startup::~Startup() = default;
 
 void Startup::Main() {
   LoadSettings(*services_.settings, *services_.store);
+  if (const std::string refusal = services_.store->Refusal();
+      !refusal.empty()) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Vantrel Skeinly"),
+                    QString::fromStdString(refusal), QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("SettingsRefused"));
+    box.exec();
+  }
   services_.pointer->SetBusy();
   splash_ = std::make_unique<Splash>(*services_.settings, *services_.launcher);
   splash_->installEventFilter(this);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include <fcntl.h>
@@ -14,7 +15,7 @@
 namespace skeinly::platform {
 namespace {
 
-enum class ReadState { kMissing, kUnreadable, kRead };
+enum class ReadState { kMissing, kUnreadable, kTooLarge, kRead };
 
 struct FileContent {
   ReadState state = ReadState::kUnreadable;
@@ -36,6 +37,11 @@ FileContent ReadWhole(const std::string& path) {
     close(fd);
     return content;
   }
+  if (static_cast<std::uint64_t>(st.st_size) > ProfileFile::kLongestFile) {
+    close(fd);
+    content.state = ReadState::kTooLarge;
+    return content;
+  }
   content.bytes.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[1 << 16];
   while (true) {
@@ -48,6 +54,12 @@ FileContent ReadWhole(const std::string& path) {
     }
     if (n == 0) break;
     content.bytes.append(buffer, static_cast<std::size_t>(n));
+    if (content.bytes.size() > ProfileFile::kLongestFile) {  // it grew
+      close(fd);
+      content.bytes.clear();
+      content.state = ReadState::kTooLarge;
+      return content;
+    }
   }
   close(fd);
   content.state = ReadState::kRead;
@@ -77,11 +89,25 @@ std::string ProfileFile::ReadProfileString(std::string_view section,
   return value ? *std::move(value) : std::string(default_value);
 }
 
+std::string ProfileFile::Refusal() {
+  struct stat st {};
+  if (stat(path_.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<std::uint64_t>(st.st_size) <= kLongestFile) {
+    return {};
+  }
+  return "The settings file " + path_ + " holds " + std::to_string(st.st_size) +
+         " bytes, far more than settings take. It was neither read nor "
+         "changed: the program runs with its default settings.";
+}
+
 bool ProfileFile::WriteProfileStrings(
     const std::vector<ProfileEntry>& entries) {
   const FileContent content = ReadWhole(path_);
   // A file we cannot read would lose everything in it we do not know of.
-  if (content.state == ReadState::kUnreadable) return false;
+  if (content.state == ReadState::kUnreadable ||
+      content.state == ReadState::kTooLarge) {
+    return false;
+  }
   std::optional<std::string> updated = SetProfileValues(content.bytes, entries);
   if (!updated) return false;
   if (content.state == ReadState::kRead && *updated == content.bytes) {

@@ -1,6 +1,7 @@
 #ifndef SKEINLY_PLATFORM_PROFILE_FILE_H_
 #define SKEINLY_PLATFORM_PROFILE_FILE_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +21,15 @@ namespace skeinly::platform {
 // cannot be read (no permission, a folder at the path) is never written
 // over: the write fails instead of replacing it with our values alone.
 // A missing file, or missing folders up to it, are created by a write.
+// A file larger than kLongestFile is no settings file: it is neither read
+// (every value is its default) nor written, and Refusal() says so.
 class ProfileFile : public ProfileStore {
  public:
+  // Settings take a few hundred bytes; this leaves room for any file another
+  // program may have grown (comments and all), while a huge one costs
+  // neither memory nor time at every start.
+  static constexpr std::uint64_t kLongestFile = std::uint64_t{256} << 20;
+
   explicit ProfileFile(std::string path);
 
   const std::string& path() const { return path_; }
@@ -29,6 +37,7 @@ class ProfileFile : public ProfileStore {
   std::string ReadProfileString(std::string_view section, std::string_view key,
                                 std::string_view default_value) override;
   bool WriteProfileStrings(const std::vector<ProfileEntry>& entries) override;
+  std::string Refusal() override;
 
  private:
   std::string path_;

@@ -35,6 +35,11 @@ class ProfileStore {
   virtual bool WriteProfileStrings(
       const std::vector<ProfileEntry>& entries) = 0;
 
+  // Why the store is not in use, in words for the user, or an empty text
+  // when it is: a store refused as a whole (such as a settings file far too
+  // large to be one) is neither read nor written.
+  virtual std::string Refusal() { return {}; }
+
   // One entry; see WriteProfileStrings.
   bool WriteProfileString(std::string_view section, std::string_view key,
                           std::string_view value) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -94,6 +95,22 @@ TEST_F(StartupTest, SplashWaitsCentredWhileMainWindowLoadsHidden) {
   ASSERT_NE(startup_->main_window(), nullptr);
   EXPECT_FALSE(startup_->main_window()->isVisible());
   EXPECT_EQ(quits_, 0);
+}
+
+TEST_F(StartupTest, ARefusedSettingsFileIsReportedAndTheProgramGoesOn) {
+  store_.refusal = "The settings file is far too large.";
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    if (auto* box =
+            qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      shown = box->text();
+      box->close();
+    }
+  });
+  Start();
+  EXPECT_EQ(shown, QStringLiteral("The settings file is far too large."));
+  ASSERT_NE(startup_->splash(), nullptr);
+  EXPECT_TRUE(startup_->splash()->isVisible());
 }
 
 TEST_F(StartupTest, ContinueShowsMainWindowAndRemovesSplash) {

@@ -105,6 +105,31 @@ TEST_F(ProfileFileTest, FailingWriteLeavesOldFileWhole) {
   EXPECT_EQ(EntriesIn(dir_), 1);
 }
 
+TEST_F(ProfileFileTest, AFileFarTooLargeIsNeitherReadNorWritten) {
+  // Longer than any settings file by a byte; sparse, so it costs no disk.
+  const std::string path = dir_ + "/Vantrel.INI";
+  const std::string head = "[TagInfo]\nName=old\n";
+  Put(path, head);
+  ASSERT_EQ(
+      truncate(path.c_str(), static_cast<off_t>(ProfileFile::kLongestFile + 1)),
+      0);
+  ProfileFile file(path);
+  EXPECT_EQ(file.ReadProfileString("TagInfo", "Name", "default"), "default");
+  EXPECT_FALSE(file.WriteProfileString("TagInfo", "Name", "new"));
+  std::ifstream in(path, std::ios::binary);
+  std::string start(head.size(), '\0');
+  in.read(start.data(), static_cast<std::streamsize>(start.size()));
+  EXPECT_EQ(start, head);
+  struct stat info {};
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(static_cast<std::uint64_t>(info.st_size),
+            ProfileFile::kLongestFile + 1);
+  EXPECT_NE(file.Refusal().find(path), std::string::npos) << file.Refusal();
+
+  Put(path, head);
+  EXPECT_EQ(file.Refusal(), "");
+}
+
 TEST_F(ProfileFileTest, ReadOnlyFileIsReadButNeverReplaced) {
   // Its owner made it read-only: even root leaves it as it is.
   const std::string path = dir_ + "/Vantrel.INI";

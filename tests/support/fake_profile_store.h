@@ -29,6 +29,10 @@ class FakeProfileStore : public platform::ProfileStore {
     return true;
   }
 
+  std::string Refusal() override { return refusal; }
+  // What Refusal() answers.
+  std::string refusal;
+
   // Puts a value in place without recording a write.
   void Set(std::string_view section, std::string_view key, std::string value) {
     values_[Id(section, key)] = std::move(value);
