@@ -267,6 +267,9 @@ void SiteCheckWindow::CheckRemote(site::SiteReport& report,
     verdicts.Store(addresses[i], results[i]);
   }
   site::ApplyRemoteVerdicts(report, verdicts);
+  // Cancelled among the remote links: those not asked stay "not checked",
+  // and the report says it is partial.
+  if (cancel_) report.complete = false;
 }
 
 void SiteCheckWindow::RemoteProgressed(int generation, int done, int total) {

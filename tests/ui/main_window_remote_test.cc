@@ -276,6 +276,19 @@ TEST_F(MainWindowRemoteTest,
   ASSERT_NE(counts, nullptr);
   EXPECT_TRUE(counts->text().contains(QStringLiteral("Broken remote link: 1")))
       << counts->text().toStdString();
+
+  // Cancel while the remote links are asked: they stay not checked and the
+  // report says it is partial.
+  checker_.hold = true;
+  check->CheckAgain();
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return checker_.asked().size() == 6u; }, 10000));
+  check->findChild<QPushButton*>(QStringLiteral("CancelButton"))->click();
+  ASSERT_TRUE(finished());
+  EXPECT_TRUE(checker_.saw_cancel);
+  EXPECT_FALSE(check->Report().complete);
+  EXPECT_EQ(check->Report().Count(FindingKind::kRemoteNotChecked), 5u);
+  EXPECT_EQ(check->Report().Count(FindingKind::kRemoteBroken), 0u);
 }
 
 TEST(RemoteBalls, DifferFromEachOtherAndFromTheLocalBalls) {
