@@ -6,10 +6,12 @@
 #include "app/app_settings.h"
 #include "platform/editor_driver.h"
 #include "platform/event_pump.h"
+#include "platform/key_notation.h"
 #include "platform/process_launcher.h"
 #include "platform/window_activator.h"
 #include "scan/path_rules.h"
 #include "scan/picture_list.h"
+#include "scan/scan_report.h"
 
 namespace skeinly::ui {
 namespace {
@@ -63,8 +65,18 @@ std::string Launcher::OpenInEditor(const std::string& command,
     if (!window) return {};
   }
   for (const std::string& name : names) {
-    if (!editor.OpenDocument(*window, scan::DocumentPath(folder, name))) {
-      return {};
+    const std::string path = scan::DocumentPath(folder, name);
+    if (!platform::IsTypableFileName(path)) {
+      return "The path of " + scan::TerminalSafeText(name) +
+             " cannot be typed into the editor's Open dialog (it holds a "
+             "line break, a tab, a direction mark or bytes that are not "
+             "UTF-8); open it from the editor.";
+    }
+    if (!editor.OpenDocument(*window, path)) {
+      return "Typing into the editor stopped at " +
+             scan::TerminalSafeText(name) +
+             ": its Open dialog did not come up or was no longer the active "
+             "window, and nothing more was typed.";
     }
     if (tile) {
       // Tiling is cosmetic, and when the menu does not open its letter is

@@ -151,8 +151,11 @@ TEST_F(LauncherTest, TypesNothingMoreOnceTheEditorIsLost) {
   // that follows stay untyped.
   log_.clear();
   keys_.fail_at_call = 2;
-  Launcher(launch_).DoEditButton(settings_, "/site",
-                                 {"a.htm", "b.htm", "c.htm"});
+  EXPECT_EQ(Launcher(launch_).DoEditButton(settings_, "/site",
+                                           {"a.htm", "b.htm", "c.htm"}),
+            "Typing into the editor stopped at b.htm: its Open dialog did not "
+            "come up or was no longer the active window, and nothing more was "
+            "typed.");
   EXPECT_EQ(Steps(), (Log{"activate:Bluefish", "activate:#1", "keys:%FO",
                           "text:/site/a.htm", "keys:~", "activate:#1"}));
 }
@@ -267,6 +270,14 @@ TEST_F(LauncherTest, AnActionThatDoesNothingSaysWhy) {
       {"no HTML editor", [&] { settings_.Editor = "  "; },
        [&](Launcher& l) { return l.DoEditButton(settings_, "/s", names); },
        "No HTML editor is set: name it in Config."},
+      {"a document whose path cannot be typed",
+       [&] { windows_.AddWindow("Bluefish"); },
+       [&](Launcher& l) {
+         return l.DoEditButton(settings_, "/s", {"a\xe2\x80\xaelmth.exe"});
+       },
+       "The path of a\\u202Elmth.exe cannot be typed into the editor's Open "
+       "dialog (it holds a line break, a tab, a direction mark or bytes that "
+       "are not UTF-8); open it from the editor."},
       {"a started browser says nothing", [] {},
        [&](Launcher& l) { return l.DoBrowseButton(settings_, "/s", names, 0); },
        ""},
