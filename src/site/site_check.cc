@@ -421,7 +421,9 @@ struct SiteCheck::State {
   std::string root;  // absolute, normalized, ending in "/"
   SiteTree tree;
   std::vector<DocumentRecord> documents;
-  TargetTable targets;
+  // Kept from one check to the next, so records that stay keep their
+  // target numbers.
+  std::unique_ptr<TargetTable> targets = std::make_unique<TargetTable>();
   bool complete = false;
 };
 
@@ -858,29 +860,36 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     }
     // Targets whose length changed, or whose way passes a name that came or
     // went.
-    std::vector<std::uint32_t> ids = old->targets.AllIds();
-    std::vector<char> changed(ids.size(), 0);
-    std::vector<std::optional<std::uint64_t>> fresh(ids.size());
-    std::unordered_map<std::uint32_t, std::size_t> position;
-    for (std::size_t i = 0; i < ids.size(); ++i) position[ids[i]] = i;
+    state->targets = std::move(old->targets);
+    TargetTable& targets = *state->targets;
+    std::vector<std::uint32_t> ids = targets.AllIds();
+    std::uint32_t most = 0;
+    for (std::uint32_t id : ids) most = std::max(most, id);
+    std::vector<char> changed(ids.empty() ? 0 : most + 1, 0);
     RunParallel(ids.size(), jobs, cancel, {}, [&](std::size_t i, int) {
+      const std::uint32_t id = ids[i];
       std::string path;
       std::optional<std::uint64_t> was;
       bool picture = false;
-      old->targets.With(ids[i], [&](TargetTable::Target& t) {
+      targets.With(id, [&](TargetTable::Target& t) {
         path = t.path;
         was = t.length;
         picture = t.picture_read;
         return 0;
       });
-      fresh[i] = fs_.FileLength(path);
+      const std::optional<std::uint64_t> now = fs_.FileLength(path);
+      targets.With(id, [&](TargetTable::Target& t) {
+        t.length = now;
+        if (now != was) t.picture_read = false;
+        return 0;
+      });
       // A verdict tells only missing, empty or not; a picture's size may
       // change with any byte.
       auto kind = [](const std::optional<std::uint64_t>& length) {
         return !length ? 0 : *length == 0 ? 1 : 2;
       };
-      if (kind(fresh[i]) != kind(was) || (picture && fresh[i] != was)) {
-        changed[i] = 1;
+      if (kind(now) != kind(was) || (picture && now != was)) {
+        changed[id] = 1;
         return;
       }
       for (std::size_t slash = path.find('/'); slash != std::string::npos;
@@ -890,7 +899,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
         std::size_t end = std::min(path.find('/', slash + 1), path.size());
         if (names->second.count(scan::FoldedName(
                 path.substr(slash + 1, end - slash - 1))) > 0) {
-          changed[i] = 1;
+          changed[id] = 1;
           return;
         }
       }
@@ -899,58 +908,42 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     for (std::size_t i = 0; i < old->documents.size(); ++i) {
       old_index.emplace(old->documents[i].relative, i);
     }
-    // Records that stay carry their target numbers into the new table.
-    std::unordered_map<std::uint32_t, std::uint32_t> renumber;
-    auto carry = [&](std::uint32_t id) {
-      auto known = renumber.find(id);
-      if (known != renumber.end()) return known->second;
-      TargetTable::Target target =
-          old->targets.With(id, [](TargetTable::Target& t) { return t; });
-      bool is_new = false;
-      std::uint32_t now = state->targets.Intern(target.path, is_new);
-      state->targets.With(now, [&](TargetTable::Target& t) {
-        t.length = fresh[position[id]];
-        t.picture_read = target.picture_read && t.length == target.length;
-        t.picture = target.picture;
-        return 0;
-      });
-      renumber.emplace(id, now);
-      return now;
-    };
+    // Which records stay: their document, its folder's file list and their
+    // targets are as they were. Stamps are asked in parallel.
+    std::vector<DocumentRecord*> previous(state->documents.size(), nullptr);
     for (std::size_t d = 0; d < state->documents.size(); ++d) {
-      DocumentRecord& record = state->documents[d];
+      const DocumentRecord& record = state->documents[d];
       auto was = old_index.find(record.relative);
-      bool reread =
-          was == old_index.end() ||
-          changed_documents.count(state->tree.folders[record.folder].path) > 0;
-      DocumentRecord* previous =
-          reread ? nullptr : &old->documents[was->second];
-      if (previous) {
-        reread = !previous->loaded ||
-                 fs_.Stamp(state->tree.folders[record.folder].path +
-                           record.name) != previous->stamp;
+      if (was != old_index.end() &&
+          changed_documents.count(state->tree.folders[record.folder].path) ==
+              0) {
+        previous[d] = &old->documents[was->second];
       }
-      if (previous && !reread) {
-        for (std::uint32_t id : previous->all_targets) {
-          if (changed[position[id]]) {
-            reread = true;
-            break;
-          }
-        }
-      }
-      if (reread) {
+    }
+    std::vector<char> stays(state->documents.size(), 0);
+    RunParallel(state->documents.size(), jobs, cancel, {},
+                [&](std::size_t d, int) {
+                  const DocumentRecord* before = previous[d];
+                  if (before == nullptr || !before->loaded) return;
+                  const DocumentRecord& record = state->documents[d];
+                  if (fs_.Stamp(state->tree.folders[record.folder].path +
+                                record.name) != before->stamp) {
+                    return;
+                  }
+                  for (std::uint32_t id : before->all_targets) {
+                    if (id < changed.size() && changed[id]) return;
+                  }
+                  stays[d] = 1;
+                });
+    for (std::size_t d = 0; d < state->documents.size(); ++d) {
+      if (!stays[d]) {
         to_read.push_back(d);
         continue;
       }
-      std::size_t keep_folder = record.folder;
-      record = std::move(*previous);
+      DocumentRecord& record = state->documents[d];
+      const std::size_t keep_folder = record.folder;
+      record = std::move(*previous[d]);
       record.folder = keep_folder;
-      record.self = carry(record.self);
-      for (std::uint32_t& id : record.all_targets) id = carry(id);
-      for (std::uint32_t& id : record.found_targets) id = carry(id);
-      for (FragmentReference& fragment : record.fragments) {
-        fragment.target = carry(fragment.target);
-      }
     }
   } else {
     for (std::size_t d = 0; d < state->documents.size(); ++d) {
@@ -961,7 +954,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
   // The documents, in parallel: each worker keeps its own text and its
   // listings from one document to the next.
   SharedQueries lengths(fs_, state->root, !state->tree.linked_folders);
-  DocumentScanner scanner(state->root, state->tree, state->targets, lengths);
+  DocumentScanner scanner(state->root, state->tree, *state->targets, lengths);
   struct Worker {
     std::unique_ptr<WorkerFileSystem> fs;
     std::unique_ptr<scan::TextBuffer> editor1;
@@ -1047,7 +1040,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
       } else {
         auto known = other_anchors.find(fragment.target);
         if (known == other_anchors.end()) {
-          std::string path = state->targets.With(
+          std::string path = state->targets->With(
               fragment.target, [](TargetTable::Target& t) { return t.path; });
           std::optional<std::string> text = fs_.ReadFile(path);
           known =
@@ -1080,7 +1073,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
           }
         }
         std::optional<std::uint32_t> id =
-            state->targets.Find(NormalizePath(folder.path + name));
+            state->targets->Find(NormalizePath(folder.path + name));
         if (id && linked.count(*id) > 0) return;
         const std::string relative = folder.relative + name;
         add(FindingKind::kOrphan, relative, "no document links to it",
