@@ -233,18 +233,6 @@ bool X11Desktop::IsActiveAndFocused(WindowId window) {
   return std::find(chain.begin(), chain.end(), window) != chain.end();
 }
 
-std::optional<bool> X11Desktop::WhileFocused(
-    WindowId window, const std::function<bool()>& send) {
-  XGrabServer(display_);
-  std::optional<bool> sent;
-  if (IsActiveAndFocused(window)) sent = send();
-  // The server has handled the input before any other client may act.
-  XSync(display_, False);
-  XUngrabServer(display_);
-  XFlush(display_);
-  return sent;
-}
-
 void X11Desktop::RequestActivation(WindowId window) {
   ErrorTrap trap(display_);
   if (HasWindowManager()) {
