@@ -612,9 +612,11 @@ class DocumentScanner {
         if (*info.target != record.self) {
           record.found_targets.push_back(*info.target);
         }
-        // A name the file list shows is Found without a disk query, so an
-        // empty one is told here.
-        if (fs.FileLength(entry.resolved_path) == std::uint64_t{0}) {
+        // A bare name the file list shows is Found without a disk query, so
+        // an empty one is told here; every other Found file holds a byte.
+        if (!images &&
+            scan::PresencePath(entry.text).find('/') == std::string::npos &&
+            fs.FileLength(entry.resolved_path) == std::uint64_t{0}) {
           info.findings.push_back(
               {FindingKind::kEmptyTarget, {info.subject, "the file is empty"}});
         }
