@@ -167,12 +167,16 @@ void VovAdiz::ApplyImageAttributes() {
   image_info_panel_->hide();
   pix_list_->show();
 
-  if (result.status == tools::ApplyStatus::kUnchanged) {
-    SayWhy(kApplyNote, "Nothing was changed: the document was not written.");
-  }
   const QString message = tools::ApplyMessage(
       result.status, QFileInfo(PathText(state.document_path)).fileName());
-  if (!message.isEmpty()) {
+  // An Apply that had nothing to write is told at its button; a refused or
+  // failed save, which leaves the typed change unsaved, asks to be read.
+  if (result.status == tools::ApplyStatus::kUnchanged) {
+    SayWhy(kApplyNote, "Nothing was changed: the document was not written.");
+  } else if (result.status == tools::ApplyStatus::kTagMissing ||
+             result.status == tools::ApplyStatus::kBackground) {
+    SayWhy(kApplyNote, message.toStdString());
+  } else if (!message.isEmpty()) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Vantrel Skeinly"),
                     message, QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("ApplyRefused"));

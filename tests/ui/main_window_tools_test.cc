@@ -125,6 +125,13 @@ class MainWindowToolsTest : public ::testing::Test {
     return message;
   }
 
+  // Presses `button` and returns the note shown at it; no window opens.
+  QString NoteAt(int button) {
+    QToolTip::hideText();
+    EXPECT_FALSE(WithModal([&] { Button(button)->click(); }, [](QWidget&) {}));
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  }
+
   // The line the viewer shows in place of the selected image.
   QString ViewerMessage() {
     QString message = QStringLiteral("<no viewer>");
@@ -233,7 +240,8 @@ TEST_F(MainWindowToolsTest, BackgroundAndUnknownSizesWriteNothing) {
   Button(7)->click();
   EXPECT_EQ(Panel()->title(), QStringLiteral("  Image Attributes (8x8)"));
   ImageText()->setPlainText(QStringLiteral(R"(ALT="sky")"));
-  EXPECT_TRUE(ApplyMessage().contains(QStringLiteral("background")));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  EXPECT_TRUE(NoteAt(8).contains(QStringLiteral("background")));
   EXPECT_EQ(window_->AltList()[0], R"(ALT="sky")");
   EXPECT_EQ(Inode(Page()), inode);
 
@@ -265,7 +273,8 @@ TEST_F(MainWindowToolsTest, ApplyOnABackgroundAlsoInAnImageTagRewritesNoTag) {
   Button(7)->click();
   EXPECT_EQ(ImageText()->toPlainText(),
             QStringLiteral(R"(ALT="" TEXT="#000000" HEIGHT=? WIDTH=?)"));
-  EXPECT_FALSE(ApplyMessage().isEmpty());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  EXPECT_FALSE(NoteAt(8).isEmpty());
   EXPECT_EQ(ReadAll(site_.filePath("tile.htm")), tile);
 }
 
@@ -299,17 +308,23 @@ TEST_F(MainWindowToolsTest, ActionsThatDoNothingSayWhyAtTheirButton) {
   // take the note away again.
   ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
   // A note at the button, not a window to dismiss.
-  const auto note = [&](int button) {
-    QToolTip::hideText();
-    EXPECT_FALSE(WithModal([&] { Button(button)->click(); }, [](QWidget&) {}));
-    return QToolTip::isVisible() ? QToolTip::text() : QString();
-  };
+  const auto note = [&](int button) { return NoteAt(button); };
   EXPECT_EQ(note(2), "No document is selected: click one in the file list.");
 
   ScanPage();
   SelectImage("images/logo.gif");
   Button(7)->click();
   EXPECT_EQ(note(8), "Nothing was changed: the document was not written.");
+
+  // The tag went from the file after the panel opened: nothing to rewrite.
+  const std::string before = ReadAll(Page());
+  Button(7)->click();
+  Control<QPushButton>("AttriButton")->click();
+  WriteAll(Page(), "<HTML><BODY>no pictures</BODY></HTML>\n");
+  EXPECT_TRUE(
+      note(8).startsWith("No image tag of page.htm names this picture"));
+  EXPECT_EQ(ReadAll(Page()), "<HTML><BODY>no pictures</BODY></HTML>\n");
+  WriteAll(Page(), before);
 
   QTemporaryDir empty;
   window_->OpenFolder(empty.path().toStdString());
