@@ -36,9 +36,12 @@ RunResult RunScan(const std::string& arguments, const std::string& err_file) {
 class SiteCliTest : public ::testing::Test {
  protected:
   RunResult Run(const std::string& arguments) {
-    return RunScan(arguments, site_.root() + "../" + "skeinly-cli-err.txt");
+    return RunScan(arguments, scratch_.root() + "err.txt");
   }
   skeinly::testing::TempSite site_;
+  // Outside the site, so the error file is never a file of the check, and
+  // private to this test, so parallel runs never read each other's.
+  skeinly::testing::TempSite scratch_;
 };
 
 TEST_F(SiteCliTest, ExitStatusFollowsWhatIsMissing) {
