@@ -4,7 +4,6 @@
 #include <string>
 
 #include "scan/path_rules.h"
-#include "scan/reference_resolver.h"
 
 namespace skeinly::tools {
 
@@ -34,13 +33,10 @@ InfoSizes MeasureDocument(std::string_view folder_path,
   sizes.document_size =
       Length(scan::DocumentPath(folder_path, document_name), fs);
   sizes.images_count = images.ListCount();
-  scan::ReferenceResolver resolver(fs);
   for (const auto& entry : images.Entries()) {
-    const auto path = resolver.Resolve(folder_path, entry.text);
-    if (path) {
-      sizes.images_total_size =
-          SaturatingAdd(sizes.images_total_size, Length(*path, fs));
-    }
+    if (entry.resolved_path.empty()) continue;
+    sizes.images_total_size =
+        SaturatingAdd(sizes.images_total_size, Length(entry.resolved_path, fs));
   }
   return sizes;
 }

@@ -18,10 +18,10 @@ struct InfoSizes {
 };
 
 // Measures the document `document_name` of the folder `folder_path` and
-// every entry of `images`, whatever its status, each resolved as the scan's
-// presence test resolves it (the document's folder, letter case ignored when
-// nothing matches exactly, fragment and query cut, escapes decoded). A file
-// that cannot be measured (missing, remote, unreadable) counts 0 bytes.
+// every entry of `images`, whatever its status, at the path the scan's
+// presence test looked at for it (its resolved_path), never at a path joined
+// again from a folder: the folder shown may have changed since the scan. A
+// file that cannot be measured (missing, remote, unreadable) counts 0 bytes.
 // Sums saturate at the largest 64-bit value.
 InfoSizes MeasureDocument(std::string_view folder_path,
                           std::string_view document_name,

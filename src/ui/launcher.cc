@@ -102,7 +102,6 @@ std::string Launcher::DoBrowseButton(const app::AppSettings& settings,
 }
 
 std::string Launcher::DoEditImage(const app::AppSettings& settings,
-                                  std::string_view folder,
                                   const scan::PictureList& images,
                                   int selected) {
   const int i = selected;
@@ -115,10 +114,11 @@ std::string Launcher::DoEditImage(const app::AppSettings& settings,
                ? "This picture is not a local file: edit it where it is kept."
                : "This picture's file is missing.";
   }
-  std::optional<std::string> path =
-      scan::ResolveReference(folder, images.List(i), *services_.fs);
-  if (!path) return "This picture's file is missing.";
-  if (!services_.launcher->Start(settings.GraphicsEditor, {*path})) {
+  // The file the scan found, not the reference joined again to the folder
+  // shown now, where a same-named picture would be another picture.
+  if (entry.resolved_path.empty()) return "This picture's file is missing.";
+  if (!services_.launcher->Start(settings.GraphicsEditor,
+                                 {entry.resolved_path})) {
     return NotStarted("graphics editor", settings.GraphicsEditor);
   }
   return {};

@@ -65,12 +65,10 @@ class Launcher {
                              const std::vector<std::string>& file_names,
                              int index);
 
-  // Starts the GraphicsEditor command with the path of image `selected` as
-  // one argument, resolved as the scan's presence test resolves it; only an
-  // image whose status is Found is opened, nothing when `selected` names no
-  // entry.
+  // Starts the GraphicsEditor command with the file the scan found for image
+  // `selected` (its resolved_path) as one argument; only an image whose
+  // status is Found is opened, nothing when `selected` names no entry.
   std::string DoEditImage(const app::AppSettings& settings,
-                          std::string_view folder,
                           const scan::PictureList& images, int selected);
 
  private:

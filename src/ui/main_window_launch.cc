@@ -106,8 +106,8 @@ void VovAdiz::DoBrowseButton(int index) {
 
 void VovAdiz::DoEditImage() {
   if (services_.settings == nullptr || services_.launcher == nullptr) return;
-  SayWhy(6, MakeLauncher().DoEditImage(*services_.settings, FolderPath(),
-                                       Images(), SelectedImageIndex()));
+  SayWhy(6, MakeLauncher().DoEditImage(*services_.settings, Images(),
+                                       SelectedImageIndex()));
 }
 
 bool VovAdiz::LaunchEventFilter(QObject* watched, QEvent* event) {

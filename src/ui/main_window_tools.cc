@@ -79,12 +79,12 @@ void VovAdiz::DoInfo() {
 void VovAdiz::ShowViewImage() {
   const int i = SelectedImageIndex();
   if (i < 0 || i >= scan_.images.ListCount()) return;
-  const std::string& reference = scan_.images.List(i);
+  // The file the scan looked at for this entry, whatever folder the lists
+  // show by now: a same-named picture there is another picture.
+  const scan::PictureList::Entry& entry = scan_.images.EntryAt(i);
+  const std::string& reference = entry.text;
   std::optional<QString> path;
-  if (const auto resolved =
-          scan::ResolveReference(FolderPath(), reference, Fs())) {
-    path = PathText(*resolved);
-  }
+  if (!entry.resolved_path.empty()) path = PathText(entry.resolved_path);
   tools::ViewImage viewer(Fs(), this);
   viewer.Open(ReferenceTitle(reference), path);
   viewer.exec();

@@ -1,8 +1,6 @@
 #include "ui/launcher.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -182,50 +180,32 @@ TEST_F(LauncherTest, BrowseOpensTheCurrentEntryAsOneArgument) {
   EXPECT_FALSE(Typed());
 }
 
-class SiteFolder {
- public:
-  SiteFolder() {
-    root_ =
-        std::filesystem::temp_directory_path() /
-        ("skeinly-launch-" +
-         std::string(
-             ::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_ / "images");
-    std::ofstream(root_ / "images" / "logo.gif", std::ios::binary) << "GIF89a";
-    std::ofstream(root_ / "images" / "Photo One.JPG", std::ios::binary)
-        << "jpg";
-  }
-  ~SiteFolder() { std::filesystem::remove_all(root_); }
-  std::string Path() const { return root_.string(); }
-
- private:
-  std::filesystem::path root_;
-};
-
 TEST_F(LauncherTest, EditImageOpensOnlyAFoundImageByTheScansPath) {
-  SiteFolder site;
+  // The editor gets the file the scan found, as the scan found it (its
+  // spelling on disk), never the reference joined to some folder.
   scan::PictureList images;
-  auto add = [&images](const char* text, scan::LinkStatus status) {
-    images.SetStatus(images.AddItem(text), status);
+  auto add = [&images](const char* text, scan::LinkStatus status,
+                       const char* resolved) {
+    const int i = images.AddItem(text);
+    images.SetStatus(i, status);
+    images.SetResolvedPath(i, resolved);
   };
-  add("images/logo.gif", scan::LinkStatus::Found);
-  add("IMAGES/photo%20one.jpg#x", scan::LinkStatus::Found);
-  add("images/gone.gif", scan::LinkStatus::NotFound);
-  add("http://example.org/a.gif", scan::LinkStatus::NoURL);
+  add("images/logo.gif", scan::LinkStatus::Found, "/site/images/logo.gif");
+  add("IMAGES/photo%20one.jpg#x", scan::LinkStatus::Found,
+      "/site/images/Photo One.JPG");
+  add("images/gone.gif", scan::LinkStatus::NotFound, "/site/images/gone.gif");
+  add("http://example.org/a.gif", scan::LinkStatus::NoURL, "");
 
   Launcher launcher(launch_);
-  launcher.DoEditImage(settings_, site.Path(), images, 0);
-  launcher.DoEditImage(settings_, site.Path(), images, 1);
-  for (int selected : {2, 3, -1, 4}) {
-    launcher.DoEditImage(settings_, site.Path(), images, selected);
+  for (int selected : {0, 1, 2, 3, -1, 4}) {
+    launcher.DoEditImage(settings_, images, selected);
   }
   ASSERT_EQ(launcher_.calls().size(), 2u);
   EXPECT_EQ(launcher_.calls()[0].command_setting, "gimp");
   EXPECT_EQ(launcher_.calls()[0].args,
-            std::vector<std::string>{site.Path() + "/images/logo.gif"});
+            std::vector<std::string>{"/site/images/logo.gif"});
   EXPECT_EQ(launcher_.calls()[1].args,
-            std::vector<std::string>{site.Path() + "/images/Photo One.JPG"});
+            std::vector<std::string>{"/site/images/Photo One.JPG"});
 }
 
 TEST_F(LauncherTest, AnActionThatDoesNothingSaysWhy) {
@@ -259,13 +239,13 @@ TEST_F(LauncherTest, AnActionThatDoesNothingSaysWhy) {
        [&](Launcher& l) { return l.DoBrowseButton(settings_, "/s", names, 0); },
        "The browser did not start: \"no-such-browser-here\" is not found."},
       {"edit a remote picture", [] {},
-       [&](Launcher& l) { return l.DoEditImage(settings_, "/s", images, 0); },
+       [&](Launcher& l) { return l.DoEditImage(settings_, images, 0); },
        "This picture is not a local file: edit it where it is kept."},
       {"edit a missing picture", [] {},
-       [&](Launcher& l) { return l.DoEditImage(settings_, "/s", images, 1); },
+       [&](Launcher& l) { return l.DoEditImage(settings_, images, 1); },
        "This picture's file is missing."},
       {"edit no picture", [] {},
-       [&](Launcher& l) { return l.DoEditImage(settings_, "/s", images, -1); },
+       [&](Launcher& l) { return l.DoEditImage(settings_, images, -1); },
        "No image is selected: click one in the image list."},
       {"no HTML editor", [&] { settings_.Editor = "  "; },
        [&](Launcher& l) { return l.DoEditButton(settings_, "/s", names); },

@@ -350,13 +350,30 @@ TEST_F(MainWindowToolsTest, ViewImageShowsThePictureUnderItsReference) {
   EXPECT_EQ(ViewerMessage().toStdString(),
             "Cannot show " + site_.path().toStdString() +
                 "/images/missing.gif: the file is missing.");
+}
 
-  // In the root folder the reference joins without a doubled "/".
+TEST_F(MainWindowToolsTest, ViewImageShowsThePictureTheScanFoundAfterAMove) {
+  // Another folder holds a picture of the same name and another size; the
+  // root folder holds none.
+  QTemporaryDir other;
+  QDir(other.path()).mkpath("images");
+  ASSERT_TRUE(QImage(10, 10, QImage::Format_RGB32)
+                  .save(other.filePath("images/logo.gif"), "PNG"));
+  ScanPage();
   SelectImage("images/logo.gif");
-  window_->OpenFolder("/");
-  EXPECT_EQ(
-      ViewerMessage(),
-      QStringLiteral("Cannot show /images/logo.gif: the file is missing."));
+  for (const std::string& folder :
+       std::vector<std::string>{other.path().toStdString(), "/"}) {
+    window_->OpenFolder(folder);
+    EXPECT_TRUE(WithModal(
+        [&] { Button(5)->click(); },
+        [](QWidget& viewer) {
+          const auto* view = viewer.findChild<tools::ImageView*>("ImageView");
+          ASSERT_NE(view, nullptr);
+          EXPECT_EQ(view->Message(), QString());
+          EXPECT_EQ(viewer.size(), QSize(120, 40));
+        }))
+        << folder;
+  }
 }
 
 TEST_F(MainWindowToolsTest, WebInfoMeasuresTheDocumentAndItsImages) {
