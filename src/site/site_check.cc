@@ -189,6 +189,15 @@ class TargetTable {
     return f(shard.targets[id / kShards]);
   }
 
+  // One more than the largest id; only while no worker runs.
+  std::size_t IdBound() const {
+    std::size_t most = 0;
+    for (std::size_t s = 0; s < kShards; ++s) {
+      most = std::max(most, shards_[s].targets.size());
+    }
+    return most * kShards;
+  }
+
   // Every id; only while no worker runs.
   std::vector<std::uint32_t> AllIds() const {
     std::vector<std::uint32_t> ids;
@@ -803,6 +812,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
         if (progress) progress({0, 0, folder});
       });
   report.readable = state->tree.readable;
+
   report.folders = state->tree.folders.size();
   if (!state->tree.readable) {
     report.complete = !cancel.load();
@@ -894,6 +904,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
         changed[id] = 1;
         return;
       }
+      if (changed_names.empty()) return;
       for (std::size_t slash = path.find('/'); slash != std::string::npos;
            slash = path.find('/', slash + 1)) {
         auto names = changed_names.find(path.substr(0, slash + 1));
@@ -956,6 +967,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
   // The documents, in parallel: each worker keeps its own text and its
   // listings from one document to the next.
   SharedQueries lengths(fs_, state->root, !state->tree.linked_folders);
+
   DocumentScanner scanner(state->root, state->tree, *state->targets, lengths);
   struct Worker {
     std::unique_ptr<WorkerFileSystem> fs;
@@ -996,6 +1008,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
         worker.editor1->SetText(std::string());
       });
   workers.clear();
+
   report.documents_read = to_read.size();
   state->complete = !cancel.load();
   report.complete = state->complete;
@@ -1018,27 +1031,30 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     add(FindingKind::kUnreadable, folder, "the folder cannot be read",
         {folder, 0, 0, {}});
   }
-  std::unordered_map<std::uint32_t, const DocumentRecord*> by_target;
+  // Target numbers are dense: tables by number, not hash sets.
+  const std::size_t id_bound = state->targets->IdBound();
+  std::vector<const DocumentRecord*> by_target(id_bound, nullptr);
   for (const DocumentRecord& record : state->documents) {
-    by_target.emplace(record.self, &record);
+    if (by_target[record.self] == nullptr) by_target[record.self] = &record;
   }
   std::unordered_map<std::uint32_t, std::vector<std::string>> other_anchors;
-  std::unordered_set<std::uint32_t> linked;
+  std::vector<char> linked(id_bound, 0);
+
   for (const DocumentRecord& record : state->documents) {
     for (const RawFinding& raw : record.findings) {
       add(raw.kind, raw.subject, raw.advice,
           {record.relative, raw.line, raw.column, raw.reference});
     }
-    for (std::uint32_t id : record.found_targets) linked.insert(id);
+    for (std::uint32_t id : record.found_targets) linked[id] = 1;
     // A cancelled check stops here: anchors and orphans need every
     // document.
     static const std::vector<FragmentReference> kNone;
     for (const FragmentReference& fragment :
          state->complete ? record.fragments : kNone) {
       const std::vector<std::string>* anchors = nullptr;
-      auto doc = by_target.find(fragment.target);
-      if (doc != by_target.end() && doc->second->loaded) {
-        anchors = &doc->second->anchors;
+      const DocumentRecord* doc = by_target[fragment.target];
+      if (doc != nullptr && doc->loaded) {
+        anchors = &doc->anchors;
       } else {
         auto known = other_anchors.find(fragment.target);
         if (known == other_anchors.end()) {
@@ -1066,17 +1082,21 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     if (record.loaded) report.weights.push_back(record.weight);
   }
   // Orphans: files under the site no document leads to, but entry pages.
+
   if (state->complete) {
+    // The documents' own numbers are known: they come in walk order.
+    std::size_t next_document = 0;
     for (const SiteFolder& folder : state->tree.folders) {
       auto check = [&](const std::string& name, bool document) {
+        std::optional<std::uint32_t> id;
+        if (document) id = state->documents[next_document++].self;
         if (folder.relative.empty() && document) {
           for (const std::string& pattern : options_.entry_pages) {
             if (scan::MatchesFilePattern(name, pattern)) return;
           }
         }
-        std::optional<std::uint32_t> id =
-            state->targets->Find(NormalizePath(folder.path + name));
-        if (id && linked.count(*id) > 0) return;
+        if (!id) id = state->targets->Find(NormalizePath(folder.path + name));
+        if (id && linked[*id]) return;
         const std::string relative = folder.relative + name;
         add(FindingKind::kOrphan, relative, "no document links to it",
             {relative, 0, 0, {}});
@@ -1091,6 +1111,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
                      std::tie(b.kind, b.subject, b.advice);
             });
   report.findings = std::move(grouped);
+
   std::sort(report.weights.begin(), report.weights.end(),
             [](const PageWeight& a, const PageWeight& b) {
               if (a.TotalBytes() != b.TotalBytes()) {
@@ -1099,6 +1120,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
               return a.document < b.document;
             });
   state_ = std::move(state);
+
   return report;
 }
 
