@@ -36,6 +36,16 @@ Widget* Named(Widget* widget, const char* object_name,
   return widget;
 }
 
+// A label that shows a value: a screen reader speaks its name, so the name
+// stays its text and `description` says what the text is.
+QLabel* ValueLabel(QWidget* parent, const char* object_name,
+                   const QString& description) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QString::fromLatin1(object_name));
+  label->setAccessibleDescription(description);
+  return label;
+}
+
 QString Text(std::string_view bytes) {
   return QString::fromStdString(scan::Utf8FromBytes(bytes));
 }
@@ -64,15 +74,13 @@ SiteCheckWindow::~SiteCheckWindow() {
 void SiteCheckWindow::BuildControls() {
   auto* layout = new QVBoxLayout(this);
   folder_label_ =
-      Named(new QLabel(this), "SiteFolder", QStringLiteral("Folder checked"));
+      ValueLabel(this, "SiteFolder", QStringLiteral("Folder checked"));
   layout->addWidget(folder_label_);
 
   auto* progress_row = new QHBoxLayout;
   progress_ = Named(new QProgressBar(this), "SiteCheckProgress",
                     QStringLiteral("Documents checked"));
-  progress_->setFormat(QStringLiteral("%v of %m documents"));
-  progress_->setRange(0, 1);
-  progress_->setValue(0);
+  SetProgress(QStringLiteral("%v of %m documents"), 1, 0);
   cancel_button_ = Named(new QPushButton(QStringLiteral("Cancel"), this),
                          "CancelButton", QStringLiteral("Cancel"));
   cancel_button_->setEnabled(false);
@@ -86,8 +94,7 @@ void SiteCheckWindow::BuildControls() {
   progress_row->addWidget(remote_box_);
   progress_row->addWidget(cancel_button_);
   layout->addLayout(progress_row);
-  status_ = Named(new QLabel(this), "SiteCheckStatus",
-                  QStringLiteral("Check status"));
+  status_ = ValueLabel(this, "SiteCheckStatus", QStringLiteral("Check status"));
   status_->setTextInteractionFlags(Qt::TextSelectableByKeyboard |
                                    Qt::TextSelectableByMouse);
   layout->addWidget(status_);
@@ -99,7 +106,15 @@ void SiteCheckWindow::BuildControls() {
                        QStringLiteral("Show findings containing"));
   text_filter_->setPlaceholderText(QStringLiteral("Filter"));
   text_filter_->setClearButtonEnabled(true);
+  // Visible captions, tied to their fields: a screen reader names a combo
+  // box by the label it is labelled by, not by its own name.
+  auto* kind_caption = new QLabel(QStringLiteral("&Kind:"), this);
+  kind_caption->setBuddy(kind_filter_);
+  auto* text_caption = new QLabel(QStringLiteral("&Containing:"), this);
+  text_caption->setBuddy(text_filter_);
+  filter_row->addWidget(kind_caption);
   filter_row->addWidget(kind_filter_);
+  filter_row->addWidget(text_caption);
   filter_row->addWidget(text_filter_, 1);
   layout->addLayout(filter_row);
 
@@ -125,8 +140,8 @@ void SiteCheckWindow::BuildControls() {
   table_->horizontalHeader()->setStretchLastSection(true);
   table_->verticalHeader()->hide();
   layout->addWidget(table_, 1);
-  counts_ = Named(new QLabel(this), "FindingCounts",
-                  QStringLiteral("Findings of each kind"));
+  counts_ = ValueLabel(this, "FindingCounts",
+                       QStringLiteral("Findings of each kind"));
   counts_->setWordWrap(true);
   layout->addWidget(counts_);
 
@@ -201,7 +216,7 @@ void SiteCheckWindow::Start(bool again) {
   running_ = true;
   cancel_button_->setEnabled(true);
   again_button_->setEnabled(false);
-  progress_->setRange(0, 0);
+  SetProgress(QString(), 0, 0);
   status_->setText(QStringLiteral("Reading the folders\u2026"));
   site::SiteCheck* check = check_.get();
   const int generation = ++generation_;
@@ -274,24 +289,34 @@ void SiteCheckWindow::CheckRemote(site::SiteReport& report,
 
 void SiteCheckWindow::RemoteProgressed(int generation, int done, int total) {
   if (!running_ || generation != generation_) return;
-  progress_->setFormat(QStringLiteral("%v of %m remote links"));
-  progress_->setRange(0, std::max(1, total));
-  progress_->setValue(done);
+  SetProgress(QStringLiteral("%v of %m remote links"), std::max(1, total),
+              done);
   status_->setText(
       QStringLiteral("%1 of %2 remote links checked").arg(done).arg(total));
+}
+
+void SiteCheckWindow::SetProgress(const QString& format, int maximum,
+                                  int value) {
+  if (!format.isEmpty()) progress_->setFormat(format);
+  progress_->setRange(0, maximum);
+  progress_->setValue(value);
+  // A screen reader gets the bar's value as a number only; the description
+  // carries what the bar shows in words.
+  progress_->setAccessibleDescription(
+      maximum == 0 ? QStringLiteral("Reading the folders") : progress_->text());
 }
 
 void SiteCheckWindow::Progressed(int generation,
                                  const site::SiteProgress& progress) {
   if (!running_ || generation != generation_) return;
   if (progress.documents_total == 0) {
-    progress_->setRange(0, 0);
+    SetProgress(QString(), 0, 0);
     status_->setText(QStringLiteral("Reading ") + Text(progress.folder));
     return;
   }
-  progress_->setFormat(QStringLiteral("%v of %m documents"));
-  progress_->setRange(0, static_cast<int>(progress.documents_total));
-  progress_->setValue(static_cast<int>(progress.documents_done));
+  SetProgress(QStringLiteral("%v of %m documents"),
+              static_cast<int>(progress.documents_total),
+              static_cast<int>(progress.documents_done));
   status_->setText(QStringLiteral("%1 of %2 documents checked")
                        .arg(progress.documents_done)
                        .arg(progress.documents_total));
@@ -305,10 +330,10 @@ void SiteCheckWindow::Ended(int generation, site::SiteReport report) {
   cancel_button_->setEnabled(false);
   again_button_->setEnabled(true);
   export_button_->setEnabled(true);
-  progress_->setFormat(QStringLiteral("%v of %m documents"));
-  progress_->setRange(0, std::max<int>(1, static_cast<int>(report_.documents)));
-  progress_->setValue(static_cast<int>(
-      report_.complete ? report_.documents : report_.documents_read));
+  SetProgress(QStringLiteral("%v of %m documents"),
+              std::max<int>(1, static_cast<int>(report_.documents)),
+              static_cast<int>(report_.complete ? report_.documents
+                                                : report_.documents_read));
   if (!report_.readable) {
     status_->setText(QStringLiteral("The folder cannot be read."));
   } else if (!report_.complete) {

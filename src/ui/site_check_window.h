@@ -85,6 +85,9 @@ class SiteCheckWindow : public QWidget {
  private:
   void BuildControls();
   void Start(bool again);
+  // Shows `value` of `maximum` (0: busy, without a count) in `format` (empty:
+  // the format shown) and says it in the bar's description.
+  void SetProgress(const QString& format, int maximum, int value);
   void Progressed(int generation, const site::SiteProgress& progress);
   void RemoteProgressed(int generation, int done, int total);
   // On the worker thread: asks the remote references of `report` and turns

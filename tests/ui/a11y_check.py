@@ -1,12 +1,15 @@
 #!/usr/bin/python3
 """Checks through AT-SPI that a screen reader finds the main window's buttons,
 lists and list entries, and reads the entries' status words; that it
-reads every figure of "WEB Info", also after a click on another rate; and
-that a checked remote link reads its verdict in words.
+reads every figure of "WEB Info", also after a click on another rate; that
+a checked remote link reads its verdict in words; and that the "Site check"
+window, opened with F7, reads its progress, its counts of each kind and its
+findings table cell by cell under its headings.
 
     a11y_check.py HARNESS SITE_FOLDER
 
 Run inside a D-Bus session with an X display (scripts/with-xvfb.sh)."""
+import contextlib
 import os
 import subprocess
 import sys
@@ -89,14 +92,11 @@ def check_info(app, buttons, site, failures):
                  for name in ("paper.gif", "logo.gif"))  # gone.png counts 0
     total = document + images
     buttons[0].queryAction().doAction(0)
-    dialog = wait_for(lambda: [app.getChildAtIndex(i)
-                               for i in range(app.childCount)
-                               if app.getChildAtIndex(i) is not None and
-                               app.getChildAtIndex(i).name == INFO_TITLE])
-    if not dialog:
+    dialog = top_window(app, INFO_TITLE)
+    if dialog is None:
         failures.append("WEB Info did not open")
         return
-    nodes = all_nodes(dialog[0])
+    nodes = all_nodes(dialog)
 
     def spoken(description):
         hits = [n for n in nodes if n.description == description]
@@ -150,16 +150,39 @@ def start_harness(harness, site, *extra):
                             stdout=subprocess.PIPE)
 
 
-def check_remote(harness, site, failures):
-    """The harness with its remote links checked: the broken one says so."""
-    proc = start_harness(harness, site, "--remote")
+@contextlib.contextmanager
+def harness_app(harness, site, mode, failures):
+    """The harness started in `mode` as seen on the bus (None when it did not
+    start or is not there); it is stopped on leaving."""
+    proc = start_harness(harness, site, mode)
     try:
         if proc.stdout.readline().strip() != b"ready":
-            failures.append("the harness with --remote did not start")
+            failures.append("the harness with %s did not start" % mode)
+            yield None
             return
         app = find_app(os.path.basename(harness))
         if app is None:
-            failures.append("the checked window is not on the accessibility bus")
+            failures.append("the harness with %s is not on the "
+                            "accessibility bus" % mode)
+        yield app
+    finally:
+        proc.terminate()
+        proc.wait(timeout=10)
+
+
+def top_window(app, title):
+    """The window of `app` titled `title`, once it shows."""
+    found = wait_for(lambda: [app.getChildAtIndex(i)
+                              for i in range(app.childCount)
+                              if app.getChildAtIndex(i) is not None and
+                              app.getChildAtIndex(i).name == title])
+    return found[0] if found else None
+
+
+def check_remote(harness, site, failures):
+    """The harness with its remote links checked: the broken one says so."""
+    with harness_app(harness, site, "--remote", failures) as app:
+        if app is None:
             return
         expected = [(name, "broken (404 Not Found)"
                      if name.startswith("http") else words)
@@ -168,9 +191,112 @@ def check_remote(harness, site, failures):
         if got != expected:
             failures.append("checked Links entries %r, expected %r"
                             % (got, expected))
-    finally:
-        proc.terminate()
-        proc.wait(timeout=10)
+
+
+SITE_TITLE = "Site check"
+HEADINGS = ["Kind", "Reference", "Document", "Line", "What to do"]
+# Documents of the fixture site the check reads: hidden files and folders
+# are not among them.
+SITE_DOCUMENTS = 4
+# (kind, count) the counts line and the kind filter must both read.
+SITE_COUNTS = [("Missing file", 2), ("Works only here", 1),
+               ("Remote, not checked", 1)]
+
+
+def line_of(path, text):
+    with open(path, encoding="latin-1") as f:
+        for number, line in enumerate(f, 1):
+            if text in line:
+                return number
+    return None
+
+
+def check_site(harness, site, failures):
+    """F7 opens the Site check window; once the check ends a screen reader
+    reads the progress, the counts and the findings' cells."""
+    with harness_app(harness, site, "--site", failures) as app:
+        if app is None:
+            return
+        window = top_window(app, SITE_TITLE)
+        if window is None:
+            failures.append("no window %r on the bus" % SITE_TITLE)
+            return
+
+        def described(description):
+            hits = [n for n in all_nodes(window)
+                    if n.description == description]
+            return hits[0] if hits else None
+
+        def status():
+            node = described("Check status")
+            return node.name if node is not None else None
+
+        done = "%d documents in" % SITE_DOCUMENTS
+        if not wait_for(lambda: (status() or "").startswith(done), 30.0):
+            failures.append("the check status reads %r, expected %r..."
+                            % (status(), done))
+            return
+        nodes = all_nodes(window)
+
+        bars = [n for n in nodes if n.getRoleName() == "progress bar"]
+        if not bars:
+            failures.append("no progress bar in the site check")
+        else:
+            bar = bars[0]
+            value = bar.queryValue()
+            if (value.currentValue, value.maximumValue) != (SITE_DOCUMENTS,
+                                                            SITE_DOCUMENTS):
+                failures.append("the progress reads %r of %r"
+                                % (value.currentValue, value.maximumValue))
+            words = "%d of %d documents" % (SITE_DOCUMENTS, SITE_DOCUMENTS)
+            if words not in (bar.name, bar.description):
+                failures.append("the progress says %r / %r, not %r"
+                                % (bar.name, bar.description, words))
+
+        counts = described("Findings of each kind")
+        spoken = counts.name if counts is not None else ""
+        combos = [n for n in nodes if n.getRoleName() == "combo box" and
+                  label_of(n) == "Kind:"]
+        if not combos:
+            failures.append("no combo box labelled Kind: among %r"
+                            % [label_of(n) for n in nodes
+                               if n.getRoleName() == "combo box"])
+        if not [n for n in nodes if n.getRoleName() == "text" and
+                label_of(n) == "Containing:"]:
+            failures.append("no text filter labelled Containing:")
+        entries = ([n.name for n in all_nodes(combos[0])
+                    if n.getRoleName() in ("list item", "menu item")]
+                   if combos else [])
+        for kind, count in SITE_COUNTS:
+            if "%s: %d" % (kind, count) not in spoken.split("; "):
+                failures.append("the counts read %r, without %s: %d"
+                                % (spoken, kind, count))
+            if "%s (%d)" % (kind, count) not in entries:
+                failures.append("the kind filter offers %r, without %s (%d)"
+                                % (entries, kind, count))
+
+        tables = [n for n in nodes
+                  if n.getRoleName() == "table" and n.name == "Findings"]
+        if not tables:
+            failures.append("no table Findings in the site check")
+            return
+        table = tables[0].queryTable()
+        headings = [table.getColumnDescription(c)
+                    for c in range(table.nColumns)]
+        header_cells = [table.getColumnHeader(c) for c in range(table.nColumns)]
+        header_names = [h.name if h is not None else None
+                        for h in header_cells]
+        if headings != HEADINGS or header_names != HEADINGS:
+            failures.append("the table's headings read %r / %r"
+                            % (headings, header_names))
+        rows = [tuple(table.getAccessibleAt(r, c).name for c in range(4))
+                for r in range(table.nRows)]
+        for reference in ("missing.htm", "img/gone.png"):
+            want = ("Missing file", reference, "index.htm",
+                    str(line_of(os.path.join(site, "index.htm"),
+                                '"%s"' % reference)))
+            if want not in rows:
+                failures.append("no finding row %r among %r" % (want, rows))
 
 
 def main():
@@ -224,6 +350,7 @@ def main():
         proc.terminate()
         proc.wait(timeout=10)
     check_remote(harness, site, failures)
+    check_site(harness, site, failures)
     for failure in failures:
         print("FAIL:", failure)
     if not failures:

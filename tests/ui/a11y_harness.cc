@@ -1,11 +1,14 @@
 // Shows the main window over a site folder with its index document scanned,
 // for the accessibility check (a11y_check.py), until it is terminated.
-//   mainwin_a11y_harness SITE_FOLDER [--remote]
+//   mainwin_a11y_harness SITE_FOLDER [--remote | --site]
 // With --remote, the document's remote links are checked first, through a
-// fake checker that finds http://example.com/ broken.
+// fake checker that finds http://example.com/ broken. With --site, F7 is
+// pressed in the folder list once the window shows, which opens the "Site
+// check" window on SITE_FOLDER.
 #include <QApplication>
 #include <QEventLoop>
 #include <QListView>
+#include <QTest>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +22,7 @@ int main(int argc, char** argv) {
   skeinly::ui::MainWindowServices services;
   services.start_folder = argv[1];
   const bool remote = argc > 2 && std::strcmp(argv[2], "--remote") == 0;
+  const bool site = argc > 2 && std::strcmp(argv[2], "--site") == 0;
   skeinly::fakes::FakeRemoteChecker checker;
   checker.Answer("http://example.com/",
                  skeinly::platform::RemoteVerdict::Broken,
@@ -43,6 +47,17 @@ int main(int argc, char** argv) {
     wait.exec();
   }
   window.show();
+  if (site) {
+    auto* dir1 = window.findChild<QListView*>("Dir1");
+    if (dir1 == nullptr) return 4;
+    // The shortcut belongs to the window: it answers only while the window
+    // is active.
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window)) return 6;
+    // Through the shortcut map, as a key the user types.
+    QTest::keyClick(dir1, Qt::Key_F7);
+    if (window.SiteCheckWindowShown() == nullptr) return 5;
+  }
   std::puts("ready");
   std::fflush(stdout);
   return app.exec();

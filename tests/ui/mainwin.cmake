@@ -11,7 +11,7 @@ skeinly_add_test(NAME mainwin_widget_test KIND widget
 # The accessibility check: an AT-SPI client reads the window of a small
 # harness under a private X server and D-Bus session.
 add_executable(mainwin_a11y_harness ${CMAKE_CURRENT_LIST_DIR}/a11y_harness.cc)
-target_link_libraries(mainwin_a11y_harness PRIVATE skeinly_ui Qt6::Widgets)
+target_link_libraries(mainwin_a11y_harness PRIVATE skeinly_ui Qt6::Widgets Qt6::Test)
 target_include_directories(mainwin_a11y_harness PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 set(mainwin_a11y_home ${SKEINLY_TEST_HOME}/mainwin_a11y_check)
 file(MAKE_DIRECTORY ${mainwin_a11y_home})

@@ -160,11 +160,19 @@ TEST_F(SiteCheckWindowTest, TableAndProgressReadByScreenReaders) {
   auto window = Open();
   for (const char* name :
        {"FindingsTable", "SiteCheckProgress", "KindFilter", "TextFilter",
-        "CancelButton", "CheckAgainButton", "ExportButton", "EditHtmlButton",
-        "SiteCheckStatus"}) {
+        "CancelButton", "CheckAgainButton", "ExportButton", "EditHtmlButton"}) {
     auto* widget = window->findChild<QWidget*>(QString::fromLatin1(name));
     ASSERT_NE(widget, nullptr) << name;
     EXPECT_FALSE(widget->accessibleName().isEmpty()) << name;
+  }
+  // A label showing a value is spoken by its text, and says what it is.
+  for (const char* name : {"SiteFolder", "SiteCheckStatus", "FindingCounts"}) {
+    auto* label = window->findChild<QLabel*>(QString::fromLatin1(name));
+    ASSERT_NE(label, nullptr) << name;
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(label);
+    EXPECT_FALSE(label->text().isEmpty()) << name;
+    EXPECT_EQ(spoken->text(QAccessible::Name), label->text()) << name;
+    EXPECT_FALSE(spoken->text(QAccessible::Description).isEmpty()) << name;
   }
   QAccessibleInterface* table = QAccessible::queryAccessibleInterface(
       window->findChild<QTableView*>(QStringLiteral("FindingsTable")));
