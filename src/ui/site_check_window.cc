@@ -79,7 +79,7 @@ void SiteCheckWindow::BuildControls() {
 
   auto* progress_row = new QHBoxLayout;
   progress_ = Named(new QProgressBar(this), "SiteCheckProgress",
-                    QStringLiteral("Documents checked"));
+                    QStringLiteral("Check progress"));
   SetProgress(QStringLiteral("%v of %m documents"), 1, 0);
   cancel_button_ = Named(new QPushButton(QStringLiteral("Cancel"), this),
                          "CancelButton", QStringLiteral("Cancel"));
