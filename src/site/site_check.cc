@@ -246,6 +246,9 @@ struct DocumentRecord {
   std::vector<RawFinding> findings;
   std::vector<std::string> anchors;
   std::vector<FragmentReference> fragments;
+  // The fragments no element of their target names, at the last check that
+  // read every document.
+  std::vector<RawFinding> missing_anchors;
   std::vector<std::uint32_t> found_targets;  // other files it leads to
   std::vector<std::uint32_t> all_targets;    // every local target
   PageWeight weight;
@@ -775,6 +778,65 @@ void RunParallel(std::size_t count, int jobs, const std::atomic<bool>& cancel,
   if (progress) progress(done.load());
 }
 
+// Fills each document's missing_anchors from its fragments and the anchors
+// of their targets (`by_target`: the document of each target number).
+void FindMissingAnchors(std::vector<DocumentRecord>& documents,
+                        TargetTable& targets, platform::FileSystem& fs,
+                        const std::vector<std::size_t>& read,
+                        const std::vector<const DocumentRecord*>& by_target,
+                        int jobs) {
+  // Only the documents read now, and those with a fragment into one of them
+  // or into a file that is no document of the site (read from disk each
+  // time), can have other missing anchors than at the last check.
+  std::vector<char> read_now(by_target.size(), 0);
+  std::vector<char> evaluate(documents.size(), 0);
+  for (std::size_t d : read) {
+    read_now[documents[d].self] = 1;
+    evaluate[d] = 1;
+  }
+  std::unordered_map<std::uint32_t, std::vector<std::string>> other_anchors;
+  std::vector<std::size_t> work;
+  for (std::size_t d = 0; d < documents.size(); ++d) {
+    for (const FragmentReference& fragment : documents[d].fragments) {
+      const DocumentRecord* doc = by_target[fragment.target];
+      if (doc != nullptr && doc->loaded) {
+        if (read_now[fragment.target]) evaluate[d] = 1;
+        continue;
+      }
+      evaluate[d] = 1;
+      if (other_anchors.contains(fragment.target)) continue;
+      std::string path = targets.With(
+          fragment.target, [](TargetTable::Target& t) { return t.path; });
+      std::optional<std::string> text = fs.ReadFile(path);
+      other_anchors.emplace(fragment.target, text ? scan::FindAnchors(*text)
+                                                  : std::vector<std::string>{});
+    }
+    if (evaluate[d]) work.push_back(d);
+  }
+  // Not cancelled half way: the records must all be of one check.
+  const std::atomic<bool> never{false};
+  RunParallel(work.size(), jobs, never, {}, [&](std::size_t i, int) {
+    DocumentRecord& record = documents[work[i]];
+    record.missing_anchors.clear();
+    for (const FragmentReference& fragment : record.fragments) {
+      const DocumentRecord* doc = by_target[fragment.target];
+      const std::vector<std::string>& anchors =
+          doc != nullptr && doc->loaded ? doc->anchors
+                                        : other_anchors.at(fragment.target);
+      if (std::binary_search(anchors.begin(), anchors.end(),
+                             fragment.fragment)) {
+        continue;
+      }
+      record.missing_anchors.push_back(
+          {FindingKind::kMissingAnchor,
+           fragment.subject + "#" + fragment.fragment,
+           "no element has id=\"" + fragment.fragment + "\" or name=\"" +
+               fragment.fragment + "\"",
+           fragment.line, fragment.column, fragment.reference});
+    }
+  });
+}
+
 }  // namespace
 
 SiteCheck::SiteCheck(SiteCheckOptions options, platform::FileSystem& fs,
@@ -1037,9 +1099,10 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
   for (const DocumentRecord& record : state->documents) {
     if (by_target[record.self] == nullptr) by_target[record.self] = &record;
   }
-  std::unordered_map<std::uint32_t, std::vector<std::string>> other_anchors;
   std::vector<char> linked(id_bound, 0);
-
+  if (state->complete)
+    FindMissingAnchors(state->documents, *state->targets, fs_, to_read,
+                       by_target, jobs);
   for (const DocumentRecord& record : state->documents) {
     for (const RawFinding& raw : record.findings) {
       add(raw.kind, raw.subject, raw.advice,
@@ -1048,36 +1111,11 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     for (std::uint32_t id : record.found_targets) linked[id] = 1;
     // A cancelled check stops here: anchors and orphans need every
     // document.
-    static const std::vector<FragmentReference> kNone;
-    for (const FragmentReference& fragment :
-         state->complete ? record.fragments : kNone) {
-      const std::vector<std::string>* anchors = nullptr;
-      const DocumentRecord* doc = by_target[fragment.target];
-      if (doc != nullptr && doc->loaded) {
-        anchors = &doc->anchors;
-      } else {
-        auto known = other_anchors.find(fragment.target);
-        if (known == other_anchors.end()) {
-          std::string path = state->targets->With(
-              fragment.target, [](TargetTable::Target& t) { return t.path; });
-          std::optional<std::string> text = fs_.ReadFile(path);
-          known =
-              other_anchors
-                  .emplace(fragment.target, text ? scan::FindAnchors(*text)
-                                                 : std::vector<std::string>{})
-                  .first;
-        }
-        anchors = &known->second;
-      }
-      if (!std::binary_search(anchors->begin(), anchors->end(),
-                              fragment.fragment)) {
-        add(FindingKind::kMissingAnchor,
-            fragment.subject + "#" + fragment.fragment,
-            "no element has id=\"" + fragment.fragment + "\" or name=\"" +
-                fragment.fragment + "\"",
-            {record.relative, fragment.line, fragment.column,
-             fragment.reference});
-      }
+    static const std::vector<RawFinding> kNone;
+    for (const RawFinding& raw :
+         state->complete ? record.missing_anchors : kNone) {
+      add(raw.kind, raw.subject, raw.advice,
+          {record.relative, raw.line, raw.column, raw.reference});
     }
     if (record.loaded) report.weights.push_back(record.weight);
   }
