@@ -156,6 +156,9 @@ class TargetTable {
     std::string path;
     std::optional<std::uint64_t> length;
     bool picture_read = false;
+    // The file's stamp when the picture was read: a picture can change its
+    // size without changing its length.
+    std::optional<platform::FileStamp> picture_stamp;
     std::optional<tools::PictureSize> picture;
   };
 
@@ -167,7 +170,7 @@ class TargetTable {
     auto [it, inserted] = shard.ids.try_emplace(
         std::string(path), static_cast<std::uint32_t>(shard.targets.size()));
     if (inserted)
-      shard.targets.push_back(Target{std::string(path), {}, {}, {}});
+      shard.targets.push_back(Target{std::string(path), {}, {}, {}, {}});
     is_new = inserted;
     return static_cast<std::uint32_t>(it->second * kShards + s);
   }
@@ -437,6 +440,9 @@ struct SiteCheck::State {
   // target numbers.
   std::unique_ptr<TargetTable> targets = std::make_unique<TargetTable>();
   bool complete = false;
+  // The findings of the documents (not of folders, not orphans), grouped
+  // and in report order, places in walk order; only after a complete check.
+  std::vector<Finding> document_groups;
 };
 
 namespace {
@@ -722,9 +728,12 @@ class DocumentScanner {
       return t.picture_read ? Known(std::in_place, t.picture) : Known();
     });
     if (known) return *known;
+    const std::optional<platform::FileStamp> stamp =
+        lengths_.base().Stamp(path);
     std::optional<tools::PictureSize> size = ReadPicture(path);
     targets_.With(id, [&](TargetTable::Target& t) {
       t.picture_read = true;
+      t.picture_stamp = stamp;
       t.picture = size;
       return 0;
     });
@@ -779,12 +788,12 @@ void RunParallel(std::size_t count, int jobs, const std::atomic<bool>& cancel,
 }
 
 // Fills each document's missing_anchors from its fragments and the anchors
-// of their targets (`by_target`: the document of each target number).
-void FindMissingAnchors(std::vector<DocumentRecord>& documents,
-                        TargetTable& targets, platform::FileSystem& fs,
-                        const std::vector<std::size_t>& read,
-                        const std::vector<const DocumentRecord*>& by_target,
-                        int jobs) {
+// of their targets (`by_target`: the document of each target number), and
+// says which documents it filled.
+std::vector<std::size_t> FindMissingAnchors(
+    std::vector<DocumentRecord>& documents, TargetTable& targets,
+    platform::FileSystem& fs, const std::vector<std::size_t>& read,
+    const std::vector<const DocumentRecord*>& by_target, int jobs) {
   // Only the documents read now, and those with a fragment into one of them
   // or into a file that is no document of the site (read from disk each
   // time), can have other missing anchors than at the last check.
@@ -835,6 +844,113 @@ void FindMissingAnchors(std::vector<DocumentRecord>& documents,
            fragment.line, fragment.column, fragment.reference});
     }
   });
+  return work;
+}
+
+bool GroupLess(const Finding& a, const Finding& b) {
+  return std::tie(a.kind, a.subject, a.advice) <
+         std::tie(b.kind, b.subject, b.advice);
+}
+
+// Adds the findings of `record` to sorted `groups` (places after those
+// already there); groups not there yet go to `fresh`, by key.
+void AddFindings(const DocumentRecord& record, bool with_anchors,
+                 std::vector<Finding>& groups,
+                 std::unordered_map<std::string, std::size_t>& fresh_of,
+                 std::vector<Finding>& fresh,
+                 std::vector<char>* appended = nullptr) {
+  std::string key;
+  auto add = [&](const RawFinding& raw) {
+    Place place{record.relative, raw.line, raw.column, raw.reference};
+    const Finding probe{raw.kind, raw.subject, raw.advice, {}};
+    auto at = std::lower_bound(groups.begin(), groups.end(), probe, GroupLess);
+    if (at != groups.end() && !GroupLess(probe, *at)) {
+      at->places.push_back(std::move(place));
+      if (appended) (*appended)[at - groups.begin()] = 1;
+      return;
+    }
+    key.assign(1, static_cast<char>(raw.kind));
+    key += raw.subject;
+    key += '\0';
+    key += raw.advice;
+    auto [it, inserted] = fresh_of.try_emplace(key, fresh.size());
+    if (inserted)
+      fresh.push_back(Finding{raw.kind, raw.subject, raw.advice, {}});
+    fresh[it->second].places.push_back(std::move(place));
+  };
+  for (const RawFinding& raw : record.findings) add(raw);
+  if (with_anchors) {
+    for (const RawFinding& raw : record.missing_anchors) add(raw);
+  }
+}
+
+// Sorts `fresh` and merges it into sorted `groups`.
+void MergeGroups(std::vector<Finding>& groups, std::vector<Finding> fresh) {
+  std::sort(fresh.begin(), fresh.end(), GroupLess);
+  const std::size_t middle = groups.size();
+  groups.insert(groups.end(), std::make_move_iterator(fresh.begin()),
+                std::make_move_iterator(fresh.end()));
+  std::inplace_merge(groups.begin(), groups.begin() + middle, groups.end(),
+                     GroupLess);
+}
+
+// The documents' findings grouped by kind, subject and advice, in report
+// order; places in walk order.
+std::vector<Finding> GroupFindings(const std::vector<DocumentRecord>& documents,
+                                   bool with_anchors) {
+  std::vector<Finding> groups;
+  std::unordered_map<std::string, std::size_t> fresh_of;
+  std::vector<Finding> fresh;
+  for (const DocumentRecord& record : documents) {
+    AddFindings(record, with_anchors, groups, fresh_of, fresh);
+  }
+  MergeGroups(groups, std::move(fresh));
+  return groups;
+}
+
+// Brings `groups` (as GroupFindings made them at the last check) up to
+// date when only the documents `changed` (indexes into `documents`) and
+// those of `gone` (names) have other findings now.
+void UpdateGroups(std::vector<Finding>& groups,
+                  const std::vector<DocumentRecord>& documents,
+                  std::vector<std::size_t> changed,
+                  const std::vector<std::string>& gone) {
+  std::sort(changed.begin(), changed.end());
+  changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+  if (changed.empty() && gone.empty()) return;
+  std::unordered_set<std::string_view> stale(gone.begin(), gone.end());
+  for (std::size_t d : changed) stale.insert(documents[d].relative);
+  for (Finding& group : groups) {
+    std::erase_if(group.places,
+                  [&](const Place& p) { return stale.count(p.document) > 0; });
+  }
+  std::unordered_map<std::string, std::size_t> fresh_of;
+  std::vector<Finding> fresh;
+  std::vector<char> appended(groups.size(), 0);
+  for (std::size_t d : changed) {
+    AddFindings(documents[d], /*with_anchors=*/true, groups, fresh_of, fresh,
+                &appended);
+  }
+  // Places come in walk order: those just added to a group go where their
+  // document stands (a new group got them in walk order already).
+  std::unordered_map<std::string_view, std::size_t> walk;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    if (!appended[g]) continue;
+    if (walk.empty()) {
+      for (std::size_t d = 0; d < documents.size(); ++d) {
+        walk.emplace(documents[d].relative, d);
+      }
+    }
+    std::stable_sort(groups[g].places.begin(), groups[g].places.end(),
+                     [&](const Place& x, const Place& y) {
+                       return walk.at(x.document) < walk.at(y.document);
+                     });
+  }
+  groups.erase(
+      std::remove_if(groups.begin(), groups.end(),
+                     [](const Finding& f) { return f.places.empty(); }),
+      groups.end());
+  MergeGroups(groups, std::move(fresh));
 }
 
 }  // namespace
@@ -895,6 +1011,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
 
   // Which documents to read: all, or on a second check those that changed.
   std::vector<std::size_t> to_read;
+  std::vector<std::string> gone;  // documents of the last check not here now
   if (old) {
     // For each folder whose listing changed, the names (letter case folded)
     // that came or went: only a target whose way passes one of them can
@@ -945,24 +1062,28 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
       std::string path;
       std::optional<std::uint64_t> was;
       bool picture = false;
+      std::optional<platform::FileStamp> picture_stamp;
       targets.With(id, [&](TargetTable::Target& t) {
         path = t.path;
         was = t.length;
         picture = t.picture_read;
+        picture_stamp = t.picture_stamp;
         return 0;
       });
       const std::optional<std::uint64_t> now = fs_.FileLength(path);
+      // A picture's size may change with any byte.
+      const bool picture_changed =
+          picture && (now != was || fs_.Stamp(path) != picture_stamp);
       targets.With(id, [&](TargetTable::Target& t) {
         t.length = now;
-        if (now != was) t.picture_read = false;
+        if (picture_changed) t.picture_read = false;
         return 0;
       });
-      // A verdict tells only missing, empty or not; a picture's size may
-      // change with any byte.
+      // A verdict tells only missing, empty or not.
       auto kind = [](const std::optional<std::uint64_t>& length) {
         return !length ? 0 : *length == 0 ? 1 : 2;
       };
-      if (kind(now) != kind(was) || (picture && now != was)) {
+      if (kind(now) != kind(was) || picture_changed) {
         changed[id] = 1;
         return;
       }
@@ -995,6 +1116,10 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
         previous[d] = &old->documents[was->second];
       }
     }
+    for (const DocumentRecord& record : state->documents) {
+      old_index.erase(record.relative);
+    }
+    for (const auto& [relative, index] : old_index) gone.push_back(relative);
     std::vector<char> stays(state->documents.size(), 0);
     RunParallel(state->documents.size(), jobs, cancel, {},
                 [&](std::size_t d, int) {
@@ -1075,7 +1200,33 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
   state->complete = !cancel.load();
   report.complete = state->complete;
 
-  // The findings of all documents, grouped by kind, subject and advice.
+  // Target numbers are dense: tables by number, not hash sets.
+  const std::size_t id_bound = state->targets->IdBound();
+  std::vector<const DocumentRecord*> by_target(id_bound, nullptr);
+  std::vector<char> linked(id_bound, 0);
+  for (const DocumentRecord& record : state->documents) {
+    if (by_target[record.self] == nullptr) by_target[record.self] = &record;
+    for (std::uint32_t id : record.found_targets) linked[id] = 1;
+    if (record.loaded) report.weights.push_back(record.weight);
+  }
+  // A cancelled check has no anchors and no orphans: they need every
+  // document.
+  std::vector<std::size_t> changed_findings = to_read;
+  if (state->complete) {
+    std::vector<std::size_t> anchors = FindMissingAnchors(
+        state->documents, *state->targets, fs_, to_read, by_target, jobs);
+    changed_findings.insert(changed_findings.end(), anchors.begin(),
+                            anchors.end());
+  }
+  if (old && state->complete) {
+    state->document_groups = std::move(old->document_groups);
+    UpdateGroups(state->document_groups, state->documents, changed_findings,
+                 gone);
+  } else {
+    state->document_groups = GroupFindings(state->documents, state->complete);
+  }
+
+  // The findings of folders and orphans, grouped like those of documents.
   std::vector<Finding> grouped;
   std::unordered_map<std::string, std::size_t> group_of;
   std::string key;
@@ -1092,32 +1243,6 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
   for (const std::string& folder : state->tree.unreadable) {
     add(FindingKind::kUnreadable, folder, "the folder cannot be read",
         {folder, 0, 0, {}});
-  }
-  // Target numbers are dense: tables by number, not hash sets.
-  const std::size_t id_bound = state->targets->IdBound();
-  std::vector<const DocumentRecord*> by_target(id_bound, nullptr);
-  for (const DocumentRecord& record : state->documents) {
-    if (by_target[record.self] == nullptr) by_target[record.self] = &record;
-  }
-  std::vector<char> linked(id_bound, 0);
-  if (state->complete)
-    FindMissingAnchors(state->documents, *state->targets, fs_, to_read,
-                       by_target, jobs);
-  for (const DocumentRecord& record : state->documents) {
-    for (const RawFinding& raw : record.findings) {
-      add(raw.kind, raw.subject, raw.advice,
-          {record.relative, raw.line, raw.column, raw.reference});
-    }
-    for (std::uint32_t id : record.found_targets) linked[id] = 1;
-    // A cancelled check stops here: anchors and orphans need every
-    // document.
-    static const std::vector<RawFinding> kNone;
-    for (const RawFinding& raw :
-         state->complete ? record.missing_anchors : kNone) {
-      add(raw.kind, raw.subject, raw.advice,
-          {record.relative, raw.line, raw.column, raw.reference});
-    }
-    if (record.loaded) report.weights.push_back(record.weight);
   }
   // Orphans: files under the site no document leads to, but entry pages.
 
@@ -1143,12 +1268,13 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
       for (const std::string& name : folder.pictures) check(name, false);
     }
   }
-  std::sort(grouped.begin(), grouped.end(),
-            [](const Finding& a, const Finding& b) {
-              return std::tie(a.kind, a.subject, a.advice) <
-                     std::tie(b.kind, b.subject, b.advice);
-            });
-  report.findings = std::move(grouped);
+  // Folders' and orphans' groups never share a key with documents' ones.
+  std::sort(grouped.begin(), grouped.end(), GroupLess);
+  report.findings.reserve(state->document_groups.size() + grouped.size());
+  std::merge(state->document_groups.begin(), state->document_groups.end(),
+             std::make_move_iterator(grouped.begin()),
+             std::make_move_iterator(grouped.end()),
+             std::back_inserter(report.findings), GroupLess);
 
   std::sort(report.weights.begin(), report.weights.end(),
             [](const PageWeight& a, const PageWeight& b) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <random>
@@ -303,6 +305,81 @@ TEST(SiteRecheckTest, ReadsAgainOnlyWhatChanged) {
   SiteReport found = check.Recheck(cancel);
   EXPECT_EQ(found.Count(FindingKind::kMissingFile), 0u);
   EXPECT_EQ(found.documents_read, 21u);
+}
+
+// After any change, a second check reports what a first check of the site
+// as it is now reports: findings, their places in order, and weights.
+TEST(SiteRecheckTest, ReportsWhatAFirstCheckWould) {
+  TempSite site;
+  site.Write("index.htm",
+             "<a href=\"a.htm#one\"><a href=\"b.htm#sec\">"
+             "<a href=\"c.htm\"><img src=\"img/p.gif\" height=3 width=2>");
+  site.Write("a.htm", "<h1 id=\"one\"></h1><a href=\"b.htm#sec\">");
+  site.Write("b.htm", "<h2 id=\"sec\"></h2><a href=\"missing.htm\">");
+  site.Write("c.htm", "<a href=\"missing.htm\"><a href=\"index.htm\">");
+  site.Write("img/p.gif", GifBytes(2, 3));
+  const std::string root = site.root();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"an anchor goes from a target",
+       [&] { site.Write("b.htm", "<h2></h2><a href=\"missing.htm\">"); }},
+      {"a document goes", [&] { std::filesystem::remove(root + "c.htm"); }},
+      {"a document comes",
+       [&] {
+         site.Write("d.htm", "<a href=\"missing.htm\"><a href=\"c.htm\">");
+       }},
+      {"a target comes back empty", [&] { site.Write("c.htm", ""); }},
+      {"a picture changes its size",
+       [&] {
+         // Of the same length; its time stamp moves on for sure.
+         const std::string path = root + "img/p.gif";
+         const auto time = std::filesystem::last_write_time(path);
+         site.Write("img/p.gif", GifBytes(5, 7));
+         std::filesystem::last_write_time(path, time + std::chrono::seconds(2));
+       }},
+      {"an earlier document joins a group",
+       [&] {
+         site.Write("a.htm", "<a href=\"missing.htm\"><a href=\"d.htm#x\">");
+       }},
+      {"an anchor comes back",
+       [&] {
+         site.Write("b.htm", "<a name=\"sec\"><a href=\"missing.htm\">");
+       }},
+  };
+  SiteCheckOptions options;
+  options.site_folder = root;
+  options.jobs = 2;
+  SiteCheck check(options, platform::RealFileSystem(),
+                  platform::RealFolderReader());
+  std::atomic<bool> cancel{false};
+  check.Run(cancel);
+  auto text = [](const SiteReport& report) {
+    std::vector<std::string> lines;
+    for (const Finding& finding : report.findings) {
+      for (const Place& place : finding.places) {
+        lines.push_back(std::string(FindingKindName(finding.kind)) + " " +
+                        finding.subject + " (" + finding.advice + ") " +
+                        place.document + ":" + std::to_string(place.line) +
+                        ":" + std::to_string(place.column) + " " +
+                        place.reference);
+      }
+    }
+    for (const PageWeight& weight : report.weights) {
+      lines.push_back(weight.document + " " +
+                      std::to_string(weight.TotalBytes()));
+    }
+    return lines;
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    const SiteReport again = check.Recheck(cancel);
+    EXPECT_TRUE(again.complete);
+    EXPECT_EQ(text(again), text(Check(root)));
+  }
 }
 
 // A generated site: the site check's verdicts and weights are those of the
