@@ -201,12 +201,14 @@ class TargetTable {
     return most * kShards;
   }
 
-  // Every id; only while no worker runs.
+  // Every id, in increasing order (so workers taking them one after the
+  // other ask different shards); only while no worker runs.
   std::vector<std::uint32_t> AllIds() const {
     std::vector<std::uint32_t> ids;
-    for (std::size_t s = 0; s < kShards; ++s) {
-      for (std::size_t i = 0; i < shards_[s].targets.size(); ++i) {
-        ids.push_back(static_cast<std::uint32_t>(i * kShards + s));
+    const std::size_t bound = IdBound();
+    for (std::size_t id = 0; id < bound; ++id) {
+      if (id / kShards < shards_[id % kShards].targets.size()) {
+        ids.push_back(static_cast<std::uint32_t>(id));
       }
     }
     return ids;
@@ -1057,6 +1059,18 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     std::uint32_t most = 0;
     for (std::uint32_t id : ids) most = std::max(most, id);
     std::vector<char> changed(ids.empty() ? 0 : most + 1, 0);
+    std::unordered_map<std::string_view, const SiteFolder*> walked;
+    for (const SiteFolder& folder : state->tree.folders) {
+      walked.emplace(folder.path, &folder);
+    }
+    auto not_listed = [&](std::string_view path) {
+      const std::size_t slash = path.rfind('/');
+      auto folder = walked.find(path.substr(0, slash + 1));
+      if (folder == walked.end()) return false;
+      const std::vector<std::string>& listing = folder->second->listing;
+      return !std::binary_search(listing.begin(), listing.end(),
+                                 path.substr(slash + 1));
+    };
     RunParallel(ids.size(), jobs, cancel, {}, [&](std::size_t i, int) {
       const std::uint32_t id = ids[i];
       std::string path;
@@ -1070,7 +1084,10 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
         picture_stamp = t.picture_stamp;
         return 0;
       });
-      const std::optional<std::uint64_t> now = fs_.FileLength(path);
+      // A file missing at the last check that the folder's listing read
+      // just now still does not show is missing still.
+      const std::optional<std::uint64_t> now =
+          !was && not_listed(path) ? std::nullopt : fs_.FileLength(path);
       // A picture's size may change with any byte.
       const bool picture_changed =
           picture && (now != was || fs_.Stamp(path) != picture_stamp);
@@ -1210,6 +1227,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     if (record.loaded) report.weights.push_back(record.weight);
   }
   // A cancelled check has no anchors and no orphans: they need every
+
   // document.
   std::vector<std::size_t> changed_findings = to_read;
   if (state->complete) {
@@ -1227,6 +1245,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
   }
 
   // The findings of folders and orphans, grouped like those of documents.
+
   std::vector<Finding> grouped;
   std::unordered_map<std::string, std::size_t> group_of;
   std::string key;
@@ -1269,6 +1288,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     }
   }
   // Folders' and orphans' groups never share a key with documents' ones.
+
   std::sort(grouped.begin(), grouped.end(), GroupLess);
   report.findings.reserve(state->document_groups.size() + grouped.size());
   std::merge(state->document_groups.begin(), state->document_groups.end(),
