@@ -233,6 +233,21 @@ bool X11Desktop::IsActiveAndFocused(WindowId window) {
   return std::find(chain.begin(), chain.end(), window) != chain.end();
 }
 
+std::optional<bool> X11Desktop::WhileFocused(
+    WindowId window, const std::function<bool()>& send) {
+  XGrabServer(display_);
+  std::optional<bool> sent;
+  if (IsActiveAndFocused(window)) sent = send();
+  // The server has handled the input before any other client may act.
+  XSync(display_, False);
+  XUngrabServer(display_);
+  // A round trip after the release leaves this connection with nothing
+  // queued, so the server serves the other clients before a next grab:
+  // typing a long text key by key must not starve the program reading it.
+  XSync(display_, False);
+  return sent;
+}
+
 void X11Desktop::RequestActivation(WindowId window) {
   ErrorTrap trap(display_);
   if (HasWindowManager()) {

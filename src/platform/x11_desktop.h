@@ -2,6 +2,7 @@
 #define SKEINLY_PLATFORM_X11_DESKTOP_H_
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -41,6 +42,14 @@ class X11Desktop {
   WindowId ActiveWindow();
   // `window` is active and the keyboard focus is on it or inside it.
   bool IsActiveAndFocused(WindowId window);
+  // Runs `send` (which sends input and returns whether it could) only when
+  // `window` IsActiveAndFocused, with every other client held off from the
+  // check until the server has taken what `send` sent: no other program can
+  // move the focus in between, so the input reaches `window`. nullopt when
+  // `window` was not focused and nothing ran. `send` must make no request
+  // that waits on another client.
+  std::optional<bool> WhileFocused(WindowId window,
+                                   const std::function<bool()>& send);
   // Asks for `window` to be raised and focused (de-iconified if need be).
   void RequestActivation(WindowId window);
 

@@ -62,16 +62,16 @@ bool X11KeySender::TypeWithoutReleasing(std::string_view text, WindowId focus) {
     // A character that cannot be typed would silently change the text.
     if (keysyms.back() == 0) return false;
   }
-  // With `focus`, each key goes out only once that window is seen to hold
-  // the focus. The check is a round trip, so the server has taken every
-  // key before it: a window that takes the focus mid-text gets at most the
-  // one key sent in the instant after a check, and typing stops there.
+  // With `focus`, each key goes out only while that window holds the focus,
+  // checked with other clients held off until the server has taken the key:
+  // a window that takes the focus mid-text gets no key at all. Only the
+  // sending happens under the grab; finding the key asks the server first.
   auto type = [&](std::uint32_t keysym) -> std::optional<bool> {
-    if (focus != 0 &&
-        (desktop == nullptr || !desktop->IsActiveAndFocused(focus))) {
-      return std::nullopt;
-    }
-    return keyboard->Type(keysym);
+    std::optional<X11Keyboard::Key> key = keyboard->KeyFor(keysym);
+    if (!key) return false;
+    if (focus == 0) return keyboard->Tap(*key);
+    if (desktop == nullptr) return std::nullopt;
+    return desktop->WhileFocused(focus, [&] { return keyboard->Tap(*key); });
   };
   for (std::uint32_t keysym : keysyms) {
     std::optional<bool> typed = type(keysym);

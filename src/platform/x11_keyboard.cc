@@ -78,9 +78,9 @@ bool X11Keyboard::Press(const KeyStep& step) {
   return key && PressKey(*key, step.modifiers);
 }
 
-bool X11Keyboard::Type(std::uint32_t keysym) {
+std::optional<X11Keyboard::Key> X11Keyboard::KeyFor(std::uint32_t keysym) {
   std::optional<Key> key = Resolve(keysym);
-  if (!key) return false;
+  if (!key) return std::nullopt;
   // Caps Lock swaps the case of letters; Shift swaps it back.
   KeySym lower = 0;
   KeySym upper = 0;
@@ -88,7 +88,12 @@ bool X11Keyboard::Type(std::uint32_t keysym) {
   if (lower != upper && !bound_.contains(keysym) && CapsLockOn()) {
     key->shift = !key->shift;
   }
-  return PressKey(*key, 0);
+  return key;
+}
+
+bool X11Keyboard::Type(std::uint32_t keysym) {
+  std::optional<Key> key = KeyFor(keysym);
+  return key && Tap(*key);
 }
 
 bool X11Keyboard::PressKey(const Key& key, unsigned modifiers) {

@@ -28,6 +28,19 @@ class X11Keyboard {
   // and no spare keycode is left.
   [[nodiscard]] bool Press(const KeyStep& step);
 
+  // A keycode and whether Shift goes with it.
+  struct Key {
+    unsigned code = 0;
+    bool shift = false;
+  };
+  // The key that types the character of `keysym` in its case, even while
+  // Caps Lock is on, bound to a spare keycode when the keymap lacks it;
+  // nullopt when no spare keycode is left. Asks the server (round trips).
+  std::optional<Key> KeyFor(std::uint32_t keysym);
+  // Presses and releases `key`, with Shift when it says so. Sends input
+  // only: it waits for no reply, so it may run while the server is grabbed.
+  [[nodiscard]] bool Tap(const Key& key) { return PressKey(key, 0); }
+
   // Types the character of `keysym`, in its case even while Caps Lock is on.
   [[nodiscard]] bool Type(std::uint32_t keysym);
 
@@ -38,10 +51,6 @@ class X11Keyboard {
   void ReleaseSpareKeys();
 
  private:
-  struct Key {
-    unsigned code = 0;
-    bool shift = false;
-  };
   std::optional<Key> Resolve(std::uint32_t keysym);
   bool PressKey(const Key& key, unsigned modifiers);
   bool CapsLockOn();

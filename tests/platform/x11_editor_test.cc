@@ -287,9 +287,7 @@ TEST_P(X11EditorTest, TypingStopsWhenAnotherWindowTakesTheFocus) {
   ASSERT_TRUE(stolen) << "the editor's dialog never became active";
   EXPECT_FALSE(opened);
   events_.WaitUntil([] { return false; }, 500);
-  // Typing stops at the first key after the focus moved; only a key sent in
-  // the instant between a focus check and the key itself could get there.
-  EXPECT_LE(ReadFile(typed).size(), 1u) << "bytes reached the decoy";
+  EXPECT_EQ(ReadFile(typed), "") << "bytes reached the decoy";
 }
 
 INSTANTIATE_TEST_SUITE_P(Editors, X11EditorTest,
