@@ -898,13 +898,19 @@ void MergeGroups(std::vector<Finding>& groups, std::vector<Finding> fresh) {
 
 // The documents' findings grouped by kind, subject and advice, in report
 // order; places in walk order.
-std::vector<Finding> GroupFindings(const std::vector<DocumentRecord>& documents,
-                                   bool with_anchors) {
+// `release`: each record's findings are dropped once grouped (a check
+// that keeps nothing for later holds them once).
+std::vector<Finding> GroupFindings(std::vector<DocumentRecord>& documents,
+                                   bool with_anchors, bool release) {
   std::vector<Finding> groups;
   std::unordered_map<std::string, std::size_t> fresh_of;
   std::vector<Finding> fresh;
-  for (const DocumentRecord& record : documents) {
+  for (DocumentRecord& record : documents) {
     AddFindings(record, with_anchors, groups, fresh_of, fresh);
+    if (release) {
+      record.findings = {};
+      record.missing_anchors = {};
+    }
   }
   MergeGroups(groups, std::move(fresh));
   return groups;
@@ -1241,7 +1247,8 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     UpdateGroups(state->document_groups, state->documents, changed_findings,
                  gone);
   } else {
-    state->document_groups = GroupFindings(state->documents, state->complete);
+    state->document_groups = GroupFindings(state->documents, state->complete,
+                                           !options_.keep_for_recheck);
   }
 
   // The findings of folders and orphans, grouped like those of documents.
@@ -1291,10 +1298,17 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
 
   std::sort(grouped.begin(), grouped.end(), GroupLess);
   report.findings.reserve(state->document_groups.size() + grouped.size());
-  std::merge(state->document_groups.begin(), state->document_groups.end(),
-             std::make_move_iterator(grouped.begin()),
-             std::make_move_iterator(grouped.end()),
-             std::back_inserter(report.findings), GroupLess);
+  auto merge = [&](auto first, auto last) {
+    std::merge(first, last, std::make_move_iterator(grouped.begin()),
+               std::make_move_iterator(grouped.end()),
+               std::back_inserter(report.findings), GroupLess);
+  };
+  if (options_.keep_for_recheck) {
+    merge(state->document_groups.begin(), state->document_groups.end());
+  } else {
+    merge(std::make_move_iterator(state->document_groups.begin()),
+          std::make_move_iterator(state->document_groups.end()));
+  }
 
   std::sort(report.weights.begin(), report.weights.end(),
             [](const PageWeight& a, const PageWeight& b) {
@@ -1303,7 +1317,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
               }
               return a.document < b.document;
             });
-  state_ = std::move(state);
+  if (options_.keep_for_recheck) state_ = std::move(state);
 
   return report;
 }

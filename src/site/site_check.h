@@ -22,6 +22,9 @@ struct SiteCheckOptions {
   // Top-folder names (list patterns) of the pages a visitor starts at, which
   // are never orphans.
   std::vector<std::string> entry_pages = {"index.*", "default.*"};
+  // False: the check keeps nothing for a later Recheck (which is then a
+  // Run), so a single check holds its findings once, in the report.
+  bool keep_for_recheck = true;
 };
 
 // Where a check stands; documents_total is 0 while folders are read.

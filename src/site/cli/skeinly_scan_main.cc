@@ -221,6 +221,7 @@ int CheckSite(const Options& options) {
   skeinly::site::SiteCheckOptions check_options;
   check_options.site_folder = options.site;
   check_options.jobs = options.jobs;
+  check_options.keep_for_recheck = false;  // one check, never again
   skeinly::site::SiteCheck check(check_options, fs,
                                  skeinly::platform::RealFolderReader());
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
