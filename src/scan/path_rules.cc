@@ -20,8 +20,16 @@ bool IsSchemeChar(char c) {
          c == '.';
 }
 
+// The first offset of `text` holding `a` or `b`, else its length: one pass,
+// where find_first_of searches its set once per character.
+std::size_t FindEither(std::string_view text, char a, char b) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] != a && text[i] != b) ++i;
+  return i;
+}
+
 std::string_view CutFragmentAndQuery(std::string_view text) {
-  return text.substr(0, text.find_first_of("#?"));
+  return text.substr(0, FindEither(text, '#', '?'));
 }
 
 int HexValue(char c) {
@@ -206,6 +214,9 @@ std::string PresencePath(std::string_view reference) {
   std::string decoded;
   std::string_view text =
       CutFragmentAndQuery(TrimAsciiSpace(Decoded(reference, decoded)));
+  if (FindEither(text, '\\', '%') == text.size()) {
+    return std::string(text);
+  }
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {

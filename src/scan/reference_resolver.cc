@@ -5,6 +5,7 @@
 
 #include "scan/ascii.h"
 #include "scan/path_rules.h"
+#include "scan/text_map.h"
 
 namespace skeinly::scan {
 
@@ -45,7 +46,7 @@ struct ReferenceResolver::Listing {
   std::unordered_map<std::string, std::vector<std::string>> by_folded;
   // Listings of subfolders, by real name, read on first use; a null entry
   // is a subfolder that cannot be listed.
-  std::unordered_map<std::string, std::unique_ptr<Listing>> children;
+  TextMap<std::unique_ptr<Listing>> children;
   // The listing this one was reached from as a child, so that ".." after a
   // matched name goes back to it instead of listing a new path.
   Listing* parent = nullptr;
@@ -83,7 +84,7 @@ ReferenceResolver::Listing* ReferenceResolver::FolderListing(
 
 ReferenceResolver::Listing* ReferenceResolver::ChildListing(
     Listing& parent, std::string_view name, const std::string& path) {
-  auto cached = parent.children.find(std::string(name));
+  auto cached = parent.children.find(name);
   if (cached == parent.children.end()) {
     cached =
         parent.children.emplace(std::string(name), ReadListing(path)).first;

@@ -27,6 +27,7 @@
 #include "scan/reference_walk.h"
 #include "scan/tag_walk.h"
 #include "scan/text_buffer.h"
+#include "scan/text_map.h"
 #include "site/site_walk.h"
 #include "tools/estimate.h"
 #include "tools/picture_size.h"
@@ -45,12 +46,38 @@ std::uint64_t HashText(std::string_view text) {
   return std::hash<std::string_view>{}(text);
 }
 
+// Calls `f(name)` for each name of a "/"-separated path, without empty
+// names and "."; stops early when `f` returns false.
+template <typename F>
+void ForEachName(std::string_view path, F&& f) {
+  std::size_t pos = 0;
+  while (pos <= path.size()) {
+    const std::size_t slash = std::min(path.find('/', pos), path.size());
+    const std::string_view name = path.substr(pos, slash - pos);
+    pos = slash + 1;
+    if (!name.empty() && name != "." && !f(name)) return;
+  }
+}
+
 // The names of a "/"-separated path, without empty names and ".".
 std::vector<std::string_view> Names(std::string_view path) {
   std::vector<std::string_view> names;
   scan::AppendPathNames(path, names);
   return names;
 }
+
+// True when the reference names a file of its own folder (its path holds no
+// "/"); a reference that cannot spell one costs no decoding.
+bool IsBareName(std::string_view reference) {
+  if (std::none_of(reference.begin(), reference.end(), [](char c) {
+        return c == '/' || c == '\\' || c == '%' || c == '&';
+      })) {
+    return true;
+  }
+  return scan::PresencePath(reference).find('/') == std::string::npos;
+}
+
+using scan::TextMap;
 
 // The answers of the disk for the whole check, shared by all workers: each
 // file length and each folder listing is asked once per path. Under a site
@@ -79,29 +106,33 @@ class SharedQueries {
   struct Shard {
     // Read far more often than written: readers share it.
     std::shared_mutex mutex;
-    std::unordered_map<std::string, T> answers;
+    TextMap<T> answers;
   };
   template <typename T>
   using Shards = std::array<Shard<T>, kShards>;
 
-  // The key of `path`: its normalized text when that is safe, else itself.
-  std::string Key(const std::string& path) const {
+  // The key of `path`: its normalized text when that is safe (built in
+  // `storage`), else itself.
+  std::string_view Key(const std::string& path, std::string& storage) const {
     if (!by_text_ || !path.starts_with(root_)) return path;
     // Inside the site, ".." must never climb above the site folder.
     int depth = 0;
-    std::string_view rest = std::string_view(path).substr(root_.size());
-    for (std::string_view name : Names(rest)) {
-      depth += name == ".." ? -1 : 1;
-      if (depth < 0) return path;
-    }
-    std::string key = NormalizePath(path);
-    if (path.ends_with('/')) key += '/';
-    return key;
+    ForEachName(std::string_view(path).substr(root_.size()),
+                [&](std::string_view name) {
+                  depth += name == ".." ? -1 : 1;
+                  return depth >= 0;
+                });
+    if (depth < 0) return path;
+    NormalizePathInto(path, storage);
+    if (path.ends_with('/')) storage += '/';
+    return storage;
   }
 
   template <typename T, typename Query>
   T Ask(Shards<T>& shards, const std::string& path, Query&& query) {
-    const std::string key = Key(path);
+    // Reused by each query of this thread: a lookup allocates nothing.
+    thread_local std::string storage;
+    const std::string_view key = Key(path, storage);
     Shard<T>& shard = shards[HashText(key) % kShards];
     {
       std::shared_lock<std::shared_mutex> lock(shard.mutex);
@@ -167,11 +198,15 @@ class TargetTable {
     const std::size_t s = HashText(path) % kShards;
     Shard& shard = shards_[s];
     std::lock_guard<std::mutex> lock(shard.mutex);
-    auto [it, inserted] = shard.ids.try_emplace(
-        std::string(path), static_cast<std::uint32_t>(shard.targets.size()));
-    if (inserted)
+    auto it = shard.ids.find(path);
+    is_new = it == shard.ids.end();
+    if (is_new) {
+      it = shard.ids
+               .emplace(std::string(path),
+                        static_cast<std::uint32_t>(shard.targets.size()))
+               .first;
       shard.targets.push_back(Target{std::string(path), {}, {}, {}, {}});
-    is_new = inserted;
+    }
     return static_cast<std::uint32_t>(it->second * kShards + s);
   }
 
@@ -179,7 +214,7 @@ class TargetTable {
     const std::size_t s = HashText(path) % kShards;
     Shard& shard = shards_[s];
     std::lock_guard<std::mutex> lock(shard.mutex);
-    auto it = shard.ids.find(std::string(path));
+    auto it = shard.ids.find(path);
     if (it == shard.ids.end()) return std::nullopt;
     return static_cast<std::uint32_t>(it->second * kShards + s);
   }
@@ -217,7 +252,7 @@ class TargetTable {
  private:
   struct Shard {
     std::mutex mutex;
-    std::unordered_map<std::string, std::uint32_t> ids;
+    TextMap<std::uint32_t> ids;
     std::vector<Target> targets;
   };
   std::array<Shard, kShards> shards_;
@@ -411,26 +446,34 @@ std::optional<tools::PictureSize> ReadPicture(const std::string& path) {
 
 }  // namespace
 
-std::string NormalizePath(std::string_view path) {
+void NormalizePathInto(std::string_view path, std::string& result) {
   const bool absolute = path.starts_with('/');
-  std::vector<std::string_view> out;
-  for (std::string_view name : Names(path)) {
+  result.assign(absolute ? "/" : "");
+  const std::size_t base = result.size();
+  // Names in `result`, of which the first `ups` are "..".
+  std::size_t names = 0;
+  std::size_t ups = 0;
+  ForEachName(path, [&](std::string_view name) {
     if (name == "..") {
-      if (!out.empty() && out.back() != "..") {
-        out.pop_back();
-      } else if (!absolute) {
-        out.push_back(name);
+      if (names > ups) {
+        result.resize(names == 1 ? base : result.rfind('/'));
+        --names;
+        return true;
       }
-    } else {
-      out.push_back(name);
+      if (absolute) return true;
+      ++ups;
     }
-  }
-  std::string result = absolute ? "/" : "";
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    if (i > 0) result += '/';
-    result += out[i];
-  }
+    if (names > 0) result += '/';
+    result += name;
+    ++names;
+    return true;
+  });
   if (result.empty()) result = ".";
+}
+
+std::string NormalizePath(std::string_view path) {
+  std::string result;
+  NormalizePathInto(path, result);
   return result;
 }
 
@@ -595,6 +638,7 @@ class DocumentScanner {
                                  const scan::PictureList& list,
                                  platform::FileSystem& fs, bool images) {
     std::vector<EntryInfo> infos(list.Entries().size());
+    std::string normalized;  // reused by every entry
     for (std::size_t i = 0; i < infos.size(); ++i) {
       const scan::PictureList::Entry& entry = list.Entries()[i];
       EntryInfo& info = infos[i];
@@ -614,7 +658,7 @@ class DocumentScanner {
         }
         continue;
       }
-      const std::string normalized = NormalizePath(entry.resolved_path);
+      NormalizePathInto(entry.resolved_path, normalized);
       bool is_new = false;
       info.target = targets_.Intern(normalized, is_new);
       if (is_new) {
@@ -626,7 +670,6 @@ class DocumentScanner {
       }
       record.all_targets.push_back(*info.target);
       info.subject = Subject(normalized);
-      const std::string here = folder.path;
       if (entry.status == scan::LinkStatus::Found) {
         info.found = true;
         if (*info.target != record.self) {
@@ -634,14 +677,13 @@ class DocumentScanner {
         }
         // A bare name the file list shows is Found without a disk query, so
         // an empty one is told here; every other Found file holds a byte.
-        if (!images &&
-            scan::PresencePath(entry.text).find('/') == std::string::npos &&
+        if (!images && IsBareName(entry.text) &&
             fs.FileLength(entry.resolved_path) == std::uint64_t{0}) {
           info.findings.push_back(
               {FindingKind::kEmptyTarget, {info.subject, "the file is empty"}});
         }
-        if (auto spelling =
-                PortableSpelling(entry.text, here, entry.resolved_path)) {
+        if (auto spelling = PortableSpelling(entry.text, folder.path,
+                                             entry.resolved_path)) {
           info.findings.push_back({FindingKind::kWorksOnlyHere,
                                    {info.subject, "write it as " + *spelling}});
         }

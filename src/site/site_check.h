@@ -80,6 +80,9 @@ class SiteCheck {
 // The path with "." and empty names removed and each ".." taking the name
 // before it away (as far as there is one); no trailing "/" but for "/".
 std::string NormalizePath(std::string_view path);
+// As NormalizePath, into `result` (its old text replaced), so a caller
+// normalizing many paths reuses one buffer.
+void NormalizePathInto(std::string_view path, std::string& result);
 
 }  // namespace skeinly::site
 

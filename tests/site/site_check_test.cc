@@ -103,6 +103,30 @@ class SiteCheckTest : public ::testing::Test {
   TempSite site_;
 };
 
+// Targets are keyed by this text, so a wrong cut merges two files or splits
+// one; the buffer a caller reuses must not leak its old text.
+TEST(NormalizePathTest, RemovesDotsEmptyNamesAndClimbs) {
+  const struct {
+    const char* path;
+    const char* normal;
+  } cases[] = {
+      {"/a/b/../c", "/a/c"},   {"/a/b/..", "/a"},
+      {"/a/..", "/"},          {"/..", "/"},
+      {"/a/../../b", "/b"},    {"/", "/"},
+      {"//a//./b/", "/a/b"},   {"", "."},
+      {"a/..", "."},           {"a/../..", ".."},
+      {"../a/..", ".."},       {"../../a", "../../a"},
+      {"../a/../b", "../b"},   {"a/./b/../../c", "c"},
+      {"a/b/c/../../..", "."}, {"x/../../y/./z/", "../y/z"},
+  };
+  std::string reused = "/left/over/text";
+  for (const auto& c : cases) {
+    EXPECT_EQ(NormalizePath(c.path), c.normal) << c.path;
+    NormalizePathInto(c.path, reused);
+    EXPECT_EQ(reused, c.normal) << c.path;
+  }
+}
+
 TEST_F(SiteCheckTest, EachKindOfReferenceFinding) {
   struct Case {
     FindingKind kind;
