@@ -83,12 +83,77 @@ std::string CsvField(std::string_view bytes) {
   return out;
 }
 
+// Collects a report's text and hands it to a writer in pieces, so a report
+// written out is never held whole. After a writer fails, nothing more is
+// handed to it.
+class ReportOut {
+ public:
+  explicit ReportOut(const ReportWriter& write) : write_(write) {
+    buffer_.reserve(kPiece + 4096);
+  }
+
+  ReportOut& operator+=(std::string_view text) {
+    buffer_ += text;
+    if (buffer_.size() >= kPiece) Flush();
+    return *this;
+  }
+  ReportOut& operator+=(char c) {
+    buffer_ += c;
+    return *this;
+  }
+
+  // Hands over what is left; false when any piece could not be written.
+  bool Finish() {
+    Flush();
+    return ok_;
+  }
+
+ private:
+  static constexpr std::size_t kPiece = 64 * 1024;
+
+  void Flush() {
+    if (ok_ && !buffer_.empty()) ok_ = write_(buffer_);
+    buffer_.clear();
+  }
+
+  const ReportWriter& write_;
+  std::string buffer_;
+  bool ok_ = true;
+};
+
+// The whole text of a report written through `write_report`.
+template <typename WriteReport>
+std::string Whole(const SiteReport& report, WriteReport write_report) {
+  std::string text;
+  write_report(report, [&](std::string_view piece) {
+    text += piece;
+    return true;
+  });
+  return text;
+}
+
 }  // namespace
 
 std::string ReadableSiteReport(const SiteReport& report) {
-  std::string out =
-      "Site: " + scan::TerminalSafeText(report.site_folder) + "\n";
-  if (!report.readable) return out + "The site folder cannot be read.\n";
+  return Whole(report, WriteReadableSiteReport);
+}
+
+std::string JsonSiteReport(const SiteReport& report) {
+  return Whole(report, WriteJsonSiteReport);
+}
+
+std::string CsvSiteReport(const SiteReport& report) {
+  return Whole(report, WriteCsvSiteReport);
+}
+
+bool WriteReadableSiteReport(const SiteReport& report,
+                             const ReportWriter& write) {
+  ReportOut out(write);
+  out += "Site: " + scan::TerminalSafeText(report.site_folder) + "\n";
+  if (!report.readable) {
+    out += "The site folder cannot be read.\n";
+    return out.Finish();
+  }
   out += std::to_string(report.documents) + " document(s) in " +
          std::to_string(report.folders) + " folder(s)";
   out += report.complete ? ".\n" : "; the check was cancelled.\n";
@@ -125,11 +190,12 @@ std::string ReadableSiteReport(const SiteReport& report) {
     }
   }
   if (report.findings.empty()) out += "\nNothing to report.\n";
-  return out;
+  return out.Finish();
 }
 
-std::string JsonSiteReport(const SiteReport& report) {
-  std::string out = "{\"site\": " + scan::JsonString(report.site_folder);
+bool WriteJsonSiteReport(const SiteReport& report, const ReportWriter& write) {
+  ReportOut out(write);
+  out += "{\"site\": " + scan::JsonString(report.site_folder);
   out += ", \"complete\": ";
   out += report.complete ? "true" : "false";
   out += ", \"documents\": " + std::to_string(report.documents);
@@ -181,11 +247,12 @@ std::string JsonSiteReport(const SiteReport& report) {
     out += ", \"seconds\": " + Seconds(w.transfer_time) + "}";
   }
   out += "]}\n";
-  return out;
+  return out.Finish();
 }
 
-std::string CsvSiteReport(const SiteReport& report) {
-  std::string out = "kind,subject,document,line,column,reference,advice\r\n";
+bool WriteCsvSiteReport(const SiteReport& report, const ReportWriter& write) {
+  ReportOut out(write);
+  out += "kind,subject,document,line,column,reference,advice\r\n";
   for (const Finding& finding : report.findings) {
     for (const Place& place : finding.places) {
       out += FindingKindName(finding.kind);
@@ -195,7 +262,7 @@ std::string CsvSiteReport(const SiteReport& report) {
              "," + CsvField(finding.advice) + "\r\n";
     }
   }
-  return out;
+  return out.Finish();
 }
 
 std::string HtmlSiteReport(const SiteReport& report) {

@@ -1,7 +1,9 @@
 #ifndef SKEINLY_SITE_SITE_REPORT_H_
 #define SKEINLY_SITE_SITE_REPORT_H_
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "site/site_findings.h"
 
@@ -38,6 +40,19 @@ std::string CsvSiteReport(const SiteReport& report);
 // script; where script runs, tables sort by a click on a heading and a
 // filter box narrows the rows.
 std::string HtmlSiteReport(const SiteReport& report);
+
+// Takes the next piece of a report's text; false when it could not be
+// written.
+using ReportWriter = std::function<bool(std::string_view)>;
+
+// The readable, JSON and CSV reports above, byte for byte, handed to `write`
+// in pieces of about 64 KB as they are made, so a large site's report is
+// never held whole. False when `write` returned false; no piece is handed
+// over after that.
+bool WriteReadableSiteReport(const SiteReport& report,
+                             const ReportWriter& write);
+bool WriteJsonSiteReport(const SiteReport& report, const ReportWriter& write);
+bool WriteCsvSiteReport(const SiteReport& report, const ReportWriter& write);
 
 }  // namespace skeinly::site
 

@@ -249,10 +249,15 @@ int CheckSite(const Options& options) {
                  Shown(options.html).c_str());
     return kUsageOrReadError;
   }
-  std::string text = options.json  ? skeinly::site::JsonSiteReport(report)
-                     : options.csv ? skeinly::site::CsvSiteReport(report)
-                                   : skeinly::site::ReadableSiteReport(report);
-  if (!WriteOut(text)) {
+  // Written as it is made: the report of a large site is never held whole.
+  const skeinly::site::ReportWriter write = [](std::string_view piece) {
+    return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
+  };
+  const bool written =
+      options.json  ? skeinly::site::WriteJsonSiteReport(report, write)
+      : options.csv ? skeinly::site::WriteCsvSiteReport(report, write)
+                    : skeinly::site::WriteReadableSiteReport(report, write);
+  if (!written || std::fflush(stdout) != 0) {
     std::fprintf(stderr, "skeinly-scan: cannot write the report: %s\n",
                  std::strerror(errno));
     return kUsageOrReadError;
