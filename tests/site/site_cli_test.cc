@@ -104,6 +104,45 @@ TEST_F(SiteCliTest, ReportForms) {
   std::remove(html.c_str());
 }
 
+// A report far larger than one piece written out: every place arrives once
+// and the text ends whole; an output that cannot take it is an error.
+TEST_F(SiteCliTest, LargeReportArrivesWhole) {
+  constexpr int kLinks = 3000;
+  std::string index;
+  for (int i = 0; i < kLinks; ++i) {
+    index += "<a href=\"gone" + std::to_string(i) + ".htm\">\n";
+  }
+  site_.Write("index.htm", index);
+  const std::string site = "--site '" + site_.root() + "'";
+  struct Form {
+    std::string option;
+    std::string place;  // once per place
+    std::string end;
+  } forms[] = {
+      {" --json", "\"reference\": \"gone", "]}\n"},
+      {" --csv", "\r\nmissing-file,gone", "no such file\r\n"},
+      {"", "  gone", "\n"},
+  };
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.option);
+    RunResult run = Run(site + form.option);
+    EXPECT_EQ(run.status, 1);
+    ASSERT_GT(run.out.size(), 200000u);
+    std::size_t places = 0;
+    for (std::size_t at = run.out.find(form.place); at != std::string::npos;
+         at = run.out.find(form.place, at + 1)) {
+      ++places;
+    }
+    EXPECT_EQ(places, static_cast<std::size_t>(kLinks));
+    EXPECT_TRUE(run.out.ends_with(form.end));
+    EXPECT_NE(run.out.find("gone2999.htm"), std::string::npos);
+
+    RunResult full = Run(site + form.option + " >/dev/full");
+    EXPECT_EQ(full.status, 2);
+    EXPECT_NE(full.err.find("cannot write the report"), std::string::npos);
+  }
+}
+
 TEST_F(SiteCliTest, UsageAndUnreadableSite) {
   for (const std::string& arguments :
        {std::string("--site"), std::string("--site x --jobs 0"),
