@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <iterator>
 #include <mutex>
 #include <optional>
@@ -305,14 +306,18 @@ class LineCounter {
       line_ = 1;
       column_ = 1;
     }
+    // Lines by memchr; characters only from the last line break on.
+    const char* const data = text_.data();
+    while (at_ < offset) {
+      const void* found = std::memchr(data + at_, '\n', offset - at_);
+      if (found == nullptr) break;
+      at_ =
+          static_cast<std::size_t>(static_cast<const char*>(found) - data) + 1;
+      ++line_;
+      column_ = 1;
+    }
     for (; at_ < offset; ++at_) {
-      unsigned char c = static_cast<unsigned char>(text_[at_]);
-      if (c == '\n') {
-        ++line_;
-        column_ = 1;
-      } else if ((c & 0xC0) != 0x80) {
-        ++column_;
-      }
+      if ((static_cast<unsigned char>(data[at_]) & 0xC0) != 0x80) ++column_;
     }
   }
   std::uint32_t line() const { return line_; }
