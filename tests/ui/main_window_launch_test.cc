@@ -32,6 +32,7 @@
 #include "support/fake_pointer.h"
 #include "support/fake_process_launcher.h"
 #include "support/fake_window_activator.h"
+#include "support/popup_menu.h"
 #include "ui/main_window.h"
 
 namespace skeinly::ui {
@@ -173,13 +174,7 @@ class MainWindowLaunchTest : public ::testing::Test {
   // is closed afterwards unless `handle` triggered the action.
   bool OnLinkMenu(const std::function<void()>& open,
                   const std::function<void(QAction*)>& handle) {
-    bool seen = false;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (menu == nullptr) return;
-      timer.stop();
-      seen = true;
+    return skeinly::testing::WithPopupMenu(open, [&](QMenu* menu) {
       EXPECT_EQ(menu->objectName(), QStringLiteral("LinkMenu"));
       QAction* action =
           menu->findChild<QAction*>(QStringLiteral("NewDocumentFromLink"));
@@ -189,12 +184,7 @@ class MainWindowLaunchTest : public ::testing::Test {
                   QStringLiteral("New document from this link\u2026"));
         handle(action);
       }
-      menu->close();
     });
-    timer.start(5);
-    open();
-    (void)QTest::qWaitFor([&] { return seen; }, 5000);
-    return seen;
   }
 
   static QString Box(QWidget* dialog, const char* name) {
@@ -296,8 +286,7 @@ TEST_F(MainWindowLaunchTest, LinkMenuMakesTheDocumentAsADropDoes) {
     Click(dialog, "Button(1)");
   }));
   EXPECT_EQ(window_->DragTargetPath(), site_ + "/new.htm");
-  EXPECT_EQ(clipboard_.Text(),
-            "<title>new</title><h1>new</h1>index.htm Ann");
+  EXPECT_EQ(clipboard_.Text(), "<title>new</title><h1>new</h1>index.htm Ann");
   EXPECT_EQ(Count("start:mousepad"), 1);
   EXPECT_EQ(Count("text:" + site_ + "/new.htm"), 1);
 

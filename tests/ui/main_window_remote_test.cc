@@ -27,6 +27,7 @@
 #include "platform/profile_file.h"
 #include "site/site_findings.h"
 #include "support/fake_remote_checker.h"
+#include "support/popup_menu.h"
 #include "ui/main_window.h"
 #include "ui/site_check_window.h"
 #include "ui/status_pictures.h"
@@ -101,21 +102,13 @@ class MainWindowRemoteTest : public ::testing::Test {
 
   // Opens the link list's menu (Shift+F10) and runs `handle` on it.
   void OnLinkMenu(const std::function<void(QMenu*)>& handle) {
-    bool seen = false;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (menu == nullptr) return;
-      timer.stop();
-      seen = true;
-      handle(menu);
-      menu->close();
-    });
-    timer.start(5);
     QListView* urls = List("URLList");
-    urls->setFocus();
-    QTest::keyClick(urls, Qt::Key_F10, Qt::ShiftModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return seen; }, 5000));
+    EXPECT_TRUE(skeinly::testing::WithPopupMenu(
+        [&] {
+          urls->setFocus();
+          QTest::keyClick(urls, Qt::Key_F10, Qt::ShiftModifier);
+        },
+        handle));
   }
   QAction* Action(QMenu* menu, const char* name) {
     QAction* action = menu->findChild<QAction*>(QString::fromLatin1(name));
