@@ -6,6 +6,8 @@
 // against 1, the peak memory of a check in a process of its own, and a
 // second check after one document changed against the first.
 //   bench_site [DOCUMENTS]    (default 10,000; 300 with SKEINLY_BENCH_QUICK)
+//   bench_site --write DIR [DOCUMENTS]   writes the site into DIR and stops,
+//                                        for runs of skeinly-scan on it
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -54,12 +56,9 @@ struct GeneratedSite {
   std::vector<std::string> documents;  // relative paths
 };
 
-GeneratedSite Generate(int count) {
+GeneratedSite Generate(int count, std::string root) {
   GeneratedSite site;
-  site.root = (std::filesystem::temp_directory_path() /
-               ("skeinly-bench-site-" + std::to_string(::getpid())))
-                  .string() +
-              "/";
+  site.root = std::move(root);
   std::filesystem::create_directories(site.root + "img");
   std::mt19937 random(7);
   for (int i = 0; i < count; ++i) {
@@ -204,14 +203,28 @@ double FloorTime(const GeneratedSite& site, int threads) {
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   int count = skeinly::bench::QuickRun() ? 300 : 10000;
+  std::string write_to;
   for (int i = 1; i < argc; ++i) {
-    if (argv[i][0] != '-') count = std::max(10, std::atoi(argv[i]));
+    if (std::string_view(argv[i]) == "--write" && i + 1 < argc) {
+      write_to = argv[++i];
+    } else if (argv[i][0] != '-') {
+      count = std::max(10, std::atoi(argv[i]));
+    }
+  }
+  if (!write_to.empty()) {
+    if (!write_to.ends_with('/')) write_to += '/';
+    Generate(count, write_to);
+    return 0;
   }
   const int cores = skeinly::platform::AvailableCores();
   const int many = std::min(8, cores);
   const int runs = skeinly::bench::QuickRun() ? 1 : 3;
   std::printf("generating %d documents...\n", count);
-  GeneratedSite site = Generate(count);
+  GeneratedSite site =
+      Generate(count, (std::filesystem::temp_directory_path() /
+                       ("skeinly-bench-site-" + std::to_string(::getpid())))
+                              .string() +
+                          "/");
   std::uintmax_t bytes = 0;
   for (const std::string& d : site.documents) {
     bytes += std::filesystem::file_size(site.root + d);
