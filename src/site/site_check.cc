@@ -67,13 +67,29 @@ std::vector<std::string_view> Names(std::string_view path) {
   return names;
 }
 
+// The path part of a reference that needs no decoding (no character
+// reference, escape or "\\", not a file URL): what PresencePath gives, as a
+// view of the reference; nullopt for any other reference.
+std::optional<std::string_view> PlainPath(std::string_view reference) {
+  const std::string_view text = scan::TrimAsciiSpace(reference);
+  std::size_t end = 0;
+  for (; end < text.size(); ++end) {
+    const char c = text[end];
+    if (c == '#' || c == '?') break;
+    if (c == '%' || c == '\\') return std::nullopt;
+  }
+  if (text.find('&') != std::string_view::npos ||
+      scan::StartsWithIgnoringCase(text, "file:")) {
+    return std::nullopt;
+  }
+  return text.substr(0, end);
+}
+
 // True when the reference names a file of its own folder (its path holds no
-// "/"); a reference that cannot spell one costs no decoding.
+// "/"); a reference that needs no decoding costs no copy.
 bool IsBareName(std::string_view reference) {
-  if (std::none_of(reference.begin(), reference.end(), [](char c) {
-        return c == '/' || c == '\\' || c == '%' || c == '&';
-      })) {
-    return true;
+  if (std::optional<std::string_view> plain = PlainPath(reference)) {
+    return plain->find('/') == std::string_view::npos;
   }
   return scan::PresencePath(reference).find('/') == std::string::npos;
 }
@@ -415,6 +431,14 @@ std::string EscapeName(std::string_view name) {
 std::optional<std::string> PortableSpelling(std::string_view reference,
                                             std::string_view folder,
                                             const std::string& resolved) {
+  // Resolved exactly as written: every name matched as spelt.
+  if (std::optional<std::string_view> plain = PlainPath(reference)) {
+    if (resolved.size() == folder.size() + plain->size() &&
+        std::string_view(resolved).starts_with(folder) &&
+        std::string_view(resolved).ends_with(*plain)) {
+      return std::nullopt;
+    }
+  }
   std::string_view text = scan::TrimAsciiSpace(reference);
   std::string_view path_part = text.substr(0, text.find_first_of("#?"));
   std::string_view rest = text.substr(path_part.size());
