@@ -19,7 +19,9 @@
 #include <unistd.h>
 
 #include "platform/file_system.h"
+#include "platform/mounts.h"
 #include "scan/document_scan.h"
+#include "support/window_services.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -174,8 +176,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Fixture files;
   fixture = &files;
-  skeinly::ui::MainWindowServices services;
-  services.start_folder = files.site.string();
+  skeinly::fakes::WindowServices fakes;
+  skeinly::ui::MainWindowServices services = fakes.Make(files.site.string());
+  services.mounts = skeinly::platform::ReadMounts;
   VovAdiz main_window(services);
   main_window.show();
   window = &main_window;

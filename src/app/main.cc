@@ -11,6 +11,7 @@
 #include "platform/file_system.h"
 #include "platform/folder_reader.h"
 #include "platform/key_sender.h"
+#include "platform/mounts.h"
 #include "platform/process_launcher.h"
 #include "platform/profile_file.h"
 #include "platform/qt_event_pump.h"
@@ -32,18 +33,25 @@ int main(int argc, char** argv) {
   app::AppSettings settings;
   platform::ProfileFile store(app::SettingsFilePath());
 
-  ui::MainWindowServices window_services;
-  window_services.settings = &settings;
-  window_services.fs = &platform::RealFileSystem();
-  window_services.folders = &platform::RealFolderReader();
-  window_services.launcher = &platform::RealProcessLauncher();
-  window_services.pointer = &platform::RealPointer();
-  window_services.events = &platform::RealEventPump();
-  window_services.windows = &platform::RealWindowActivator();
-  window_services.keys = &platform::RealKeySender();
-  window_services.clipboard = &platform::RealClipboard();
-  window_services.store = &store;
-  window_services.remote = &platform::RealRemoteChecker();
+  // The site check reads from worker threads; the real file system and
+  // folder reader are safe there.
+  ui::MainWindowServices window_services{
+      .settings = settings,
+      .fs = platform::RealFileSystem(),
+      .folders = platform::RealFolderReader(),
+      .processes = platform::RealProcessLauncher(),
+      .pointer = platform::RealPointer(),
+      .events = platform::RealEventPump(),
+      .windows = platform::RealWindowActivator(),
+      .keys = platform::RealKeySender(),
+      .clipboard = platform::RealClipboard(),
+      .store = store,
+      .site_fs = platform::RealFileSystem(),
+      .site_folders = platform::RealFolderReader(),
+      .mounts = [] { return platform::ReadMounts(); },
+      .remote = &platform::RealRemoteChecker(),
+      .start_folder = platform::CurrentFolder(),
+  };
   window_services.open_config = [&settings, &store](QWidget* parent) {
     app::Config::Open(settings, store, parent);
   };

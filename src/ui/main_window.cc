@@ -20,6 +20,7 @@
 #include "platform/pointer.h"
 #include "platform/qt_fonts.h"
 #include "platform/qt_geometry.h"
+#include "ui/action_bar.h"
 #include "ui/document_types.h"
 #include "ui/drive_combo_box.h"
 #include "ui/file1_view.h"
@@ -33,35 +34,6 @@
 
 namespace skeinly::ui {
 namespace {
-
-struct ButtonSpec {
-  const char* caption;
-  int y;  // twips
-  const char* help;
-};
-
-// The action bar: document actions 0-4, a gap, then image actions 5-9.
-constexpr std::array<ButtonSpec, 10> kButtons = {{
-    {"Edit HTML", 720, "HMM...INVOKE HTML EDITOR USING THE SELECTED DOCUMENT?"},
-    {"Edit TEXT", 1104,
-     "HMM...INVOKE TEXT EDITOR USING THE SELECTED DOCUMENT?"},
-    {"WEB Info", 1488,
-     "AH-HA! THIS WILL GIVE ME IMPORTANT INFORMATION ABOUT THE SELECTED "
-     "DOCUMENT!"},
-    {"Browse", 1872, "HMM...INVOKE WEB BROWSER USING SELECTED DOCUMENT?"},
-    {"Config", 2256,
-     "HMM...I COULD CHANGE THE CONFIGURATION - IF I WANTED TO."},
-    {"View Image", 2928, "HMM...NOW WHAT DID THAT IMAGE LOOK LIKE?"},
-    {"Edit Image", 3312, "OKAY, THIS IS THE EASY WAY TO USE MY IMAGE EDITOR."},
-    {"Attributes", 3696,
-     "HMM...LET'S SEE WHAT THE IMAGE ATTRIBUTES ARE SET TO..."},
-    {"Apply", 4080, "OKAY, LET'S REMEMBER THIS!"},
-    {"Cancel", 4464, "NAH...NEVERMIND THOSE ATTRIBUTES..."},
-}};
-
-constexpr int kAttributesButton = 7;
-constexpr int kApplyButton = 8;
-constexpr int kCancelButton = 9;
 
 QFont ListFont() {
   return platform::LayoutFont(platform::FontFace::kArial, 7.8);
@@ -117,9 +89,7 @@ VovAdiz::VovAdiz(MainWindowServices services, QWidget* parent)
 
 VovAdiz::~VovAdiz() = default;
 
-platform::FileSystem& VovAdiz::Fs() {
-  return services_.fs != nullptr ? *services_.fs : platform::RealFileSystem();
-}
+platform::FileSystem& VovAdiz::Fs() { return services_.fs; }
 
 void VovAdiz::BuildControls() {
   setObjectName(QStringLiteral("VovAdiz"));
@@ -151,19 +121,19 @@ void VovAdiz::BuildActionBar() {
   QFont bold = font();
   bold.setBold(true);
   bold.setPointSizeF(9.6);
-  for (int i = 0; i < static_cast<int>(kButtons.size()); ++i) {
-    const QString caption = QString::fromLatin1(kButtons[i].caption);
+  for (std::size_t i = 0; i < kActionButtonCount; ++i) {
+    const QString caption = QString::fromLatin1(kActionButtons[i].caption);
     auto* button = Named(new QPushButton(caption, button_panel_),
                          QStringLiteral("OptionButton(%1)").arg(i), caption);
-    button->setGeometry(platform::TwipsRect(96, kButtons[i].y, 1500, 396));
+    button->setGeometry(
+        platform::TwipsRect(96, kActionButtons[i].y, 1500, 396));
     button->setFont(bold);
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this,
-            [this, i] { OptionButtonClicked(i); });
+            [this, i] { OptionButtonClicked(static_cast<ActionButton>(i)); });
     option_buttons_[i] = button;
   }
-  option_buttons_[kApplyButton]->setEnabled(false);
-  option_buttons_[kCancelButton]->setEnabled(false);
+  ShowAttributesEditing(false);
 }
 
 void VovAdiz::BuildLists() {
@@ -292,8 +262,8 @@ void VovAdiz::ApplyHelpTexts() {
   for (const auto& [widget, help] : helps) {
     widget->setToolTip(QString::fromLatin1(help));
   }
-  for (int i = 0; i < static_cast<int>(kButtons.size()); ++i) {
-    option_buttons_[i]->setToolTip(QString::fromLatin1(kButtons[i].help));
+  for (std::size_t i = 0; i < kActionButtonCount; ++i) {
+    option_buttons_[i]->setToolTip(QString::fromLatin1(kActionButtons[i].help));
   }
 }
 
@@ -307,11 +277,7 @@ void VovAdiz::Load() {
   combo1_->setCurrentIndex(0);
   const DocumentType& first = DocumentTypes().front();
   navigation_ = std::make_unique<Navigation>(
-      services_.folders != nullptr ? *services_.folders
-                                   : platform::RealFolderReader(),
-      services_.mounts != nullptr ? *services_.mounts : platform::ReadMounts(),
-      services_.start_folder.empty() ? platform::CurrentFolder()
-                                     : services_.start_folder,
+      services_.folders, services_.mounts(), services_.start_folder,
       std::string(first.pattern));
   ShowDrives();
   ShowNavigation();
@@ -372,8 +338,7 @@ void VovAdiz::ShowDrives() {
 }
 
 void VovAdiz::RereadDrives() {
-  if (services_.mounts != nullptr) return;
-  std::vector<platform::MountPoint> mounts = platform::ReadMounts();
+  std::vector<platform::MountPoint> mounts = services_.mounts();
   if (mounts == navigation_->Mounts()) return;
   navigation_->SetMounts(std::move(mounts));
   ShowDrives();
@@ -443,7 +408,7 @@ void VovAdiz::ScanCurrentFile() {
   const std::string name = File1CurrentName();
   if (name.empty()) return;
   scan_ = scan::ScanDocument(FolderPath(), File1Names(), name, editor1_, Fs());
-  if (services_.pointer != nullptr) services_.pointer->SetDefault();
+  services_.pointer.SetDefault();
   RefreshLists();
   NoteScanned();
 }
@@ -462,52 +427,53 @@ void VovAdiz::RefreshLists() {
   reselect(url_list_, scan_.links.ListIndex());
 }
 
-void VovAdiz::OptionButtonClicked(int index) {
-  const int file_index = File1CurrentIndex();
-  switch (index) {
-    case 0:
+void VovAdiz::OptionButtonClicked(ActionButton button) {
+  switch (button) {
+    case ActionButton::kEditHtml:
       DoEditButton();
       break;
-    case 1:
+    case ActionButton::kEditText:
       DoEdit2Button();
       break;
-    case 2:
+    case ActionButton::kWebInfo:
       DoInfo();
       break;
-    case 3:
-      DoBrowseButton(file_index);
+    case ActionButton::kBrowse:
+      DoBrowseButton(File1CurrentIndex());
       break;
-    case 4:
+    case ActionButton::kConfig:
       if (services_.open_config) services_.open_config(this);
       break;
-    case 5:
+    case ActionButton::kViewImage:
       ShowViewImage();
       break;
-    case 6:
+    case ActionButton::kEditImage:
       DoEditImage();
       break;
-    case kAttributesButton:
-      option_buttons_[kAttributesButton]->setEnabled(false);
-      option_buttons_[kApplyButton]->setEnabled(true);
-      option_buttons_[kCancelButton]->setEnabled(true);
+    case ActionButton::kAttributes:
+      ShowAttributesEditing(true);
       DoImageAttributes();
       break;
-    case kApplyButton:
+    case ActionButton::kApply:
       ApplyImageAttributes();
-      option_buttons_[kAttributesButton]->setEnabled(true);
-      option_buttons_[kApplyButton]->setEnabled(false);
-      option_buttons_[kCancelButton]->setEnabled(false);
+      ShowAttributesEditing(false);
       break;
-    case kCancelButton:
-      option_buttons_[kAttributesButton]->setEnabled(true);
+    case ActionButton::kCancel:
+      ShowAttributesEditing(false);
       image_info_panel_->hide();
       pix_list_->show();
-      option_buttons_[kApplyButton]->setEnabled(false);
-      option_buttons_[kCancelButton]->setEnabled(false);
-      break;
-    default:
       break;
   }
+}
+
+void VovAdiz::ShowAttributesEditing(bool editing) {
+  Button(ActionButton::kAttributes)->setEnabled(!editing);
+  Button(ActionButton::kApply)->setEnabled(editing);
+  Button(ActionButton::kCancel)->setEnabled(editing);
+}
+
+QPushButton* VovAdiz::Button(ActionButton button) const {
+  return option_buttons_[IndexOf(button)];
 }
 
 bool VovAdiz::eventFilter(QObject* watched, QEvent* event) {

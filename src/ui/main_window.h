@@ -14,7 +14,8 @@
 #include "scan/remote_verdicts.h"
 #include "scan/text_buffer.h"
 #include "tools/new_document.h"
-#include "ui/launcher.h"
+#include "ui/action_bar.h"
+#include "ui/external_programs.h"
 #include "ui/main_window_services.h"
 
 class QComboBox;
@@ -87,8 +88,8 @@ class VovAdiz : public QWidget {
   // Shows the current scan result again after it was changed in place.
   void RefreshLists();
 
-  // The click on OptionButton(index).
-  void OptionButtonClicked(int index);
+  // The click on an action bar button.
+  void OptionButtonClicked(ActionButton button);
 
   // Action routines the buttons dispatch to.
   void DoEditButton();
@@ -110,6 +111,9 @@ class VovAdiz : public QWidget {
   void BuildLists();
   void ApplyHelpTexts();
   void Load();
+  // Attributes is enabled outside editing; Apply and Cancel only inside.
+  void ShowAttributesEditing(bool editing);
+  QPushButton* Button(ActionButton button) const;
 
   void ShowNavigation();
   void ShowDrives();
@@ -131,7 +135,7 @@ class VovAdiz : public QWidget {
 
   QFrame* button_panel_ = nullptr;
   TitleBanner* title_pic_ = nullptr;
-  std::array<QPushButton*, 10> option_buttons_{};
+  std::array<QPushButton*, kActionButtonCount> option_buttons_{};
   QFrame* main_panel_ = nullptr;
   QComboBox* drive1_ = nullptr;
   QListView* dir1_ = nullptr;
@@ -166,9 +170,9 @@ class VovAdiz : public QWidget {
   struct ToolsState;
   std::shared_ptr<ToolsState> tools_;
 
-  // Shows at OptionButton(button), briefly, why its action did nothing;
-  // nothing for an empty reason.
-  void SayWhy(int button, const std::string& reason);
+  // Shows at `button`, briefly, why its action did nothing; nothing for an
+  // empty reason.
+  void SayWhy(ActionButton button, const std::string& reason);
 
   // --- disk watch ---
  public:
@@ -233,8 +237,7 @@ class VovAdiz : public QWidget {
   }
 
  private:
-  bool LaunchReady() const;
-  Launcher MakeLauncher();
+  ExternalPrograms Programs();
   std::string LinkTargetPath(int link_index);
   void StartLinkDrag(int link_index);
   // Creates the missing document a link names, dropped on File1.
@@ -247,8 +250,7 @@ class VovAdiz : public QWidget {
   void ShowLinkMenu(int row, const QPoint& where);
   // Takes the name and e-mail address confirmed in the parameters dialog;
   // a change is written to the settings file at once.
-  void RememberIdentity(app::AppSettings& settings,
-                        const tools::DocumentEntries& entries);
+  void RememberIdentity(const tools::DocumentEntries& entries);
 
   std::string drag_target_path_;
   bool parameters_cancelled_ = false;

@@ -22,8 +22,8 @@
 #include "tools/get_parms_dialog.h"
 #include "tools/new_document.h"
 #include "tools/template_fill.h"
+#include "ui/external_programs.h"
 #include "ui/file1_view.h"
-#include "ui/launcher.h"
 #include "ui/main_window.h"
 
 namespace skeinly::ui {
@@ -74,40 +74,33 @@ void VovAdiz::PreloadTemplate() {
   (void)editor2_.LoadFile(services_.template_path);
 }
 
-bool VovAdiz::LaunchReady() const {
-  return services_.settings != nullptr && services_.launcher != nullptr &&
-         services_.windows != nullptr && services_.keys != nullptr &&
-         services_.events != nullptr;
-}
-
-Launcher VovAdiz::MakeLauncher() {
-  return Launcher({services_.launcher, services_.windows, services_.keys,
-                   services_.events, &Fs()});
+ExternalPrograms VovAdiz::Programs() {
+  return ExternalPrograms({&services_.processes, &services_.windows,
+                           &services_.keys, &services_.events, &Fs()});
 }
 
 void VovAdiz::DoEditButton() {
-  if (!LaunchReady()) return;
-  SayWhy(0, MakeLauncher().DoEditButton(*services_.settings, FolderPath(),
-                                        File1SelectedNames()));
+  SayWhy(ActionButton::kEditHtml,
+         Programs().OpenInHtmlEditor(services_.settings, FolderPath(),
+                                     File1SelectedNames()));
 }
 
 void VovAdiz::DoEdit2Button() {
-  if (!LaunchReady()) return;
-  SayWhy(1, MakeLauncher().DoEdit2Button(*services_.settings, FolderPath(),
-                                         File1SelectedNames()));
+  SayWhy(ActionButton::kEditText,
+         Programs().OpenInTextEditor(services_.settings, FolderPath(),
+                                     File1SelectedNames()));
 }
 
 void VovAdiz::DoBrowseButton(int index) {
-  // Starting a program needs no window services.
-  if (services_.settings == nullptr || services_.launcher == nullptr) return;
-  SayWhy(3, MakeLauncher().DoBrowseButton(*services_.settings, FolderPath(),
-                                          File1Names(), index));
+  SayWhy(ActionButton::kBrowse,
+         Programs().OpenInBrowser(services_.settings, FolderPath(),
+                                  File1Names(), index));
 }
 
 void VovAdiz::DoEditImage() {
-  if (services_.settings == nullptr || services_.launcher == nullptr) return;
-  SayWhy(6, MakeLauncher().DoEditImage(*services_.settings, Images(),
-                                       SelectedImageIndex()));
+  SayWhy(ActionButton::kEditImage,
+         Programs().OpenInGraphicsEditor(services_.settings, Images(),
+                                         SelectedImageIndex()));
 }
 
 bool VovAdiz::LaunchEventFilter(QObject* watched, QEvent* event) {
@@ -189,13 +182,13 @@ void VovAdiz::StartLinkDrag(int link_index) {
   drag->exec(Qt::CopyAction);
 }
 
-void VovAdiz::RememberIdentity(app::AppSettings& settings,
-                               const tools::DocumentEntries& entries) {
+void VovAdiz::RememberIdentity(const tools::DocumentEntries& entries) {
+  app::AppSettings& settings = services_.settings;
   if (settings.Name == entries.Name && settings.Mail == entries.Mail) return;
   settings.Name = entries.Name;
   settings.Mail = entries.Mail;
   // Kept for the next start too, or the next page would be signed by nobody.
-  if (services_.store != nullptr) app::SaveIdentity(settings, *services_.store);
+  app::SaveIdentity(settings, services_.store);
 }
 
 void VovAdiz::CreateDocumentFromLink(int link_index) {
@@ -211,9 +204,7 @@ void VovAdiz::CreateDocumentFromLink(int link_index) {
     return;
   }
 
-  app::AppSettings none;
-  app::AppSettings& settings =
-      services_.settings != nullptr ? *services_.settings : none;
+  const app::AppSettings& settings = services_.settings;
   tools::GetParmsDefaults defaults;
   defaults.link_text = tools::TitleFromReference(Links().List(link_index));
   defaults.previous_page =
@@ -231,12 +222,8 @@ void VovAdiz::CreateDocumentFromLink(int link_index) {
   parameters_cancelled_ = !entries.has_value();
   if (!entries) return;  // cancelled: nothing changes
   document_parameters_ = entries->parameters;
-  RememberIdentity(settings, *entries);
+  RememberIdentity(*entries);
 
-  if (!LaunchReady() || services_.pointer == nullptr ||
-      services_.clipboard == nullptr) {
-    return;
-  }
   tools::TemplateValues values{document_parameters_.Title,
                                document_parameters_.MainHeading,
                                document_parameters_.PreviousPage,
@@ -246,8 +233,8 @@ void VovAdiz::CreateDocumentFromLink(int link_index) {
   (void)tools::CreateNewDocument(
       drag_target_path_, editor2_.WholeText(), values, settings.TextEditor,
       settings.TextEditorName,
-      {services_.launcher, services_.pointer, services_.clipboard,
-       services_.windows, services_.keys});
+      {&services_.processes, &services_.pointer, &services_.clipboard,
+       &services_.windows, &services_.keys});
 }
 
 }  // namespace skeinly::ui

@@ -6,14 +6,11 @@
 
 namespace skeinly::ui {
 
-void VovAdiz::SayWhy(int button, const std::string& reason) {
-  if (reason.empty() || button < 0 ||
-      button >= static_cast<int>(option_buttons_.size())) {
-    return;
-  }
+void VovAdiz::SayWhy(ActionButton button, const std::string& reason) {
+  if (reason.empty()) return;
   // A tool tip, not a message box: the note needs no answer and goes with
   // the next key or click.
-  QPushButton* at = option_buttons_[button];
+  QPushButton* at = Button(button);
   QToolTip::showText(at->mapToGlobal(QPoint(at->width() / 2, at->height())),
                      QString::fromStdString(reason), at);
 }

@@ -80,9 +80,7 @@ void VovAdiz::CheckRemoteLinks(bool again) {
   }
   std::vector<std::string> urls = remote_->verdicts.Unchecked(lists);
   if (urls.empty()) return;
-  const platform::RemoteLimits limits =
-      services_.store != nullptr ? app::LoadRemoteLimits(*services_.store)
-                                 : platform::RemoteLimits();
+  const platform::RemoteLimits limits = app::LoadRemoteLimits(services_.store);
   QProgressDialog* progress = remote_->progress;
   progress->reset();
   progress->setMaximum(static_cast<int>(urls.size()));
@@ -106,11 +104,9 @@ const scan::RemoteVerdicts& VovAdiz::RemoteVerdicts() const {
 
 void VovAdiz::OfferRemoteChecks(SiteCheckWindow& window) {
   if (services_.remote == nullptr) return;
-  platform::ProfileStore* store = services_.store;
-  window.SetRemoteChecker(services_.remote, [store] {
-    return store != nullptr ? app::LoadRemoteLimits(*store)
-                            : platform::RemoteLimits();
-  });
+  platform::ProfileStore* store = &services_.store;
+  window.SetRemoteChecker(services_.remote,
+                          [store] { return app::LoadRemoteLimits(*store); });
 }
 
 void VovAdiz::AddRemoteActions(QMenu& menu) {

@@ -27,44 +27,46 @@ class WindowActivator;
 
 namespace skeinly::ui {
 
-// What the main window reaches the outside world through. All pointers are
-// non-owning and must outlive the window; any may be null in a test that does
-// not use it (the window falls back to the real file system, folder reader
-// and mounts for those, and skips the others).
+// What the main window reaches the outside world through; every service is
+// required (the program passes the real ones, tests pass fakes) and must
+// outlive the window. The window never picks a service of its own.
 struct MainWindowServices {
-  app::AppSettings* settings = nullptr;
-  platform::FileSystem* fs = nullptr;
-  platform::FolderReader* folders = nullptr;
-  platform::ProcessLauncher* launcher = nullptr;
-  platform::Pointer* pointer = nullptr;
-  platform::EventPump* events = nullptr;
-  platform::WindowActivator* windows = nullptr;
-  platform::KeySender* keys = nullptr;
-  platform::Clipboard* clipboard = nullptr;
+  app::AppSettings& settings;
+  platform::FileSystem& fs;
+  platform::FolderReader& folders;
+  platform::ProcessLauncher& processes;
+  platform::Pointer& pointer;
+  platform::EventPump& events;
+  platform::WindowActivator& windows;
+  platform::KeySender& keys;
+  platform::Clipboard& clipboard;
   // The settings file, where the new-document dialog's Okay keeps a changed
-  // name and e-mail address for the next start.
-  platform::ProfileStore* store = nullptr;
+  // name and e-mail address for the next start, and where the remote
+  // checks' limits ([RemoteChecks]) are read at each check.
+  platform::ProfileStore& store;
 
-  // Shows the configuration dialog modal over `parent` ("Config" button).
-  std::function<void(QWidget* parent)> open_config;
+  // The site check reads through these from its worker threads, so they
+  // must be safe there (the window's own `fs` and `folders` need not be).
+  platform::FileSystem& site_fs;
+  platform::FolderReader& site_folders;
 
-  // The new-document template loaded into Editor2 at start.
-  std::string template_path;
+  // The drives Drive1 offers, read at start and again each time its list
+  // opens.
+  std::function<std::vector<platform::MountPoint>()> mounts;
 
-  // The folder the folder and file lists start at; empty means the process's
-  // current folder.
-  std::string start_folder;
+  // Shows the configuration dialog modal over `parent` ("Config" button);
+  // empty: the button does nothing.
+  std::function<void(QWidget* parent)> open_config = {};
 
-  // The drives Drive1 offers; null means the system's mounted file systems.
-  const std::vector<platform::MountPoint>* mounts = nullptr;
-
-  // --- launch ---
-
-  // --- remote checks ---
   // Asks remote links and images on request; null: the program offers no
-  // remote check. Its limits come from `store` ([RemoteChecks]), read at
-  // each check; defaults without a store.
+  // remote check (the menu's actions say so).
   platform::RemoteChecker* remote = nullptr;
+
+  // The new-document template loaded into Editor2 at start; empty: none.
+  std::string template_path = {};
+
+  // The folder the folder and file lists start at (absolute).
+  std::string start_folder;
 };
 
 }  // namespace skeinly::ui

@@ -69,15 +69,12 @@ void VovAdiz::OpenSiteCheck(const std::string& folder) {
       ShowDocumentReference(document, reference);
     };
     callbacks.edit = [this](const std::string& document) {
-      if (!LaunchReady()) return;
       const auto [folder_path, name] = SplitPath(document);
-      MakeLauncher().DoEditButton(*services_.settings, folder_path, {name});
+      (void)Programs().OpenInHtmlEditor(services_.settings, folder_path,
+                                        {name});
     };
-    // The check reads through the real file system and folder reader, which
-    // are safe from its worker threads; the window's own services are not.
     site_check_ = std::make_unique<SiteCheckWindow>(
-        platform::RealFileSystem(), platform::RealFolderReader(),
-        std::move(callbacks), this);
+        services_.site_fs, services_.site_folders, std::move(callbacks), this);
     OfferRemoteChecks(*site_check_);
   }
   site_check_->show();

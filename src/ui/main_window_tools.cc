@@ -44,8 +44,6 @@ struct VovAdiz::ToolsState {
 
 namespace {
 
-constexpr int kApplyNote = 8;  // OptionButton(8), "Apply"
-
 QString PathText(const std::string& path) {
   return QFile::decodeName(QByteArray::fromStdString(path));
 }
@@ -66,9 +64,10 @@ void VovAdiz::SetUpTools() { tools_ = std::make_shared<ToolsState>(); }
 void VovAdiz::DoInfo() {
   const std::string name = File1CurrentName();
   if (name.empty()) {
-    SayWhy(2, File1Names().empty()
-                  ? "No document in this folder to measure."
-                  : "No document is selected: click one in the file list.");
+    SayWhy(ActionButton::kWebInfo,
+           File1Names().empty()
+               ? "No document in this folder to measure."
+               : "No document is selected: click one in the file list.");
     return;
   }
   tools_->info = tools::MeasureDocument(FolderPath(), name, scan_.images, Fs());
@@ -172,10 +171,11 @@ void VovAdiz::ApplyImageAttributes() {
   // An Apply that had nothing to write is told at its button; a refused or
   // failed save, which leaves the typed change unsaved, asks to be read.
   if (result.status == tools::ApplyStatus::kUnchanged) {
-    SayWhy(kApplyNote, "Nothing was changed: the document was not written.");
+    SayWhy(ActionButton::kApply,
+           "Nothing was changed: the document was not written.");
   } else if (result.status == tools::ApplyStatus::kTagMissing ||
              result.status == tools::ApplyStatus::kBackground) {
-    SayWhy(kApplyNote, message.toStdString());
+    SayWhy(ActionButton::kApply, message.toStdString());
   } else if (!message.isEmpty()) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Vantrel Skeinly"),
                     message, QMessageBox::Ok, this);

@@ -21,6 +21,7 @@
 #include "support/drop_events.h"
 #include "support/fake_profile_store.h"
 #include "support/shell.h"
+#include "support/window_services.h"
 #include "ui/main_window.h"
 
 namespace skeinly {
@@ -60,10 +61,8 @@ struct Seen {
 class ModalWindowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ui::MainWindowServices services;
-    services.start_folder = kSite;
-    services.mounts = &mounts_;
-    services.settings = &settings_;
+    fakes_.mounts = mounts_;
+    ui::MainWindowServices services = fakes_.Make(kSite, settings_, store_);
     services.open_config = [this](QWidget* parent) {
       app::Config::Open(settings_, store_, parent);
     };
@@ -124,6 +123,7 @@ class ModalWindowsTest : public ::testing::Test {
   std::vector<platform::MountPoint> mounts_ = {{"/", "ext4", "/dev/root"}};
   app::AppSettings settings_;
   fakes::FakeProfileStore store_;
+  fakes::WindowServices fakes_;
   std::unique_ptr<ui::VovAdiz> window_;
 };
 
@@ -144,9 +144,15 @@ TEST_F(ModalWindowsTest, BelongToTheMainWindowWithoutMinimizeOrMaximize) {
     bool fits_title;  // its layout leaves room to widen it for the title
     bool titled;      // it has a title bar (with a close button)
   } cases[] = {
-      {"InfoForm", [&] { window_->OptionButtonClicked(2); }, true, true},
-      {"ViewImage", [&] { window_->OptionButtonClicked(5); }, false, true},
-      {"Config", [&] { window_->OptionButtonClicked(4); }, true, true},
+      {"InfoForm",
+       [&] { window_->OptionButtonClicked(ui::ActionButton::kWebInfo); }, true,
+       true},
+      {"ViewImage",
+       [&] { window_->OptionButtonClicked(ui::ActionButton::kViewImage); },
+       false, true},
+      {"Config",
+       [&] { window_->OptionButtonClicked(ui::ActionButton::kConfig); }, true,
+       true},
       {"GETParms", drop_missing_link, true, false},
   };
   const std::string main_window =

@@ -25,6 +25,7 @@
 #include "app/app_settings.h"
 #include "platform/clipboard.h"
 #include "platform/file_system.h"
+#include "platform/folder_reader.h"
 #include "platform/key_sender.h"
 #include "platform/mounts.h"
 #include "platform/process_launcher.h"
@@ -34,6 +35,7 @@
 #include "platform/window_activator.h"
 #include "platform/x11_desktop.h"
 #include "support/drop_events.h"
+#include "support/fake_profile_store.h"
 #include "support/test_editor.h"
 #include "tools/template_fill.h"
 #include "ui/main_window.h"
@@ -185,18 +187,23 @@ class EditorsEndToEndTest : public ::testing::TestWithParam<EditorKind> {
     platform::ProfileFile store(ini.toStdString());
     app::LoadSettings(settings_, store);
 
-    ui::MainWindowServices services;
-    services.settings = &settings_;
-    services.launcher = &launcher_;
-    services.pointer = &platform::RealPointer();
-    services.events = &events_;
-    services.windows = &windows_;
-    services.keys = &platform::RealKeySender();
-    services.clipboard = &platform::RealClipboard();
-    services.template_path = (home_.path() + "/NEWDOC.HTM").toStdString();
-    services.start_folder = site_.toStdString();
-    services.mounts = &mounts_;
-    window_ = std::make_unique<ui::VovAdiz>(std::move(services));
+    window_ = std::make_unique<ui::VovAdiz>(ui::MainWindowServices{
+        .settings = settings_,
+        .fs = platform::RealFileSystem(),
+        .folders = platform::RealFolderReader(),
+        .processes = launcher_,
+        .pointer = platform::RealPointer(),
+        .events = events_,
+        .windows = windows_,
+        .keys = platform::RealKeySender(),
+        .clipboard = platform::RealClipboard(),
+        .store = store_,
+        .site_fs = platform::RealFileSystem(),
+        .site_folders = platform::RealFolderReader(),
+        .mounts = [this] { return mounts_; },
+        .template_path = (home_.path() + "/NEWDOC.HTM").toStdString(),
+        .start_folder = site_.toStdString(),
+    });
     window_->show();
   }
 
@@ -264,6 +271,8 @@ class EditorsEndToEndTest : public ::testing::TestWithParam<EditorKind> {
   std::string template_;
   std::vector<platform::MountPoint> mounts_ = {{"/", "ext4", "/dev/root"}};
   app::AppSettings settings_;
+  // Takes the name and address a created document was confirmed with.
+  fakes::FakeProfileStore store_;
   TrackingLauncher launcher_;
   TitleNotingActivator windows_;
   std::unique_ptr<fakes::TestEditor> decoy_;
@@ -274,7 +283,7 @@ class EditorsEndToEndTest : public ::testing::TestWithParam<EditorKind> {
 TEST_P(EditorsEndToEndTest, EditTextOpensEverySelectedDocument) {
   Build(GetParam().title);
   SelectFiles({"a.htm", "b page.htm"});
-  window_->OptionButtonClicked(1);
+  window_->OptionButtonClicked(ui::ActionButton::kEditText);
   ASSERT_EQ(launcher_.pids.size(), 1u);
   // The title named the first document before the second was opened, and
   // names the second now.
@@ -292,10 +301,11 @@ TEST_P(EditorsEndToEndTest, EditTextOpensEverySelectedDocument) {
 TEST_P(EditorsEndToEndTest, EditHtmlReusesTheRunningEditor) {
   Build(GetParam().title);
   SelectFiles({});
-  window_->OptionButtonClicked(0);  // nothing selected: brings the editor up
+  window_->OptionButtonClicked(
+      ui::ActionButton::kEditHtml);  // nothing selected: brings the editor up
   ASSERT_EQ(launcher_.pids.size(), 1u);
   SelectFiles({"a.htm"});
-  window_->OptionButtonClicked(0);
+  window_->OptionButtonClicked(ui::ActionButton::kEditHtml);
   EXPECT_EQ(launcher_.pids.size(), 1u) << "a second copy was started";
   EXPECT_TRUE(events_.WaitUntil(
       [&] {
@@ -353,7 +363,7 @@ TEST_P(EditorsEndToEndTest, MisconfiguredTitleTypesNothingIntoTheActiveWindow) {
   DecoyTakesTheFocusBack();
 
   SelectFiles({"a.htm"});
-  window_->OptionButtonClicked(1);
+  window_->OptionButtonClicked(ui::ActionButton::kEditText);
   EXPECT_EQ(launcher_.pids.size(), 1u) << "the editor is started all the same";
 
   SelectFiles({"index.htm"});

@@ -2,7 +2,9 @@
 #include <QWidget>
 #include <memory>
 
+#include "platform/mounts.h"
 #include "shots/shot_registry.h"
+#include "support/window_services.h"
 #include "ui/main_window.h"
 
 namespace skeinly::shots {
@@ -11,9 +13,11 @@ namespace {
 const QString kSite = QStringLiteral(SKEINLY_TEST_DATA "/ui/site");
 
 const ShotRegistrar kMainWindow("main_window", [] {
-  ui::MainWindowServices services;
-  services.start_folder =
-      CopyFixture(kSite, QStringLiteral("site")).toStdString();
+  // Outlives every window the shot makes; the drives are the system's.
+  static fakes::WindowServices fakes;
+  ui::MainWindowServices services =
+      fakes.Make(CopyFixture(kSite, QStringLiteral("site")).toStdString());
+  services.mounts = platform::ReadMounts;
   auto window = std::make_unique<ui::VovAdiz>(std::move(services));
   MakeCurrent(*window, "File1", QStringLiteral("index.htm"));
   window->ScanCurrentFile();

@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "platform/file_system.h"
+#include "platform/mounts.h"
 #include "shots/shot_registry.h"
+#include "support/window_services.h"
 #include "tools/get_parms_dialog.h"
 #include "tools/info_form_dialog.h"
 #include "tools/view_image_dialog.h"
@@ -44,14 +46,16 @@ const ShotRegistrar kGetParms("get_parms", [] {
 });
 
 const ShotRegistrar kAttributePanel("attribute_panel", [] {
-  ui::MainWindowServices services;
-  services.start_folder =
-      CopyFixture(kSite, QStringLiteral("tools-site")).toStdString();
+  // Outlives every window the shot makes; the drives are the system's.
+  static fakes::WindowServices fakes;
+  ui::MainWindowServices services = fakes.Make(
+      CopyFixture(kSite, QStringLiteral("tools-site")).toStdString());
+  services.mounts = platform::ReadMounts;
   auto window = std::make_unique<ui::VovAdiz>(std::move(services));
   MakeCurrent(*window, "File1", QStringLiteral("page.htm"));
   window->ScanCurrentFile();
   MakeCurrent(*window, "PIXList", QStringLiteral("images/logo.gif"));
-  window->OptionButtonClicked(7);  // "Attributes"
+  window->OptionButtonClicked(ui::ActionButton::kAttributes);
   return window;
 });
 

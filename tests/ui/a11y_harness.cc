@@ -13,14 +13,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/mounts.h"
 #include "support/fake_remote_checker.h"
+#include "support/window_services.h"
 #include "ui/main_window.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc < 2) return 2;
-  skeinly::ui::MainWindowServices services;
-  services.start_folder = argv[1];
+  skeinly::fakes::WindowServices fakes;
+  skeinly::ui::MainWindowServices services = fakes.Make(argv[1]);
+  services.mounts = skeinly::platform::ReadMounts;
   const bool remote = argc > 2 && std::strcmp(argv[2], "--remote") == 0;
   const bool site = argc > 2 && std::strcmp(argv[2], "--site") == 0;
   skeinly::fakes::FakeRemoteChecker checker;

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_settings.h"
+#include "platform/folder_reader.h"
 #include "platform/mounts.h"
 #include "platform/profile_file.h"
 #include "support/drop_events.h"
@@ -81,19 +82,23 @@ class MainWindowLaunchTest : public ::testing::Test {
         windows_.AddWindow("Untitled 1 - Mousepad", 4242);
     };
 
-    MainWindowServices services;
-    services.settings = &settings_;
-    services.launcher = &launcher_;
-    services.pointer = &pointer_;
-    services.events = &events_;
-    services.windows = &windows_;
-    services.keys = &keys_;
-    services.clipboard = &clipboard_;
-    services.store = &store_;
-    services.template_path = dir_.path().toStdString() + "/template.htm";
-    services.start_folder = site_;
-    services.mounts = &mounts_;
-    window_ = std::make_unique<VovAdiz>(std::move(services));
+    window_ = std::make_unique<VovAdiz>(MainWindowServices{
+        .settings = settings_,
+        .fs = platform::RealFileSystem(),
+        .folders = platform::RealFolderReader(),
+        .processes = launcher_,
+        .pointer = pointer_,
+        .events = events_,
+        .windows = windows_,
+        .keys = keys_,
+        .clipboard = clipboard_,
+        .store = store_,
+        .site_fs = platform::RealFileSystem(),
+        .site_folders = platform::RealFolderReader(),
+        .mounts = [this] { return mounts_; },
+        .template_path = dir_.path().toStdString() + "/template.htm",
+        .start_folder = site_,
+    });
     SelectFile("index.htm");
     window_->ScanCurrentFile();
   }
@@ -398,12 +403,12 @@ TEST_F(MainWindowLaunchTest, OnlyMissingLinksAreDraggedAndOnlyLinksDropped) {
 TEST_F(MainWindowLaunchTest, ButtonsOpenTheSelectedFiles) {
   windows_.AddWindow("Untitled 1 - Mousepad", 99);
   SelectFile("other.htm", true);  // index.htm and other.htm, other current
-  window_->OptionButtonClicked(1);
+  window_->OptionButtonClicked(ActionButton::kEditText);
   EXPECT_EQ(Count("text:" + site_ + "/index.htm"), 1);
   EXPECT_EQ(Count("text:" + site_ + "/other.htm"), 1);
   EXPECT_EQ(Count("keys:%WT"), 2);
 
-  window_->OptionButtonClicked(3);
+  window_->OptionButtonClicked(ActionButton::kBrowse);
   ASSERT_EQ(launcher_.calls().size(), 1u);
   EXPECT_EQ(launcher_.calls()[0].args,
             std::vector<std::string>{site_ + "/other.htm"});

@@ -28,6 +28,7 @@
 #include "site/site_findings.h"
 #include "support/fake_remote_checker.h"
 #include "support/popup_menu.h"
+#include "support/window_services.h"
 #include "ui/main_window.h"
 #include "ui/site_check_window.h"
 #include "ui/status_pictures.h"
@@ -51,11 +52,10 @@ class MainWindowRemoteTest : public ::testing::Test {
     checker_.Answer("https://b.test/gone", RemoteVerdict::Broken,
                     "broken (404 Not Found)");
 
-    MainWindowServices services;
-    services.store = &store_;
+    fakes_.mounts = mounts_;
+    MainWindowServices services = fakes_.Make(
+        dir_.path().toStdString() + "/site", fakes_.settings, store_);
     services.remote = &checker_;
-    services.start_folder = dir_.path().toStdString() + "/site";
-    services.mounts = &mounts_;
     window_ = std::make_unique<VovAdiz>(std::move(services));
     window_->show();
     QListView* file1 = List("File1");
@@ -120,6 +120,7 @@ class MainWindowRemoteTest : public ::testing::Test {
   platform::ProfileFile store_;
   fakes::FakeRemoteChecker checker_;
   std::vector<platform::MountPoint> mounts_;
+  fakes::WindowServices fakes_;
   std::unique_ptr<VovAdiz> window_;
 };
 

@@ -16,6 +16,7 @@
 
 #include "platform/mounts.h"
 #include "platform/qt_geometry.h"
+#include "support/window_services.h"
 
 namespace skeinly::ui {
 namespace {
@@ -27,9 +28,8 @@ const std::string kSite = SKEINLY_TEST_DATA "/ui/site";
 class MainWindowTest : public ::testing::Test {
  protected:
   void Build(const std::string& start = kSite) {
-    MainWindowServices services;
-    services.start_folder = start;
-    services.mounts = &mounts_;
+    fakes_.mounts = mounts_;
+    MainWindowServices services = fakes_.Make(start);
     services.open_config = [this](QWidget*) { ++config_opened_; };
     window_ = std::make_unique<VovAdiz>(std::move(services));
   }
@@ -78,6 +78,7 @@ class MainWindowTest : public ::testing::Test {
   }
 
   std::vector<platform::MountPoint> mounts_ = {{"/", "ext4", "/dev/root"}};
+  fakes::WindowServices fakes_;
   int config_opened_ = 0;
   std::unique_ptr<VovAdiz> window_;
 };

@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 
 #include "platform/mounts.h"
+#include "support/window_services.h"
 #include "tools/estimate.h"
 #include "tools/image_view_widget.h"
 #include "ui/main_window.h"
@@ -62,10 +63,9 @@ class MainWindowToolsTest : public ::testing::Test {
  protected:
   MainWindowToolsTest() {
     CopySite(site_.path());
-    MainWindowServices services;
-    services.start_folder = site_.path().toStdString();
-    services.mounts = &mounts_;
-    window_ = std::make_unique<VovAdiz>(std::move(services));
+    fakes_.mounts = mounts_;
+    window_ =
+        std::make_unique<VovAdiz>(fakes_.Make(site_.path().toStdString()));
     window_->show();
   }
 
@@ -150,6 +150,7 @@ class MainWindowToolsTest : public ::testing::Test {
 
   QTemporaryDir site_;
   std::vector<platform::MountPoint> mounts_ = {{"/", "ext4", "/dev/root"}};
+  fakes::WindowServices fakes_;
   std::unique_ptr<VovAdiz> window_;
 };
 

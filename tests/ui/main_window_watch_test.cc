@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/mounts.h"
+#include "support/window_services.h"
 #include "ui/main_window.h"
 
 namespace skeinly::ui {
@@ -42,10 +43,8 @@ class MainWindowWatchTest : public ::testing::Test {
   }
 
   void Build(const std::string& start) {
-    MainWindowServices services;
-    services.start_folder = start;
-    services.mounts = &mounts_;
-    window_ = std::make_unique<VovAdiz>(std::move(services));
+    fakes_.mounts = mounts_;
+    window_ = std::make_unique<VovAdiz>(fakes_.Make(start));
     file1_ = window_->findChild<QListView*>("File1");
     ASSERT_NE(file1_, nullptr);
   }
@@ -73,6 +72,7 @@ class MainWindowWatchTest : public ::testing::Test {
 
   QTemporaryDir site_;
   std::vector<platform::MountPoint> mounts_ = {{"/", "ext4", "/dev/root"}};
+  fakes::WindowServices fakes_;
   std::unique_ptr<VovAdiz> window_;
   QListView* file1_ = nullptr;
 };

@@ -27,6 +27,7 @@
 #include "platform/folder_reader.h"
 #include "platform/mounts.h"
 #include "site/site_fixture.h"
+#include "support/window_services.h"
 #include "ui/main_window.h"
 
 namespace skeinly::ui {
@@ -244,11 +245,8 @@ TEST(SiteCheckMainWindowTest, FolderMenuShortcutAndDoubleClick) {
   site.Write("sub/page.htm",
              "<a href=\"../index.htm\">\n<img src=\"pic.gif\">\n"
              "<a href=\"gone.htm\">");
-  std::vector<platform::MountPoint> mounts = {{"/", "ext4", "/dev/root"}};
-  MainWindowServices services;
-  services.start_folder = site.root() + ".";
-  services.mounts = &mounts;
-  VovAdiz main_window(std::move(services));
+  fakes::WindowServices fakes;
+  VovAdiz main_window(fakes.Make(site.root() + "."));
   main_window.show();
 
   // The folder list's context menu on the row of sub checks that folder.

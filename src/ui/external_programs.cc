@@ -1,4 +1,4 @@
-#include "ui/launcher.h"
+#include "ui/external_programs.h"
 
 #include <cstdint>
 #include <optional>
@@ -29,31 +29,29 @@ std::string NotStarted(const char* what, const std::string& command) {
 
 }  // namespace
 
-std::string Launcher::DoEditButton(
+std::string ExternalPrograms::OpenInHtmlEditor(
     const app::AppSettings& settings, std::string_view folder,
     const std::vector<std::string>& selected_names) {
-  return OpenInEditor(settings.Editor, settings.EditorName, folder,
-                      selected_names, false);
+  return OpenDocuments(settings.Editor, settings.EditorName, folder,
+                       selected_names, false);
 }
 
-std::string Launcher::DoEdit2Button(
+std::string ExternalPrograms::OpenInTextEditor(
     const app::AppSettings& settings, std::string_view folder,
     const std::vector<std::string>& selected_names) {
-  return OpenInEditor(settings.TextEditor, settings.TextEditorName, folder,
-                      selected_names, true);
+  return OpenDocuments(settings.TextEditor, settings.TextEditorName, folder,
+                       selected_names, true);
 }
 
-std::string Launcher::OpenInEditor(const std::string& command,
-                                   const std::string& title,
-                                   std::string_view folder,
-                                   const std::vector<std::string>& names,
-                                   bool tile) {
+std::string ExternalPrograms::OpenDocuments(
+    const std::string& command, const std::string& title,
+    std::string_view folder, const std::vector<std::string>& names, bool tile) {
   platform::EditorDriver editor(*services_.windows, *services_.keys);
   std::optional<platform::WindowId> window =
       editor.FindEditor(title, platform::kAnyProcess, false);
   services_.events->YieldOnce();
   if (!window) {
-    std::optional<std::int64_t> pid = services_.launcher->Start(command, {});
+    std::optional<std::int64_t> pid = services_.processes->Start(command, {});
     services_.events->YieldOnce();
     // An editor we could not start, or one without a title to find it by,
     // gets no keys: they would go to whichever window is active.
@@ -87,23 +85,22 @@ std::string Launcher::OpenInEditor(const std::string& command,
   return {};
 }
 
-std::string Launcher::DoBrowseButton(const app::AppSettings& settings,
-                                     std::string_view folder,
-                                     const std::vector<std::string>& file_names,
-                                     int index) {
+std::string ExternalPrograms::OpenInBrowser(
+    const app::AppSettings& settings, std::string_view folder,
+    const std::vector<std::string>& file_names, int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= file_names.size()) {
     return "No document is selected: click one in the file list.";
   }
-  if (!services_.launcher->Start(
+  if (!services_.processes->Start(
           settings.Browser, {scan::DocumentPath(folder, file_names[index])})) {
     return NotStarted("browser", settings.Browser);
   }
   return {};
 }
 
-std::string Launcher::DoEditImage(const app::AppSettings& settings,
-                                  const scan::PictureList& images,
-                                  int selected) {
+std::string ExternalPrograms::OpenInGraphicsEditor(
+    const app::AppSettings& settings, const scan::PictureList& images,
+    int selected) {
   const int i = selected;
   if (i < 0 || i >= images.ListCount()) {
     return "No image is selected: click one in the image list.";
@@ -117,8 +114,8 @@ std::string Launcher::DoEditImage(const app::AppSettings& settings,
   // The file the scan found, not the reference joined again to the folder
   // shown now, where a same-named picture would be another picture.
   if (entry.resolved_path.empty()) return "This picture's file is missing.";
-  if (!services_.launcher->Start(settings.GraphicsEditor,
-                                 {entry.resolved_path})) {
+  if (!services_.processes->Start(settings.GraphicsEditor,
+                                  {entry.resolved_path})) {
     return NotStarted("graphics editor", settings.GraphicsEditor);
   }
   return {};

@@ -1,4 +1,4 @@
-#include "ui/launcher.h"
+#include "ui/external_programs.h"
 
 #include <algorithm>
 #include <functional>
@@ -20,14 +20,14 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-class LauncherTest : public ::testing::Test {
+class ExternalProgramsTest : public ::testing::Test {
  protected:
-  LauncherTest()
-      : launcher_(&log_),
+  ExternalProgramsTest()
+      : processes_(&log_),
         events_(&log_),
         windows_(&log_),
         keys_(&log_),
-        launch_({&launcher_, &windows_, &keys_, &events_,
+        launch_({&processes_, &windows_, &keys_, &events_,
                  &platform::RealFileSystem()}) {
     settings_.Editor = "bluefish --new";
     settings_.EditorName = "Bluefish";
@@ -37,7 +37,7 @@ class LauncherTest : public ::testing::Test {
     settings_.GraphicsEditor = "gimp";
   }
 
-  // A window of the started editor appears while the launcher waits for it.
+  // A window of the started editor appears while ExternalPrograms waits for it.
   void EditorAppearsWhenStarted(const std::string& title) {
     windows_.before_wait = [this, title] {
       windows_.AddWindow(title, 4242);
@@ -60,41 +60,43 @@ class LauncherTest : public ::testing::Test {
   }
 
   Log log_;
-  fakes::FakeProcessLauncher launcher_;
+  fakes::FakeProcessLauncher processes_;
   fakes::FakeEventPump events_;
   fakes::FakeWindowActivator windows_;
   fakes::FakeKeySender keys_;
-  LaunchServices launch_;
+  ExternalProgramServices launch_;
   app::AppSettings settings_;
 };
 
-TEST_F(LauncherTest, OpensEachSelectedDocumentInListOrderAfterAnActivation) {
+TEST_F(ExternalProgramsTest,
+       OpensEachSelectedDocumentInListOrderAfterAnActivation) {
   windows_.AddWindow("index.htm - Bluefish");
-  Launcher(launch_).DoEditButton(settings_, "/site",
-                                 {"a.htm", "b.htm", "c d.htm"});
+  ExternalPrograms(launch_).OpenInHtmlEditor(settings_, "/site",
+                                             {"a.htm", "b.htm", "c d.htm"});
   EXPECT_EQ(
       Steps(),
       (Log{"activate:Bluefish", "activate:#1", "keys:%FO", "text:/site/a.htm",
            "keys:~", "activate:#1", "keys:%FO", "text:/site/b.htm", "keys:~",
            "activate:#1", "keys:%FO", "text:/site/c d.htm", "keys:~"}));
-  EXPECT_EQ(launcher_.calls().size(), 0u) << "the running editor is reused";
+  EXPECT_EQ(processes_.calls().size(), 0u) << "the running editor is reused";
 }
 
-TEST_F(LauncherTest, EditTextTilesAfterEachDocument) {
+TEST_F(ExternalProgramsTest, EditTextTilesAfterEachDocument) {
   windows_.AddWindow("Untitled 1 - Mousepad");
-  Launcher(launch_).DoEdit2Button(settings_, "/", {"a.htm", "b.htm"});
+  ExternalPrograms(launch_).OpenInTextEditor(settings_, "/",
+                                             {"a.htm", "b.htm"});
   EXPECT_EQ(Steps(),
             (Log{"activate:Mousepad", "activate:#1", "keys:%FO", "text:/a.htm",
                  "keys:~", "activate:#1", "keys:%WT", "activate:#1", "keys:%FO",
                  "text:/b.htm", "keys:~", "activate:#1", "keys:%WT"}));
 }
 
-TEST_F(LauncherTest, StartsTheEditorAloneAndWaitsForItsWindow) {
+TEST_F(ExternalProgramsTest, StartsTheEditorAloneAndWaitsForItsWindow) {
   EditorAppearsWhenStarted("Untitled 1 - Mousepad");
-  Launcher(launch_).DoEdit2Button(settings_, "/site", {"a.htm"});
-  ASSERT_EQ(launcher_.calls().size(), 1u);
-  EXPECT_EQ(launcher_.calls()[0].command_setting, "mousepad");
-  EXPECT_TRUE(launcher_.calls()[0].args.empty());
+  ExternalPrograms(launch_).OpenInTextEditor(settings_, "/site", {"a.htm"});
+  ASSERT_EQ(processes_.calls().size(), 1u);
+  EXPECT_EQ(processes_.calls()[0].command_setting, "mousepad");
+  EXPECT_TRUE(processes_.calls()[0].args.empty());
   const Log steps = Steps();
   ASSERT_GE(steps.size(), 4u);
   EXPECT_EQ(Log(steps.begin(), steps.begin() + 4),
@@ -103,45 +105,47 @@ TEST_F(LauncherTest, StartsTheEditorAloneAndWaitsForItsWindow) {
   EXPECT_EQ(std::count(steps.begin(), steps.end(), "text:/site/a.htm"), 1);
 
   // A second press finds the editor running and starts nothing.
-  Launcher(launch_).DoEdit2Button(settings_, "/site", {"b.htm"});
-  EXPECT_EQ(launcher_.calls().size(), 1u);
+  ExternalPrograms(launch_).OpenInTextEditor(settings_, "/site", {"b.htm"});
+  EXPECT_EQ(processes_.calls().size(), 1u);
   EXPECT_EQ(std::count(log_.begin(), log_.end(), "text:/site/b.htm"), 1);
 }
 
-TEST_F(LauncherTest, NothingSelectedStillBringsUpTheEditor) {
-  Launcher(launch_).DoEditButton(settings_, "/site", {});
-  EXPECT_EQ(launcher_.started(), 1);
+TEST_F(ExternalProgramsTest, NothingSelectedStillBringsUpTheEditor) {
+  ExternalPrograms(launch_).OpenInHtmlEditor(settings_, "/site", {});
+  EXPECT_EQ(processes_.started(), 1);
   EXPECT_FALSE(Typed());
 }
 
-TEST_F(LauncherTest, WithoutATitleTheEditorStartsEachTimeAndGetsNoKeys) {
+TEST_F(ExternalProgramsTest,
+       WithoutATitleTheEditorStartsEachTimeAndGetsNoKeys) {
   settings_.EditorName.clear();
   windows_.AddWindow("Bluefish");
-  Launcher(launch_).DoEditButton(settings_, "/site", {"a.htm"});
-  Launcher(launch_).DoEditButton(settings_, "/site", {"a.htm"});
-  EXPECT_EQ(launcher_.started(), 2);
+  ExternalPrograms(launch_).OpenInHtmlEditor(settings_, "/site", {"a.htm"});
+  ExternalPrograms(launch_).OpenInHtmlEditor(settings_, "/site", {"a.htm"});
+  EXPECT_EQ(processes_.started(), 2);
   EXPECT_FALSE(Typed());
 }
 
-TEST_F(LauncherTest, TypesNothingMoreOnceTheEditorIsLost) {
+TEST_F(ExternalProgramsTest, TypesNothingMoreOnceTheEditorIsLost) {
   // No window of that title ever appears.
-  Launcher(launch_).DoEditButton(settings_, "/site", {"a.htm"});
+  ExternalPrograms(launch_).OpenInHtmlEditor(settings_, "/site", {"a.htm"});
   EXPECT_FALSE(Typed());
 
   // The editor cannot be started.
-  launcher_.fail_all = true;
+  processes_.fail_all = true;
   EditorAppearsWhenStarted("Bluefish");
   log_.clear();
-  Launcher(launch_).DoEditButton(settings_, "/site", {"a.htm"});
+  ExternalPrograms(launch_).OpenInHtmlEditor(settings_, "/site", {"a.htm"});
   EXPECT_FALSE(Typed());
   EXPECT_EQ(std::count(log_.begin(), log_.end(), "wait:Bluefish"), 0);
-  launcher_.fail_all = false;
+  processes_.fail_all = false;
   windows_.before_wait = nullptr;
 
   // The window is there but will not take the focus.
   windows_.AddWindow("Bluefish");
   windows_.refuse_focus = true;
-  Launcher(launch_).DoEditButton(settings_, "/site", {"a.htm", "b.htm"});
+  ExternalPrograms(launch_).OpenInHtmlEditor(settings_, "/site",
+                                             {"a.htm", "b.htm"});
   EXPECT_FALSE(Typed());
   windows_.refuse_focus = false;
 
@@ -149,8 +153,8 @@ TEST_F(LauncherTest, TypesNothingMoreOnceTheEditorIsLost) {
   // that follows stay untyped.
   log_.clear();
   keys_.fail_at_call = 2;
-  EXPECT_EQ(Launcher(launch_).DoEditButton(settings_, "/site",
-                                           {"a.htm", "b.htm", "c.htm"}),
+  EXPECT_EQ(ExternalPrograms(launch_).OpenInHtmlEditor(
+                settings_, "/site", {"a.htm", "b.htm", "c.htm"}),
             "Typing into the editor stopped at b.htm: its Open dialog did not "
             "come up or was no longer the active window, and nothing more was "
             "typed.");
@@ -158,29 +162,29 @@ TEST_F(LauncherTest, TypesNothingMoreOnceTheEditorIsLost) {
                           "text:/site/a.htm", "keys:~", "activate:#1"}));
 }
 
-TEST_F(LauncherTest, FileNameWithKeyNotationCharactersIsTypedAsText) {
+TEST_F(ExternalProgramsTest, FileNameWithKeyNotationCharactersIsTypedAsText) {
   windows_.AddWindow("Bluefish");
   const std::string name = "a~b%c+d^e{f}(g) \xC3\xA9.htm";
-  Launcher(launch_).DoEditButton(settings_, "/site", {name});
+  ExternalPrograms(launch_).OpenInHtmlEditor(settings_, "/site", {name});
   EXPECT_EQ(std::count(log_.begin(), log_.end(), "text:/site/" + name), 1);
 }
 
-TEST_F(LauncherTest, BrowseOpensTheCurrentEntryAsOneArgument) {
+TEST_F(ExternalProgramsTest, BrowseOpensTheCurrentEntryAsOneArgument) {
   const std::vector<std::string> names = {"a.htm", "my page.htm", "c.htm"};
-  Launcher(launch_).DoBrowseButton(settings_, "/my site", names, 1);
-  ASSERT_EQ(launcher_.calls().size(), 1u);
-  EXPECT_EQ(launcher_.calls()[0].command_setting, "firefox --new-window");
-  EXPECT_EQ(launcher_.calls()[0].args,
+  ExternalPrograms(launch_).OpenInBrowser(settings_, "/my site", names, 1);
+  ASSERT_EQ(processes_.calls().size(), 1u);
+  EXPECT_EQ(processes_.calls()[0].command_setting, "firefox --new-window");
+  EXPECT_EQ(processes_.calls()[0].args,
             std::vector<std::string>{"/my site/my page.htm"});
 
   for (int index : {-1, 3}) {
-    Launcher(launch_).DoBrowseButton(settings_, "/site", names, index);
+    ExternalPrograms(launch_).OpenInBrowser(settings_, "/site", names, index);
   }
-  EXPECT_EQ(launcher_.calls().size(), 1u) << "no current entry starts nothing";
+  EXPECT_EQ(processes_.calls().size(), 1u) << "no current entry starts nothing";
   EXPECT_FALSE(Typed());
 }
 
-TEST_F(LauncherTest, EditImageOpensOnlyAFoundImageByTheScansPath) {
+TEST_F(ExternalProgramsTest, EditImageOpensOnlyAFoundImageByTheScansPath) {
   // The editor gets the file the scan found, as the scan found it (its
   // spelling on disk), never the reference joined to some folder.
   scan::PictureList images;
@@ -196,19 +200,19 @@ TEST_F(LauncherTest, EditImageOpensOnlyAFoundImageByTheScansPath) {
   add("images/gone.gif", scan::LinkStatus::NotFound, "/site/images/gone.gif");
   add("http://example.org/a.gif", scan::LinkStatus::NoURL, "");
 
-  Launcher launcher(launch_);
+  ExternalPrograms programs(launch_);
   for (int selected : {0, 1, 2, 3, -1, 4}) {
-    launcher.DoEditImage(settings_, images, selected);
+    programs.OpenInGraphicsEditor(settings_, images, selected);
   }
-  ASSERT_EQ(launcher_.calls().size(), 2u);
-  EXPECT_EQ(launcher_.calls()[0].command_setting, "gimp");
-  EXPECT_EQ(launcher_.calls()[0].args,
+  ASSERT_EQ(processes_.calls().size(), 2u);
+  EXPECT_EQ(processes_.calls()[0].command_setting, "gimp");
+  EXPECT_EQ(processes_.calls()[0].args,
             std::vector<std::string>{"/site/images/logo.gif"});
-  EXPECT_EQ(launcher_.calls()[1].args,
+  EXPECT_EQ(processes_.calls()[1].args,
             std::vector<std::string>{"/site/images/Photo One.JPG"});
 }
 
-TEST_F(LauncherTest, AnActionThatDoesNothingSaysWhy) {
+TEST_F(ExternalProgramsTest, AnActionThatDoesNothingSaysWhy) {
   scan::PictureList images;
   images.SetStatus(images.AddItem("http://example.org/a.gif"),
                    scan::LinkStatus::NotFound);  // remote: no local path
@@ -219,55 +223,69 @@ TEST_F(LauncherTest, AnActionThatDoesNothingSaysWhy) {
   struct Case {
     const char* what;
     std::function<void()> set_up;
-    std::function<std::string(Launcher&)> act;
+    std::function<std::string(ExternalPrograms&)> act;
     std::string reason;
   };
   const Case cases[] = {
       {"browse without a current entry", [] {},
-       [&](Launcher& l) {
-         return l.DoBrowseButton(settings_, "/s", names, -1);
+       [&](ExternalPrograms& l) {
+         return l.OpenInBrowser(settings_, "/s", names, -1);
        },
        "No document is selected: click one in the file list."},
       {"browse without a browser", [&] { settings_.Browser.clear(); },
-       [&](Launcher& l) { return l.DoBrowseButton(settings_, "/s", names, 0); },
+       [&](ExternalPrograms& l) {
+         return l.OpenInBrowser(settings_, "/s", names, 0);
+       },
        "No browser is set: name it in Config."},
       {"a browser that is not there",
        [&] {
          settings_.Browser = "no-such-browser-here --new";
-         launcher_.fail_all = true;
+         processes_.fail_all = true;
        },
-       [&](Launcher& l) { return l.DoBrowseButton(settings_, "/s", names, 0); },
+       [&](ExternalPrograms& l) {
+         return l.OpenInBrowser(settings_, "/s", names, 0);
+       },
        "The browser did not start: \"no-such-browser-here\" is not found."},
       {"edit a remote picture", [] {},
-       [&](Launcher& l) { return l.DoEditImage(settings_, images, 0); },
+       [&](ExternalPrograms& l) {
+         return l.OpenInGraphicsEditor(settings_, images, 0);
+       },
        "This picture is not a local file: edit it where it is kept."},
       {"edit a missing picture", [] {},
-       [&](Launcher& l) { return l.DoEditImage(settings_, images, 1); },
+       [&](ExternalPrograms& l) {
+         return l.OpenInGraphicsEditor(settings_, images, 1);
+       },
        "This picture's file is missing."},
       {"edit no picture", [] {},
-       [&](Launcher& l) { return l.DoEditImage(settings_, images, -1); },
+       [&](ExternalPrograms& l) {
+         return l.OpenInGraphicsEditor(settings_, images, -1);
+       },
        "No image is selected: click one in the image list."},
       {"no HTML editor", [&] { settings_.Editor = "  "; },
-       [&](Launcher& l) { return l.DoEditButton(settings_, "/s", names); },
+       [&](ExternalPrograms& l) {
+         return l.OpenInHtmlEditor(settings_, "/s", names);
+       },
        "No HTML editor is set: name it in Config."},
       {"a document whose path cannot be typed",
        [&] { windows_.AddWindow("Bluefish"); },
-       [&](Launcher& l) {
-         return l.DoEditButton(settings_, "/s", {"a\xe2\x80\xaelmth.exe"});
+       [&](ExternalPrograms& l) {
+         return l.OpenInHtmlEditor(settings_, "/s", {"a\xe2\x80\xaelmth.exe"});
        },
        "The path of a\\u202Elmth.exe cannot be typed into the editor's Open "
        "dialog (it holds a line break, a tab, a direction mark or bytes that "
        "are not UTF-8); open it from the editor."},
       {"a started browser says nothing", [] {},
-       [&](Launcher& l) { return l.DoBrowseButton(settings_, "/s", names, 0); },
+       [&](ExternalPrograms& l) {
+         return l.OpenInBrowser(settings_, "/s", names, 0);
+       },
        ""},
   };
   for (const Case& c : cases) {
     settings_.Browser = "firefox";
-    launcher_.fail_all = false;
+    processes_.fail_all = false;
     c.set_up();
-    Launcher launcher(launch_);
-    EXPECT_EQ(c.act(launcher), c.reason) << c.what;
+    ExternalPrograms programs(launch_);
+    EXPECT_EQ(c.act(programs), c.reason) << c.what;
   }
   EXPECT_FALSE(Typed());
 }

@@ -1,5 +1,5 @@
-#ifndef SKEINLY_UI_LAUNCHER_H_
-#define SKEINLY_UI_LAUNCHER_H_
+#ifndef SKEINLY_UI_EXTERNAL_PROGRAMS_H_
+#define SKEINLY_UI_EXTERNAL_PROGRAMS_H_
 
 #include <string>
 #include <string_view>
@@ -23,9 +23,9 @@ class PictureList;
 
 namespace skeinly::ui {
 
-// What the launcher drives; all must be non-null and outlive it.
-struct LaunchServices {
-  platform::ProcessLauncher* launcher = nullptr;
+// What ExternalPrograms drives; all must be non-null and outlive it.
+struct ExternalProgramServices {
+  platform::ProcessLauncher* processes = nullptr;
   platform::WindowActivator* windows = nullptr;
   platform::KeySender* keys = nullptr;
   platform::EventPump* events = nullptr;
@@ -38,9 +38,10 @@ struct LaunchServices {
 // A step that fails ends the action; each action returns, for the user, why
 // it did nothing (empty when it did its work), and says nothing of failures
 // after the program was started.
-class Launcher {
+class ExternalPrograms {
  public:
-  explicit Launcher(const LaunchServices& services) : services_(services) {}
+  explicit ExternalPrograms(const ExternalProgramServices& services)
+      : services_(services) {}
 
   // Opens the documents `selected_names` of `folder`, in the given order, in
   // the HTML editor: activates the window titled EditorName, or starts the
@@ -48,37 +49,38 @@ class Launcher {
   // re-activates that window and runs File > Open with the document's path.
   // Keys go to the editor's own window only: when it cannot be found or
   // activated, or a step shows no effect, nothing more is typed.
-  std::string DoEditButton(const app::AppSettings& settings,
-                           std::string_view folder,
-                           const std::vector<std::string>& selected_names);
+  std::string OpenInHtmlEditor(const app::AppSettings& settings,
+                               std::string_view folder,
+                               const std::vector<std::string>& selected_names);
 
   // The same with TextEditor and TextEditorName, and Window > Tile after
   // each document (an editor without such a menu is left alone).
-  std::string DoEdit2Button(const app::AppSettings& settings,
-                            std::string_view folder,
-                            const std::vector<std::string>& selected_names);
+  std::string OpenInTextEditor(const app::AppSettings& settings,
+                               std::string_view folder,
+                               const std::vector<std::string>& selected_names);
 
   // Starts the Browser command with the path of `file_names[index]` as one
   // argument; nothing when `index` names no entry (-1: no current entry).
-  std::string DoBrowseButton(const app::AppSettings& settings,
-                             std::string_view folder,
-                             const std::vector<std::string>& file_names,
-                             int index);
+  std::string OpenInBrowser(const app::AppSettings& settings,
+                            std::string_view folder,
+                            const std::vector<std::string>& file_names,
+                            int index);
 
   // Starts the GraphicsEditor command with the file the scan found for image
   // `selected` (its resolved_path) as one argument; only an image whose
   // status is Found is opened, nothing when `selected` names no entry.
-  std::string DoEditImage(const app::AppSettings& settings,
-                          const scan::PictureList& images, int selected);
+  std::string OpenInGraphicsEditor(const app::AppSettings& settings,
+                                   const scan::PictureList& images,
+                                   int selected);
 
  private:
-  std::string OpenInEditor(const std::string& command, const std::string& title,
-                           std::string_view folder,
-                           const std::vector<std::string>& names, bool tile);
+  std::string OpenDocuments(const std::string& command,
+                            const std::string& title, std::string_view folder,
+                            const std::vector<std::string>& names, bool tile);
 
-  LaunchServices services_;
+  ExternalProgramServices services_;
 };
 
 }  // namespace skeinly::ui
 
-#endif  // SKEINLY_UI_LAUNCHER_H_
+#endif  // SKEINLY_UI_EXTERNAL_PROGRAMS_H_

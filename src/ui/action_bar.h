@@ -1,0 +1,61 @@
+#ifndef SKEINLY_UI_ACTION_BAR_H_
+#define SKEINLY_UI_ACTION_BAR_H_
+
+#include <array>
+#include <cstddef>
+
+namespace skeinly::ui {
+
+// The ten buttons of the main window's action bar, top to bottom; the value
+// is the index of OptionButton(index). Document actions come first, then,
+// after a gap, the image actions.
+enum class ActionButton {
+  kEditHtml = 0,
+  kEditText = 1,
+  kWebInfo = 2,
+  kBrowse = 3,
+  kConfig = 4,
+  kViewImage = 5,
+  kEditImage = 6,
+  kAttributes = 7,
+  kApply = 8,
+  kCancel = 9,
+};
+
+inline constexpr std::size_t kActionButtonCount = 10;
+
+constexpr std::size_t IndexOf(ActionButton button) {
+  return static_cast<std::size_t>(button);
+}
+
+struct ActionButtonLook {
+  const char* caption;
+  int y;  // twips from the top of the window
+  const char* help;
+};
+
+// Caption, place and help text of each button, by IndexOf.
+inline constexpr std::array<ActionButtonLook, kActionButtonCount>
+    kActionButtons = {{
+        {"Edit HTML", 720,
+         "HMM...INVOKE HTML EDITOR USING THE SELECTED DOCUMENT?"},
+        {"Edit TEXT", 1104,
+         "HMM...INVOKE TEXT EDITOR USING THE SELECTED DOCUMENT?"},
+        {"WEB Info", 1488,
+         "AH-HA! THIS WILL GIVE ME IMPORTANT INFORMATION ABOUT THE SELECTED "
+         "DOCUMENT!"},
+        {"Browse", 1872, "HMM...INVOKE WEB BROWSER USING SELECTED DOCUMENT?"},
+        {"Config", 2256,
+         "HMM...I COULD CHANGE THE CONFIGURATION - IF I WANTED TO."},
+        {"View Image", 2928, "HMM...NOW WHAT DID THAT IMAGE LOOK LIKE?"},
+        {"Edit Image", 3312,
+         "OKAY, THIS IS THE EASY WAY TO USE MY IMAGE EDITOR."},
+        {"Attributes", 3696,
+         "HMM...LET'S SEE WHAT THE IMAGE ATTRIBUTES ARE SET TO..."},
+        {"Apply", 4080, "OKAY, LET'S REMEMBER THIS!"},
+        {"Cancel", 4464, "NAH...NEVERMIND THOSE ATTRIBUTES..."},
+    }};
+
+}  // namespace skeinly::ui
+
+#endif  // SKEINLY_UI_ACTION_BAR_H_

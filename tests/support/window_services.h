@@ -1,0 +1,65 @@
+// Every service the main window takes: fakes for the programs, keys, pointer,
+// clipboard and settings file, over the real file system and folder reader
+// (the window tests read fixture folders on disk).
+#ifndef SKEINLY_TESTS_SUPPORT_WINDOW_SERVICES_H_
+#define SKEINLY_TESTS_SUPPORT_WINDOW_SERVICES_H_
+
+#include <string>
+#include <vector>
+
+#include "app/app_settings.h"
+#include "platform/file_system.h"
+#include "platform/folder_reader.h"
+#include "platform/mounts.h"
+#include "support/fake_clipboard.h"
+#include "support/fake_event_pump.h"
+#include "support/fake_key_sender.h"
+#include "support/fake_pointer.h"
+#include "support/fake_process_launcher.h"
+#include "support/fake_profile_store.h"
+#include "support/fake_window_activator.h"
+#include "ui/main_window_services.h"
+
+namespace skeinly::fakes {
+
+struct WindowServices {
+  // Services over these members, the lists starting at `start_folder`.
+  ui::MainWindowServices Make(const std::string& start_folder) {
+    return Make(start_folder, settings, store);
+  }
+  // The same with the caller's settings record and settings file.
+  ui::MainWindowServices Make(const std::string& start_folder,
+                              app::AppSettings& with_settings,
+                              platform::ProfileStore& with_store) {
+    return {
+        .settings = with_settings,
+        .fs = platform::RealFileSystem(),
+        .folders = platform::RealFolderReader(),
+        .processes = processes,
+        .pointer = pointer,
+        .events = events,
+        .windows = windows,
+        .keys = keys,
+        .clipboard = clipboard,
+        .store = with_store,
+        .site_fs = platform::RealFileSystem(),
+        .site_folders = platform::RealFolderReader(),
+        .mounts = [this] { return mounts; },
+        .start_folder = start_folder,
+    };
+  }
+
+  app::AppSettings settings;
+  FakeProcessLauncher processes;
+  FakePointer pointer;
+  FakeEventPump events;
+  FakeWindowActivator windows;
+  FakeKeySender keys;
+  FakeClipboard clipboard;
+  FakeProfileStore store;
+  std::vector<platform::MountPoint> mounts = {{"/", "ext4", "/dev/root"}};
+};
+
+}  // namespace skeinly::fakes
+
+#endif  // SKEINLY_TESTS_SUPPORT_WINDOW_SERVICES_H_
