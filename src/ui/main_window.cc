@@ -78,6 +78,7 @@ VovAdiz::VovAdiz(MainWindowServices services, QWidget* parent)
       services_(std::move(services)),
       editor1_(Fs()),
       editor2_(Fs()) {
+  click_clock_.start();
   BuildControls();
   SetUpTools();
   SetUpLaunch();
@@ -375,15 +376,12 @@ void VovAdiz::FolderClicked(const QModelIndex& index) {
   // The second click of a double click lands on the list the first one
   // rebuilt; it must not open whatever folder moved under the pointer.
   const QPoint where = QCursor::pos();
-  if (last_folder_click_.isValid() &&
-      last_folder_click_.elapsed() < QApplication::doubleClickInterval() &&
-      (where - last_folder_click_pos_).manhattanLength() <
-          QApplication::startDragDistance()) {
-    last_folder_click_.invalidate();
+  if (folder_clicks_.IsSecond(click_clock_.elapsed(), where.x(), where.y(),
+                              services_.double_click_ms.value_or(
+                                  QApplication::doubleClickInterval()),
+                              QApplication::startDragDistance())) {
     return;
   }
-  last_folder_click_.start();
-  last_folder_click_pos_ = where;
   const std::string path = rows[index.row()].path;
   if (path != navigation_->Folder()) {
     OpenFolder(path);

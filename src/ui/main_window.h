@@ -15,6 +15,7 @@
 #include "scan/text_buffer.h"
 #include "tools/new_document.h"
 #include "ui/action_bar.h"
+#include "ui/click_pairing.h"
 #include "ui/external_programs.h"
 #include "ui/main_window_services.h"
 
@@ -152,8 +153,9 @@ class VovAdiz : public QWidget {
   PictureListModel* images_model_ = nullptr;
   PictureListModel* links_model_ = nullptr;
 
-  QElapsedTimer last_folder_click_;
-  QPoint last_folder_click_pos_;
+  // Dir1's clicks, timed by `click_clock_`, started with the window.
+  ClickPairing folder_clicks_;
+  QElapsedTimer click_clock_;
 
   // Hooks the tools and the launcher fill in their own files.
   void SetUpTools();

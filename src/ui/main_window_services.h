@@ -2,6 +2,7 @@
 #define SKEINLY_UI_MAIN_WINDOW_SERVICES_H_
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,10 @@ struct MainWindowServices {
 
   // The folder the folder and file lists start at (absolute).
   std::string start_folder;
+
+  // The longest time between the two clicks of a double click on Dir1, in
+  // milliseconds; unset means the desktop's setting, read at each click.
+  std::optional<int> double_click_ms = {};
 };
 
 }  // namespace skeinly::ui

@@ -46,6 +46,7 @@ struct WindowServices {
         .site_folders = platform::RealFolderReader(),
         .mounts = [this] { return mounts; },
         .start_folder = start_folder,
+        .double_click_ms = double_click_ms,
     };
   }
 
@@ -58,6 +59,9 @@ struct WindowServices {
   FakeClipboard clipboard;
   FakeProfileStore store;
   std::vector<platform::MountPoint> mounts = {{"/", "ext4", "/dev/root"}};
+  // Zero: no two clicks of a test pair into a double click, so a test clicks
+  // row after row without waiting out the desktop's interval.
+  int double_click_ms = 0;
 };
 
 }  // namespace skeinly::fakes

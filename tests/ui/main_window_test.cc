@@ -27,8 +27,11 @@ const std::string kSite = SKEINLY_TEST_DATA "/ui/site";
 
 class MainWindowTest : public ::testing::Test {
  protected:
-  void Build(const std::string& start = kSite) {
+  // Two clicks on Dir1 pair into a double click only within
+  // `double_click_ms`; none of the tests' separate clicks pair by default.
+  void Build(const std::string& start = kSite, int double_click_ms = 0) {
     fakes_.mounts = mounts_;
+    fakes_.double_click_ms = double_click_ms;
     MainWindowServices services = fakes_.Make(start);
     services.open_config = [this](QWidget*) { ++config_opened_; };
     window_ = std::make_unique<VovAdiz>(std::move(services));
@@ -65,8 +68,6 @@ class MainWindowTest : public ::testing::Test {
     view->scrollTo(hits[0]);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers,
                       view->visualRect(hits[0]).center());
-    // Keeps two clicks of a test from reading as one double click.
-    QTest::qWait(QApplication::doubleClickInterval() + 20);
   }
 
   void PickType(const char* caption) {
@@ -174,22 +175,35 @@ TEST_F(MainWindowTest, TypesAndFoldersChangeTheFileList) {
   QTest::keyClick(dir1, Qt::Key_Return);
   EXPECT_EQ(window_->FolderPath(), kSite + "/sub");
 
-  // A double click opens the folder clicked, not the one the rebuilt list
-  // puts under the pointer for the second click.
-  ClickRow("Dir1", "site");
-  auto* view = Control<QListView>("Dir1");
-  const QModelIndex sub = view->model()->match(view->model()->index(0, 0),
-                                               Qt::DisplayRole, "sub")[0];
-  const QPoint at = view->visualRect(sub).center();
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
-  EXPECT_EQ(window_->FolderPath(), kSite + "/sub");
-
   // A folder that cannot be read shows no files.
   window_->OpenFolder(kSite + "/no-such-folder");
   EXPECT_EQ(Rows("File1"), std::vector<std::string>{});
   EXPECT_EQ(Rows("Dir1").back(), "no-such-folder");
+}
+
+TEST_F(MainWindowTest, ADoubleClickOnAFolderIsTwoClicksOnlyWithinTheInterval) {
+  // The first click opens sub, and the rebuilt list puts deeper where sub
+  // stood: a second click that pairs with the first opens nothing more, one
+  // that comes after the interval is a click of its own on deeper.
+  struct Case {
+    int double_click_ms;
+    const char* opened;
+  };
+  const Case cases[] = {
+      {60'000, "/sub"},
+      {0, "/sub/deeper"},
+  };
+  for (const Case& c : cases) {
+    Build(kSite, c.double_click_ms);
+    auto* view = Control<QListView>("Dir1");
+    const QModelIndex sub = view->model()->match(view->model()->index(0, 0),
+                                                 Qt::DisplayRole, "sub")[0];
+    const QPoint at = view->visualRect(sub).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(window_->FolderPath(), kSite + c.opened) << c.double_click_ms;
+  }
 }
 
 TEST_F(MainWindowTest, ClickOnADocumentListsLinksAndImagesWithStatus) {

@@ -88,7 +88,6 @@ class MainWindowToolsTest : public ::testing::Test {
     ASSERT_EQ(hits.size(), 1) << text.toStdString();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                       view->visualRect(hits[0]).center());
-    QTest::qWait(QApplication::doubleClickInterval() + 20);
   }
   void ScanPage() { ClickRow("File1", QStringLiteral("page.htm")); }
   void SelectImage(const char* reference) {

@@ -1,5 +1,6 @@
 skeinly_add_test(NAME mainwin_logic_test KIND unit
-                 SOURCES ${CMAKE_CURRENT_LIST_DIR}/navigation_test.cc
+                 SOURCES ${CMAKE_CURRENT_LIST_DIR}/click_pairing_test.cc
+                         ${CMAKE_CURRENT_LIST_DIR}/navigation_test.cc
                          ${CMAKE_CURRENT_LIST_DIR}/row_carry_test.cc
                  LIBS skeinly_ui)
 skeinly_add_test(NAME mainwin_widget_test KIND widget
