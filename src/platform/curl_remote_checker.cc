@@ -13,6 +13,8 @@
 #include <curl/curl.h>
 #include <idn2.h>
 
+#include "platform/ascii.h"
+
 namespace skeinly::platform {
 
 namespace {
@@ -107,10 +109,7 @@ std::string HostOf(const std::string& address) {
     }
   }
   curl_url_cleanup(url);
-  for (char& c : host) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return host;
+  return FoldedName(host);
 }
 
 struct Job {
@@ -158,13 +157,6 @@ std::size_t OnBody(char*, std::size_t size, std::size_t count, void* user) {
   job->body += size * count;
   // Returning less than given ends the transfer: enough has been seen.
   return job->body > kLongestBody ? 0 : size * count;
-}
-
-std::string Lowered(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
 }
 
 // libcurl's reason for a failure, with its own lead-in dropped.
@@ -486,7 +478,7 @@ class Run {
       case CURLE_URL_MALFORMAT:
         return "not a valid address";
       default:
-        return Lowered(Reason(job, code, ""));
+        return FoldedName(Reason(job, code, ""));
     }
   }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/ascii.h"
+
 namespace skeinly::platform {
 namespace {
 
@@ -14,16 +16,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
-}
-
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  }
-  return true;
 }
 
 bool IsControl(char c) {
@@ -117,14 +109,14 @@ void SetOne(std::string& text, const ProfileEntry& entry) {
     const Line line = LineAt(text, pos);
     const ParsedLine parsed = Parse(text, line);
     if (parsed.kind == LineKind::kSection) {
-      in_section = SameName(parsed.name, entry.section);
+      in_section = EqualsIgnoringCase(parsed.name, entry.section);
       in_first_section = in_section && !section_seen;
       if (in_first_section) {
         section_seen = true;
         insert_at = line.next;
       }
     } else if (parsed.kind == LineKind::kKey && in_section) {
-      if (SameName(parsed.name, entry.key)) {
+      if (EqualsIgnoringCase(parsed.name, entry.key)) {
         const std::string_view old_raw = std::string_view(text).substr(
             parsed.value_begin, line.end - parsed.value_begin);
         if (DecodeProfileValue(old_raw) != entry.value) {
@@ -164,9 +156,9 @@ std::optional<std::string> FindProfileValue(std::string_view text,
     const Line line = LineAt(text, pos);
     const ParsedLine parsed = Parse(text, line);
     if (parsed.kind == LineKind::kSection) {
-      in_section = SameName(parsed.name, section);
+      in_section = EqualsIgnoringCase(parsed.name, section);
     } else if (parsed.kind == LineKind::kKey && in_section &&
-               SameName(parsed.name, key)) {
+               EqualsIgnoringCase(parsed.name, key)) {
       return DecodeProfileValue(
           text.substr(parsed.value_begin, line.end - parsed.value_begin));
     }

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "platform/ascii.h"
 #include "platform/text_controls.h"
 
 namespace skeinly::platform {
@@ -32,8 +33,7 @@ constexpr std::uint32_t kKeyF1 = 0xffbe;
 // The keysym of a printable ASCII character used as a key name.
 std::optional<std::uint32_t> CharacterKey(char c) {
   if (c < 0x20 || c > 0x7e) return std::nullopt;
-  if (c >= 'A' && c <= 'Z') return static_cast<std::uint32_t>(c - 'A' + 'a');
-  return static_cast<std::uint32_t>(c);
+  return static_cast<std::uint32_t>(FoldAscii(c));
 }
 
 std::optional<std::uint32_t> BraceKey(std::string_view name) {

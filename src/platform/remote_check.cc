@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/ascii.h"
+
 #ifndef SKEINLY_VERSION
 #error "SKEINLY_VERSION must name the program's version"
 #endif
@@ -20,22 +22,12 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-bool StartsWithFolded(std::string_view text, std::string_view lower_prefix) {
-  if (text.size() < lower_prefix.size()) return false;
-  for (std::size_t i = 0; i < lower_prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lower_prefix[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool IsRemoteAddress(std::string_view reference) {
   std::string_view text = Trimmed(reference);
-  return StartsWithFolded(text, "http://") ||
-         StartsWithFolded(text, "https://");
+  return StartsWithIgnoringCase(text, "http://") ||
+         StartsWithIgnoringCase(text, "https://");
 }
 
 std::string RemoteKey(std::string_view reference) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "scan/ascii.h"
+#include "platform/ascii.h"
 #include "scan/path_rules.h"
 #include "scan/text_buffer.h"
 
@@ -12,11 +12,8 @@ namespace skeinly::scan {
 namespace {
 
 bool IsNameChar(char c) {
-  return !IsAsciiSpace(c) && c != '=' && c != '>' && c != '/' && c != '<';
-}
-
-bool IsAsciiLetter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  return !platform::IsAsciiSpace(c) && c != '=' && c != '>' && c != '/' &&
+         c != '<';
 }
 
 // Reads the attributes of the tag whose name ends at `i`, adding ID and NAME
@@ -28,7 +25,7 @@ std::size_t ReadTag(std::string_view text, std::size_t i,
   while (i < n) {
     char c = text[i];
     if (c == '>') return i + 1;
-    if (IsAsciiSpace(c) || c == '/' || c == '<' || c == '=') {
+    if (platform::IsAsciiSpace(c) || c == '/' || c == '<' || c == '=') {
       ++i;
       continue;
     }
@@ -36,10 +33,10 @@ std::size_t ReadTag(std::string_view text, std::size_t i,
     while (i < n && IsNameChar(text[i])) ++i;
     std::string_view name = text.substr(name_start, i - name_start);
     std::size_t j = i;
-    while (j < n && IsAsciiSpace(text[j])) ++j;
+    while (j < n && platform::IsAsciiSpace(text[j])) ++j;
     if (j >= n || text[j] != '=') continue;  // an attribute without a value
     j++;
-    while (j < n && IsAsciiSpace(text[j])) ++j;
+    while (j < n && platform::IsAsciiSpace(text[j])) ++j;
     std::string_view value;
     if (j < n && (text[j] == '"' || text[j] == '\'')) {
       std::size_t close = text.find(text[j], j + 1);
@@ -48,11 +45,12 @@ std::size_t ReadTag(std::string_view text, std::size_t i,
       i = close + 1;
     } else {
       std::size_t start = j;
-      while (j < n && !IsAsciiSpace(text[j]) && text[j] != '>') ++j;
+      while (j < n && !platform::IsAsciiSpace(text[j]) && text[j] != '>') ++j;
       value = text.substr(start, j - start);
       i = j;
     }
-    if (EqualsIgnoringCase(name, "id") || EqualsIgnoringCase(name, "name")) {
+    if (platform::EqualsIgnoringCase(name, "id") ||
+        platform::EqualsIgnoringCase(name, "name")) {
       anchors.emplace_back(value);
     }
   }
@@ -82,7 +80,7 @@ std::vector<std::string> FindAnchors(std::string_view text) {
       i = end == std::string_view::npos ? n : end + 3;
       continue;
     }
-    if (i + 1 >= n || !IsAsciiLetter(text[i + 1])) {
+    if (i + 1 >= n || !platform::IsAsciiLetter(text[i + 1])) {
       ++i;
       continue;
     }
@@ -90,9 +88,9 @@ std::vector<std::string> FindAnchors(std::string_view text) {
     while (name_end < n && IsNameChar(text[name_end])) ++name_end;
     std::string_view tag = text.substr(i + 1, name_end - i - 1);
     i = ReadTag(text, name_end, anchors);
-    if (EqualsIgnoringCase(tag, "script")) {
+    if (platform::EqualsIgnoringCase(tag, "script")) {
       i = SkipRawText(text, i, "</script");
-    } else if (EqualsIgnoringCase(tag, "style")) {
+    } else if (platform::EqualsIgnoringCase(tag, "style")) {
       i = SkipRawText(text, i, "</style");
     }
   }
@@ -102,14 +100,14 @@ std::vector<std::string> FindAnchors(std::string_view text) {
 }
 
 std::string ReferenceFragment(std::string_view reference) {
-  std::string_view text = TrimAsciiSpace(reference);
+  std::string_view text = platform::TrimAsciiSpace(reference);
   std::size_t hash = text.find('#');
   if (hash == std::string_view::npos) return {};
   return PercentDecode(text.substr(hash + 1));
 }
 
 bool FragmentNeedsNoAnchor(std::string_view fragment) {
-  return fragment.empty() || EqualsIgnoringCase(fragment, "top");
+  return fragment.empty() || platform::EqualsIgnoringCase(fragment, "top");
 }
 
 }  // namespace skeinly::scan

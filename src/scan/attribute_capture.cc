@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "scan/ascii.h"
+#include "platform/ascii.h"
 #include "scan/document_scan.h"
 #include "scan/text_buffer.h"
 
@@ -13,7 +13,7 @@ namespace {
 constexpr std::string_view kDefaultAttributes = "ALT=\"\" HEIGHT=? WIDTH=?";
 
 std::size_t SkipSpaces(std::string_view text, std::size_t i) {
-  while (i < text.size() && IsAsciiSpace(text[i])) ++i;
+  while (i < text.size() && platform::IsAsciiSpace(text[i])) ++i;
   return i;
 }
 
@@ -25,7 +25,8 @@ std::size_t SkipValue(std::string_view text, std::size_t i) {
     std::size_t close = text.find(text[i], i + 1);
     return close == std::string_view::npos ? close : close + 1;
   }
-  while (i < text.size() && !IsAsciiSpace(text[i]) && text[i] != '>') ++i;
+  while (i < text.size() && !platform::IsAsciiSpace(text[i]) && text[i] != '>')
+    ++i;
   return i;
 }
 
@@ -41,21 +42,21 @@ NamesSeen ScanNames(std::string_view attributes) {
   std::size_t i = 0;
   while (i < attributes.size()) {
     char c = attributes[i];
-    if (IsAsciiSpace(c) || c == '/') {
+    if (platform::IsAsciiSpace(c) || c == '/') {
       ++i;
     } else if (c == '=') {
       i = SkipValue(attributes, SkipSpaces(attributes, i + 1));
       if (i == std::string_view::npos) break;
     } else {
       std::size_t start = i;
-      while (i < attributes.size() && !IsAsciiSpace(attributes[i]) &&
+      while (i < attributes.size() && !platform::IsAsciiSpace(attributes[i]) &&
              attributes[i] != '=' && attributes[i] != '/') {
         ++i;
       }
       std::string_view name = attributes.substr(start, i - start);
-      seen.alt = seen.alt || EqualsIgnoringCase(name, "alt");
-      seen.height = seen.height || EqualsIgnoringCase(name, "height");
-      seen.width = seen.width || EqualsIgnoringCase(name, "width");
+      seen.alt = seen.alt || platform::EqualsIgnoringCase(name, "alt");
+      seen.height = seen.height || platform::EqualsIgnoringCase(name, "height");
+      seen.width = seen.width || platform::EqualsIgnoringCase(name, "width");
     }
   }
   return seen;
@@ -100,7 +101,7 @@ std::optional<AttributeRange> FindAttributeRange(std::string_view text,
   range.end = *tag_end;
   range.tag_end = *tag_end;
   std::size_t last = range.end;
-  while (last > range.begin && IsAsciiSpace(text[last - 1])) --last;
+  while (last > range.begin && platform::IsAsciiSpace(text[last - 1])) --last;
   if (last > range.begin && text[last - 1] == '/') range.end = last - 1;
   return range;
 }
@@ -110,7 +111,7 @@ std::string CaptureAttributes(std::string_view text, std::size_t match_end) {
   if (!range) return std::string(kDefaultAttributes);
   std::string_view attributes =
       text.substr(range->begin, range->end - range->begin);
-  attributes = TrimAsciiSpace(attributes);
+  attributes = platform::TrimAsciiSpace(attributes);
   NamesSeen seen = ScanNames(attributes);
   std::string out;
   out.reserve(attributes.size() + 24);

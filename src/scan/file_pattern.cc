@@ -2,13 +2,9 @@
 
 #include <cstddef>
 
+#include "platform/ascii.h"
+
 namespace skeinly::scan {
-namespace {
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
-
-}  // namespace
-
 bool MatchesFilePattern(std::string_view name, std::string_view pattern) {
   if (pattern == "*.*" || pattern == "*") return true;
   // Iterative wildcard match with one back-tracking point: linear for the
@@ -20,7 +16,8 @@ bool MatchesFilePattern(std::string_view name, std::string_view pattern) {
   while (n < name.size()) {
     if (p < pattern.size() &&
         (pattern[p] == '?' ||
-         (pattern[p] != '*' && Upper(pattern[p]) == Upper(name[n])))) {
+         (pattern[p] != '*' &&
+          platform::UpperAscii(pattern[p]) == platform::UpperAscii(name[n])))) {
       ++n;
       ++p;
     } else if (p < pattern.size() && pattern[p] == '*') {
@@ -38,16 +35,8 @@ bool MatchesFilePattern(std::string_view name, std::string_view pattern) {
 }
 
 bool NameLessIgnoringCase(std::string_view a, std::string_view b) {
-  const std::size_t common = a.size() < b.size() ? a.size() : b.size();
-  for (std::size_t i = 0; i < common; ++i) {
-    const char ua = Upper(a[i]);
-    const char ub = Upper(b[i]);
-    if (ua != ub) {
-      return static_cast<unsigned char>(ua) < static_cast<unsigned char>(ub);
-    }
-  }
-  if (a.size() != b.size()) return a.size() < b.size();
-  return a < b;
+  const int order = platform::CompareIgnoringCase(a, b);
+  return order != 0 ? order < 0 : a < b;
 }
 
 }  // namespace skeinly::scan

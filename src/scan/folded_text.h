@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "scan/ascii.h"
+#include "platform/ascii.h"
 
 namespace skeinly::scan {
 
@@ -24,8 +24,9 @@ class FoldedText {
       std::uint64_t mask = 0;
       for (std::size_t k = 0; k < 8 && w * 8 + k < rest.size(); ++k) {
         unsigned char c =
-            static_cast<unsigned char>(FoldAscii(rest[w * 8 + k]));
-        std::uint64_t fold = (c >= 'a' && c <= 'z') ? 0x20 : 0;
+            static_cast<unsigned char>(platform::FoldAscii(rest[w * 8 + k]));
+        std::uint64_t fold =
+            platform::IsAsciiLetter(static_cast<char>(c)) ? 0x20 : 0;
         word |= static_cast<std::uint64_t>(c) << (8 * k);
         mask |= fold << (8 * k);
         valid_[w] |= std::uint64_t{0xFF} << (8 * k);
@@ -40,7 +41,8 @@ class FoldedText {
   // Whether the text at `at` (with at least size() bytes) matches.
   bool MatchesAt(const char* at) const {
     if (rest_.size() > kWords * 8) {
-      return EqualsIgnoringCase(std::string_view(at, rest_.size()), rest_);
+      return platform::EqualsIgnoringCase(std::string_view(at, rest_.size()),
+                                          rest_);
     }
     for (std::size_t w = 0; w * 8 < rest_.size(); ++w) {
       std::uint64_t text = 0;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "scan/ascii.h"
+#include "platform/ascii.h"
 #include "scan/reference_resolver.h"
 #include "scan/utf8.h"
 
@@ -11,13 +11,9 @@ namespace skeinly::scan {
 
 namespace {
 
-bool IsAsciiLetter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 bool IsSchemeChar(char c) {
-  return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' ||
-         c == '.';
+  return platform::IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '+' ||
+         c == '-' || c == '.';
 }
 
 // The first offset of `text` holding `a` or `b`, else its length: one pass,
@@ -34,7 +30,7 @@ std::string_view CutFragmentAndQuery(std::string_view text) {
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
-  c = FoldAscii(c);
+  c = platform::FoldAscii(c);
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
 }
@@ -167,18 +163,18 @@ std::string BackslashesToSlashes(std::string_view text) {
 bool MatchesFileList(std::string_view reference,
                      const std::vector<std::string>& file_names) {
   for (const std::string& name : file_names) {
-    if (EqualsIgnoringCase(reference, name)) return true;
+    if (platform::EqualsIgnoringCase(reference, name)) return true;
   }
   return false;
 }
 
 std::optional<std::string> FileUrlPath(std::string_view reference) {
   std::string decoded;
-  std::string_view text = TrimAsciiSpace(Decoded(reference, decoded));
+  std::string_view text = platform::TrimAsciiSpace(Decoded(reference, decoded));
   std::string_view path;
-  if (StartsWithIgnoringCase(text, "file:///")) {
+  if (platform::StartsWithIgnoringCase(text, "file:///")) {
     path = text.substr(7);
-  } else if (StartsWithIgnoringCase(text, "file://localhost/")) {
+  } else if (platform::StartsWithIgnoringCase(text, "file://localhost/")) {
     path = text.substr(16);
   } else {
     return std::nullopt;
@@ -188,13 +184,13 @@ std::optional<std::string> FileUrlPath(std::string_view reference) {
 
 ReferenceKind ClassifyReference(std::string_view reference) {
   std::string decoded;
-  std::string_view text = TrimAsciiSpace(Decoded(reference, decoded));
+  std::string_view text = platform::TrimAsciiSpace(Decoded(reference, decoded));
   if (text.starts_with("//")) return ReferenceKind::kRemote;
-  if (!text.empty() && IsAsciiLetter(text[0])) {
+  if (!text.empty() && platform::IsAsciiLetter(text[0])) {
     std::size_t i = 1;
     while (i < text.size() && IsSchemeChar(text[i])) ++i;
     if (i >= 2 && i < text.size() && text[i] == ':' &&
-        !EqualsIgnoringCase(text.substr(0, i), "file")) {
+        !platform::EqualsIgnoringCase(text.substr(0, i), "file")) {
       return ReferenceKind::kRemote;
     }
   }
@@ -212,8 +208,8 @@ std::string PresencePath(std::string_view reference) {
   // One pass: "\" becomes "/" and escapes are decoded, so the common
   // reference costs one allocation.
   std::string decoded;
-  std::string_view text =
-      CutFragmentAndQuery(TrimAsciiSpace(Decoded(reference, decoded)));
+  std::string_view text = CutFragmentAndQuery(
+      platform::TrimAsciiSpace(Decoded(reference, decoded)));
   if (FindEither(text, '\\', '%') == text.size()) {
     return std::string(text);
   }

@@ -1,6 +1,6 @@
 #include "scan/presence_check.h"
 
-#include "scan/ascii.h"
+#include "platform/ascii.h"
 #include "scan/path_rules.h"
 
 namespace skeinly::scan {
@@ -33,7 +33,7 @@ void PresenceCheck::ListFileEntries(
     const std::vector<std::string>& file_entries) {
   file_list_.reserve(file_entries.size());
   for (const std::string& name : file_entries) {
-    file_list_.try_emplace(FoldedName(name), name);
+    file_list_.try_emplace(platform::FoldedName(name), name);
   }
   // Each name under itself too, so that a name the list holds exactly wins
   // over another-case one (a Linux folder can hold Page.htm and page.htm).
@@ -67,7 +67,7 @@ PresenceCheck::Verdict PresenceCheck::Local(std::string_view reference,
     if (is_link && !clean.empty() && clean.find('/') == std::string::npos) {
       auto listed = file_list_.find(clean);
       if (listed == file_list_.end())
-        listed = file_list_.find(FoldedName(clean));
+        listed = file_list_.find(platform::FoldedName(clean));
       if (listed != file_list_.end()) {
         return {LinkStatus::Found, folder_ + listed->second};
       }

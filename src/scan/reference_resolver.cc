@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "scan/ascii.h"
+#include "platform/ascii.h"
 #include "scan/path_rules.h"
 #include "scan/text_map.h"
 
@@ -64,7 +64,7 @@ std::unique_ptr<ReferenceResolver::Listing> ReferenceResolver::ReadListing(
   auto listing = std::make_unique<Listing>();
   listing->by_folded.reserve(names->size());
   for (std::string& name : *names) {
-    listing->by_folded[FoldedName(name)].push_back(std::move(name));
+    listing->by_folded[platform::FoldedName(name)].push_back(std::move(name));
   }
   return listing;
 }
@@ -157,8 +157,7 @@ bool ReferenceResolver::Extend(std::string& result,
   std::array<std::string_view, kMaxCandidates> candidates;
   std::size_t count = 0;
   if (folder != nullptr) {
-    folded_.assign(names[i]);
-    for (char& c : folded_) c = FoldAscii(c);
+    platform::AssignFolded(folded_, names[i]);
     auto group = folder->by_folded.find(folded_);
     if (group != folder->by_folded.end()) {
       for (const std::string& other : group->second) {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "scan/ascii.h"
+#include "platform/ascii.h"
 #include "scan/folded_text.h"
 
 namespace skeinly::scan {
@@ -43,9 +43,8 @@ std::size_t FindIgnoringCase(std::string_view haystack, std::string_view needle,
   }
   const char* base = haystack.data();
   const char* last_start = base + (haystack.size() - needle.size());
-  char lower = FoldAscii(needle[0]);
-  char upper =
-      (lower >= 'a' && lower <= 'z') ? static_cast<char>(lower - 32) : lower;
+  char lower = platform::FoldAscii(needle[0]);
+  char upper = platform::UpperAscii(lower);
   const FoldedText rest(needle.substr(1));
   const char* p = base + from;
   while (p <= last_start) {

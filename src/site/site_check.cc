@@ -17,9 +17,9 @@
 #include <unordered_set>
 #include <utility>
 
+#include "platform/ascii.h"
 #include "platform/available_cores.h"
 #include "scan/anchor_finder.h"
-#include "scan/ascii.h"
 #include "scan/attribute_capture.h"
 #include "scan/document_scan.h"
 #include "scan/file_pattern.h"
@@ -71,7 +71,7 @@ std::vector<std::string_view> Names(std::string_view path) {
 // reference, escape or "\\", not a file URL): what PresencePath gives, as a
 // view of the reference; nullopt for any other reference.
 std::optional<std::string_view> PlainPath(std::string_view reference) {
-  const std::string_view text = scan::TrimAsciiSpace(reference);
+  const std::string_view text = platform::TrimAsciiSpace(reference);
   std::size_t end = 0;
   for (; end < text.size(); ++end) {
     const char c = text[end];
@@ -79,7 +79,7 @@ std::optional<std::string_view> PlainPath(std::string_view reference) {
     if (c == '%' || c == '\\') return std::nullopt;
   }
   if (text.find('&') != std::string_view::npos ||
-      scan::StartsWithIgnoringCase(text, "file:")) {
+      platform::StartsWithIgnoringCase(text, "file:")) {
     return std::nullopt;
   }
   return text.substr(0, end);
@@ -369,22 +369,22 @@ ImageAttributes ReadImageAttributes(std::string_view text,
   std::string_view a = text.substr(range->begin, range->end - range->begin);
   std::size_t i = 0;
   while (i < a.size()) {
-    if (scan::IsAsciiSpace(a[i]) || a[i] == '/' || a[i] == '=') {
+    if (platform::IsAsciiSpace(a[i]) || a[i] == '/' || a[i] == '=') {
       ++i;
       continue;
     }
     std::size_t start = i;
-    while (i < a.size() && !scan::IsAsciiSpace(a[i]) && a[i] != '=' &&
+    while (i < a.size() && !platform::IsAsciiSpace(a[i]) && a[i] != '=' &&
            a[i] != '/') {
       ++i;
     }
     std::string_view name = a.substr(start, i - start);
     std::size_t j = i;
-    while (j < a.size() && scan::IsAsciiSpace(a[j])) ++j;
+    while (j < a.size() && platform::IsAsciiSpace(a[j])) ++j;
     std::string value;
     if (j < a.size() && a[j] == '=') {
       ++j;
-      while (j < a.size() && scan::IsAsciiSpace(a[j])) ++j;
+      while (j < a.size() && platform::IsAsciiSpace(a[j])) ++j;
       if (j < a.size() && (a[j] == '"' || a[j] == '\'')) {
         std::size_t close = a.find(a[j], j + 1);
         if (close == std::string_view::npos) close = a.size();
@@ -392,17 +392,17 @@ ImageAttributes ReadImageAttributes(std::string_view text,
         i = std::min(close + 1, a.size());
       } else {
         std::size_t v = j;
-        while (j < a.size() && !scan::IsAsciiSpace(a[j])) ++j;
+        while (j < a.size() && !platform::IsAsciiSpace(a[j])) ++j;
         value = std::string(a.substr(v, j - v));
         i = j;
       }
     }
-    value = std::string(scan::TrimAsciiSpace(value));
-    if (scan::EqualsIgnoringCase(name, "alt")) out.alt = true;
-    if (scan::EqualsIgnoringCase(name, "height") && !out.height) {
+    value = std::string(platform::TrimAsciiSpace(value));
+    if (platform::EqualsIgnoringCase(name, "alt")) out.alt = true;
+    if (platform::EqualsIgnoringCase(name, "height") && !out.height) {
       out.height = value;
     }
-    if (scan::EqualsIgnoringCase(name, "width") && !out.width) {
+    if (platform::EqualsIgnoringCase(name, "width") && !out.width) {
       out.width = value;
     }
   }
@@ -439,7 +439,7 @@ std::optional<std::string> PortableSpelling(std::string_view reference,
       return std::nullopt;
     }
   }
-  std::string_view text = scan::TrimAsciiSpace(reference);
+  std::string_view text = platform::TrimAsciiSpace(reference);
   std::string_view path_part = text.substr(0, text.find_first_of("#?"));
   std::string_view rest = text.substr(path_part.size());
   std::optional<std::string> file_path = scan::FileUrlPath(reference);
@@ -675,7 +675,7 @@ class DocumentScanner {
       if (kind == scan::ReferenceKind::kRemote) {
         info.findings.push_back(
             {FindingKind::kRemoteNotChecked,
-             {std::string(scan::TrimAsciiSpace(entry.text)), {}}});
+             {std::string(platform::TrimAsciiSpace(entry.text)), {}}});
         continue;
       }
       if (kind == scan::ReferenceKind::kSameDocument) {
@@ -764,7 +764,7 @@ class DocumentScanner {
     const ImageAttributes attributes = ReadImageAttributes(text, match_end);
     const std::string subject =
         info.target ? info.subject
-                    : std::string(scan::TrimAsciiSpace(reference));
+                    : std::string(platform::TrimAsciiSpace(reference));
     auto add = [&](FindingKind kind, std::string advice) {
       record.findings.push_back({kind, subject, std::move(advice), lines.line(),
                                  lines.column(), std::string(reference)});
@@ -1111,7 +1111,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
       if (difference.empty()) return;
       auto& names = changed_names[path];
       for (const std::string& name : difference) {
-        names.insert(scan::FoldedName(name));
+        names.insert(platform::FoldedName(name));
       }
     };
     for (const SiteFolder& folder : state->tree.folders) {
@@ -1187,7 +1187,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
         auto names = changed_names.find(path.substr(0, slash + 1));
         if (names == changed_names.end()) continue;
         std::size_t end = std::min(path.find('/', slash + 1), path.size());
-        if (names->second.count(scan::FoldedName(
+        if (names->second.count(platform::FoldedName(
                 path.substr(slash + 1, end - slash - 1))) > 0) {
           changed[id] = 1;
           return;

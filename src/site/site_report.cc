@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/ascii.h"
 #include "scan/scan_report.h"
 
 namespace skeinly::site {
@@ -57,9 +58,8 @@ std::string FileUrl(std::string_view path) {
   std::string out = "file://";
   for (char c : path) {
     unsigned char u = static_cast<unsigned char>(c);
-    if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') ||
-        (u >= '0' && u <= '9') || c == '/' || c == '-' || c == '.' ||
-        c == '_' || c == '~') {
+    if (platform::IsAsciiLetter(c) || (u >= '0' && u <= '9') || c == '/' ||
+        c == '-' || c == '.' || c == '_' || c == '~') {
       out += c;
     } else {
       static constexpr char kHex[] = "0123456789ABCDEF";

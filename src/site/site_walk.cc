@@ -4,8 +4,8 @@
 #include <set>
 #include <utility>
 
+#include "platform/ascii.h"
 #include "platform/folder_identity.h"
-#include "scan/ascii.h"
 #include "scan/file_pattern.h"
 
 namespace skeinly::site {
@@ -25,8 +25,8 @@ bool IsDocumentName(std::string_view name) {
 bool IsPictureName(std::string_view name) {
   for (std::string_view extension : kPictureExtensions) {
     if (name.size() > extension.size() &&
-        scan::EqualsIgnoringCase(name.substr(name.size() - extension.size()),
-                                 extension)) {
+        platform::EqualsIgnoringCase(
+            name.substr(name.size() - extension.size()), extension)) {
       return true;
     }
   }

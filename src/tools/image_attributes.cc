@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "scan/ascii.h"
+#include "platform/ascii.h"
 #include "scan/attribute_capture.h"
 #include "scan/document_scan.h"
 #include "scan/text_buffer.h"
@@ -78,7 +78,7 @@ std::vector<Attribute> ParseAttributes(std::string_view text) {
 std::optional<Attribute> FindAttribute(std::string_view text,
                                        std::string_view name) {
   for (const Attribute& a : ParseAttributes(text)) {
-    if (scan::EqualsIgnoringCase(
+    if (platform::EqualsIgnoringCase(
             text.substr(a.name_begin, a.name_end - a.name_begin), name)) {
       return a;
     }
@@ -95,7 +95,7 @@ bool IsPlaceholder(std::string_view text, const Attribute& a) {
 std::string StyledAttribute(std::string_view name, const std::string& value,
                             AttributeStyle style) {
   std::string out(name);
-  if (style.small_letters) out = scan::FoldedName(out);
+  if (style.small_letters) out = platform::FoldedName(out);
   out += '=';
   if (style.quote != '\0') out += style.quote;
   out += value;
@@ -132,9 +132,10 @@ std::string SetAttribute(std::string_view text, std::string_view name,
 void RemovePlaceholder(std::string& text, std::string_view name) {
   for (const Attribute& a : ParseAttributes(text)) {
     if (IsPlaceholder(text, a) &&
-        scan::EqualsIgnoringCase(std::string_view(text).substr(
-                                     a.name_begin, a.name_end - a.name_begin),
-                                 name)) {
+        platform::EqualsIgnoringCase(
+            std::string_view(text).substr(a.name_begin,
+                                          a.name_end - a.name_begin),
+            name)) {
       text.erase(a.name_begin, a.value_end - a.name_begin);
       return;
     }
@@ -168,7 +169,7 @@ AttributeStyle ImageTagStyle(std::string_view document,
   if (at == std::string_view::npos) return {};
   AttributeStyle style;
   const std::string_view tag_name = document.substr(at + 1, 3);
-  style.small_letters = scan::FoldedName(tag_name) == tag_name;
+  style.small_letters = platform::FoldedName(tag_name) == tag_name;
   style.quote = '"';  // as the reference's, unless other values say more
   const auto range =
       scan::FindAttributeRange(document, at + scan::kImageTarget.size());
@@ -179,8 +180,8 @@ AttributeStyle ImageTagStyle(std::string_view document,
   for (const Attribute& a : ParseAttributes(own)) {
     const std::string_view name =
         own.substr(a.name_begin, a.name_end - a.name_begin);
-    if (!a.has_equals || scan::EqualsIgnoringCase(name, "HEIGHT") ||
-        scan::EqualsIgnoringCase(name, "WIDTH")) {
+    if (!a.has_equals || platform::EqualsIgnoringCase(name, "HEIGHT") ||
+        platform::EqualsIgnoringCase(name, "WIDTH")) {
       continue;
     }
     if (a.quoted) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/ascii.h"
 #include "platform/clipboard.h"
 #include "platform/editor_driver.h"
 #include "platform/file_system.h"
@@ -10,7 +11,6 @@
 #include "platform/pointer.h"
 #include "platform/process_launcher.h"
 #include "platform/window_activator.h"
-#include "scan/ascii.h"
 #include "scan/path_rules.h"
 #include "scan/utf8.h"
 #include "tools/document_encoding.h"
@@ -32,7 +32,7 @@ bool PresentOnDisk(std::string_view path, platform::FileSystem& fs) {
   auto names = fs.ListFolder(parent);
   if (!names) return false;
   for (const std::string& entry : *names) {
-    if (scan::EqualsIgnoringCase(entry, name)) return true;
+    if (platform::EqualsIgnoringCase(entry, name)) return true;
   }
   return false;
 }
@@ -141,7 +141,7 @@ std::optional<std::string> AlreadyExistsMessage(
     const std::vector<std::string>& file1_names, platform::FileSystem& fs) {
   bool exists = PresentOnDisk(drag_target_path, fs);
   for (std::size_t i = 0; !exists && i < file1_names.size(); ++i) {
-    exists = scan::EqualsIgnoringCase(
+    exists = platform::EqualsIgnoringCase(
         scan::DocumentPath(folder, file1_names[i]), drag_target_path);
   }
   if (!exists) return std::nullopt;

@@ -2,13 +2,13 @@
 #ifndef SKEINLY_TESTS_SUPPORT_FAKE_PROFILE_STORE_H_
 #define SKEINLY_TESTS_SUPPORT_FAKE_PROFILE_STORE_H_
 
-#include <algorithm>
 #include <map>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/profile_store.h"
 
 namespace skeinly::fakes {
@@ -57,14 +57,7 @@ class FakeProfileStore : public platform::ProfileStore {
   // Sections and keys ignore ASCII case, as in a real settings file.
   static std::pair<std::string, std::string> Id(std::string_view section,
                                                 std::string_view key) {
-    auto upper = [](std::string_view s) {
-      std::string out(s);
-      std::transform(out.begin(), out.end(), out.begin(), [](char c) {
-        return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-      });
-      return out;
-    };
-    return {upper(section), upper(key)};
+    return {platform::FoldedName(section), platform::FoldedName(key)};
   }
 
   std::map<std::pair<std::string, std::string>, std::string> values_;

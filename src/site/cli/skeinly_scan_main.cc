@@ -16,11 +16,11 @@
 
 #include "app/app_settings.h"
 #include "app/app_settings_remote.h"
+#include "platform/ascii.h"
 #include "platform/curl_remote_checker.h"
 #include "platform/file_system.h"
 #include "platform/folder_reader.h"
 #include "platform/profile_file.h"
-#include "scan/ascii.h"
 #include "scan/document_scan.h"
 #include "scan/path_rules.h"
 #include "scan/remote_verdicts.h"
@@ -159,7 +159,7 @@ std::optional<std::vector<std::string>> HtmlFileNames(
   if (!listing) return std::nullopt;
   std::vector<std::string> names;
   for (std::string& name : *listing) {
-    std::size_t dot = skeinly::scan::FoldedName(name).rfind(".ht");
+    std::size_t dot = skeinly::platform::FoldedName(name).rfind(".ht");
     if (dot != std::string::npos && dot > 0 &&
         fs.FileLength(skeinly::scan::DocumentPath(folder, name))) {
       names.push_back(std::move(name));
