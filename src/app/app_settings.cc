@@ -1,12 +1,9 @@
 #include "app/app_settings.h"
 
-#include <cstdlib>
 #include <vector>
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include "platform/profile_store.h"
+#include "platform/xdg_paths.h"
 
 namespace skeinly::app {
 namespace {
@@ -53,19 +50,8 @@ void SaveIdentity(const AppSettings& settings, platform::ProfileStore& store) {
 }
 
 std::string SettingsFilePath() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  std::string folder;
-  if (config != nullptr && config[0] == '/') {
-    folder = config;
-  } else {
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] == '\0') {
-      const passwd* entry = getpwuid(getuid());
-      home = entry != nullptr ? entry->pw_dir : "";
-    }
-    folder = std::string(home) + "/.config";
-  }
-  return folder + "/Vantrel.INI";
+  return platform::ConfigHome(platform::ProcessXdgEnvironment()) +
+         "/Vantrel.INI";
 }
 
 }  // namespace skeinly::app

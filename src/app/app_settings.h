@@ -36,8 +36,8 @@ void SaveSettings(const AppSettings& settings, platform::ProfileStore& store);
 // not reported, as for SaveSettings.
 void SaveIdentity(const AppSettings& settings, platform::ProfileStore& store);
 
-// Where the settings file lives: "Vantrel.INI" in $XDG_CONFIG_HOME when that
-// is an absolute path, else in ~/.config.
+// Where the settings file lives: "Vantrel.INI" in the user's configuration
+// folder (platform::ConfigHome of the process environment).
 std::string SettingsFilePath();
 
 }  // namespace skeinly::app

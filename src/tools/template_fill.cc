@@ -1,8 +1,8 @@
 #include "tools/template_fill.h"
 
-#include <cstdlib>
 #include <utility>
 
+#include "platform/xdg_paths.h"
 #include "scan/text_buffer.h"
 
 namespace skeinly::tools {
@@ -32,9 +32,27 @@ void Replace(std::string& text, std::string_view placeholder,
 
 // "Vantrel/NEWDOC.HTM" under the data folder `base`.
 std::string TemplateUnder(std::string_view base) {
-  std::string path(base);
-  if (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path + "/Vantrel/NEWDOC.HTM";
+  return std::string(base) + "/Vantrel/NEWDOC.HTM";
+}
+
+platform::XdgEnvironment DataEnvironment(std::string_view xdg_data_home,
+                                         std::string_view home,
+                                         std::string_view xdg_data_dirs) {
+  platform::XdgEnvironment environment;
+  environment.home = home;
+  environment.data_home = xdg_data_home;
+  environment.data_dirs = xdg_data_dirs;
+  return environment;
+}
+
+std::vector<std::string> Candidates(
+    const platform::XdgEnvironment& environment) {
+  std::vector<std::string> candidates{
+      TemplateUnder(platform::DataHome(environment))};
+  for (const std::string& folder : platform::DataDirs(environment)) {
+    candidates.push_back(TemplateUnder(folder));
+  }
+  return candidates;
 }
 
 }  // namespace
@@ -53,27 +71,14 @@ std::string FillTemplate(std::string_view template_text,
 
 std::string TemplatePath(std::string_view xdg_data_home,
                          std::string_view home) {
-  if (!xdg_data_home.empty() && xdg_data_home.front() == '/') {
-    return TemplateUnder(xdg_data_home);
-  }
-  return TemplateUnder(std::string(home) + "/.local/share");
+  return TemplateUnder(
+      platform::DataHome(DataEnvironment(xdg_data_home, home, "")));
 }
 
 std::vector<std::string> TemplateCandidates(std::string_view xdg_data_home,
                                             std::string_view home,
                                             std::string_view xdg_data_dirs) {
-  std::vector<std::string> candidates{TemplatePath(xdg_data_home, home)};
-  if (xdg_data_dirs.empty()) xdg_data_dirs = "/usr/local/share:/usr/share";
-  while (true) {
-    const std::size_t colon = xdg_data_dirs.find(':');
-    const std::string_view folder = xdg_data_dirs.substr(0, colon);
-    if (!folder.empty() && folder.front() == '/') {
-      candidates.push_back(TemplateUnder(folder));
-    }
-    if (colon == std::string_view::npos) break;
-    xdg_data_dirs.remove_prefix(colon + 1);
-  }
-  return candidates;
+  return Candidates(DataEnvironment(xdg_data_home, home, xdg_data_dirs));
 }
 
 std::string FindTemplate(const std::vector<std::string>& candidates,
@@ -85,14 +90,7 @@ std::string FindTemplate(const std::vector<std::string>& candidates,
 }
 
 std::string FindTemplateFromEnvironment(platform::FileSystem& fs) {
-  auto variable = [](const char* name) -> std::string_view {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-  };
-  return FindTemplate(
-      TemplateCandidates(variable("XDG_DATA_HOME"), variable("HOME"),
-                         variable("XDG_DATA_DIRS")),
-      fs);
+  return FindTemplate(Candidates(platform::ProcessXdgEnvironment()), fs);
 }
 
 }  // namespace skeinly::tools

@@ -30,14 +30,13 @@ struct TemplateValues {
 std::string FillTemplate(std::string_view template_text,
                          const TemplateValues& values);
 
-// The user's own template: "Vantrel/NEWDOC.HTM" under `xdg_data_home`, or
-// under `home`/.local/share when that is empty or not absolute.
+// The user's own template: "Vantrel/NEWDOC.HTM" in the user's data folder
+// (platform::DataHome) made of these values.
 std::string TemplatePath(std::string_view xdg_data_home, std::string_view home);
 
 // Where a template is looked for, the user's own first (TemplatePath), then
-// "Vantrel/NEWDOC.HTM" under each folder of `xdg_data_dirs` in its order
-// (colon-separated; "/usr/local/share:/usr/share" when empty), where an
-// installed copy ships the sample. Folders that are not absolute are skipped.
+// "Vantrel/NEWDOC.HTM" under each shared data folder (platform::DataDirs of
+// `xdg_data_dirs`) in its order, where an installed copy ships the sample.
 std::vector<std::string> TemplateCandidates(std::string_view xdg_data_home,
                                             std::string_view home,
                                             std::string_view xdg_data_dirs);
@@ -49,7 +48,7 @@ std::string FindTemplate(const std::vector<std::string>& candidates,
                          platform::FileSystem& fs);
 
 // FindTemplate over the candidates of the process environment
-// ($XDG_DATA_HOME, $HOME, $XDG_DATA_DIRS).
+// (platform::ProcessXdgEnvironment).
 std::string FindTemplateFromEnvironment(platform::FileSystem& fs);
 
 }  // namespace skeinly::tools
