@@ -2,6 +2,7 @@
 // manager: what its title bar offers, and whom the window belongs to.
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
 #include <QMimeData>
@@ -19,6 +20,7 @@
 #include "platform/mounts.h"
 #include "platform/owned_dialog.h"
 #include "support/drop_events.h"
+#include "support/event_pass.h"
 #include "support/fake_profile_store.h"
 #include "support/shell.h"
 #include "support/window_services.h"
@@ -201,6 +203,29 @@ TEST_F(ModalWindowsTest, BelongToTheMainWindowWithoutMinimizeOrMaximize) {
   }
 }
 
+// Notes when the program receives the release of `key`, whichever of its
+// objects the release goes to.
+class KeyReleaseSeen : public QObject {
+ public:
+  explicit KeyReleaseSeen(int key) : key_(key) {
+    QApplication::instance()->installEventFilter(this);
+  }
+  bool seen() const { return seen_; }
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::KeyRelease &&
+        static_cast<QKeyEvent*>(event)->key() == key_) {
+      seen_ = true;
+    }
+    return false;
+  }
+
+ private:
+  int key_;
+  bool seen_ = false;
+};
+
 // On X11 Qt makes the Menu key a context menu request of its own; the link
 // list must open its menu once for it, at the current link.
 TEST_F(ModalWindowsTest, MenuKeyOpensTheLinkMenuOnce) {
@@ -221,9 +246,12 @@ TEST_F(ModalWindowsTest, MenuKeyOpensTheLinkMenuOnce) {
     menu->close();
   });
   timer.start(10);
+  KeyReleaseSeen released(Qt::Key_Menu);
   Shell("xdotool key Menu");
-  (void)QTest::qWaitFor([&] { return menus > 0; }, 5000);
-  QTest::qWait(300);  // a second menu would come by now
+  (void)QTest::qWaitFor([&] { return menus > 0 && released.seen(); }, 5000);
+  // Press and release have both arrived; a second menu would come from them
+  // or from what they queued.
+  skeinly::testing::RunPendingEvents();
   EXPECT_EQ(menus, 1);
   EXPECT_TRUE(enabled);
 }

@@ -18,6 +18,7 @@
 
 #include "app/app_settings.h"
 #include "app/splash.h"
+#include "support/event_pass.h"
 #include "support/fake_event_pump.h"
 #include "support/fake_pointer.h"
 #include "support/fake_process_launcher.h"
@@ -189,6 +190,7 @@ TEST_F(StartupTest, UrlWithEmptyBrowserSettingStartsAndShowsNothing) {
   Start();
   const int windows_before = QApplication::topLevelWidgets().size();
   QTest::mouseClick(SplashChild<QLabel>("URL"), Qt::LeftButton);
+  skeinly::testing::RunPendingEvents();
   EXPECT_EQ(launcher_.started(), 0);
   EXPECT_EQ(QApplication::topLevelWidgets().size(), windows_before);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

@@ -27,6 +27,7 @@
 #include "platform/mounts.h"
 #include "platform/profile_file.h"
 #include "support/drop_events.h"
+#include "support/event_pass.h"
 #include "support/fake_clipboard.h"
 #include "support/fake_event_pump.h"
 #include "support/fake_key_sender.h"
@@ -313,7 +314,7 @@ TEST_F(MainWindowLaunchTest, LinkMenuMakesTheDocumentAsADropDoes) {
       EXPECT_FALSE(action->toolTip().isEmpty()) << other;
     }));
   }
-  QTest::qWait(20);
+  skeinly::testing::RunPendingEvents();
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_EQ(Count("start:mousepad"), 1);
 }
@@ -395,7 +396,7 @@ TEST_F(MainWindowLaunchTest, OnlyMissingLinksAreDraggedAndOnlyLinksDropped) {
   QMimeData files;
   files.setText(QStringLiteral("file:///etc/passwd"));
   EXPECT_FALSE(DropOnFile1(files));
-  QTest::qWait(20);
+  skeinly::testing::RunPendingEvents();
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_TRUE(launcher_.calls().empty());
 }

@@ -16,6 +16,7 @@
 
 #include "platform/mounts.h"
 #include "platform/qt_geometry.h"
+#include "support/event_pass.h"
 #include "support/window_services.h"
 
 namespace skeinly::ui {
@@ -271,6 +272,7 @@ TEST_F(MainWindowTest, ClickOnADocumentListsLinksAndImagesWithStatus) {
   window_->OpenFolder(folder.path().toStdString());
   EXPECT_EQ(Rows("File1"), (std::vector<std::string>{"broken.htm"}));
   ClickRow("File1", "broken.htm");
+  skeinly::testing::RunPendingEvents();
   EXPECT_EQ(Rows("URLList"), std::vector<std::string>{});
   EXPECT_EQ(Rows("PIXList"), std::vector<std::string>{});
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 
 #include "platform/mounts.h"
+#include "support/event_pass.h"
 #include "support/window_services.h"
 #include "tools/estimate.h"
 #include "tools/image_view_widget.h"
@@ -95,19 +96,23 @@ class MainWindowToolsTest : public ::testing::Test {
     ASSERT_GE(window_->SelectedImageIndex(), 0);
   }
   // Runs `press` while the modal window it opens is inspected by `look` and
-  // then closed; returns false when no modal window opened.
+  // then closed; returns false when no modal window opened, neither in
+  // `press` nor in the reactions it queued.
   bool WithModal(const std::function<void()>& press,
                  const std::function<void(QWidget&)>& look) {
     bool opened = false;
-    QTimer::singleShot(0, [&] {
+    const auto inspect = [&] {
+      if (opened) return;
       if (QWidget* modal = QApplication::activeModalWidget()) {
         opened = true;
         look(*modal);
         modal->close();
       }
-    });
+    };
+    QTimer::singleShot(0, inspect);  // a window `press` runs in its own loop
     press();
-    QApplication::processEvents();
+    skeinly::testing::RunPendingEvents();
+    inspect();  // a window left open when `press` returned
     return opened;
   }
 
