@@ -42,7 +42,7 @@ struct WindowServices {
         .keys = keys,
         .clipboard = clipboard,
         .store = with_store,
-        .site_fs = platform::RealFileSystem(),
+        .site_fs = site_fs != nullptr ? *site_fs : platform::RealFileSystem(),
         .site_folders = platform::RealFolderReader(),
         .mounts = [this] { return mounts; },
         .start_folder = start_folder,
@@ -62,6 +62,9 @@ struct WindowServices {
   // Zero: no two clicks of a test pair into a double click, so a test clicks
   // row after row without waiting out the desktop's interval.
   int double_click_ms = 0;
+  // What the site check reads documents through; null: the real file
+  // system.
+  platform::FileSystem* site_fs = nullptr;
 };
 
 }  // namespace skeinly::fakes

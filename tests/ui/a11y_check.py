@@ -3,8 +3,8 @@
 lists and list entries, and reads the entries' status words; that it
 reads every figure of "WEB Info", also after a click on another rate; that
 a checked remote link reads its verdict in words; and that the "Site check"
-window, opened with F7, reads its progress, its counts of each kind and its
-findings table cell by cell under its headings.
+window, opened with F7, reads its progress (also mid-check), its counts of
+each kind and its findings table cell by cell under its headings.
 
     a11y_check.py HARNESS SITE_FOLDER
 
@@ -144,27 +144,28 @@ def list_entries(app, name):
             if n.getRoleName() == "list item"]
 
 
-def start_harness(harness, site, *extra):
+def start_harness(harness, site, *extra, stdin=None):
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     return subprocess.Popen([harness, site, *extra], env=env,
-                            stdout=subprocess.PIPE)
+                            stdin=stdin, stdout=subprocess.PIPE)
 
 
 @contextlib.contextmanager
 def harness_app(harness, site, mode, failures):
     """The harness started in `mode` as seen on the bus (None when it did not
-    start or is not there); it is stopped on leaving."""
-    proc = start_harness(harness, site, mode)
+    start or is not there), and its process, whose standard input is a pipe;
+    it is stopped on leaving."""
+    proc = start_harness(harness, site, mode, stdin=subprocess.PIPE)
     try:
         if proc.stdout.readline().strip() != b"ready":
             failures.append("the harness with %s did not start" % mode)
-            yield None
+            yield None, proc
             return
         app = find_app(os.path.basename(harness))
         if app is None:
             failures.append("the harness with %s is not on the "
                             "accessibility bus" % mode)
-        yield app
+        yield app, proc
     finally:
         proc.terminate()
         proc.wait(timeout=10)
@@ -181,7 +182,7 @@ def top_window(app, title):
 
 def check_remote(harness, site, failures):
     """The harness with its remote links checked: the broken one says so."""
-    with harness_app(harness, site, "--remote", failures) as app:
+    with harness_app(harness, site, "--remote", failures) as (app, _):
         if app is None:
             return
         expected = [(name, "broken (404 Not Found)"
@@ -211,10 +212,30 @@ def line_of(path, text):
     return None
 
 
+def check_progress(nodes, done, total, when, failures):
+    """The progress bar reads `done` of `total` as a value and in words."""
+    bars = [n for n in nodes if n.getRoleName() == "progress bar"]
+    if not bars:
+        failures.append("no progress bar in the site check %s" % when)
+        return
+    bar = bars[0]
+    value = bar.queryValue()
+    if (value.currentValue, value.maximumValue) != (done, total):
+        failures.append("%s the progress reads %r of %r, expected %d of %d"
+                        % (when, value.currentValue, value.maximumValue,
+                           done, total))
+    words = "%d of %d documents" % (done, total)
+    if words not in (bar.name, bar.description):
+        failures.append("%s the progress says %r / %r, not %r"
+                        % (when, bar.name, bar.description, words))
+
+
 def check_site(harness, site, failures):
-    """F7 opens the Site check window; once the check ends a screen reader
-    reads the progress, the counts and the findings' cells."""
-    with harness_app(harness, site, "--site", failures) as app:
+    """F7 opens the Site check window. The harness's check holds after its
+    first document: meanwhile a screen reader reads how far it is and finds
+    Cancel; once it is let go and ends, it reads the progress, the counts and
+    the findings' cells."""
+    with harness_app(harness, site, "--site", failures) as (app, proc):
         if app is None:
             return
         window = top_window(app, SITE_TITLE)
@@ -231,27 +252,29 @@ def check_site(harness, site, failures):
             node = described("Check status")
             return node.name if node is not None else None
 
+        held = "1 of %d documents checked" % SITE_DOCUMENTS
+        if not wait_for(lambda: status() == held, 30.0):
+            failures.append("mid-check the status reads %r, expected %r"
+                            % (status(), held))
+        else:
+            nodes = all_nodes(window)
+            check_progress(nodes, 1, SITE_DOCUMENTS, "mid-check", failures)
+            cancel = [n for n in nodes if n.getRoleName() == "push button"
+                      and n.name == "Cancel"]
+            if not cancel or not cancel[0].getState().contains(
+                    pyatspi.STATE_SENSITIVE):
+                failures.append("mid-check no Cancel button to press")
+        proc.stdin.write(b"go\n")
+        proc.stdin.flush()
+
         done = "%d documents in" % SITE_DOCUMENTS
         if not wait_for(lambda: (status() or "").startswith(done), 30.0):
             failures.append("the check status reads %r, expected %r..."
                             % (status(), done))
             return
         nodes = all_nodes(window)
-
-        bars = [n for n in nodes if n.getRoleName() == "progress bar"]
-        if not bars:
-            failures.append("no progress bar in the site check")
-        else:
-            bar = bars[0]
-            value = bar.queryValue()
-            if (value.currentValue, value.maximumValue) != (SITE_DOCUMENTS,
-                                                            SITE_DOCUMENTS):
-                failures.append("the progress reads %r of %r"
-                                % (value.currentValue, value.maximumValue))
-            words = "%d of %d documents" % (SITE_DOCUMENTS, SITE_DOCUMENTS)
-            if words not in (bar.name, bar.description):
-                failures.append("the progress says %r / %r, not %r"
-                                % (bar.name, bar.description, words))
+        check_progress(nodes, SITE_DOCUMENTS, SITE_DOCUMENTS, "at the end",
+                       failures)
 
         counts = described("Findings of each kind")
         spoken = counts.name if counts is not None else ""
