@@ -23,11 +23,34 @@ fi
 "$root/scripts/fuzz.sh"  # libFuzzer targets of the scan, a short bounded run
 echo "== sanitizer pass (unit and widget tests, ASan + UBSan)"
 ctest --test-dir "$root/build/asan" -L 'unit|widget' --output-on-failure -j "$jobs"
-echo "== all tests"
-# A test that fails is run once more: the X11 tests drive real editors, whose
-# start-up on a loaded machine can outlast a bounded wait. A fault that shows
-# every time still fails the run.
-ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --repeat until-pass:2
+# Names each case that skipped itself in the last run of `dir` and the first
+# line of its reason, so a case that cannot run here shows in the output.
+print_skipped() {
+  local log=$1/Testing/Temporary/LastTest.log
+  [ -f "$log" ] || return 0
+  awk '/: Skipped$/ { reason = ""; getline reason; next }
+       /^\[  SKIPPED \] .* \([0-9]+ ms\)$/ {
+         sub(/^\[  SKIPPED \] /, ""); sub(/ \([0-9]+ ms\)$/, "")
+         print "  skipped: " $0 (reason == "" ? "" : ": " reason); reason = ""
+       }' "$log"
+}
+
+echo "== all tests but the X11 ones (no second tries)"
+ctest --test-dir "$root/build" --output-on-failure -j "$jobs" -LE x11
+print_skipped "$root/build"
+echo "== X11 tests"
+# These drive real editors on a private X server, whose start-up on a loaded
+# machine can outlast a bounded wait: a failing one runs once more, named
+# here. A fault that shows twice fails the run.
+if ctest --test-dir "$root/build" --output-on-failure -j "$jobs" -L x11; then
+  print_skipped "$root/build"
+else
+  print_skipped "$root/build"
+  echo "== X11 tests that failed the first time, run once more:"
+  sed 's/^[0-9]*:/  /' "$root/build/Testing/Temporary/LastTestsFailed.log"
+  ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --rerun-failed
+  print_skipped "$root/build"
+fi
 echo "== the start command's tree, without the test packages"
 "$root/scripts/check-start.sh"
 echo "== install and package"

@@ -153,13 +153,18 @@ TEST_F(PosixFileSystemTest, FailedAtomicWriteLeavesNoTraceAndTheTargetIntact) {
   EXPECT_FALSE(WriteFileAtomically("", "x"));
   EXPECT_FALSE(
       WriteFileAtomically(Path("page.htm") + std::string(1, '\0'), "x"));
-  if (::geteuid() != 0) {
-    ::chmod(root_.c_str(), 0555);  // no temporary file can be made here
-    EXPECT_FALSE(WriteFileAtomically(Path("page.htm"), "lost"));
-    ::chmod(root_.c_str(), 0755);
-  }
   EXPECT_EQ(Read("page.htm"), "keep me");
   EXPECT_EQ(Names(), (std::vector<std::string>{"folder", "page.htm"}));
+}
+
+TEST_F(PosixFileSystemTest, AtomicWriteInAFolderWithoutWriteLeavesTheTarget) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  Write("page.htm", "keep me");
+  ::chmod(root_.c_str(), 0555);  // no temporary file can be made here
+  EXPECT_FALSE(WriteFileAtomically(Path("page.htm"), "lost"));
+  ::chmod(root_.c_str(), 0755);
+  EXPECT_EQ(Read("page.htm"), "keep me");
+  EXPECT_EQ(Names(), std::vector<std::string>{"page.htm"});
 }
 
 // An unprivileged user for the cases that must not run as root, member of
