@@ -14,6 +14,7 @@
 #include "platform/owned_dialog.h"
 #include "platform/qt_fonts.h"
 #include "platform/qt_geometry.h"
+#include "tools/document_encoding.h"
 
 namespace skeinly::app {
 namespace {
@@ -46,10 +47,6 @@ constexpr RowDesign kRowDesigns[] = {
     {"BrowserText", "Browser", &AppSettings::Browser, "VideoSoftElastic5",
      "the browser", 2496},
 };
-
-QString FromUtf8(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 
@@ -93,7 +90,8 @@ void Config::BuildRows(QWidget* panel) {
     const RowDesign& design = kRowDesigns[row];
     const QString label_text = QString::fromLatin1(design.label);
 
-    auto* box = new QLineEdit(FromUtf8(settings_.*design.field), panel);
+    auto* box =
+        new QLineEdit(tools::TextFromBytes(settings_.*design.field), panel);
     box->setObjectName(QString::fromLatin1(design.box));
     box->setAccessibleName(
         label_text.trimmed() == QStringLiteral("Name")
@@ -130,7 +128,7 @@ void Config::Browse(int row) {
   // The box holds a command setting: a path with blanks or quotes in it is
   // quoted, so that it starts as the one program picked.
   const std::string setting = platform::QuoteCommandWord(*path);
-  boxes_[row]->setText(FromUtf8(setting));
+  boxes_[row]->setText(tools::TextFromBytes(setting));
   // The picked path is in use from now on, even if the dialog is then
   // closed without Done; it reaches the file with a later Done.
   settings_.*kRowDesigns[row].field = setting;
@@ -143,7 +141,7 @@ void Config::Done() {
     // that is not UTF-8 (a path in another encoding) is shown with
     // replacement marks, which must not reach the file.
     const QString text = boxes_[row]->text();
-    if (text != FromUtf8(setting)) setting = text.toStdString();
+    if (text != tools::TextFromBytes(setting)) setting = text.toStdString();
   }
   SaveSettings(settings_, store_);
   accept();

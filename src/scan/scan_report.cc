@@ -5,42 +5,24 @@
 
 #include "platform/text_controls.h"
 #include "scan/path_rules.h"
-#include "scan/utf8.h"
 
 namespace skeinly::scan {
 
 namespace {
 
-void AppendLatin1Byte(std::string& out, unsigned char c) {
-  out += static_cast<char>(0xC0 | (c >> 6));
-  out += static_cast<char>(0x80 | (c & 0x3F));
-}
-
 void AppendJsonString(std::string& out, std::string_view bytes) {
   out += '"';
-  for (std::size_t i = 0; i < bytes.size();) {
-    unsigned char c = static_cast<unsigned char>(bytes[i]);
+  for (const char byte : Utf8FromBytes(bytes)) {
+    const auto c = static_cast<unsigned char>(byte);
     if (c == '"' || c == '\\') {
       out += '\\';
-      out += static_cast<char>(c);
-      ++i;
+      out += byte;
     } else if (c < 0x20) {
       char escape[8];
       std::snprintf(escape, sizeof escape, "\\u%04x", c);
       out += escape;
-      ++i;
-    } else if (c < 0x80) {
-      out += static_cast<char>(c);
-      ++i;
     } else {
-      std::size_t length = Utf8SequenceLength(bytes, i);
-      if (length == 0) {
-        AppendLatin1Byte(out, c);
-        ++i;
-      } else {
-        out.append(bytes.substr(i, length));
-        i += length;
-      }
+      out += byte;
     }
   }
   out += '"';
@@ -173,22 +155,6 @@ std::string JsonString(std::string_view bytes) {
 
 std::string TerminalSafeText(std::string_view bytes) {
   return TerminalText(bytes);
-}
-
-std::string Utf8FromBytes(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size();) {
-    std::size_t length = Utf8SequenceLength(bytes, i);
-    if (length == 0) {
-      AppendLatin1Byte(out, static_cast<unsigned char>(bytes[i]));
-      ++i;
-    } else {
-      out.append(bytes.substr(i, length));
-      i += length;
-    }
-  }
-  return out;
 }
 
 std::string JsonReport(const ScanResult& result, const RemoteVerdicts* remote) {

@@ -6,13 +6,9 @@
 
 #include "scan/document_scan.h"
 #include "scan/remote_verdicts.h"
+#include "scan/text_encoding.h"
 
 namespace skeinly::scan {
-
-// The bytes as UTF-8 text: valid UTF-8 sequences are kept, every other byte
-// stands for the Latin-1 character of that value (so "caf\xE9" reads "café"
-// and nothing is ever dropped).
-std::string Utf8FromBytes(std::string_view bytes);
 
 // The bytes as one JSON string, quotes included (as Utf8FromBytes reads
 // them; control characters escaped).

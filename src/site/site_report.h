@@ -14,8 +14,8 @@ namespace skeinly::site {
 // heaviest pages. Control characters are shown as \xHH.
 std::string ReadableSiteReport(const SiteReport& report);
 
-// The report as one JSON object (texts as UTF-8; bytes that are not UTF-8
-// read as Latin-1):
+// The report as one JSON object (texts as UTF-8, read as
+// scan::Utf8FromBytes reads them):
 //   {"site": "/abs/site/", "complete": true, "documents": 12, "folders": 3,
 //    "counts": {"missing-file": 2, ...every kind...},
 //    "findings": {"missing-file": [{"subject": "img/a.gif",

@@ -5,19 +5,21 @@
 #include <string>
 #include <string_view>
 
+#include "scan/text_encoding.h"
+
 namespace skeinly::tools {
 
-// How a document's bytes are read as characters: UTF-8 when the whole
-// document is valid UTF-8, else windows-1252, the usual encoding of older
-// pages that declare none.
-enum class DocumentEncoding { kUtf8, kWindows1252 };
+// The scan's rule for reading bytes as characters (scan/text_encoding.h),
+// with the text held as Qt holds it.
+using scan::DetectEncoding;
+using scan::DocumentEncoding;
 
-DocumentEncoding DetectEncoding(std::string_view bytes);
-
-// The characters `bytes` stand for in `encoding`. For windows-1252 the five
-// bytes the code page leaves unassigned become the control characters of the
-// same number, so that encoding the result again gives the same bytes.
+// The characters `bytes` stand for in `encoding` (scan::Utf8FromBytes).
 QString DecodeDocumentText(std::string_view bytes, DocumentEncoding encoding);
+
+// A text that stands alone (a reference, a file name, a path, a setting),
+// read by its own encoding: DecodeDocumentText(bytes, DetectEncoding(bytes)).
+QString TextFromBytes(std::string_view bytes);
 
 // `text` as bytes of `encoding`; a character the encoding cannot hold is
 // written as an HTML numeric character reference ("&#257;").

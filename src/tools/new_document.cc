@@ -127,9 +127,9 @@ QString TitleFromReference(std::string_view reference) {
   const std::size_t dot = name.rfind('.');
   if (dot != std::string::npos && dot > 0) name.resize(dot);
   if (name.empty() || name == "." || name == "..") {
-    return DecodeDocumentText(reference, DetectEncoding(reference));
+    return TextFromBytes(reference);
   }
-  return DecodeDocumentText(name, DetectEncoding(name));
+  return TextFromBytes(name);
 }
 
 QString TodaysDateText(const QDate& date, const QLocale& locale) {
@@ -161,10 +161,8 @@ NewDocumentResult CreateNewDocument(std::string_view path,
   // The clipboard carries UTF-8; a template from an older site written in
   // windows-1252 is read as such, so its accented letters arrive as written
   // instead of as replacement marks.
-  const std::string filled = FillTemplate(
-      DecodeDocumentText(template_text, DetectEncoding(template_text))
-          .toStdString(),
-      values);
+  const std::string filled =
+      FillTemplate(scan::Utf8FromBytes(template_text), values);
   std::optional<std::int64_t> pid = services.launcher->Start(text_editor, {});
   services.clipboard->SetText(filled);
 

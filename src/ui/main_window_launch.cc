@@ -25,14 +25,11 @@
 #include "ui/external_programs.h"
 #include "ui/file1_view.h"
 #include "ui/main_window.h"
+#include "ui/text_from_bytes.h"
 
 namespace skeinly::ui {
 
 namespace {
-
-QString FromStd(const std::string& text) {
-  return QString::fromStdString(text);
-}
 
 // A page with a green plus: the link becomes a new document where it lands.
 QPixmap NewDocumentDragIcon() {
@@ -174,7 +171,7 @@ std::string VovAdiz::LinkTargetPath(int link_index) {
 void VovAdiz::StartLinkDrag(int link_index) {
   auto* mime = new QMimeData;
   mime->setData(kLinkMimeType, QByteArray::number(link_index));
-  mime->setText(FromStd(Links().List(link_index)));
+  mime->setText(TextFromBytes(Links().List(link_index)));
   auto* drag = new QDrag(url_list_);
   drag->setMimeData(mime);
   drag->setPixmap(NewDocumentDragIcon());
@@ -198,7 +195,7 @@ void VovAdiz::CreateDocumentFromLink(int link_index) {
   if (std::optional<std::string> message = tools::AlreadyExistsMessage(
           drag_target_path_, FolderPath(), File1Names(), Fs())) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Vantrel Skeinly"),
-                    FromStd(*message), QMessageBox::Ok, this);
+                    TextFromBytes(*message), QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("AlreadyExists"));
     box.exec();
     return;
@@ -208,9 +205,9 @@ void VovAdiz::CreateDocumentFromLink(int link_index) {
   tools::GetParmsDefaults defaults;
   defaults.link_text = tools::TitleFromReference(Links().List(link_index));
   defaults.previous_page =
-      FromStd(tools::PreviousPageLink(DocumentPath(), drag_target_path_));
-  defaults.user = FromStd(settings.Name);
-  defaults.mail = FromStd(settings.Mail);
+      TextFromBytes(tools::PreviousPageLink(DocumentPath(), drag_target_path_));
+  defaults.user = TextFromBytes(settings.Name);
+  defaults.mail = TextFromBytes(settings.Mail);
   defaults.todays_date =
       tools::TodaysDateText(QDate::currentDate(), QLocale::system());
   defaults.picture_folder = QDir::currentPath();

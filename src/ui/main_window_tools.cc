@@ -52,9 +52,7 @@ QString PathText(const std::string& path) {
 // ends removed, "\" read as the folder separator.
 QString ReferenceTitle(const std::string& reference) {
   const std::string slashes = scan::BackslashesToSlashes(reference);
-  const QString text =
-      tools::DecodeDocumentText(slashes, tools::DetectEncoding(slashes));
-  return QDir::toNativeSeparators(text.trimmed());
+  return QDir::toNativeSeparators(tools::TextFromBytes(slashes).trimmed());
 }
 
 }  // namespace
@@ -71,7 +69,8 @@ void VovAdiz::DoInfo() {
     return;
   }
   tools_->info = tools::MeasureDocument(FolderPath(), name, scan_.images, Fs());
-  tools::InfoForm form(PathText(name), tools_->info, QLocale::system(), this);
+  tools::InfoForm form(tools::TextFromBytes(name), tools_->info,
+                       QLocale::system(), this);
   form.exec();
 }
 
@@ -167,7 +166,8 @@ void VovAdiz::ApplyImageAttributes() {
   pix_list_->show();
 
   const QString message = tools::ApplyMessage(
-      result.status, QFileInfo(PathText(state.document_path)).fileName());
+      result.status,
+      QFileInfo(tools::TextFromBytes(state.document_path)).fileName());
   // An Apply that had nothing to write is told at its button; a refused or
   // failed save, which leaves the typed change unsaved, asks to be read.
   if (result.status == tools::ApplyStatus::kUnchanged) {

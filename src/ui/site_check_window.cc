@@ -20,6 +20,7 @@
 #include "scan/scan_report.h"
 #include "site/site_remote.h"
 #include "site/site_report.h"
+#include "ui/text_from_bytes.h"
 
 namespace skeinly::ui {
 
@@ -46,9 +47,7 @@ QLabel* ValueLabel(QWidget* parent, const char* object_name,
   return label;
 }
 
-QString Text(std::string_view bytes) {
-  return QString::fromStdString(scan::Utf8FromBytes(bytes));
-}
+QString Text(std::string_view bytes) { return TextFromBytes(bytes); }
 
 }  // namespace
 

@@ -3,14 +3,14 @@
 
 #include <QString>
 #include <string>
-#include <string_view>
+
+#include "tools/document_encoding.h"
 
 namespace skeinly::ui {
 
-// Text of a document or a file name for display: read as UTF-8 when it is
-// valid UTF-8, else as Latin-1 (older pages), so every byte shows as a
-// character of its own and nothing is dropped.
-QString TextFromBytes(std::string_view bytes);
+// Shown text of a file name, a path or a reference: tools::TextFromBytes,
+// the one rule by which bytes become characters.
+using tools::TextFromBytes;
 
 // The bytes of a text the user typed, as UTF-8.
 std::string BytesFromText(const QString& text);

@@ -142,8 +142,9 @@ TEST_F(ConfigTest, DoneKeepsTheBytesOfAnUneditedValueThatIsNotUtf8) {
   Click(dialog, "VideoSoftElastic6");
   EXPECT_EQ(settings_.Editor, "/opt/caf\xe9/gimp");
   EXPECT_EQ(store_.Get("Applications", "Editor"), "/opt/caf\xe9/gimp");
-  // An edited value is written as the UTF-8 of what the box shows.
-  EXPECT_EQ(settings_.Browser, "/opt/caf\xef\xbf\xbd/web2");
+  // An edited value is written as the UTF-8 of what the box shows, which
+  // read the old bytes as windows-1252.
+  EXPECT_EQ(settings_.Browser, "/opt/caf\xc3\xa9/web2");
 }
 
 TEST_F(ConfigTest, CloseBoxDropsTypingButKeepsBrowsedPath) {

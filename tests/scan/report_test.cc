@@ -7,7 +7,8 @@
 namespace skeinly::scan {
 namespace {
 
-TEST(ScanReportTest, Utf8FromBytesKeepsValidTextAndReadsOtherBytesAsLatin1) {
+// A text is UTF-8 when all of it is, else windows-1252 as a whole.
+TEST(ScanReportTest, Utf8FromBytesKeepsValidTextAndReadsOtherTextAs1252) {
   struct Case {
     std::string bytes;
     std::string text;
@@ -16,12 +17,16 @@ TEST(ScanReportTest, Utf8FromBytesKeepsValidTextAndReadsOtherBytesAsLatin1) {
       {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
        "caf\xC3\xA9 \xE2\x82\xAC "
        "\xF0\x9F\x98\x80"},
-      {"caf\xE9", "caf\xC3\xA9"},  // Latin-1 é
+      {"caf\xE9", "caf\xC3\xA9"},                                    // é
+      {"\x93q\x94 \x80", "\xE2\x80\x9Cq\xE2\x80\x9D \xE2\x82\xAC"},  // “q” €
       {"\xFF\xFE", "\xC3\xBF\xC3\xBE"},
-      {"\xC0\xAF", "\xC3\x80\xC2\xAF"},                          // overlong "/"
-      {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},              // a surrogate
-      {"\xE2\x82", "\xC3\xA2\xC2\x82"},                          // cut short
-      {"\xF4\x90\x80\x80", "\xC3\xB4\xC2\x90\xC2\x80\xC2\x80"},  // > U+10FFFF
+      {"\xC0\xAF", "\xC3\x80\xC2\xAF"},                  // overlong "/"
+      {"\xED\xA0\x81", "\xC3\xAD\xC2\xA0\xC2\x81"},      // a surrogate
+      {"\xE2\x82", "\xC3\xA2\xE2\x80\x9A"},              // cut short
+      {"\xF4\x90\x80", "\xC3\xB4\xC2\x90\xE2\x82\xAC"},  // > U+10FFFF
+      // One bad byte makes the whole text windows-1252, its valid-looking
+      // UTF-8 pair included.
+      {"\xC3\xA9\xE9", "\xC3\x83\xC2\xA9\xC3\xA9"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Utf8FromBytes(c.bytes), c.text);
@@ -68,7 +73,7 @@ TEST(ScanReportTest, OnlyLocalReferencesCountAsMissing) {
 TEST(ScanReportTest, TableShowsControlCharactersInsteadOfSendingThem) {
   ScanResult result;
   result.document_path = "/web/a\x1b]0;title\x07.htm";
-  result.links.SetStatus(result.links.AddItem("\x1b[2Jx.htm\x9b"),
+  result.links.SetStatus(result.links.AddItem("\x1b[2Jx.htm\x9d"),
                          LinkStatus::Found);
   result.images.SetStatus(result.images.AddItem("caf\xE9.gif"),
                           LinkStatus::Found);
@@ -76,7 +81,7 @@ TEST(ScanReportTest, TableShowsControlCharactersInsteadOfSendingThem) {
   EXPECT_EQ(TableReport(result),
             "Document: /web/a\\x1B]0;title\\x07.htm\n"
             "Links (1):\n"
-            "  Found     \\x1B[2Jx.htm\\x9B\n"
+            "  Found     \\x1B[2Jx.htm\\x9D\n"
             "Images (1):\n"
             "  Found     caf\xC3\xA9.gif\n"
             "            ALT=\"a\"\\x0D\\x0A WIDTH=1\\x7F HEIGHT=2\n"
@@ -89,11 +94,14 @@ TEST(ScanReportTest, TableShowsControlCharactersInsteadOfSendingThem) {
     const char* shown;
   } invisible[] = {
       {"photo\xE2\x80\xAEgif.exe", "photo\\u202Egif.exe"},
-      {"a\xE2\x81\xA6" "b\xE2\x81\xA9" "c", "a\\u2066b\\u2069c"},
+      {"a\xE2\x81\xA6"
+       "b\xE2\x81\xA9"
+       "c",
+       "a\\u2066b\\u2069c"},
       {"\xE2\x80\x8F\xD8\x9C\xE2\x80\xA8", "\\u200F\\u061C\\u2028"},
       {"\xE2\x80\x94 \xD8\xA8 \xE2\x82\xAC",
        "\xE2\x80\x94 \xD8\xA8 \xE2\x82\xAC"},
-      {"\xE2\x80", "\xC3\xA2\\x80"},  // cut short: read as Latin-1
+      {"\xE2\x8D", "\xC3\xA2\\x8D"},  // cut short: read as windows-1252
   };
   for (const auto& c : invisible) {
     EXPECT_EQ(TerminalSafeText(c.bytes), c.shown) << c.shown;
