@@ -73,4 +73,10 @@ ScanResult ScanLoadedDocument(std::string_view folder_path,
   return Scan(check, std::move(document_path), editor1);
 }
 
+ScanResult ScanLoadedDocument(std::string document_path, TextBuffer& editor1,
+                              PresenceCheck& check) {
+  check.SetDocument(document_path);
+  return Scan(check, std::move(document_path), editor1);
+}
+
 }  // namespace skeinly::scan

@@ -8,6 +8,7 @@
 #include "platform/file_system.h"
 #include "scan/attribute_capture.h"
 #include "scan/picture_list.h"
+#include "scan/presence_check.h"
 #include "scan/reference_resolver.h"
 #include "scan/text_buffer.h"
 
@@ -63,6 +64,12 @@ ScanResult ScanLoadedDocument(std::string_view folder_path,
                               std::string document_path, TextBuffer& editor1,
                               platform::FileSystem& fs,
                               ReferenceResolver& resolver);
+
+// The same scan judged by `check`, made for the document's folder and file
+// list and taken on to `document_path` here (PresenceCheck::SetDocument), so
+// a site check's worker scans a folder's documents with one check.
+ScanResult ScanLoadedDocument(std::string document_path, TextBuffer& editor1,
+                              PresenceCheck& check);
 
 }  // namespace skeinly::scan
 

@@ -41,22 +41,53 @@ void PresenceCheck::ListFileEntries(
 }
 
 PresenceCheck::Verdict PresenceCheck::Link(std::string_view reference) {
-  if (ClassifyReference(reference) == ReferenceKind::kRemote) return {};
-  return Local(reference, /*is_link=*/true);
+  switch (ClassifyReference(reference)) {
+    case ReferenceKind::kRemote:
+      return {};
+    case ReferenceKind::kSameDocument:
+      return {LinkStatus::Found, document_path_};
+    case ReferenceKind::kFile:
+      break;
+  }
+  return Remembered(reference, /*is_link=*/true);
 }
 
 PresenceCheck::Verdict PresenceCheck::Image(std::string_view reference) {
-  if (ClassifyReference(reference) == ReferenceKind::kRemote) {
-    return {LinkStatus::NotFound, {}, StatusNote::kImageNotLocal};
+  switch (ClassifyReference(reference)) {
+    case ReferenceKind::kRemote:
+      return {LinkStatus::NotFound, {}, StatusNote::kImageNotLocal};
+    case ReferenceKind::kSameDocument:
+      return {LinkStatus::Found, document_path_};
+    case ReferenceKind::kFile:
+      break;
   }
-  return Local(reference, /*is_link=*/false);
+  return Remembered(reference, /*is_link=*/false);
 }
 
+void PresenceCheck::SetDocument(std::string_view document_path) {
+  document_path_.assign(document_path);
+}
+
+void PresenceCheck::RememberVerdicts(std::size_t most) { room_ = most; }
+
+PresenceCheck::Verdict PresenceCheck::Remembered(std::string_view reference,
+                                                 bool is_link) {
+  TextMap<Verdict>& kept = is_link ? links_ : images_;
+  if (!kept.empty()) {
+    auto known = kept.find(reference);
+    if (known != kept.end()) return known->second;
+  }
+  Verdict verdict = Local(reference, is_link);
+  if (room_ > 0) {
+    --room_;
+    kept.emplace(std::string(reference), verdict);
+  }
+  return verdict;
+}
+
+// A local reference that names a file (not only a fragment or a query).
 PresenceCheck::Verdict PresenceCheck::Local(std::string_view reference,
                                             bool is_link) {
-  if (ClassifyReference(reference) == ReferenceKind::kSameDocument) {
-    return {LinkStatus::Found, document_path_};
-  }
   std::string path;
   bool names_something = true;
   if (std::optional<std::string> file_path = FileUrlPath(reference)) {

@@ -24,6 +24,7 @@
 #include "scan/document_scan.h"
 #include "scan/file_pattern.h"
 #include "scan/path_rules.h"
+#include "scan/presence_check.h"
 #include "scan/reference_resolver.h"
 #include "scan/reference_walk.h"
 #include "scan/tag_walk.h"
@@ -42,6 +43,10 @@ constexpr auto kProgressInterval = std::chrono::milliseconds(30);
 constexpr std::size_t kShards = 64;
 // A document larger than this is scanned while no other such one is held.
 constexpr std::uint64_t kBigDocument = std::uint64_t{16} << 20;
+// The distinct references of a folder whose verdicts and findings the
+// workers keep for its other documents, all workers together (a few hundred
+// bytes each).
+constexpr std::size_t kKeptReferences = 16384;
 
 std::uint64_t HashText(std::string_view text) {
   return std::hash<std::string_view>{}(text);
@@ -529,8 +534,14 @@ class DocumentScanner {
                   TargetTable& targets, SharedQueries& lengths)
       : root_(root), tree_(tree), targets_(targets), lengths_(lengths) {}
 
+  // What a worker keeps from one document of a folder to the next: the
+  // listings it read, the folder's file list, and what each reference gave,
+  // for at most `room` distinct references (each text is resolved once per
+  // folder: the answers of `fs` stay the same for the whole check).
+  struct FolderState;
+
   void Scan(DocumentRecord& record, scan::TextBuffer& editor1,
-            platform::FileSystem& fs, scan::ReferenceResolver& resolver) {
+            platform::FileSystem& fs, FolderState& state) {
     const SiteFolder& folder = tree_.folders[record.folder];
     const std::string path = folder.path + record.name;
     record.findings.clear();
@@ -565,15 +576,19 @@ class DocumentScanner {
                                  {}});
       return;
     }
-    scan::ScanResult result = scan::ScanLoadedDocument(
-        folder.path, folder.documents, path, editor1, fs, resolver);
+    scan::ScanResult result =
+        scan::ScanLoadedDocument(path, editor1, *state.check);
     const std::string_view text = editor1.WholeText();
     record.anchors = scan::FindAnchors(text);
 
-    std::vector<EntryInfo> links = Analyse(record, folder, result.links, fs,
-                                           /*images=*/false);
-    std::vector<EntryInfo> images = Analyse(record, folder, result.images, fs,
-                                            /*images=*/true);
+    std::vector<EntryInfo> own;  // what is not kept for the folder
+    own.reserve(result.links.Entries().size() + result.images.Entries().size());
+    std::vector<const EntryInfo*> links =
+        Analyse(record, folder, result.links, fs, state, own,
+                /*images=*/false);
+    std::vector<const EntryInfo*> images =
+        Analyse(record, folder, result.images, fs, state, own,
+                /*images=*/true);
     std::unordered_map<std::string_view, std::size_t> link_index;
     std::unordered_map<std::string_view, std::size_t> image_index;
     for (std::size_t i = 0; i < result.links.Entries().size(); ++i) {
@@ -595,7 +610,7 @@ class DocumentScanner {
           auto at = link_index.find(*reference);
           if (at == link_index.end()) return;
           lines.MoveTo(match_end);
-          Place(record, links[at->second], *reference, lines);
+          Place(record, *links[at->second], *reference, lines);
         },
         [&](std::size_t match_end) {
           auto reference = image_walk.ReferenceAt(match_end);
@@ -603,8 +618,8 @@ class DocumentScanner {
           auto at = image_index.find(*reference);
           if (at == image_index.end()) return;
           lines.MoveTo(match_end);
-          Place(record, images[at->second], *reference, lines);
-          CheckImageTag(record, images[at->second], result.images, at->second,
+          Place(record, *images[at->second], *reference, lines);
+          CheckImageTag(record, *images[at->second], result.images, at->second,
                         text, match_end, *reference, lines);
         });
     const std::size_t background =
@@ -617,7 +632,7 @@ class DocumentScanner {
       if (at != image_index.end()) {
         LineCounter own(text);
         own.MoveTo(match_end);
-        Place(record, images[at->second], *reference, own);
+        Place(record, *images[at->second], *reference, own);
       }
     }
 
@@ -625,13 +640,8 @@ class DocumentScanner {
     // listed image that names a file.
     record.weight.document_bytes = static_cast<std::int64_t>(text.size());
     record.weight.images_count = result.images.ListCount();
-    for (const auto& entry : result.images.Entries()) {
-      if (scan::ClassifyReference(entry.text) != scan::ReferenceKind::kFile) {
-        continue;
-      }
-      if (auto length = fs.FileLength(entry.resolved_path)) {
-        record.weight.images_bytes += static_cast<std::int64_t>(*length);
-      }
+    for (const EntryInfo* info : images) {
+      record.weight.images_bytes += static_cast<std::int64_t>(info->bytes);
     }
     record.weight.transfer_time =
         tools::TransferTime(record.weight.TotalBytes(), kWeightRate);
@@ -650,8 +660,35 @@ class DocumentScanner {
     std::optional<std::uint32_t> target;
     std::string subject;
     bool found = false;
+    // The length of the file an image names, counted in the page weight.
+    std::uint64_t bytes = 0;
   };
 
+ public:
+  struct FolderState {
+    std::unique_ptr<scan::ReferenceResolver> resolver;
+    std::unique_ptr<scan::PresenceCheck> check;
+    // By reference text.
+    TextMap<EntryInfo> links;
+    TextMap<EntryInfo> images;
+    std::size_t room = 0;    // how many more references may be kept
+    std::string normalized;  // reused by every entry
+  };
+
+  std::unique_ptr<FolderState> StartFolder(std::size_t folder,
+                                           platform::FileSystem& fs,
+                                           std::size_t room) {
+    const SiteFolder& at = tree_.folders[folder];
+    auto state = std::make_unique<FolderState>();
+    state->resolver = std::make_unique<scan::ReferenceResolver>(fs);
+    state->check = std::make_unique<scan::PresenceCheck>(
+        at.path, at.documents, at.path, fs, *state->resolver);
+    state->check->RememberVerdicts(room);
+    state->room = room;
+    return state;
+  }
+
+ private:
   // The path as the report names it: relative to the site when inside.
   std::string Subject(const std::string& normalized) const {
     if (normalized.size() >= root_.size() &&
@@ -662,86 +699,120 @@ class DocumentScanner {
     return normalized;
   }
 
-  std::vector<EntryInfo> Analyse(DocumentRecord& record,
-                                 const SiteFolder& folder,
-                                 const scan::PictureList& list,
-                                 platform::FileSystem& fs, bool images) {
-    std::vector<EntryInfo> infos(list.Entries().size());
-    std::string normalized;  // reused by every entry
-    for (std::size_t i = 0; i < infos.size(); ++i) {
-      const scan::PictureList::Entry& entry = list.Entries()[i];
-      EntryInfo& info = infos[i];
+  // What each entry of `list` gives: kept in `state` for the folder's
+  // other documents while there is room, else in `own`, which must have
+  // room for every entry without moving.
+  std::vector<const EntryInfo*> Analyse(
+      DocumentRecord& record, const SiteFolder& folder,
+      const scan::PictureList& list, platform::FileSystem& fs,
+      FolderState& state, std::vector<EntryInfo>& own, bool images) {
+    std::vector<const EntryInfo*> infos;
+    infos.reserve(list.Entries().size());
+    TextMap<EntryInfo>& kept = images ? state.images : state.links;
+    for (const scan::PictureList::Entry& entry : list.Entries()) {
       const scan::ReferenceKind kind = scan::ClassifyReference(entry.text);
-      if (kind == scan::ReferenceKind::kRemote) {
-        info.findings.push_back(
-            {FindingKind::kRemoteNotChecked,
-             {std::string(platform::TrimAsciiSpace(entry.text)), {}}});
-        continue;
-      }
       if (kind == scan::ReferenceKind::kSameDocument) {
+        EntryInfo& mine = own.emplace_back();
         std::string fragment = scan::ReferenceFragment(entry.text);
         if (!images && !scan::FragmentNeedsNoAnchor(fragment)) {
-          info.fragment_target = record.self;
-          info.fragment = std::move(fragment);
-          info.fragment_subject = record.relative;
+          mine.fragment_target = record.self;
+          mine.fragment = std::move(fragment);
+          mine.fragment_subject = record.relative;
         }
+        infos.push_back(&mine);
         continue;
       }
-      NormalizePathInto(entry.resolved_path, normalized);
-      bool is_new = false;
-      info.target = targets_.Intern(normalized, is_new);
-      if (is_new) {
-        std::optional<std::uint64_t> length = fs.FileLength(normalized);
-        targets_.With(*info.target, [&](TargetTable::Target& t) {
-          t.length = length;
-          return 0;
-        });
-      }
-      record.all_targets.push_back(*info.target);
-      info.subject = Subject(normalized);
-      if (entry.status == scan::LinkStatus::Found) {
-        info.found = true;
-        if (*info.target != record.self) {
-          record.found_targets.push_back(*info.target);
-        }
-        // A bare name the file list shows is Found without a disk query, so
-        // an empty one is told here; every other Found file holds a byte.
-        if (!images && IsBareName(entry.text) &&
-            fs.FileLength(entry.resolved_path) == std::uint64_t{0}) {
-          info.findings.push_back(
-              {FindingKind::kEmptyTarget, {info.subject, "the file is empty"}});
-        }
-        if (auto spelling = PortableSpelling(entry.text, folder.path,
-                                             entry.resolved_path)) {
-          info.findings.push_back({FindingKind::kWorksOnlyHere,
-                                   {info.subject, "write it as " + *spelling}});
-        }
-        std::string fragment = scan::ReferenceFragment(entry.text);
-        if (!images && !scan::FragmentNeedsNoAnchor(fragment) &&
-            IsDocumentName(normalized.substr(normalized.rfind('/') + 1))) {
-          info.fragment_target = info.target;
-          info.fragment = std::move(fragment);
-          info.fragment_subject = info.subject;
-        }
-      } else if (entry.note == scan::StatusNote::kFolderWithoutIndexPage) {
-        info.findings.push_back(
-            {FindingKind::kFolderWithoutIndex,
-             {info.subject, "the folder holds no index page"}});
-      } else if (fs.FileLength(entry.resolved_path) == std::uint64_t{0}) {
-        info.findings.push_back(
-            {FindingKind::kEmptyTarget, {info.subject, "the file is empty"}});
+      const EntryInfo* info = nullptr;
+      auto known = kept.find(entry.text);
+      if (known != kept.end()) {
+        info = &known->second;
       } else {
-        info.findings.push_back(
-            {FindingKind::kMissingFile, {info.subject, "no such file"}});
+        EntryInfo fresh =
+            AnalyseEntry(entry, kind, folder, fs, state.normalized, images);
+        if (state.room > 0) {
+          --state.room;
+          info = &kept.emplace(entry.text, std::move(fresh)).first->second;
+        } else {
+          info = &own.emplace_back(std::move(fresh));
+        }
       }
-      if (!std::string_view(normalized + "/").starts_with(root_)) {
-        info.findings.push_back(
-            {FindingKind::kLeavesSite,
-             {info.subject,
-              "it lies outside the site folder: copy it into the site"}});
+      if (info->target) {
+        record.all_targets.push_back(*info->target);
+        if (info->found && *info->target != record.self) {
+          record.found_targets.push_back(*info->target);
+        }
       }
+      infos.push_back(info);
     }
     return infos;
+  }
+
+  // What `entry` gives; nothing of it depends on which of the folder's
+  // documents holds it.
+  EntryInfo AnalyseEntry(const scan::PictureList::Entry& entry,
+                         scan::ReferenceKind kind, const SiteFolder& folder,
+                         platform::FileSystem& fs, std::string& normalized,
+                         bool images) {
+    EntryInfo info;
+    if (kind == scan::ReferenceKind::kRemote) {
+      info.findings.push_back(
+          {FindingKind::kRemoteNotChecked,
+           {std::string(platform::TrimAsciiSpace(entry.text)), {}}});
+      return info;
+    }
+    NormalizePathInto(entry.resolved_path, normalized);
+    bool is_new = false;
+    info.target = targets_.Intern(normalized, is_new);
+    if (is_new) {
+      std::optional<std::uint64_t> length = fs.FileLength(normalized);
+      targets_.With(*info.target, [&](TargetTable::Target& t) {
+        t.length = length;
+        return 0;
+      });
+    }
+    info.subject = Subject(normalized);
+    if (images) {
+      info.bytes = fs.FileLength(entry.resolved_path).value_or(0);
+    }
+    if (entry.status == scan::LinkStatus::Found) {
+      info.found = true;
+      // A bare name the file list shows is Found without a disk query, so
+      // an empty one is told here; every other Found file holds a byte.
+      if (!images && IsBareName(entry.text) &&
+          fs.FileLength(entry.resolved_path) == std::uint64_t{0}) {
+        info.findings.push_back(
+            {FindingKind::kEmptyTarget, {info.subject, "the file is empty"}});
+      }
+      if (auto spelling =
+              PortableSpelling(entry.text, folder.path, entry.resolved_path)) {
+        info.findings.push_back({FindingKind::kWorksOnlyHere,
+                                 {info.subject, "write it as " + *spelling}});
+      }
+      std::string fragment = scan::ReferenceFragment(entry.text);
+      if (!images && !scan::FragmentNeedsNoAnchor(fragment) &&
+          IsDocumentName(normalized.substr(normalized.rfind('/') + 1))) {
+        info.fragment_target = info.target;
+        info.fragment = std::move(fragment);
+        info.fragment_subject = info.subject;
+      }
+    } else if (entry.note == scan::StatusNote::kFolderWithoutIndexPage) {
+      info.findings.push_back(
+          {FindingKind::kFolderWithoutIndex,
+           {info.subject, "the folder holds no index page"}});
+    } else if (fs.FileLength(entry.resolved_path) == std::uint64_t{0}) {
+      info.findings.push_back(
+          {FindingKind::kEmptyTarget, {info.subject, "the file is empty"}});
+    } else {
+      info.findings.push_back(
+          {FindingKind::kMissingFile, {info.subject, "no such file"}});
+    }
+    if (!std::string_view(normalized + "/").starts_with(root_)) {
+      info.findings.push_back(
+          {FindingKind::kLeavesSite,
+           {info.subject,
+            "it lies outside the site folder: copy it into the site"}});
+    }
+    return info;
   }
 
   void Place(DocumentRecord& record, const EntryInfo& info,
@@ -1253,19 +1324,21 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
   struct Worker {
     std::unique_ptr<WorkerFileSystem> fs;
     std::unique_ptr<scan::TextBuffer> editor1;
-    std::unique_ptr<scan::ReferenceResolver> resolver;
-    // The folder of the documents the resolver's listings were read for:
-    // a new folder starts a new resolver, so a worker holds the listings of
-    // one folder's references at a time.
+    // The folder of the documents `in_folder` was started for: a new folder
+    // starts anew, so a worker holds the listings and references of one
+    // folder at a time.
+    std::unique_ptr<DocumentScanner::FolderState> in_folder;
     std::size_t folder = static_cast<std::size_t>(-1);
   };
   const int threads =
       std::max(1, std::min<int>(jobs, static_cast<int>(to_read.size())));
+  // The references kept for a folder, shared out among the workers: each
+  // then sees fewer of a folder's documents.
+  const std::size_t room = kKeptReferences / static_cast<std::size_t>(threads);
   std::vector<Worker> workers(static_cast<std::size_t>(threads));
   for (Worker& worker : workers) {
     worker.fs = std::make_unique<WorkerFileSystem>(lengths);
     worker.editor1 = std::make_unique<scan::TextBuffer>(*worker.fs);
-    worker.resolver = std::make_unique<scan::ReferenceResolver>(*worker.fs);
   }
   const std::size_t already = state->documents.size() - to_read.size();
   RunParallel(
@@ -1279,12 +1352,12 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
         Worker& worker = workers[static_cast<std::size_t>(t)];
         DocumentRecord& record = state->documents[to_read[i]];
         if (record.folder != worker.folder) {
-          worker.resolver =
-              std::make_unique<scan::ReferenceResolver>(*worker.fs);
+          worker.in_folder.reset();  // before the next one is made
+          worker.in_folder =
+              scanner.StartFolder(record.folder, *worker.fs, room);
           worker.folder = record.folder;
         }
-        scanner.Scan(state->documents[to_read[i]], *worker.editor1, *worker.fs,
-                     *worker.resolver);
+        scanner.Scan(record, *worker.editor1, *worker.fs, *worker.in_folder);
         // Keep no document text between documents beyond the buffer.
         worker.editor1->SetText(std::string());
       });

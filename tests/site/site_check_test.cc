@@ -406,6 +406,48 @@ TEST(SiteRecheckTest, ReportsWhatAFirstCheckWould) {
   }
 }
 
+// A worker keeps what a reference text gave for the other documents of its
+// folder: the same text is judged anew in another folder, as a link apart
+// from as an image, and "#name" against the document that writes it.
+TEST(SiteSharedReferencesTest, JudgedPerFolderPerKindAndPerDocument) {
+  TempSite site;
+  const std::string html =
+      "<a href=\"page.htm\"><a href=\"pics\">"
+      "<img src=\"pics\" alt=x height=1 width=1><a href=\"#here\">";
+  site.Write("a/page.htm", "<p>");
+  site.Write("a/pics/index.htm", "<p>");
+  site.Write("a/one.htm", html + "<p id=here>");
+  site.Write("a/two.htm", html);
+  site.Write("b/one.htm", html + "<p id=here>");
+  site.Write("b/two.htm", html);
+  for (int jobs : {1, 3}) {
+    SCOPED_TRACE(jobs);
+    SiteReport report = Check(site.root(), jobs);
+    ASSERT_TRUE(report.complete);
+    std::vector<std::string> found;
+    for (const Finding& f : report.findings) {
+      if (f.kind == FindingKind::kOrphan) continue;
+      for (const Place& p : f.places) {
+        found.push_back(std::string(FindingKindName(f.kind)) + " " + f.subject +
+                        " in " + p.document);
+      }
+    }
+    std::sort(found.begin(), found.end());
+    // b/pics is missing as a link and as an image.
+    EXPECT_EQ(found, std::vector<std::string>(
+                         {"missing-anchor a/two.htm#here in a/two.htm",
+                          "missing-anchor b/two.htm#here in b/two.htm",
+                          "missing-file a/pics in a/one.htm",
+                          "missing-file a/pics in a/two.htm",
+                          "missing-file b/page.htm in b/one.htm",
+                          "missing-file b/page.htm in b/two.htm",
+                          "missing-file b/pics in b/one.htm",
+                          "missing-file b/pics in b/one.htm",
+                          "missing-file b/pics in b/two.htm",
+                          "missing-file b/pics in b/two.htm"}));
+  }
+}
+
 // A generated site: the site check's verdicts and weights are those of the
 // one-document scan of each document with the file list the main window
 // shows for its folder.
