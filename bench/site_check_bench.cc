@@ -8,6 +8,8 @@
 //   bench_site [DOCUMENTS]    (default 10,000; 300 with SKEINLY_BENCH_QUICK)
 //   bench_site --write DIR [DOCUMENTS]   writes the site into DIR and stops,
 //                                        for runs of skeinly-scan on it
+//   bench_site --again [DOCUMENTS]       only the peak memory and the second
+//                                        check (for a profile of those)
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -198,14 +200,43 @@ double FloorTime(const GeneratedSite& site, int threads) {
   return Seconds(Clock::now() - start);
 }
 
+// The check and the floor on `many` threads and on 1, printed as ratios.
+void RatioRuns(const GeneratedSite& site, int many, int runs) {
+  // Warm the page cache, so both read from memory.
+  FloorTime(site, many);
+  Check(site, many);
+
+  skeinly::site::SiteReport report;
+  const double check_many =
+      Best(runs, [&] { return Check(site, many, &report); });
+  const double floor_many = Best(runs, [&] { return FloorTime(site, many); });
+  const double check_one = Best(runs, [&] { return Check(site, 1); });
+  const double floor_one = Best(runs, [&] { return FloorTime(site, 1); });
+  std::printf("check %d threads: %.3f s, floor: %.3f s, ratio %.2f\n", many,
+              check_many, floor_many, check_many / floor_many);
+  std::printf("check 1 thread:   %.3f s, floor: %.3f s, ratio %.2f\n",
+              check_one, floor_one, check_one / floor_one);
+  std::printf("speed-up %d threads vs 1: %.2fx (floor %.2fx)\n", many,
+              check_one / check_many, floor_one / floor_many);
+  std::printf("findings: %zu missing-file subjects, %zu places in all\n",
+              report.Count(skeinly::site::FindingKind::kMissingFile), [&] {
+                std::size_t n = 0;
+                for (const auto& f : report.findings) n += f.places.size();
+                return n;
+              }());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   int count = skeinly::bench::QuickRun() ? 300 : 10000;
   std::string write_to;
+  bool again_only = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--write" && i + 1 < argc) {
+    if (std::string_view(argv[i]) == "--again") {
+      again_only = true;
+    } else if (std::string_view(argv[i]) == "--write" && i + 1 < argc) {
       write_to = argv[++i];
     } else if (argv[i][0] != '-') {
       count = std::max(10, std::atoi(argv[i]));
@@ -231,28 +262,7 @@ int main(int argc, char** argv) {
   }
   std::printf("site: %d documents, %.1f MB, %d cores available\n", count,
               double(bytes) / 1e6, cores);
-  // Warm the page cache, so both read from memory.
-  FloorTime(site, many);
-  Check(site, many);
-
-  skeinly::site::SiteReport report;
-  const double check_many =
-      Best(runs, [&] { return Check(site, many, &report); });
-  const double floor_many = Best(runs, [&] { return FloorTime(site, many); });
-  const double check_one = Best(runs, [&] { return Check(site, 1); });
-  const double floor_one = Best(runs, [&] { return FloorTime(site, 1); });
-  std::printf("check %d threads: %.3f s, floor: %.3f s, ratio %.2f\n", many,
-              check_many, floor_many, check_many / floor_many);
-  std::printf("check 1 thread:   %.3f s, floor: %.3f s, ratio %.2f\n",
-              check_one, floor_one, check_one / floor_one);
-  std::printf("speed-up %d threads vs 1: %.2fx (floor %.2fx)\n", many,
-              check_one / check_many, floor_one / floor_many);
-  std::printf("findings: %zu missing-file subjects, %zu places in all\n",
-              report.Count(skeinly::site::FindingKind::kMissingFile), [&] {
-                std::size_t n = 0;
-                for (const auto& f : report.findings) n += f.places.size();
-                return n;
-              }());
+  if (!again_only) RatioRuns(site, many, runs);
 
   // Peak memory and the second check, in a process of its own so nothing of
   // the runs above counts.
