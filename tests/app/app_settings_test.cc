@@ -10,20 +10,13 @@
 
 #include "app/app_settings_remote.h"
 #include "platform/profile_file.h"
+#include "support/temp_folder.h"
 
 namespace skeinly::app {
 namespace {
 
 class AppSettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "app_settings_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    path_ = dir_ + "/Vantrel.INI";
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
   void Put(const std::string& bytes) {
     std::ofstream(path_, std::ios::binary) << bytes;
   }
@@ -34,8 +27,8 @@ class AppSettingsTest : public ::testing::Test {
     return bytes.str();
   }
 
-  std::string dir_;
-  std::string path_;
+  skeinly::testing::TempFolder folder_{"app_settings"};
+  const std::string path_ = folder_.Path("Vantrel.INI");
 };
 
 TEST_F(AppSettingsTest, FirstStartCreatesEveryKeyInOrder) {

@@ -21,6 +21,7 @@
 #include "app/executable_picker.h"
 #include "platform/qt_geometry.h"
 #include "support/fake_profile_store.h"
+#include "support/temp_folder.h"
 
 namespace skeinly::app {
 namespace {
@@ -213,23 +214,19 @@ TEST_F(ConfigTest, EachBrowseButtonFillsItsOwnRow) {
 class ExecutablePickerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "picker_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     Make("program", 0755);
     Make("script.sh", 0700);
     Make("notes.txt", 0644);
     Make("setup.exe", 0644);  // a Windows name does not make it runnable
     mkdir((dir_ + "/folder").c_str(), 0755);
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
   void Make(const std::string& name, mode_t mode) {
     std::ofstream(dir_ + "/" + name) << "#!/bin/sh\n";
     chmod((dir_ + "/" + name).c_str(), mode);
   }
 
-  std::string dir_;
+  skeinly::testing::TempFolder folder_{"picker"};
+  const std::string& dir_ = folder_.path();
 };
 
 TEST_F(ExecutablePickerTest, ListsProgramsAndFoldersOnly) {

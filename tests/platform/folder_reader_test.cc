@@ -7,15 +7,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "support/temp_folder.h"
+
 namespace skeinly::platform {
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(FolderReaderTest, TypesEntriesFollowingLinks) {
-  const fs::path root = fs::temp_directory_path() /
-                        ("folder_reader_test." + std::to_string(getpid()));
-  fs::remove_all(root);
+  const skeinly::testing::TempFolder folder("folder_reader");
+  const fs::path root = folder.path();
   fs::create_directories(root / "sub");
   fs::create_directories(root / ".hidden_folder");
   std::ofstream(root / "page.htm") << "x";
@@ -41,7 +42,6 @@ TEST(FolderReaderTest, TypesEntriesFollowingLinks) {
   EXPECT_EQ(RealFolderReader().ReadFolder((root / "page.htm").string()),
             std::nullopt);
   EXPECT_EQ(RealFolderReader().ReadFolder(""), std::nullopt);
-  fs::remove_all(root);
 }
 
 TEST(FolderReaderTest, CurrentFolderIsAbsolute) {

@@ -18,6 +18,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/file_system.h"
+#include "support/temp_folder.h"
 
 namespace skeinly::platform {
 namespace {
@@ -26,35 +27,19 @@ namespace fs = std::filesystem;
 
 class PosixFileSystemTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "skeinly-fs-XXXXXX");
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override {
-    // Give back permissions a test took away, so the folder can go.
-    for (const auto& entry : fs::recursive_directory_iterator(
-             root_, fs::directory_options::skip_permission_denied)) {
-      if (entry.is_directory()) ::chmod(entry.path().c_str(), 0755);
-    }
-    ::chmod(root_.c_str(), 0755);
-    fs::remove_all(root_);
-  }
-  std::string Path(const std::string& name) const { return root_ + "/" + name; }
+  std::string Path(const std::string& name) const { return folder_.Path(name); }
   void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
+    folder_.Write(name, bytes);
   }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Read(const std::string& name) const { return folder_.Read(name); }
   std::vector<std::string> Names() const {
     std::vector<std::string> names = *RealFileSystem().ListFolder(root_);
     std::sort(names.begin(), names.end());
     return names;
   }
 
-  std::string root_;
+  skeinly::testing::TempFolder folder_{"skeinly-fs"};
+  const std::string& root_ = folder_.path();
 };
 
 TEST_F(PosixFileSystemTest, FileLengthOfEveryKindOfPath) {

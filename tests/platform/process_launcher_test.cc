@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "platform/command_line.h"
+#include "support/temp_folder.h"
 
 namespace skeinly::platform {
 namespace {
@@ -74,14 +75,7 @@ TEST(QuoteCommandWordTest, SplitsBackToTheSameWord) {
 
 class ProcessLauncherTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "launcher_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern + "/with space";
-    ASSERT_EQ(mkdir(dir_.c_str(), 0700), 0);
-    root_ = pattern;
-  }
-  void TearDown() override { std::system(("rm -rf '" + root_ + "'").c_str()); }
+  void SetUp() override { ASSERT_EQ(mkdir(dir_.c_str(), 0700), 0); }
 
   std::string MakeScript(const std::string& name, const std::string& body,
                          mode_t mode) {
@@ -106,8 +100,8 @@ class ProcessLauncherTest : public ::testing::Test {
     return std::nullopt;
   }
 
-  std::string root_;
-  std::string dir_;
+  skeinly::testing::TempFolder root_{"launcher"};
+  const std::string dir_ = root_.Path("with space");
 };
 
 TEST_F(ProcessLauncherTest, PassesEachArgumentWhole) {

@@ -12,21 +12,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/temp_folder.h"
+
 namespace skeinly::platform {
 namespace {
 
 class ProfileFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "profile_file_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    chmod(dir_.c_str(), 0700);
-    std::system(("rm -rf '" + dir_ + "'").c_str());
-  }
-
   static void Put(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
   }
@@ -48,7 +40,8 @@ class ProfileFileTest : public ::testing::Test {
     return count;
   }
 
-  std::string dir_;
+  skeinly::testing::TempFolder folder_{"profile_file"};
+  const std::string& dir_ = folder_.path();
 };
 
 TEST_F(ProfileFileTest, CreatesMissingFoldersAndFile) {

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 
 #include "support/run_command.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -83,9 +84,8 @@ TEST(SkeinlyScanCliTest, ExitStatusAndFolderOption) {
 // must be judged on the disk instead.
 TEST(SkeinlyScanCliTest, OnlyRegularFilesCountAsListedDocuments) {
   namespace fs = std::filesystem;
-  char pattern[] = "/tmp/skeinly-scan-cli-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const fs::path site = pattern;
+  const skeinly::testing::TempFolder folder("skeinly-scan-cli");
+  const fs::path site = folder.path();
   std::ofstream(site / "page.htm") << "page";
   fs::create_directory(site / "old.htm");
   fs::create_directory(site / "docs.html");
@@ -117,7 +117,6 @@ TEST(SkeinlyScanCliTest, OnlyRegularFilesCountAsListedDocuments) {
             std::string::npos)
       << run.out;
   EXPECT_EQ(run.status, 1);
-  fs::remove_all(site);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 
 #include "support/remote_test_server.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -24,15 +25,11 @@ class SkeinlyScanRemoteTest : public ::testing::Test {
       unsetenv(name);
     }
     ASSERT_TRUE(server_.ready());
-    std::string pattern = ::testing::TempDir() + "scan_remote_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
     std::ofstream(dir_ + "/Vantrel.INI")
         << "[RemoteChecks]\nRequestTimeout=3\n";
     std::ofstream(dir_ + "/here.htm") << "x";
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
 
   std::string Document(const std::string& body) {
     std::string path = dir_ + "/page.htm";
@@ -60,7 +57,8 @@ class SkeinlyScanRemoteTest : public ::testing::Test {
   }
 
   RemoteTestServer server_{{"127.0.0.1"}, /*tls=*/false};
-  std::string dir_;
+  skeinly::testing::TempFolder folder_{"scan_remote"};
+  const std::string& dir_ = folder_.path();
 };
 
 TEST_F(SkeinlyScanRemoteTest,

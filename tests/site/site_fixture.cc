@@ -1,32 +1,12 @@
 #include "site/site_fixture.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <stdexcept>
 
 namespace skeinly::testing {
 
-TempSite::TempSite() {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "skeinly-site-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("mkdtemp failed");
-  }
-  root_ = pattern + "/";
-}
-
-TempSite::~TempSite() {
-  std::error_code error;
-  std::filesystem::remove_all(root_, error);
-}
-
 void TempSite::Write(const std::string& relative,
                      std::string_view bytes) const {
-  std::filesystem::path path = root_ + relative;
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  folder_.Write(relative, bytes);
 }
 
 void TempSite::MakeFolder(const std::string& relative) const {

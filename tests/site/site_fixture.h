@@ -4,16 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include "support/temp_folder.h"
+
 namespace skeinly::testing {
 
 // A site folder on disk for one test, removed with everything in it by the
-// destructor.
+// destructor (a TempFolder).
 class TempSite {
  public:
-  TempSite();
-  ~TempSite();
-  TempSite(const TempSite&) = delete;
-  TempSite& operator=(const TempSite&) = delete;
+  TempSite() : folder_("skeinly-site"), root_(folder_.path() + "/") {}
 
   // The site folder, absolute, ending in "/".
   const std::string& root() const { return root_; }
@@ -24,6 +23,7 @@ class TempSite {
   void Link(const std::string& relative, const std::string& target) const;
 
  private:
+  TempFolder folder_;
   std::string root_;
 };
 

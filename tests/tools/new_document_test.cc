@@ -17,6 +17,7 @@
 #include "support/fake_pointer.h"
 #include "support/fake_process_launcher.h"
 #include "support/fake_window_activator.h"
+#include "support/temp_folder.h"
 
 namespace skeinly::tools {
 namespace {
@@ -24,35 +25,13 @@ namespace {
 namespace fs = std::filesystem;
 using Log = std::vector<std::string>;
 
-class SiteFolder {
- public:
-  SiteFolder() {
-    root_ =
-        fs::temp_directory_path() /
-        ("skeinly-newdoc-" +
-         std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-  }
-  ~SiteFolder() { fs::remove_all(root_); }
-  void Add(const std::string& name, const std::string& bytes = "x") {
-    fs::create_directories((root_ / name).parent_path());
-    std::ofstream(root_ / name, std::ios::binary) << bytes;
-  }
-  std::string Path() const { return root_.string(); }
-
- private:
-  fs::path root_;
-};
-
 TEST(AlreadyExistsTest, MessageAndWhatCounts) {
-  SiteFolder site;
-  site.Add("NOTES.txt");      // hidden from File1 by the type filter
-  site.Add("empty.htm", "");  // there, though without content
-  site.Add("sub/Deep.HTM");
-  site.Add("sub/folder/x");  // sub/folder is a folder
-  const std::string dir = site.Path();
+  skeinly::testing::TempFolder site("skeinly-newdoc");
+  site.Write("NOTES.txt", "x");  // hidden from File1 by the type filter
+  site.Write("empty.htm", "");   // there, though without content
+  site.Write("sub/Deep.HTM", "x");
+  site.Write("sub/folder/x", "x");  // sub/folder is a folder
+  const std::string dir = site.path();
   const std::vector<std::string> file1 = {"NEW.HTM", "index.htm"};
   platform::FileSystem& disk = platform::RealFileSystem();
 
@@ -114,17 +93,17 @@ TEST(PreviousPageLinkTest, RelativeToTheNewDocumentsFolder) {
 // Each back link, written into a page where the new document stands, is
 // found by the scan's own rules.
 TEST(PreviousPageLinkTest, TheScanFindsTheLinkItWrote) {
-  SiteFolder site;
+  skeinly::testing::TempFolder site("skeinly-newdoc");
   const std::string pages[] = {"index.htm", "my page #2.htm", "100%.htm",
                                "a:b.htm"};
-  for (const std::string& page : pages) site.Add(page);
-  site.Add("sub/deeper/other.htm");
+  for (const std::string& page : pages) site.Write(page, "x");
+  site.Write("sub/deeper/other.htm", "x");
   platform::FileSystem& disk = platform::RealFileSystem();
   for (const std::string& page : pages) {
     for (const char* sub : {"", "sub/", "sub/deeper/"}) {
-      const std::string folder = site.Path() + "/" + sub;
+      const std::string folder = site.path() + "/" + sub;
       const std::string link =
-          PreviousPageLink(site.Path() + "/" + page, folder + "new.htm");
+          PreviousPageLink(site.path() + "/" + page, folder + "new.htm");
       const std::optional<std::string> resolved =
           scan::ResolveReference(folder, link, disk);
       ASSERT_TRUE(resolved) << link;

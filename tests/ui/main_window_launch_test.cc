@@ -10,7 +10,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -35,6 +34,8 @@
 #include "support/fake_process_launcher.h"
 #include "support/fake_window_activator.h"
 #include "support/popup_menu.h"
+#include "support/temp_folder.h"
+#include "support/window_controls.h"
 #include "ui/main_window.h"
 
 namespace skeinly::ui {
@@ -60,18 +61,19 @@ class MainWindowLaunchTest : public ::testing::Test {
         windows_(&log_),
         keys_(&log_),
         clipboard_(&log_),
-        store_(dir_.path().toStdString() + "/Vantrel.INI") {
-    site_ = dir_.path().toStdString() + "/site";
-    Write("site/index.htm",
-          "<a href=\"new.htm\">n</a> <a href=\"other.htm\">o</a>"
-          " <a href=\"notes.txt\">t</a>"
-          " <a href=\"http://example.org/\">x</a>"
-          " <a href=\"SUB/page%20two.htm#top\">s</a>");
-    Write("site/other.htm", "<p>other</p>");
-    Write("site/notes.txt", "");  // there, empty, hidden by the type filter
-    Write("site/sub/keep", "x");
-    Write("template.htm", kTemplate);
-    Write("Vantrel.INI", kSettingsFile);
+        store_(dir_.path() + "/Vantrel.INI") {
+    site_ = dir_.path() + "/site";
+    dir_.Write("site/index.htm",
+               "<a href=\"new.htm\">n</a> <a href=\"other.htm\">o</a>"
+               " <a href=\"notes.txt\">t</a>"
+               " <a href=\"http://example.org/\">x</a>"
+               " <a href=\"SUB/page%20two.htm#top\">s</a>");
+    dir_.Write("site/other.htm", "<p>other</p>");
+    dir_.Write("site/notes.txt",
+               "");  // there, empty, hidden by the type filter
+    dir_.Write("site/sub/keep", "x");
+    dir_.Write("template.htm", kTemplate);
+    dir_.Write("Vantrel.INI", kSettingsFile);
 
     settings_.Name = "Ann";
     settings_.Mail = "ann@example.org";
@@ -97,23 +99,15 @@ class MainWindowLaunchTest : public ::testing::Test {
         .site_fs = platform::RealFileSystem(),
         .site_folders = platform::RealFolderReader(),
         .mounts = [this] { return mounts_; },
-        .template_path = dir_.path().toStdString() + "/template.htm",
+        .template_path = dir_.path() + "/template.htm",
         .start_folder = site_,
     });
     SelectFile("index.htm");
     window_->ScanCurrentFile();
   }
 
-  void Write(const QString& name, const QByteArray& bytes) {
-    const QString path = dir_.filePath(name);
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-  }
-
   QListView* List(const char* name) {
-    return window_->findChild<QListView*>(QString::fromLatin1(name));
+    return skeinly::testing::Child<QListView>(*window_, name);
   }
 
   void SelectFile(const char* name, bool add = false) {
@@ -203,7 +197,7 @@ class MainWindowLaunchTest : public ::testing::Test {
   }
 
   std::string ReadSettingsFile() {
-    QFile file(dir_.filePath("Vantrel.INI"));
+    QFile file(QString::fromStdString(dir_.Path("Vantrel.INI")));
     return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString()
                                           : std::string("(none)");
   }
@@ -218,7 +212,7 @@ class MainWindowLaunchTest : public ::testing::Test {
     return static_cast<int>(std::count(log_.begin(), log_.end(), entry));
   }
 
-  QTemporaryDir dir_;
+  skeinly::testing::TempFolder dir_{"main_window_launch"};
   std::string site_;
   std::vector<platform::MountPoint> mounts_ = {{"/", "ext4", "/dev/root"}};
   Log log_;
@@ -255,7 +249,7 @@ TEST_F(MainWindowLaunchTest, DroppedMissingLinkBecomesADocument) {
             "; my notes\n[TagInfo]\nName=Bo\nMail=ann@example.org\n"
             "[Applications]\nBrowser=old\n")
       << "and in the settings file for the next start, nothing else changed";
-  ASSERT_TRUE(QFile::remove(dir_.filePath("Vantrel.INI")));
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(dir_.Path("Vantrel.INI"))));
   EXPECT_EQ(window_->Parameters().Title, "First");
   EXPECT_EQ(clipboard_.Text(), "<title>First</title><h1>new</h1>index.htm Bo");
   EXPECT_EQ(Count("start:mousepad"), 1);
@@ -271,7 +265,7 @@ TEST_F(MainWindowLaunchTest, DroppedMissingLinkBecomesADocument) {
             "<title>page two</title><h1>page two</h1>../index.htm Bo");
   EXPECT_EQ(Count("text:" + site_ + "/sub/page two.htm"), 1);
   EXPECT_EQ(window_->Editor2().WholeText(), kTemplate);
-  EXPECT_FALSE(QFile::exists(dir_.filePath("Vantrel.INI")))
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(dir_.Path("Vantrel.INI"))))
       << "an unchanged name and address are not written again";
 }
 
@@ -322,7 +316,7 @@ TEST_F(MainWindowLaunchTest, LinkMenuMakesTheDocumentAsADropDoes) {
 TEST_F(MainWindowLaunchTest, ExistingFileIsReportedInsteadOfCreated) {
   // notes.txt is empty and hidden by the type filter; NEW.HTM appears on
   // disk after the scan.
-  Write("site/NEW.HTM", "<p>made meanwhile</p>");
+  dir_.Write("site/NEW.HTM", "<p>made meanwhile</p>");
   // The message names the file as the disk has it.
   const std::pair<const char*, const char*> cases[] = {
       {"notes.txt", "notes.txt"}, {"new.htm", "NEW.HTM"}};

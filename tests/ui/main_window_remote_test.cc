@@ -3,9 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QListView>
@@ -13,7 +11,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -28,6 +25,8 @@
 #include "site/site_findings.h"
 #include "support/fake_remote_checker.h"
 #include "support/popup_menu.h"
+#include "support/temp_folder.h"
+#include "support/window_controls.h"
 #include "support/window_services.h"
 #include "ui/main_window.h"
 #include "ui/site_check_window.h"
@@ -40,21 +39,21 @@ using platform::RemoteVerdict;
 
 class MainWindowRemoteTest : public ::testing::Test {
  protected:
-  MainWindowRemoteTest() : store_(dir_.path().toStdString() + "/Vantrel.INI") {
-    Write("site/index.htm",
-          "<a href=\"other.htm\">o</a> <a href=\"http://a.test/ok\">a</a>"
-          " <a href=\"http://a.test/ok#part\">b</a>"
-          " <a href=\"https://b.test/gone\">g</a>"
-          " <a href=\"mailto:ann@example.org\">m</a>"
-          " <img src=\"http://a.test/pic.gif\" alt=p height=1 width=1>");
-    Write("site/other.htm", "<p>other</p>");
-    Write("Vantrel.INI", "[RemoteChecks]\nPerHost=2\n");
+  MainWindowRemoteTest() : store_(dir_.path() + "/Vantrel.INI") {
+    dir_.Write("site/index.htm",
+               "<a href=\"other.htm\">o</a> <a href=\"http://a.test/ok\">a</a>"
+               " <a href=\"http://a.test/ok#part\">b</a>"
+               " <a href=\"https://b.test/gone\">g</a>"
+               " <a href=\"mailto:ann@example.org\">m</a>"
+               " <img src=\"http://a.test/pic.gif\" alt=p height=1 width=1>");
+    dir_.Write("site/other.htm", "<p>other</p>");
+    dir_.Write("Vantrel.INI", "[RemoteChecks]\nPerHost=2\n");
     checker_.Answer("https://b.test/gone", RemoteVerdict::Broken,
                     "broken (404 Not Found)");
 
     fakes_.mounts = mounts_;
-    MainWindowServices services = fakes_.Make(
-        dir_.path().toStdString() + "/site", fakes_.settings, store_);
+    MainWindowServices services =
+        fakes_.Make(dir_.path() + "/site", fakes_.settings, store_);
     services.remote = &checker_;
     window_ = std::make_unique<VovAdiz>(std::move(services));
     window_->show();
@@ -67,16 +66,8 @@ class MainWindowRemoteTest : public ::testing::Test {
     window_->ScanCurrentFile();
   }
 
-  void Write(const QString& name, const QByteArray& bytes) {
-    const QString path = dir_.filePath(name);
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-  }
-
   QListView* List(const char* name) {
-    return window_->findChild<QListView*>(QString::fromLatin1(name));
+    return skeinly::testing::Child<QListView>(*window_, name);
   }
 
   // What a screen reader and the eye get from the row showing `text`.
@@ -116,7 +107,7 @@ class MainWindowRemoteTest : public ::testing::Test {
     return action;
   }
 
-  QTemporaryDir dir_;
+  skeinly::testing::TempFolder dir_{"main_window_remote"};
   platform::ProfileFile store_;
   fakes::FakeRemoteChecker checker_;
   std::vector<platform::MountPoint> mounts_;
@@ -227,7 +218,7 @@ TEST_F(MainWindowRemoteTest,
   using site::FindingKind;
   checker_.Answer("http://a.test/pic.gif", RemoteVerdict::MovedPermanently,
                   "moved permanently", "http://a.test/new.gif");
-  window_->OpenSiteCheck(dir_.path().toStdString() + "/site");
+  window_->OpenSiteCheck(dir_.path() + "/site");
   SiteCheckWindow* check = window_->SiteCheckWindowShown();
   ASSERT_NE(check, nullptr);
   const auto finished = [check] {

@@ -17,6 +17,7 @@
 #include "platform/mounts.h"
 #include "platform/qt_geometry.h"
 #include "support/event_pass.h"
+#include "support/window_controls.h"
 #include "support/window_services.h"
 
 namespace skeinly::ui {
@@ -40,9 +41,7 @@ class MainWindowTest : public ::testing::Test {
 
   template <typename T>
   T* Control(const char* name) {
-    T* control = window_->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
+    return skeinly::testing::Child<T>(*window_, name);
   }
   QPushButton* Button(int i) {
     return Control<QPushButton>(

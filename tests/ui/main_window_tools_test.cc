@@ -21,6 +21,7 @@
 
 #include "platform/mounts.h"
 #include "support/event_pass.h"
+#include "support/window_controls.h"
 #include "support/window_services.h"
 #include "tools/estimate.h"
 #include "tools/image_view_widget.h"
@@ -72,9 +73,7 @@ class MainWindowToolsTest : public ::testing::Test {
 
   template <typename T>
   T* Control(const QString& name) {
-    T* control = window_->findChild<T*>(name);
-    EXPECT_NE(control, nullptr) << name.toStdString();
-    return control;
+    return skeinly::testing::Child<T>(*window_, name);
   }
   QPushButton* Button(int i) {
     return Control<QPushButton>(QStringLiteral("OptionButton(%1)").arg(i));
