@@ -21,23 +21,11 @@
 #include "app/executable_picker.h"
 #include "platform/qt_geometry.h"
 #include "support/fake_profile_store.h"
+#include "support/sample_settings.h"
 #include "support/temp_folder.h"
 
 namespace skeinly::app {
 namespace {
-
-AppSettings Filled() {
-  AppSettings s;
-  s.Name = "Ann";
-  s.Mail = "ann@example.org";
-  s.Editor = "old-editor";
-  s.EditorName = "Old Editor";
-  s.TextEditor = "old-text";
-  s.TextEditorName = "Old Text";
-  s.GraphicsEditor = "old-paint";
-  s.Browser = "old-browser";
-  return s;
-}
 
 class ConfigTest : public ::testing::Test {
  protected:
@@ -52,7 +40,7 @@ class ConfigTest : public ::testing::Test {
     QTest::mouseClick(button, Qt::LeftButton);
   }
 
-  AppSettings settings_ = Filled();
+  AppSettings settings_ = skeinly::testing::SampleSettings();
   fakes::FakeProfileStore store_;
   std::optional<std::string> picked_;
   int picks_ = 0;
@@ -69,9 +57,12 @@ TEST_F(ConfigTest, OpensAtItsPlaceShowingTheSettings) {
   EXPECT_EQ(dialog.pos(), QPoint(platform::TwipsToPixels(2568),
                                  platform::TwipsToPixels(2964)));
   const std::pair<const char*, std::string> shown[] = {
-      {"HTMLEditorText", "old-editor"},    {"HTMLEditorNameText", "Old Editor"},
-      {"TextEditorText", "old-text"},      {"TextEditorNameText", "Old Text"},
-      {"GraphicsEditorText", "old-paint"}, {"BrowserText", "old-browser"},
+      {"HTMLEditorText", "bluefish --new"},
+      {"HTMLEditorNameText", "Bluefish"},
+      {"TextEditorText", "mousepad"},
+      {"TextEditorNameText", "Mousepad"},
+      {"GraphicsEditorText", "gimp"},
+      {"BrowserText", "firefox --new-window"},
   };
   for (const auto& [name, value] : shown) {
     EXPECT_EQ(Box(dialog, name)->text().toStdString(), value) << name;
@@ -90,7 +81,7 @@ TEST_F(ConfigTest, FixedSizeReturnPressesDoneEscapeCloses) {
   browser->setText("escaped-browser");
   QTest::keyClick(browser, Qt::Key_Escape);
   EXPECT_FALSE(dialog.isVisible());
-  EXPECT_EQ(settings_.Browser, "old-browser");
+  EXPECT_EQ(settings_.Browser, "firefox --new-window");
   EXPECT_TRUE(store_.writes().empty());
 
   Config again(settings_, store_, picker_);
@@ -160,7 +151,7 @@ TEST_F(ConfigTest, CloseBoxDropsTypingButKeepsBrowsedPath) {
               "\"/usr/bin/picked editor\"");
     dialog.close();
   }
-  EXPECT_EQ(settings_.Browser, "old-browser");
+  EXPECT_EQ(settings_.Browser, "firefox --new-window");
   EXPECT_EQ(settings_.Editor, "\"/usr/bin/picked editor\"");
   EXPECT_TRUE(store_.writes().empty());  // the file keeps the old value
 
@@ -179,9 +170,10 @@ TEST_F(ConfigTest, CancelInThePickerChangesNothing) {
   }
   EXPECT_EQ(picks_, 4);
   EXPECT_EQ(Box(dialog, "HTMLEditorText")->text(),
-            QStringLiteral("old-editor"));
-  EXPECT_EQ(Box(dialog, "BrowserText")->text(), QStringLiteral("old-browser"));
-  const AppSettings unchanged = Filled();
+            QStringLiteral("bluefish --new"));
+  EXPECT_EQ(Box(dialog, "BrowserText")->text(),
+            QStringLiteral("firefox --new-window"));
+  const AppSettings unchanged = skeinly::testing::SampleSettings();
   EXPECT_EQ(settings_.Editor, unchanged.Editor);
   EXPECT_EQ(settings_.TextEditor, unchanged.TextEditor);
   EXPECT_EQ(settings_.GraphicsEditor, unchanged.GraphicsEditor);
@@ -207,8 +199,8 @@ TEST_F(ConfigTest, EachBrowseButtonFillsItsOwnRow) {
     EXPECT_EQ(Box(dialog, row.box)->text().toStdString(), *picked_);
     EXPECT_EQ(settings_.*row.field, *picked_);
   }
-  EXPECT_EQ(settings_.EditorName, "Old Editor");
-  EXPECT_EQ(settings_.TextEditorName, "Old Text");
+  EXPECT_EQ(settings_.EditorName, "Bluefish");
+  EXPECT_EQ(settings_.TextEditorName, "Mousepad");
 }
 
 class ExecutablePickerTest : public ::testing::Test {

@@ -14,6 +14,7 @@
 #include "support/fake_key_sender.h"
 #include "support/fake_process_launcher.h"
 #include "support/fake_window_activator.h"
+#include "support/sample_settings.h"
 
 namespace skeinly::ui {
 namespace {
@@ -28,14 +29,7 @@ class ExternalProgramsTest : public ::testing::Test {
         windows_(&log_),
         keys_(&log_),
         launch_({&processes_, &windows_, &keys_, &events_,
-                 &platform::RealFileSystem()}) {
-    settings_.Editor = "bluefish --new";
-    settings_.EditorName = "Bluefish";
-    settings_.TextEditor = "mousepad";
-    settings_.TextEditorName = "Mousepad";
-    settings_.Browser = "firefox --new-window";
-    settings_.GraphicsEditor = "gimp";
-  }
+                 &platform::RealFileSystem()}) {}
 
   // A window of the started editor appears while ExternalPrograms waits for it.
   void EditorAppearsWhenStarted(const std::string& title) {
@@ -65,7 +59,7 @@ class ExternalProgramsTest : public ::testing::Test {
   fakes::FakeWindowActivator windows_;
   fakes::FakeKeySender keys_;
   ExternalProgramServices launch_;
-  app::AppSettings settings_;
+  app::AppSettings settings_ = skeinly::testing::SampleSettings();
 };
 
 TEST_F(ExternalProgramsTest,

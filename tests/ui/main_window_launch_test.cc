@@ -34,6 +34,7 @@
 #include "support/fake_process_launcher.h"
 #include "support/fake_window_activator.h"
 #include "support/popup_menu.h"
+#include "support/sample_settings.h"
 #include "support/temp_folder.h"
 #include "support/window_controls.h"
 #include "ui/main_window.h"
@@ -75,11 +76,6 @@ class MainWindowLaunchTest : public ::testing::Test {
     dir_.Write("template.htm", kTemplate);
     dir_.Write("Vantrel.INI", kSettingsFile);
 
-    settings_.Name = "Ann";
-    settings_.Mail = "ann@example.org";
-    settings_.TextEditor = "mousepad";
-    settings_.TextEditorName = "Mousepad";
-    settings_.Browser = "firefox";
     windows_.before_wait = [this] {
       if (windows_.windows.empty())
         windows_.AddWindow("Untitled 1 - Mousepad", 4242);
@@ -216,7 +212,7 @@ class MainWindowLaunchTest : public ::testing::Test {
   std::string site_;
   std::vector<platform::MountPoint> mounts_ = {{"/", "ext4", "/dev/root"}};
   Log log_;
-  app::AppSettings settings_;
+  app::AppSettings settings_ = skeinly::testing::SampleSettings();
   fakes::FakeProcessLauncher launcher_;
   fakes::FakePointer pointer_;
   fakes::FakeEventPump events_;
