@@ -77,10 +77,15 @@ VovAdiz::VovAdiz(MainWindowServices services, QWidget* parent)
     : QWidget(parent),
       services_(std::move(services)),
       editor1_(Fs()),
-      editor2_(Fs()) {
+      editor2_(Fs()),
+      new_document_(
+          {services_.settings,
+           services_.store,
+           services_.fs,
+           {&services_.processes, &services_.pointer, &services_.clipboard,
+            &services_.windows, &services_.keys}}) {
   click_clock_.start();
   BuildControls();
-  SetUpTools();
   SetUpLaunch();
   SetUpWatch();
   SetUpRemote();
@@ -457,6 +462,7 @@ void VovAdiz::OptionButtonClicked(ActionButton button) {
       ShowAttributesEditing(false);
       break;
     case ActionButton::kCancel:
+      attributes_.Close();
       ShowAttributesEditing(false);
       image_info_panel_->hide();
       pix_list_->show();

@@ -13,11 +13,15 @@
 #include "scan/picture_list.h"
 #include "scan/remote_verdicts.h"
 #include "scan/text_buffer.h"
+#include "tools/attribute_session.h"
+#include "tools/info_sizes.h"
 #include "tools/new_document.h"
 #include "ui/action_bar.h"
 #include "ui/click_pairing.h"
 #include "ui/external_programs.h"
+#include "ui/link_drag.h"
 #include "ui/main_window_services.h"
+#include "ui/new_document_from_link.h"
 
 class QComboBox;
 class QFrame;
@@ -158,7 +162,6 @@ class VovAdiz : public QWidget {
   QElapsedTimer click_clock_;
 
   // Hooks the tools and the launcher fill in their own files.
-  void SetUpTools();
   void SetUpLaunch();
   void PreloadTemplate();
   // Gets the events of File1's and URLList's viewports first; true when the
@@ -166,11 +169,9 @@ class VovAdiz : public QWidget {
   bool LaunchEventFilter(QObject* watched, QEvent* event);
 
   // --- tools ---
-  // The sizes of the last estimate and the image the attribute panel was
-  // opened for (main_window_tools.cc). Shared so the type can stay private to
-  // that file.
-  struct ToolsState;
-  std::shared_ptr<ToolsState> tools_;
+  // DocumentSize and ImagesTotalSize of the last "WEB Info".
+  tools::InfoSizes info_;
+  tools::AttributeSession attributes_;
 
   // Shows at `button`, briefly, why its action did nothing; nothing for an
   // empty reason.
@@ -228,20 +229,18 @@ class VovAdiz : public QWidget {
 
   // --- launch ---
  public:
-  // The mime type of a link dragged from URLList; its data is the link's
-  // index. Only drops carrying it create a document.
-  static constexpr char kLinkMimeType[] = "application/x-skeinly-link";
   // The full path of the missing document whose link was last picked.
-  const std::string& DragTargetPath() const { return drag_target_path_; }
+  const std::string& DragTargetPath() const {
+    return new_document_.TargetPath();
+  }
   // The parameters of the last new document confirmed with "Okay".
   const tools::DocumentParameters& Parameters() const {
-    return document_parameters_;
+    return new_document_.Parameters();
   }
 
  private:
   ExternalPrograms Programs();
-  std::string LinkTargetPath(int link_index);
-  void StartLinkDrag(int link_index);
+  NewDocumentFromLink::Link LinkOf(int link_index) const;
   // Creates the missing document a link names, dropped on File1.
   void CreateDocumentFromLink(int link_index);
   // The link list's context menu (mouse, Menu key, Shift+F10); true when the
@@ -250,15 +249,9 @@ class VovAdiz : public QWidget {
   void ShowLinkMenuAtCurrent();
   // Shows the menu for link `row` (-1: none) at the global point `where`.
   void ShowLinkMenu(int row, const QPoint& where);
-  // Takes the name and e-mail address confirmed in the parameters dialog;
-  // a change is written to the settings file at once.
-  void RememberIdentity(const tools::DocumentEntries& entries);
 
-  std::string drag_target_path_;
-  bool parameters_cancelled_ = false;
-  tools::DocumentParameters document_parameters_;
-  int link_press_row_ = -1;  // a missing link pressed, dragged once moved
-  QPoint link_press_pos_;
+  NewDocumentFromLink new_document_;
+  LinkPress link_press_;
 
   // --- site check ---
  public:

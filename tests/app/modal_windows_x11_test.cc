@@ -137,7 +137,7 @@ TEST_F(ModalWindowsTest, BelongToTheMainWindowWithoutMinimizeOrMaximize) {
       if (links.Status(i) == scan::LinkStatus::NotFound) missing = i;
     }
     QMimeData mime;
-    mime.setData(ui::VovAdiz::kLinkMimeType, QByteArray::number(missing));
+    mime.setData(ui::kLinkMimeType, QByteArray::number(missing));
     fakes::DropOn(window_->findChild<QListView*>("File1")->viewport(), mime);
   };
   const struct {

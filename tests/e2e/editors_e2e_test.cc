@@ -229,7 +229,7 @@ class EditorsEndToEndTest : public ::testing::TestWithParam<EditorKind> {
 
   bool DropLinkOnFile1(int link) {
     QMimeData mime;
-    mime.setData(ui::VovAdiz::kLinkMimeType, QByteArray::number(link));
+    mime.setData(ui::kLinkMimeType, QByteArray::number(link));
     return fakes::DropOn(
         window_->findChild<QListView*>(QStringLiteral("File1"))->viewport(),
         mime);

@@ -37,6 +37,7 @@
 #include "support/sample_settings.h"
 #include "support/temp_folder.h"
 #include "support/window_controls.h"
+#include "ui/link_drag.h"
 #include "ui/main_window.h"
 
 namespace skeinly::ui {
@@ -143,7 +144,7 @@ class MainWindowLaunchTest : public ::testing::Test {
 
   bool DropLink(const std::string& text) {
     QMimeData mime;
-    mime.setData(VovAdiz::kLinkMimeType, QByteArray::number(LinkRow(text)));
+    mime.setData(kLinkMimeType, QByteArray::number(LinkRow(text)));
     return DropOnFile1(mime);
   }
 
@@ -369,7 +370,7 @@ TEST_F(MainWindowLaunchTest, OnlyMissingLinksAreDraggedAndOnlyLinksDropped) {
     std::optional<QByteArray> carried;
     if (auto* drag = urls->findChild<QDrag*>()) {
       EXPECT_FALSE(drag->pixmap().isNull()) << text;
-      carried = drag->mimeData()->data(VovAdiz::kLinkMimeType);
+      carried = drag->mimeData()->data(kLinkMimeType);
       delete drag;
     }
     return carried;

@@ -2,6 +2,8 @@ skeinly_add_test(NAME mainwin_logic_test KIND unit
                  SOURCES ${CMAKE_CURRENT_LIST_DIR}/click_pairing_test.cc
                          ${CMAKE_CURRENT_LIST_DIR}/navigation_test.cc
                          ${CMAKE_CURRENT_LIST_DIR}/row_carry_test.cc
+                         ${CMAKE_CURRENT_LIST_DIR}/link_drag_test.cc
+                         ${CMAKE_CURRENT_LIST_DIR}/new_document_from_link_test.cc
                  LIBS skeinly_ui)
 skeinly_add_test(NAME mainwin_widget_test KIND widget
                  SOURCES ${CMAKE_CURRENT_LIST_DIR}/picture_list_model_test.cc
