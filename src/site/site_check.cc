@@ -351,6 +351,12 @@ class LineCounter {
   std::uint32_t column_ = 1;
 };
 
+// Gives back the memory of `items` (`items = {}` keeps its capacity).
+template <typename T>
+void Release(std::vector<T>& items) {
+  std::vector<T>().swap(items);
+}
+
 bool AllDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
     return c >= '0' && c <= '9';
@@ -1039,22 +1045,69 @@ void MergeGroups(std::vector<Finding>& groups, std::vector<Finding> fresh) {
 }
 
 // The documents' findings grouped by kind, subject and advice, in report
-// order; places in walk order.
-// `release`: each record's findings are dropped once grouped (a check
-// that keeps nothing for later holds them once).
+// order; places in walk order. `release`: the findings move into the groups
+// and each record's are dropped (a check that keeps nothing for later holds
+// them once).
 std::vector<Finding> GroupFindings(std::vector<DocumentRecord>& documents,
                                    bool with_anchors, bool release) {
-  std::vector<Finding> groups;
-  std::unordered_map<std::string, std::size_t> fresh_of;
-  std::vector<Finding> fresh;
+  struct Item {
+    RawFinding* raw;
+    const std::string* document;
+  };
+  std::size_t count = 0;
+  for (const DocumentRecord& record : documents) {
+    count += record.findings.size();
+    if (with_anchors) count += record.missing_anchors.size();
+  }
+  // Every finding in walk order, then sorted by group: stable, so the places
+  // of a group stay in walk order. Each group is then made at its final size.
+  std::vector<Item> items;
+  items.reserve(count);
   for (DocumentRecord& record : documents) {
-    AddFindings(record, with_anchors, groups, fresh_of, fresh);
-    if (release) {
-      record.findings = {};
-      record.missing_anchors = {};
+    for (RawFinding& raw : record.findings) {
+      items.push_back({&raw, &record.relative});
+    }
+    if (!with_anchors) continue;
+    for (RawFinding& raw : record.missing_anchors) {
+      items.push_back({&raw, &record.relative});
     }
   }
-  MergeGroups(groups, std::move(fresh));
+  auto key = [](const Item& item) {
+    return std::tie(item.raw->kind, item.raw->subject, item.raw->advice);
+  };
+  std::stable_sort(
+      items.begin(), items.end(),
+      [&](const Item& a, const Item& b) { return key(a) < key(b); });
+  auto take = [release](std::string& text) -> std::string {
+    if (release) return std::move(text);
+    return text;
+  };
+  std::vector<Finding> groups;
+  std::size_t group_count = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i == 0 || key(items[i - 1]) != key(items[i])) ++group_count;
+  }
+  groups.reserve(group_count);
+  for (std::size_t begin = 0; begin < items.size();) {
+    std::size_t end = begin + 1;
+    while (end < items.size() && key(items[end]) == key(items[begin])) ++end;
+    RawFinding& first = *items[begin].raw;
+    Finding group{first.kind, take(first.subject), take(first.advice), {}};
+    group.places.reserve(end - begin);
+    for (std::size_t i = begin; i < end; ++i) {
+      RawFinding& raw = *items[i].raw;
+      group.places.push_back(
+          {*items[i].document, raw.line, raw.column, take(raw.reference)});
+    }
+    groups.push_back(std::move(group));
+    begin = end;
+  }
+  if (release) {
+    for (DocumentRecord& record : documents) {
+      Release(record.findings);
+      Release(record.missing_anchors);
+    }
+  }
   return groups;
 }
 
@@ -1385,6 +1438,16 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
         state->documents, *state->targets, fs_, to_read, by_target, jobs);
     changed_findings.insert(changed_findings.end(), anchors.begin(),
                             anchors.end());
+  }
+  if (!options_.keep_for_recheck) {
+    // Only the findings are left to read: the rest goes before the report
+    // is made.
+    for (DocumentRecord& record : state->documents) {
+      Release(record.anchors);
+      Release(record.fragments);
+      Release(record.found_targets);
+      Release(record.all_targets);
+    }
   }
   if (old && state->complete) {
     state->document_groups = std::move(old->document_groups);

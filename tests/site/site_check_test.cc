@@ -74,6 +74,25 @@ std::vector<std::string> PlacesOf(const SiteReport& report, FindingKind kind) {
   return out;
 }
 
+// Each place of each finding, in report order, then each weight: a line
+// each.
+std::vector<std::string> ReportLines(const SiteReport& report) {
+  std::vector<std::string> lines;
+  for (const Finding& finding : report.findings) {
+    for (const Place& place : finding.places) {
+      lines.push_back(std::string(FindingKindName(finding.kind)) + " " +
+                      finding.subject + " (" + finding.advice + ") " +
+                      place.document + ":" + std::to_string(place.line) + ":" +
+                      std::to_string(place.column) + " " + place.reference);
+    }
+  }
+  for (const PageWeight& weight : report.weights) {
+    lines.push_back(weight.document + " " +
+                    std::to_string(weight.TotalBytes()));
+  }
+  return lines;
+}
+
 // The fixture: what the index page's references can lead to.
 class SiteCheckTest : public ::testing::Test {
  protected:
@@ -212,6 +231,47 @@ TEST_F(SiteCheckTest, PlacesAreEveryOccurrenceWithLineAndColumn) {
                                  {"index.htm", 3, 12, "gone.htm"},
                                  {"index.htm", 3, 31, "./gone.htm"}};
   EXPECT_EQ(finding.places, expected);
+}
+
+// Many documents share each group, so the grouping is not done by a few
+// element moves; a check that keeps nothing for later gives the same.
+TEST(SiteGroupTest, PlacesOfAGroupComeInWalkOrder) {
+  TempSite site;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 30; ++i) {
+    const std::string name = (i < 10 ? "d0" : "d") + std::to_string(i) + ".htm";
+    site.Write(name,
+               "<a href=\"#nope\"><a href=\"gone.htm\">\n"
+               "<a href=\"d00.htm#nope\"><a href=\"gone.htm\">");
+    expected.push_back(name + ":1");
+    expected.push_back(name + ":2");
+  }
+  for (bool keep : {true, false}) {
+    SCOPED_TRACE(keep ? "kept for later" : "kept for nothing");
+    SiteCheckOptions options;
+    options.site_folder = site.root();
+    options.jobs = 3;
+    options.keep_for_recheck = keep;
+    SiteCheck check(options, platform::RealFileSystem(),
+                    platform::RealFolderReader());
+    std::atomic<bool> cancel{false};
+    const SiteReport report = check.Run(cancel);
+    std::map<std::string, std::vector<std::string>> places;
+    for (const Finding& finding : report.findings) {
+      for (const Place& place : finding.places) {
+        places[finding.subject].push_back(place.document + ":" +
+                                          std::to_string(place.line));
+      }
+    }
+    EXPECT_EQ(places["gone.htm"], expected);
+    // d00.htm's own "#nope" is that group's too.
+    std::vector<std::string> every_line2 = {"d00.htm:1"};
+    for (std::size_t i = 1; i < expected.size(); i += 2) {
+      every_line2.push_back(expected[i]);
+    }
+    EXPECT_EQ(places["d00.htm#nope"], every_line2);
+    EXPECT_EQ(places["d17.htm#nope"], std::vector<std::string>{"d17.htm:1"});
+  }
 }
 
 TEST_F(SiteCheckTest, OrphansAndEntryPages) {
@@ -380,29 +440,12 @@ TEST(SiteRecheckTest, ReportsWhatAFirstCheckWould) {
                   platform::RealFolderReader());
   std::atomic<bool> cancel{false};
   check.Run(cancel);
-  auto text = [](const SiteReport& report) {
-    std::vector<std::string> lines;
-    for (const Finding& finding : report.findings) {
-      for (const Place& place : finding.places) {
-        lines.push_back(std::string(FindingKindName(finding.kind)) + " " +
-                        finding.subject + " (" + finding.advice + ") " +
-                        place.document + ":" + std::to_string(place.line) +
-                        ":" + std::to_string(place.column) + " " +
-                        place.reference);
-      }
-    }
-    for (const PageWeight& weight : report.weights) {
-      lines.push_back(weight.document + " " +
-                      std::to_string(weight.TotalBytes()));
-    }
-    return lines;
-  };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
     step.change();
     const SiteReport again = check.Recheck(cancel);
     EXPECT_TRUE(again.complete);
-    EXPECT_EQ(text(again), text(Check(root)));
+    EXPECT_EQ(ReportLines(again), ReportLines(Check(root)));
   }
 }
 
@@ -553,6 +596,16 @@ TEST(SiteAgreementTest, EveryDocumentAsTheOneDocumentScanSeesIt) {
     }
   }
   EXPECT_EQ(compared, 41);
+
+  // A check that keeps nothing for a later one gives its findings away as it
+  // reports them: the same report, place for place.
+  SiteCheckOptions once;
+  once.site_folder = site.root();
+  once.jobs = 4;
+  once.keep_for_recheck = false;
+  SiteCheck check(once, fs, platform::RealFolderReader());
+  std::atomic<bool> cancel{false};
+  EXPECT_EQ(ReportLines(check.Run(cancel)), ReportLines(report));
 }
 
 }  // namespace
