@@ -26,6 +26,7 @@
 #include "scan/path_rules.h"
 #include "scan/presence_check.h"
 #include "scan/reference_resolver.h"
+#include "scan/reference_set.h"
 #include "scan/reference_walk.h"
 #include "scan/tag_walk.h"
 #include "scan/text_buffer.h"
@@ -316,12 +317,63 @@ struct DocumentRecord {
   PageWeight weight;
 };
 
-// Line and column of offsets visited in increasing order, in one pass.
+// The entries of a list by their text (the first of equal ones): an
+// open-addressing table of entry numbers, built once per document and
+// searched with the walk's views.
+class EntryIndex {
+ public:
+  explicit EntryIndex(const std::vector<scan::PictureList::Entry>& entries)
+      : entries_(entries) {
+    std::size_t size = 16;
+    while (size < entries.size() * 2) size *= 2;
+    slots_.assign(size, 0);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      std::uint32_t& slot = slots_[SlotOf(entries[i].text)];
+      if (slot == 0) slot = static_cast<std::uint32_t>(i + 1);
+    }
+  }
+
+  std::optional<std::size_t> Find(std::string_view text) const {
+    const std::uint32_t slot = slots_[SlotOf(text)];
+    if (slot == 0) return std::nullopt;
+    return slot - 1;
+  }
+
+ private:
+  // The slot holding `text`, else the empty one where it would go.
+  std::size_t SlotOf(std::string_view text) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t s = scan::ReferenceSet::Hash(text) & mask;
+    while (slots_[s] != 0 && entries_[slots_[s] - 1].text != text) {
+      s = (s + 1) & mask;
+    }
+    return s;
+  }
+
+  const std::vector<scan::PictureList::Entry>& entries_;
+  std::vector<std::uint32_t> slots_;  // entry number + 1; 0: empty
+};
+
+// Line and column of offsets visited in increasing order, in one pass. An
+// offset is counted to only when its line or column is asked, so the many
+// occurrences that give no finding cost nothing.
 class LineCounter {
  public:
   explicit LineCounter(std::string_view text) : text_(text) {}
-  void MoveTo(std::size_t offset) {
-    offset = std::min(offset, text_.size());
+  void MoveTo(std::size_t offset) { wanted_ = std::min(offset, text_.size()); }
+  std::uint32_t line() const {
+    Count();
+    return line_;
+  }
+  std::uint32_t column() const {
+    Count();
+    return column_;
+  }
+
+ private:
+  void Count() const {
+    const std::size_t offset = wanted_;
+    if (offset == at_) return;
     if (offset < at_) {  // out of order: count from the start again
       at_ = 0;
       line_ = 1;
@@ -341,14 +393,12 @@ class LineCounter {
       if ((static_cast<unsigned char>(data[at_]) & 0xC0) != 0x80) ++column_;
     }
   }
-  std::uint32_t line() const { return line_; }
-  std::uint32_t column() const { return column_; }
 
- private:
   std::string_view text_;
-  std::size_t at_ = 0;
-  std::uint32_t line_ = 1;
-  std::uint32_t column_ = 1;
+  std::size_t wanted_ = 0;
+  mutable std::size_t at_ = 0;
+  mutable std::uint32_t line_ = 1;
+  mutable std::uint32_t column_ = 1;
 };
 
 // Gives back the memory of `items` (`items = {}` keeps its capacity).
@@ -595,14 +645,8 @@ class DocumentScanner {
     std::vector<const EntryInfo*> images =
         Analyse(record, folder, result.images, fs, state, own,
                 /*images=*/true);
-    std::unordered_map<std::string_view, std::size_t> link_index;
-    std::unordered_map<std::string_view, std::size_t> image_index;
-    for (std::size_t i = 0; i < result.links.Entries().size(); ++i) {
-      link_index.emplace(result.links.Entries()[i].text, i);
-    }
-    for (std::size_t i = 0; i < result.images.Entries().size(); ++i) {
-      image_index.emplace(result.images.Entries()[i].text, i);
-    }
+    const EntryIndex link_index(result.links.Entries());
+    const EntryIndex image_index(result.images.Entries());
 
     // Every occurrence, in text order, with its place.
     LineCounter lines(text);
@@ -613,32 +657,36 @@ class DocumentScanner {
         [&](std::size_t match_end) {
           auto reference = link_walk.ReferenceAt(match_end);
           if (!reference) return;
-          auto at = link_index.find(*reference);
-          if (at == link_index.end()) return;
+          const std::optional<std::size_t> at = link_index.Find(*reference);
+          if (!at) return;
           lines.MoveTo(match_end);
-          Place(record, *links[at->second], *reference, lines);
+          Place(record, *links[*at], *reference, lines);
         },
         [&](std::size_t match_end) {
           auto reference = image_walk.ReferenceAt(match_end);
           if (!reference) return;
-          auto at = image_index.find(*reference);
-          if (at == image_index.end()) return;
+          const std::optional<std::size_t> at = image_index.Find(*reference);
+          if (!at) return;
           lines.MoveTo(match_end);
-          Place(record, *images[at->second], *reference, lines);
-          CheckImageTag(record, *images[at->second], result.images, at->second,
-                        text, match_end, *reference, lines);
+          Place(record, *images[*at], *reference, lines);
+          CheckImageTag(record, *images[*at], result.images, *at, text,
+                        match_end, *reference, lines);
         });
+    // The scan listed the page's background when it found one.
     const std::size_t background =
-        scan::FindIgnoringCase(text, scan::kBackgroundTarget);
+        result.has_background
+            ? scan::FindIgnoringCase(text, scan::kBackgroundTarget)
+            : std::string_view::npos;
     if (background != std::string_view::npos) {
       const std::size_t match_end = background + scan::kBackgroundTarget.size();
       scan::ReferenceWalk walk(text);
       auto reference = walk.ReferenceAt(match_end);
-      auto at = reference ? image_index.find(*reference) : image_index.end();
-      if (at != image_index.end()) {
+      const std::optional<std::size_t> at =
+          reference ? image_index.Find(*reference) : std::nullopt;
+      if (at) {
         LineCounter own(text);
         own.MoveTo(match_end);
-        Place(record, *images[at->second], *reference, own);
+        Place(record, *images[*at], *reference, own);
       }
     }
 
@@ -701,8 +749,14 @@ class DocumentScanner {
         std::string_view(normalized).starts_with(root_)) {
       return normalized.substr(root_.size());
     }
-    if (normalized + "/" == root_) return ".";
+    if (IsRoot(normalized)) return ".";
     return normalized;
+  }
+
+  // True for the site folder's own path (without its final "/").
+  bool IsRoot(std::string_view normalized) const {
+    return normalized.size() + 1 == root_.size() &&
+           root_.starts_with(normalized);
   }
 
   // What each entry of `list` gives: kept in `state` for the folder's
@@ -796,7 +850,8 @@ class DocumentScanner {
       }
       std::string fragment = scan::ReferenceFragment(entry.text);
       if (!images && !scan::FragmentNeedsNoAnchor(fragment) &&
-          IsDocumentName(normalized.substr(normalized.rfind('/') + 1))) {
+          IsDocumentName(
+              std::string_view(normalized).substr(normalized.rfind('/') + 1))) {
         info.fragment_target = info.target;
         info.fragment = std::move(fragment);
         info.fragment_subject = info.subject;
@@ -812,7 +867,8 @@ class DocumentScanner {
       info.findings.push_back(
           {FindingKind::kMissingFile, {info.subject, "no such file"}});
     }
-    if (!std::string_view(normalized + "/").starts_with(root_)) {
+    if (!std::string_view(normalized).starts_with(root_) &&
+        !IsRoot(normalized)) {
       info.findings.push_back(
           {FindingKind::kLeavesSite,
            {info.subject,

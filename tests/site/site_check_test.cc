@@ -176,7 +176,8 @@ TEST_F(SiteCheckTest, EachKindOfReferenceFinding) {
        {"bare@1", "bare@2"}},
       {FindingKind::kLeavesSite,
        "<a href=\"sub/../sub/page.htm\">\n<a href=\"../outside-skeinly-"
-       "site.htm\">\n<a href=\"file:///etc/hostname\">",
+       "site.htm\">\n<a href=\"file:///etc/hostname\">\n"
+       "<img src=\"./\" alt=x height=1 width=1>",
        {"/etc/hostname@3",
         NormalizePath(site_.root() + "../outside-skeinly-site.htm") + "@2"}},
       {FindingKind::kEmptyTarget,
