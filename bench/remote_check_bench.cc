@@ -15,7 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include "platform/curl_remote_checker.h"
+#include "platform/net/curl_remote_checker.h"
 #include "support/remote_test_server.h"
 
 namespace {

@@ -3,8 +3,6 @@
 //   URLList fill  / the scan of the same document alone     (goal <= 2x)
 //   a folder of Size() subfolders opened / one of Size() files (goal <= 3x)
 // SKEINLY_BENCH_QUICK=1 uses small sizes so a pass takes a moment.
-#include <QApplication>
-#include <QListView>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +10,9 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include <QApplication>
+#include <QListView>
 
 #include <benchmark/benchmark.h>
 #include <dirent.h>

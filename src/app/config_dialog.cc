@@ -1,19 +1,20 @@
 #include "app/config_dialog.h"
 
+#include <optional>
+#include <utility>
+
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <optional>
-#include <utility>
 
-#include "app/app_settings.h"
 #include "platform/command_line.h"
 #include "platform/owned_dialog.h"
-#include "platform/qt_fonts.h"
-#include "platform/qt_geometry.h"
+#include "platform/qt/qt_fonts.h"
+#include "platform/qt/qt_geometry.h"
+#include "settings/app_settings.h"
 #include "tools/document_encoding.h"
 
 namespace skeinly::app {

@@ -1,9 +1,10 @@
 #ifndef SKEINLY_APP_CONFIG_DIALOG_H_
 #define SKEINLY_APP_CONFIG_DIALOG_H_
 
-#include <QDialog>
 #include <array>
 #include <string>
+
+#include <QDialog>
 
 #include "app/executable_picker.h"
 

@@ -1,22 +1,23 @@
 // The program's entry point: picks the real platform services and runs the
 // start of the program.
-#include <QApplication>
 #include <memory>
 
-#include "app/app_settings.h"
+#include <QApplication>
+
 #include "app/config_dialog.h"
 #include "app/startup.h"
 #include "platform/clipboard.h"
-#include "platform/curl_remote_checker.h"
 #include "platform/file_system.h"
 #include "platform/folder_reader.h"
 #include "platform/key_sender.h"
 #include "platform/mounts.h"
+#include "platform/net/curl_remote_checker.h"
 #include "platform/process_launcher.h"
 #include "platform/profile_file.h"
-#include "platform/qt_event_pump.h"
-#include "platform/qt_pointer.h"
+#include "platform/qt/qt_event_pump.h"
+#include "platform/qt/qt_pointer.h"
 #include "platform/window_activator.h"
+#include "settings/app_settings.h"
 #include "tools/template_fill.h"
 #include "ui/main_window.h"
 #include "ui/main_window_services.h"

@@ -5,12 +5,12 @@
 #include <QPalette>
 #include <QPushButton>
 
-#include "app/app_settings.h"
 #include "app/artwork.h"
 #include "app/link_label.h"
 #include "platform/process_launcher.h"
-#include "platform/qt_fonts.h"
-#include "platform/qt_geometry.h"
+#include "platform/qt/qt_fonts.h"
+#include "platform/qt/qt_geometry.h"
+#include "settings/app_settings.h"
 
 namespace skeinly::app {
 namespace {

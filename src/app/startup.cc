@@ -1,17 +1,18 @@
 #include "app/startup.h"
 
+#include <utility>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QWidget>
-#include <utility>
 
-#include "app/app_settings.h"
 #include "app/splash.h"
 #include "platform/event_pump.h"
 #include "platform/pointer.h"
 #include "platform/profile_store.h"
+#include "settings/app_settings.h"
 
 namespace skeinly::app {
 

@@ -1,9 +1,10 @@
 #ifndef SKEINLY_APP_STARTUP_H_
 #define SKEINLY_APP_STARTUP_H_
 
-#include <QObject>
 #include <functional>
 #include <memory>
+
+#include <QObject>
 
 class QWidget;
 

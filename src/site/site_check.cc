@@ -1,7 +1,5 @@
 #include "site/site_check.h"
 
-#include <QByteArray>
-#include <QFile>
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -16,6 +14,9 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+
+#include <QByteArray>
+#include <QFile>
 
 #include "platform/ascii.h"
 #include "platform/available_cores.h"

@@ -1,9 +1,10 @@
 #ifndef SKEINLY_TOOLS_ATTRIBUTE_APPLY_H_
 #define SKEINLY_TOOLS_ATTRIBUTE_APPLY_H_
 
-#include <QString>
 #include <string>
 #include <string_view>
+
+#include <QString>
 
 #include "platform/file_system.h"
 #include "scan/text_buffer.h"

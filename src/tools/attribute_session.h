@@ -1,10 +1,11 @@
 #ifndef SKEINLY_TOOLS_ATTRIBUTE_SESSION_H_
 #define SKEINLY_TOOLS_ATTRIBUTE_SESSION_H_
 
-#include <QString>
 #include <functional>
 #include <optional>
 #include <string>
+
+#include <QString>
 
 #include "platform/file_system.h"
 #include "scan/document_scan.h"

@@ -1,9 +1,10 @@
 #ifndef SKEINLY_TOOLS_DOCUMENT_ENCODING_H_
 #define SKEINLY_TOOLS_DOCUMENT_ENCODING_H_
 
-#include <QString>
 #include <string>
 #include <string_view>
+
+#include <QString>
 
 #include "scan/text_encoding.h"
 

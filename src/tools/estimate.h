@@ -1,10 +1,11 @@
 #ifndef SKEINLY_TOOLS_ESTIMATE_H_
 #define SKEINLY_TOOLS_ESTIMATE_H_
 
-#include <QLocale>
-#include <QString>
 #include <array>
 #include <cstdint>
+
+#include <QLocale>
+#include <QString>
 
 namespace skeinly::tools {
 

@@ -1,11 +1,12 @@
 #ifndef SKEINLY_TOOLS_IMAGE_ATTRIBUTES_H_
 #define SKEINLY_TOOLS_IMAGE_ATTRIBUTES_H_
 
-#include <QString>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include <QString>
 
 #include "tools/picture_size.h"
 

@@ -1,13 +1,14 @@
 #ifndef SKEINLY_TOOLS_NEW_DOCUMENT_H_
 #define SKEINLY_TOOLS_NEW_DOCUMENT_H_
 
-#include <QDate>
-#include <QLocale>
-#include <QString>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <QDate>
+#include <QLocale>
+#include <QString>
 
 #include "tools/template_fill.h"
 

@@ -1,12 +1,13 @@
 #ifndef SKEINLY_TOOLS_PICTURE_SIZE_H_
 #define SKEINLY_TOOLS_PICTURE_SIZE_H_
 
-#include <QFile>
-#include <QSize>
-#include <QString>
 #include <cstdint>
 #include <memory>
 #include <optional>
+
+#include <QFile>
+#include <QSize>
+#include <QString>
 
 namespace skeinly::tools {
 

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/app_settings.h"
 #include "platform/editor_driver.h"
 #include "platform/event_pump.h"
 #include "platform/key_notation.h"
@@ -12,6 +11,7 @@
 #include "scan/path_rules.h"
 #include "scan/picture_list.h"
 #include "scan/scan_report.h"
+#include "settings/app_settings.h"
 
 namespace skeinly::ui {
 namespace {

@@ -1,9 +1,10 @@
 #ifndef SKEINLY_UI_FILE_LIST_MODEL_H_
 #define SKEINLY_UI_FILE_LIST_MODEL_H_
 
-#include <QAbstractListModel>
 #include <string>
 #include <vector>
+
+#include <QAbstractListModel>
 
 namespace skeinly::ui {
 

@@ -1,10 +1,11 @@
 #ifndef SKEINLY_UI_FOLDER_LIST_MODEL_H_
 #define SKEINLY_UI_FOLDER_LIST_MODEL_H_
 
+#include <vector>
+
 #include <QAbstractListModel>
 #include <QIcon>
 #include <QStyledItemDelegate>
-#include <vector>
 
 #include "ui/navigation.h"
 

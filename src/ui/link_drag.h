@@ -1,9 +1,10 @@
 #ifndef SKEINLY_UI_LINK_DRAG_H_
 #define SKEINLY_UI_LINK_DRAG_H_
 
-#include <QPoint>
 #include <optional>
 #include <string>
+
+#include <QPoint>
 
 class QMimeData;
 class QPixmap;

@@ -1,13 +1,14 @@
 #ifndef SKEINLY_UI_MAIN_WINDOW_H_
 #define SKEINLY_UI_MAIN_WINDOW_H_
 
-#include <QElapsedTimer>
-#include <QPoint>
-#include <QWidget>
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <QElapsedTimer>
+#include <QPoint>
+#include <QWidget>
 
 #include "scan/document_scan.h"
 #include "scan/picture_list.h"

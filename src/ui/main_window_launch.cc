@@ -13,7 +13,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
-#include "tools/get_parms_dialog.h"
+#include "tools/dialogs/get_parms_dialog.h"
 #include "ui/external_programs.h"
 #include "ui/file1_view.h"
 #include "ui/link_drag.h"

@@ -5,7 +5,7 @@
 #include <QMenu>
 #include <QProgressDialog>
 
-#include "app/app_settings_remote.h"
+#include "settings/app_settings_remote.h"
 #include "ui/main_window.h"
 #include "ui/picture_list_model.h"
 #include "ui/remote_check_runner.h"

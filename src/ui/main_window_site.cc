@@ -1,12 +1,13 @@
 // The whole-site check from the main window: the folder list's context menu
 // and F7 open the "Site check" window for a folder; a finding double-clicked
 // there is shown here, its reference selected in its list.
+#include <algorithm>
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QListView>
 #include <QMenu>
 #include <QShortcut>
-#include <algorithm>
 
 #include "platform/folder_reader.h"
 #include "ui/file1_view.h"

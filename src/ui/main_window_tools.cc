@@ -1,5 +1,8 @@
 // The actions of the main window that work on a scanned document's sizes and
 // images: the estimate, the image viewer and the attribute editor.
+#include <optional>
+#include <string>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,17 +11,15 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <optional>
-#include <string>
 
 #include "scan/path_rules.h"
 #include "tools/attribute_apply.h"
+#include "tools/dialogs/info_form_dialog.h"
+#include "tools/dialogs/view_image_dialog.h"
 #include "tools/document_encoding.h"
 #include "tools/image_attributes.h"
-#include "tools/info_form_dialog.h"
 #include "tools/info_sizes.h"
 #include "tools/picture_size.h"
-#include "tools/view_image_dialog.h"
 #include "ui/main_window.h"
 
 namespace skeinly::ui {

@@ -1,6 +1,12 @@
 // The main window's lists follow the disk: files made, removed or renamed
 // by anyone (our new documents, the editor, other programs) show within a
 // moment, and the link and image statuses are judged again.
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
@@ -11,11 +17,6 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
-#include <algorithm>
-#include <optional>
-#include <set>
-#include <string>
-#include <vector>
 
 #include "platform/file_system.h"
 #include "scan/path_rules.h"

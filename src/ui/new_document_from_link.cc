@@ -1,8 +1,8 @@
 #include "ui/new_document_from_link.h"
 
-#include "app/app_settings.h"
 #include "platform/file_system.h"
 #include "scan/path_rules.h"
+#include "settings/app_settings.h"
 #include "tools/template_fill.h"
 #include "ui/text_from_bytes.h"
 

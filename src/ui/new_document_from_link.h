@@ -1,16 +1,17 @@
 #ifndef SKEINLY_UI_NEW_DOCUMENT_FROM_LINK_H_
 #define SKEINLY_UI_NEW_DOCUMENT_FROM_LINK_H_
 
-#include <QDate>
-#include <QLocale>
-#include <QString>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <QDate>
+#include <QLocale>
+#include <QString>
+
 #include "scan/picture_list.h"
-#include "tools/get_parms_dialog.h"
+#include "tools/dialogs/get_parms_dialog.h"
 #include "tools/new_document.h"
 
 namespace skeinly::app {

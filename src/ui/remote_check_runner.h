@@ -1,12 +1,13 @@
 #ifndef SKEINLY_UI_REMOTE_CHECK_RUNNER_H_
 #define SKEINLY_UI_REMOTE_CHECK_RUNNER_H_
 
-#include <QObject>
 #include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <QObject>
 
 #include "platform/remote_check.h"
 

@@ -1,5 +1,7 @@
 #include "ui/site_check_window.h"
 
+#include <utility>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -15,7 +17,6 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <utility>
 
 #include "scan/scan_report.h"
 #include "site/site_remote.h"

@@ -1,12 +1,13 @@
 #ifndef SKEINLY_UI_SITE_CHECK_WINDOW_H_
 #define SKEINLY_UI_SITE_CHECK_WINDOW_H_
 
-#include <QWidget>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+
+#include <QWidget>
 
 #include "platform/file_system.h"
 #include "platform/folder_reader.h"

@@ -1,9 +1,10 @@
 #include "ui/status_pictures.h"
 
+#include <array>
+
 #include <QColor>
 #include <QPainter>
 #include <QRadialGradient>
-#include <array>
 
 namespace skeinly::ui {
 namespace {

@@ -1,8 +1,9 @@
 #ifndef SKEINLY_UI_TEXT_FROM_BYTES_H_
 #define SKEINLY_UI_TEXT_FROM_BYTES_H_
 
-#include <QString>
 #include <string>
+
+#include <QString>
 
 #include "tools/document_encoding.h"
 

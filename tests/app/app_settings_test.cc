@@ -1,4 +1,4 @@
-#include "app/app_settings.h"
+#include "settings/app_settings.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_settings_remote.h"
 #include "platform/profile_file.h"
+#include "settings/app_settings_remote.h"
 #include "support/temp_folder.h"
 
 namespace skeinly::app {

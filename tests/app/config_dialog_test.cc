@@ -1,5 +1,11 @@
 #include "app/config_dialog.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -7,19 +13,14 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <cstdlib>
-#include <fstream>
-#include <optional>
-#include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/app_settings.h"
 #include "app/executable_picker.h"
-#include "platform/qt_geometry.h"
+#include "platform/qt/qt_geometry.h"
+#include "settings/app_settings.h"
 #include "support/fake_profile_store.h"
 #include "support/sample_settings.h"
 #include "support/temp_folder.h"

@@ -11,7 +11,7 @@ skeinly_add_test(NAME app_config_dialog_test KIND widget
 # The real program under Xvfb and openbox: splash, main window, end.
 skeinly_add_test(NAME app_program_x11_test KIND x11
                  SOURCES ${CMAKE_CURRENT_LIST_DIR}/program_x11_test.cc
-                 LIBS skeinly_platform_gui)
+                 LIBS PkgConfig::X11)
 set_property(TEST app_program_x11_test APPEND PROPERTY ENVIRONMENT
              "SKEINLY_BINARY=$<TARGET_FILE:skeinly>")
 add_dependencies(app_program_x11_test skeinly)

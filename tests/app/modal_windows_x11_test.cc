@@ -1,5 +1,10 @@
 // The modal windows of the main window on a real X server with a window
 // manager: what its title bar offers, and whom the window belongs to.
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -8,17 +13,13 @@
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
-#include <cstdio>
-#include <functional>
-#include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "app/app_settings.h"
 #include "app/config_dialog.h"
 #include "platform/mounts.h"
 #include "platform/owned_dialog.h"
+#include "settings/app_settings.h"
 #include "support/drop_events.h"
 #include "support/event_pass.h"
 #include "support/fake_profile_store.h"

@@ -1,5 +1,9 @@
 #include "app/startup.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -10,14 +14,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
-#include <memory>
-#include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "app/app_settings.h"
 #include "app/splash.h"
+#include "settings/app_settings.h"
 #include "support/event_pass.h"
 #include "support/fake_event_pump.h"
 #include "support/fake_pointer.h"

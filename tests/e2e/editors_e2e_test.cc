@@ -2,6 +2,14 @@
 // buttons open documents in them, a dragged missing link becomes a file the
 // editor saves, and nothing is ever typed into a window that is not the
 // editor's.
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -12,17 +20,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <csignal>
-#include <cstdlib>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "app/app_settings.h"
 #include "platform/clipboard.h"
 #include "platform/file_system.h"
 #include "platform/folder_reader.h"
@@ -30,10 +30,11 @@
 #include "platform/mounts.h"
 #include "platform/process_launcher.h"
 #include "platform/profile_file.h"
-#include "platform/qt_event_pump.h"
-#include "platform/qt_pointer.h"
+#include "platform/qt/qt_event_pump.h"
+#include "platform/qt/qt_pointer.h"
 #include "platform/window_activator.h"
-#include "platform/x11_desktop.h"
+#include "platform/x11/x11_desktop.h"
+#include "settings/app_settings.h"
 #include "support/drop_events.h"
 #include "support/fake_profile_store.h"
 #include "support/test_editor.h"

@@ -2,4 +2,4 @@
 # mousepad); skipped for an editor that is not installed.
 skeinly_add_test(NAME editors_e2e_test KIND x11 TIMEOUT 280
                  SOURCES ${CMAKE_CURRENT_LIST_DIR}/editors_e2e_test.cc
-                 LIBS skeinly_ui skeinly_platform_gui)
+                 LIBS skeinly_ui skeinly_platform_x11)

@@ -1,7 +1,7 @@
 // The real remote checker against a server the test starts on loopback
 // addresses. Nothing else is contacted: the "host not found" case uses a
 // name the resolver rejects before asking anyone (a label over 63 letters).
-#include "platform/curl_remote_checker.h"
+#include "platform/net/curl_remote_checker.h"
 
 #include <algorithm>
 #include <atomic>

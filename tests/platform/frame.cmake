@@ -10,4 +10,4 @@ skeinly_add_test(NAME platform_process_launcher_test KIND unit
                  LIBS skeinly_platform_core)
 skeinly_add_test(NAME platform_qt_services_test KIND widget
                  SOURCES ${CMAKE_CURRENT_LIST_DIR}/qt_platform_test.cc
-                 LIBS skeinly_platform_gui)
+                 LIBS skeinly_platform_qt)

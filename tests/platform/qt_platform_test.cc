@@ -1,15 +1,16 @@
+#include <cmath>
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
-#include <cmath>
 
 #include <gtest/gtest.h>
 
-#include "platform/qt_event_pump.h"
-#include "platform/qt_geometry.h"
-#include "platform/qt_pointer.h"
+#include "platform/qt/qt_event_pump.h"
+#include "platform/qt/qt_geometry.h"
+#include "platform/qt/qt_pointer.h"
 
 namespace skeinly::platform {
 namespace {

@@ -1,8 +1,5 @@
 // Drives real editors on a private X display: what the window activator and
 // the key sender do must hold for the programs users configure.
-#include <QByteArray>
-#include <QFile>
-#include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -10,14 +7,18 @@
 #include <string>
 #include <thread>
 
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include "platform/editor_driver.h"
-#include "platform/qt_clipboard.h"
-#include "platform/qt_event_pump.h"
-#include "platform/x11_desktop.h"
-#include "platform/x11_key_sender.h"
-#include "platform/x11_window_activator.h"
+#include "platform/qt/qt_clipboard.h"
+#include "platform/qt/qt_event_pump.h"
+#include "platform/x11/x11_desktop.h"
+#include "platform/x11/x11_key_sender.h"
+#include "platform/x11/x11_window_activator.h"
 #include "support/test_editor.h"
 
 // After Qt's headers: Xlib's macros would clash with them.

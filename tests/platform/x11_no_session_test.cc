@@ -2,10 +2,10 @@
 // window is found and nothing is typed, while the clipboard still works.
 #include <gtest/gtest.h>
 
-#include "platform/qt_clipboard.h"
-#include "platform/qt_event_pump.h"
-#include "platform/x11_key_sender.h"
-#include "platform/x11_window_activator.h"
+#include "platform/qt/qt_clipboard.h"
+#include "platform/qt/qt_event_pump.h"
+#include "platform/x11/x11_key_sender.h"
+#include "platform/x11/x11_window_activator.h"
 
 namespace skeinly::platform {
 namespace {

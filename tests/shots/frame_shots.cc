@@ -1,10 +1,11 @@
 // The splash and the configuration dialog.
-#include <QWidget>
 #include <memory>
 
-#include "app/app_settings.h"
+#include <QWidget>
+
 #include "app/config_dialog.h"
 #include "app/splash.h"
+#include "settings/app_settings.h"
 #include "shots/shot_registry.h"
 #include "support/fake_process_launcher.h"
 #include "support/fake_profile_store.h"

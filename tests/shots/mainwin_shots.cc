@@ -1,6 +1,7 @@
 // The main window after a click on the index page of the fixture site.
-#include <QWidget>
 #include <memory>
+
+#include <QWidget>
 
 #include "platform/mounts.h"
 #include "shots/shot_registry.h"

@@ -3,6 +3,11 @@
 // Without names every registered window is taken. Meant to run under
 // scripts/with-xvfb.sh (a private Xvfb with a window manager), so the
 // pictures include the window frames and do not depend on the desktop.
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -16,12 +21,8 @@
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
-#include <cstdio>
-#include <cstdlib>
-#include <set>
-#include <string>
 
-#include "platform/qt_event_pump.h"
+#include "platform/qt/qt_event_pump.h"
 #include "shots/shot_registry.h"
 
 namespace skeinly::shots {

@@ -1,16 +1,17 @@
 // The size and time estimate, the image viewer, the new-document dialog and
 // the attribute panel.
+#include <memory>
+
 #include <QLocale>
 #include <QWidget>
-#include <memory>
 
 #include "platform/file_system.h"
 #include "platform/mounts.h"
 #include "shots/shot_registry.h"
 #include "support/window_services.h"
-#include "tools/get_parms_dialog.h"
-#include "tools/info_form_dialog.h"
-#include "tools/view_image_dialog.h"
+#include "tools/dialogs/get_parms_dialog.h"
+#include "tools/dialogs/info_form_dialog.h"
+#include "tools/dialogs/view_image_dialog.h"
 #include "ui/main_window.h"
 
 namespace skeinly::shots {

@@ -1,9 +1,10 @@
 #include "support/event_pass.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
-#include <functional>
 
 #include <gtest/gtest.h>
 

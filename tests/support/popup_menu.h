@@ -1,11 +1,12 @@
 #ifndef SKEINLY_TESTS_SUPPORT_POPUP_MENU_H_
 #define SKEINLY_TESTS_SUPPORT_POPUP_MENU_H_
 
+#include <functional>
+
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
-#include <functional>
 
 namespace skeinly::testing {
 

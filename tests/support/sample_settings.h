@@ -1,7 +1,7 @@
 #ifndef SKEINLY_TESTS_SUPPORT_SAMPLE_SETTINGS_H_
 #define SKEINLY_TESTS_SUPPORT_SAMPLE_SETTINGS_H_
 
-#include "app/app_settings.h"
+#include "settings/app_settings.h"
 
 namespace skeinly::testing {
 

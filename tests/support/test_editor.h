@@ -5,13 +5,14 @@
 #ifndef SKEINLY_TESTS_SUPPORT_TEST_EDITOR_H_
 #define SKEINLY_TESTS_SUPPORT_TEST_EDITOR_H_
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <signal.h>
 #include <spawn.h>

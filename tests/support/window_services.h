@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/app_settings.h"
 #include "platform/file_system.h"
 #include "platform/folder_reader.h"
 #include "platform/mounts.h"
+#include "settings/app_settings.h"
 #include "support/fake_clipboard.h"
 #include "support/fake_event_pump.h"
 #include "support/fake_key_sender.h"

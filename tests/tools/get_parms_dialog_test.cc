@@ -1,4 +1,4 @@
-#include "tools/get_parms_dialog.h"
+#include "tools/dialogs/get_parms_dialog.h"
 
 #include <QImage>
 #include <QLabel>

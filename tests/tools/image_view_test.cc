@@ -1,13 +1,14 @@
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
 #include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <atomic>
-#include <chrono>
-#include <functional>
-#include <thread>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -16,9 +17,9 @@
 
 #include "platform/file_system.h"
 #include "support/fake_file_system.h"
-#include "tools/image_view_widget.h"
+#include "tools/dialogs/image_view_widget.h"
+#include "tools/dialogs/view_image_dialog.h"
 #include "tools/picture_size.h"
-#include "tools/view_image_dialog.h"
 
 namespace skeinly::tools {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/info_form_dialog.h"
+#include "tools/dialogs/info_form_dialog.h"
 
 namespace skeinly::tools {
 namespace {

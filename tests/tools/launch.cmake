@@ -7,4 +7,4 @@ skeinly_add_test(NAME new_document_test KIND unit
                  LIBS skeinly_tools_core)
 skeinly_add_test(NAME get_parms_dialog_test KIND widget
                  SOURCES ${CMAKE_CURRENT_LIST_DIR}/get_parms_dialog_test.cc
-                 LIBS skeinly_tools)
+                 LIBS skeinly_tools_dialogs)

@@ -1,12 +1,13 @@
 #include "tools/new_document.h"
 
-#include <QDate>
-#include <QLocale>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <QDate>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 

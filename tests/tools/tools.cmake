@@ -10,4 +10,4 @@ skeinly_add_test(NAME tools_logic_test KIND unit
 skeinly_add_test(NAME tools_widget_test KIND widget
                  SOURCES ${CMAKE_CURRENT_LIST_DIR}/info_form_test.cc
                          ${CMAKE_CURRENT_LIST_DIR}/image_view_test.cc
-                 LIBS skeinly_tools)
+                 LIBS skeinly_tools_dialogs)

@@ -7,16 +7,17 @@
 // check" window on SITE_FOLDER; that check reads its first document and
 // then holds until a line (or the end) arrives on standard input, so a screen
 // reader can read it mid-way.
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QListView>
 #include <QSocketNotifier>
 #include <QTest>
 #include <QTimer>
-#include <condition_variable>
-#include <cstdio>
-#include <cstring>
-#include <mutex>
 
 #include <unistd.h>
 

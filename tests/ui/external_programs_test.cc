@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_settings.h"
 #include "platform/file_system.h"
 #include "scan/picture_list.h"
+#include "settings/app_settings.h"
 #include "support/fake_event_pump.h"
 #include "support/fake_key_sender.h"
 #include "support/fake_process_launcher.h"

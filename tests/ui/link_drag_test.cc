@@ -1,7 +1,8 @@
 #include "ui/link_drag.h"
 
-#include <QMimeData>
 #include <memory>
+
+#include <QMimeData>
 
 #include <gtest/gtest.h>
 

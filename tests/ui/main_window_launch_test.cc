@@ -1,3 +1,10 @@
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -12,19 +19,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <algorithm>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "app/app_settings.h"
 #include "platform/folder_reader.h"
 #include "platform/mounts.h"
 #include "platform/profile_file.h"
+#include "settings/app_settings.h"
 #include "support/drop_events.h"
 #include "support/event_pass.h"
 #include "support/fake_clipboard.h"

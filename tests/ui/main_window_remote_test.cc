@@ -1,4 +1,9 @@
 // Remote links checked from the link list's menu, against a fake checker.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
@@ -13,10 +18,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 

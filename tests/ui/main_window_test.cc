@@ -1,5 +1,8 @@
 #include "ui/main_window.h"
 
+#include <string>
+#include <vector>
+
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QDir>
@@ -9,13 +12,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/mounts.h"
-#include "platform/qt_geometry.h"
+#include "platform/qt/qt_geometry.h"
 #include "support/event_pass.h"
 #include "support/window_controls.h"
 #include "support/window_services.h"

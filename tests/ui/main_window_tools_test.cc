@@ -1,3 +1,6 @@
+#include <functional>
+#include <string>
+
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -13,8 +16,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
-#include <functional>
-#include <string>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -23,8 +24,8 @@
 #include "support/event_pass.h"
 #include "support/window_controls.h"
 #include "support/window_services.h"
+#include "tools/dialogs/image_view_widget.h"
 #include "tools/estimate.h"
-#include "tools/image_view_widget.h"
 #include "ui/main_window.h"
 
 namespace skeinly::ui {

@@ -1,4 +1,7 @@
 // The main window's lists follow the disk.
+#include <string>
+#include <vector>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -6,8 +9,6 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_settings.h"
+#include "settings/app_settings.h"
 #include "support/fake_clipboard.h"
 #include "support/fake_file_system.h"
 #include "support/fake_key_sender.h"

@@ -1,8 +1,9 @@
 #include "ui/picture_list_model.h"
 
+#include <string>
+
 #include <QFont>
 #include <QImage>
-#include <string>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,10 @@
 #include "ui/site_check_window.h"
 
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -16,10 +21,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 // skeinly-scan: checks one document's links and images from the command
 // line, with the same scan and verdicts as the main window, or with --site
 // every document of a site folder at once.
-#include <QCoreApplication>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -12,20 +11,22 @@
 #include <string_view>
 #include <vector>
 
+#include <QCoreApplication>
+
 #include <unistd.h>
 
-#include "app/app_settings.h"
-#include "app/app_settings_remote.h"
 #include "platform/ascii.h"
-#include "platform/curl_remote_checker.h"
 #include "platform/file_system.h"
 #include "platform/folder_reader.h"
+#include "platform/net/curl_remote_checker.h"
 #include "platform/profile_file.h"
 #include "scan/document_scan.h"
 #include "scan/path_rules.h"
 #include "scan/remote_verdicts.h"
 #include "scan/scan_report.h"
 #include "scan/text_buffer.h"
+#include "settings/app_settings.h"
+#include "settings/app_settings_remote.h"
 #include "site/site_check.h"
 #include "site/site_remote.h"
 #include "site/site_report.h"

@@ -1,0 +1,43 @@
+#ifndef SKEINLY_TOOLS_DIALOGS_VIEW_IMAGE_DIALOG_H_
+#define SKEINLY_TOOLS_DIALOGS_VIEW_IMAGE_DIALOG_H_
+
+#include <optional>
+
+#include <QString>
+
+#include "platform/file_system.h"
+#include "tools/dialogs/centered_dialog.h"
+
+class QScrollArea;
+
+namespace skeinly::tools {
+
+class ImageView;
+
+// The image viewer: a modal window whose client area holds the picture
+// exactly, centred on the screen when it opens. A picture larger than the
+// screen gets a window that fits the screen and scrolls.
+class ViewImage : public CenteredDialog {
+  Q_OBJECT
+
+ public:
+  // `fs` tells which paths name a file that may be opened.
+  explicit ViewImage(platform::FileSystem& fs, QWidget* parent = nullptr);
+
+  // Shows the picture of the file at `path` under the title `title`;
+  // without a path (a reference that names no local file) the viewer says so.
+  void Open(const QString& title, const std::optional<QString>& path);
+
+  ImageView& View() { return *view_; }
+
+ protected:
+  void FitWindow() override;
+
+ private:
+  QScrollArea* scroll_ = nullptr;
+  ImageView* view_ = nullptr;
+};
+
+}  // namespace skeinly::tools
+
+#endif  // SKEINLY_TOOLS_DIALOGS_VIEW_IMAGE_DIALOG_H_
