@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "ui/file_pattern.h"
+#include "scan/file_pattern.h"
 
 namespace skeinly::ui {
 
@@ -43,7 +43,7 @@ std::vector<FolderListEntry> FolderChain(const std::string& folder,
   }
   std::sort(subfolders.begin(), subfolders.end(),
             [](const std::string& a, const std::string& b) {
-              return NameLessIgnoringCase(a, b);
+              return scan::NameLessIgnoringCase(a, b);
             });
   const int depth = static_cast<int>(rows.size());
   const std::string prefix = folder == "/" ? "/" : folder + "/";
@@ -123,13 +123,13 @@ void Navigation::ListFiles(const std::vector<platform::FolderEntry>& entries) {
   files_.clear();
   for (const platform::FolderEntry& entry : entries) {
     if (!entry.is_folder && !entry.hidden &&
-        MatchesFilePattern(entry.name, pattern_)) {
+        scan::MatchesFilePattern(entry.name, pattern_)) {
       files_.push_back(entry.name);
     }
   }
   std::sort(files_.begin(), files_.end(),
             [](const std::string& a, const std::string& b) {
-              return NameLessIgnoringCase(a, b);
+              return scan::NameLessIgnoringCase(a, b);
             });
 }
 

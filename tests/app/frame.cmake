@@ -19,4 +19,4 @@ add_dependencies(app_program_x11_test skeinly)
 # no minimize or maximize.
 skeinly_add_test(NAME app_modal_windows_x11_test KIND x11
                  SOURCES ${CMAKE_CURRENT_LIST_DIR}/modal_windows_x11_test.cc
-                 LIBS skeinly_app)
+                 LIBS skeinly_app skeinly_ui)

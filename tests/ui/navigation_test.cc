@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "scan/file_pattern.h"
 #include "ui/document_types.h"
-#include "ui/file_pattern.h"
 
 namespace skeinly::ui {
 namespace {
@@ -35,7 +35,7 @@ TEST(FilePatternTest, MatchesLikeTheTypeList) {
       {"aaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*a*c", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(MatchesFilePattern(c.name, c.pattern), c.matches)
+    EXPECT_EQ(scan::MatchesFilePattern(c.name, c.pattern), c.matches)
         << c.name << " ~ " << c.pattern;
   }
 }
@@ -44,7 +44,7 @@ TEST(FilePatternTest, OrdersIgnoringCaseButStably) {
   std::vector<std::string> names = {"b.htm",  "A.htm", "a.htm",
                                     "_x.htm", "C.htm", "ab.htm"};
   std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) {
-    return NameLessIgnoringCase(a, b);
+    return scan::NameLessIgnoringCase(a, b);
   });
   const std::vector<std::string> expected = {"A.htm", "a.htm", "ab.htm",
                                              "b.htm", "C.htm", "_x.htm"};
