@@ -34,6 +34,7 @@
 #include "support/fake_pointer.h"
 #include "support/fake_process_launcher.h"
 #include "support/fake_window_activator.h"
+#include "support/modal_window.h"
 #include "support/popup_menu.h"
 #include "support/sample_settings.h"
 #include "support/temp_folder.h"
@@ -152,19 +153,7 @@ class MainWindowLaunchTest : public ::testing::Test {
   // Runs `handle` on the next modal window that opens, within a few seconds;
   // returns whether one opened.
   bool OnModal(const std::function<void(QWidget*)>& handle) {
-    bool seen = false;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-      if (QWidget* modal = QApplication::activeModalWidget()) {
-        timer.stop();
-        seen = true;
-        handle(modal);
-      }
-    });
-    timer.start(5);
-    (void)QTest::qWaitFor(
-        [&] { return seen && !QApplication::activeModalWidget(); }, 5000);
-    return seen;
+    return skeinly::testing::WithModalWindow([] {}, handle);
   }
 
   // Runs `open`, which should pop up the link list's menu, and `handle` on
