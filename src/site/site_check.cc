@@ -203,6 +203,15 @@ class WorkerFileSystem final : public platform::FileSystem {
   SharedQueries& lengths_;
 };
 
+// One of a table's kShards parts, under its own lock: items in the order
+// they came, numbered by their text.
+template <typename Item>
+struct NumberedShard {
+  std::mutex mutex;
+  TextMap<std::uint32_t> numbers;
+  std::vector<Item> items;
+};
+
 // Every distinct target path (normalized) of the site's references, by a
 // number, with what the disk said of it at the check.
 class TargetTable {
@@ -222,14 +231,14 @@ class TargetTable {
     const std::size_t s = HashText(path) % kShards;
     Shard& shard = shards_[s];
     std::lock_guard<std::mutex> lock(shard.mutex);
-    auto it = shard.ids.find(path);
-    is_new = it == shard.ids.end();
+    auto it = shard.numbers.find(path);
+    is_new = it == shard.numbers.end();
     if (is_new) {
-      it = shard.ids
+      it = shard.numbers
                .emplace(std::string(path),
-                        static_cast<std::uint32_t>(shard.targets.size()))
+                        static_cast<std::uint32_t>(shard.items.size()))
                .first;
-      shard.targets.push_back(Target{std::string(path), {}, {}, {}, {}});
+      shard.items.push_back(Target{std::string(path), {}, {}, {}, {}});
     }
     return static_cast<std::uint32_t>(it->second * kShards + s);
   }
@@ -238,8 +247,8 @@ class TargetTable {
     const std::size_t s = HashText(path) % kShards;
     Shard& shard = shards_[s];
     std::lock_guard<std::mutex> lock(shard.mutex);
-    auto it = shard.ids.find(path);
-    if (it == shard.ids.end()) return std::nullopt;
+    auto it = shard.numbers.find(path);
+    if (it == shard.numbers.end()) return std::nullopt;
     return static_cast<std::uint32_t>(it->second * kShards + s);
   }
 
@@ -248,14 +257,14 @@ class TargetTable {
   auto With(std::uint32_t id, F&& f) {
     Shard& shard = shards_[id % kShards];
     std::lock_guard<std::mutex> lock(shard.mutex);
-    return f(shard.targets[id / kShards]);
+    return f(shard.items[id / kShards]);
   }
 
   // One more than the largest id; only while no worker runs.
   std::size_t IdBound() const {
     std::size_t most = 0;
     for (std::size_t s = 0; s < kShards; ++s) {
-      most = std::max(most, shards_[s].targets.size());
+      most = std::max(most, shards_[s].items.size());
     }
     return most * kShards;
   }
@@ -266,7 +275,7 @@ class TargetTable {
     std::vector<std::uint32_t> ids;
     const std::size_t bound = IdBound();
     for (std::size_t id = 0; id < bound; ++id) {
-      if (id / kShards < shards_[id % kShards].targets.size()) {
+      if (id / kShards < shards_[id % kShards].items.size()) {
         ids.push_back(static_cast<std::uint32_t>(id));
       }
     }
@@ -274,11 +283,7 @@ class TargetTable {
   }
 
  private:
-  struct Shard {
-    std::mutex mutex;
-    TextMap<std::uint32_t> ids;
-    std::vector<Target> targets;
-  };
+  using Shard = NumberedShard<Target>;
   std::array<Shard, kShards> shards_;
 };
 
@@ -291,14 +296,31 @@ struct RawFinding {
   std::string reference;
 };
 
+// A reference with a fragment, at one place: its target and the fragment
+// are read again from the table and the reference when they are needed, so
+// the many fragments of a site hold nothing twice.
 struct FragmentReference {
   std::uint32_t target = 0;
-  std::string fragment;
-  std::string subject;  // the target as the report names it
   std::uint32_t line = 0;
   std::uint32_t column = 0;
   std::string reference;
 };
+
+// True for the site folder `root`'s own path (without its final "/").
+bool IsSiteFolder(std::string_view root, std::string_view normalized) {
+  return normalized.size() + 1 == root.size() && root.starts_with(normalized);
+}
+
+// A normalized path as the report names it: relative to the site folder
+// `root` (ending in "/") when inside.
+std::string SubjectOf(std::string_view root, const std::string& normalized) {
+  if (normalized.size() >= root.size() &&
+      std::string_view(normalized).starts_with(root)) {
+    return normalized.substr(root.size());
+  }
+  if (IsSiteFolder(root, normalized)) return ".";
+  return normalized;
+}
 
 struct DocumentRecord {
   std::size_t folder = 0;  // index into the tree's folders
@@ -587,9 +609,16 @@ namespace {
 // record, the shared length cache or the target table.
 class DocumentScanner {
  public:
+  // `keep_all_targets`: each record lists every local target it has, for
+  // a later check to tell whether it must be read again.
   DocumentScanner(const std::string& root, const SiteTree& tree,
-                  TargetTable& targets, SharedQueries& lengths)
-      : root_(root), tree_(tree), targets_(targets), lengths_(lengths) {}
+                  TargetTable& targets, SharedQueries& lengths,
+                  bool keep_all_targets)
+      : root_(root),
+        tree_(tree),
+        targets_(targets),
+        lengths_(lengths),
+        keep_all_targets_(keep_all_targets) {}
 
   // What a worker keeps from one document of a folder to the next: the
   // listings it read, the folder's file list, and what each reference gave,
@@ -709,9 +738,8 @@ class DocumentScanner {
   struct EntryInfo {
     std::vector<std::pair<FindingKind, std::pair<std::string, std::string>>>
         findings;  // kind, subject, advice
+    // The document whose anchors the reference's fragment must name.
     std::optional<std::uint32_t> fragment_target;
-    std::string fragment;
-    std::string fragment_subject;
     std::optional<std::uint32_t> target;
     std::string subject;
     bool found = false;
@@ -744,20 +772,13 @@ class DocumentScanner {
   }
 
  private:
-  // The path as the report names it: relative to the site when inside.
   std::string Subject(const std::string& normalized) const {
-    if (normalized.size() >= root_.size() &&
-        std::string_view(normalized).starts_with(root_)) {
-      return normalized.substr(root_.size());
-    }
-    if (IsRoot(normalized)) return ".";
-    return normalized;
+    return SubjectOf(root_, normalized);
   }
 
   // True for the site folder's own path (without its final "/").
   bool IsRoot(std::string_view normalized) const {
-    return normalized.size() + 1 == root_.size() &&
-           root_.starts_with(normalized);
+    return IsSiteFolder(root_, normalized);
   }
 
   // What each entry of `list` gives: kept in `state` for the folder's
@@ -774,11 +795,9 @@ class DocumentScanner {
       const scan::ReferenceKind kind = scan::ClassifyReference(entry.text);
       if (kind == scan::ReferenceKind::kSameDocument) {
         EntryInfo& mine = own.emplace_back();
-        std::string fragment = scan::ReferenceFragment(entry.text);
-        if (!images && !scan::FragmentNeedsNoAnchor(fragment)) {
+        if (!images &&
+            !scan::FragmentNeedsNoAnchor(scan::ReferenceFragment(entry.text))) {
           mine.fragment_target = record.self;
-          mine.fragment = std::move(fragment);
-          mine.fragment_subject = record.relative;
         }
         infos.push_back(&mine);
         continue;
@@ -798,7 +817,7 @@ class DocumentScanner {
         }
       }
       if (info->target) {
-        record.all_targets.push_back(*info->target);
+        if (keep_all_targets_) record.all_targets.push_back(*info->target);
         if (info->found && *info->target != record.self) {
           record.found_targets.push_back(*info->target);
         }
@@ -849,13 +868,11 @@ class DocumentScanner {
         info.findings.push_back({FindingKind::kWorksOnlyHere,
                                  {info.subject, "write it as " + *spelling}});
       }
-      std::string fragment = scan::ReferenceFragment(entry.text);
-      if (!images && !scan::FragmentNeedsNoAnchor(fragment) &&
+      if (!images &&
+          !scan::FragmentNeedsNoAnchor(scan::ReferenceFragment(entry.text)) &&
           IsDocumentName(
               std::string_view(normalized).substr(normalized.rfind('/') + 1))) {
         info.fragment_target = info.target;
-        info.fragment = std::move(fragment);
-        info.fragment_subject = info.subject;
       }
     } else if (entry.note == scan::StatusNote::kFolderWithoutIndexPage) {
       info.findings.push_back(
@@ -885,8 +902,7 @@ class DocumentScanner {
                                  lines.column(), std::string(reference)});
     }
     if (info.fragment_target) {
-      record.fragments.push_back({*info.fragment_target, info.fragment,
-                                  info.fragment_subject, lines.line(),
+      record.fragments.push_back({*info.fragment_target, lines.line(),
                                   lines.column(), std::string(reference)});
     }
   }
@@ -951,6 +967,7 @@ class DocumentScanner {
   const SiteTree& tree_;
   TargetTable& targets_;
   SharedQueries& lengths_;
+  const bool keep_all_targets_;
   std::mutex big_document_;
 };
 
@@ -994,13 +1011,88 @@ void RunParallel(std::size_t count, int jobs, const std::atomic<bool>& cancel,
   if (progress) progress(done.load());
 }
 
+bool GroupLess(const Finding& a, const Finding& b) {
+  return std::tie(a.kind, a.subject, a.advice) <
+         std::tie(b.kind, b.subject, b.advice);
+}
+
+// The findings of a check that keeps nothing for a later one, grouped as
+// each document's are found: each place is made once, where it is found,
+// and no document holds its findings past its own scan. Safe from several
+// threads at once.
+class GroupTable {
+ public:
+  // Moves the findings of `raw` into their groups, as places in `record`.
+  void Add(const DocumentRecord& record, std::vector<RawFinding>& raw) {
+    // Reused by each call of this thread: a lookup allocates nothing.
+    thread_local std::string key;
+    for (RawFinding& finding : raw) {
+      key.assign(1, static_cast<char>(finding.kind));
+      key += finding.subject;
+      key += '\0';
+      key += finding.advice;
+      Shard& shard = shards_[HashText(key) % kShards];
+      std::lock_guard<std::mutex> lock(shard.mutex);
+      auto [at, inserted] = shard.numbers.try_emplace(
+          key, static_cast<std::uint32_t>(shard.items.size()));
+      if (inserted) {
+        shard.items.push_back(Finding{finding.kind,
+                                      std::move(finding.subject),
+                                      std::move(finding.advice),
+                                      {}});
+      }
+      shard.items[at->second].places.push_back({record.relative, finding.line,
+                                                finding.column,
+                                                std::move(finding.reference)});
+    }
+    Release(raw);
+  }
+
+  // Every group, in report order, places in walk order (`documents` gives
+  // it); only while no worker runs, and it empties the table.
+  std::vector<Finding> Take(const std::vector<DocumentRecord>& documents) {
+    std::size_t count = 0;
+    for (const Shard& shard : shards_) count += shard.items.size();
+    std::vector<Finding> groups;
+    groups.reserve(count);
+    for (Shard& shard : shards_) {
+      shard.numbers = {};
+      std::move(shard.items.begin(), shard.items.end(),
+                std::back_inserter(groups));
+      Release(shard.items);
+    }
+    // One document's places were added in its own order, by one thread.
+    std::unordered_map<std::string_view, std::size_t> walk;
+    walk.reserve(documents.size());
+    for (std::size_t d = 0; d < documents.size(); ++d) {
+      walk.emplace(documents[d].relative, d);
+    }
+    for (Finding& group : groups) {
+      if (group.places.size() < 2) continue;
+      std::stable_sort(group.places.begin(), group.places.end(),
+                       [&](const Place& a, const Place& b) {
+                         return walk.at(a.document) < walk.at(b.document);
+                       });
+    }
+    std::sort(groups.begin(), groups.end(), GroupLess);
+    return groups;
+  }
+
+ private:
+  using Shard = NumberedShard<Finding>;
+  std::array<Shard, kShards> shards_;
+};
+
 // Fills each document's missing_anchors from its fragments and the anchors
 // of their targets (`by_target`: the document of each target number), and
-// says which documents it filled.
+// says which documents it filled. With `groups`, the missing anchors go
+// there instead, each fragment's reference moved (nothing reads it again).
 std::vector<std::size_t> FindMissingAnchors(
-    std::vector<DocumentRecord>& documents, TargetTable& targets,
-    platform::FileSystem& fs, const std::vector<std::size_t>& read,
-    const std::vector<const DocumentRecord*>& by_target, int jobs) {
+    const std::string& root, std::vector<DocumentRecord>& documents,
+    TargetTable& targets, platform::FileSystem& fs,
+    const std::vector<std::size_t>& read,
+    const std::vector<const DocumentRecord*>& by_target, int jobs,
+    GroupTable* groups) {
   // Only the documents read now, and those with a fragment into one of them
   // or into a file that is no document of the site (read from disk each
   // time), can have other missing anchors than at the last check.
@@ -1034,29 +1126,25 @@ std::vector<std::size_t> FindMissingAnchors(
   RunParallel(work.size(), jobs, never, {}, [&](std::size_t i, int) {
     DocumentRecord& record = documents[work[i]];
     record.missing_anchors.clear();
-    for (const FragmentReference& fragment : record.fragments) {
+    for (FragmentReference& fragment : record.fragments) {
       const DocumentRecord* doc = by_target[fragment.target];
       const std::vector<std::string>& anchors =
           doc != nullptr && doc->loaded ? doc->anchors
                                         : other_anchors.at(fragment.target);
-      if (std::binary_search(anchors.begin(), anchors.end(),
-                             fragment.fragment)) {
-        continue;
-      }
+      const std::string part = scan::ReferenceFragment(fragment.reference);
+      if (std::binary_search(anchors.begin(), anchors.end(), part)) continue;
+      const std::string target = targets.With(
+          fragment.target, [](TargetTable::Target& t) { return t.path; });
       record.missing_anchors.push_back(
-          {FindingKind::kMissingAnchor,
-           fragment.subject + "#" + fragment.fragment,
-           "no element has id=\"" + fragment.fragment + "\" or name=\"" +
-               fragment.fragment + "\"",
-           fragment.line, fragment.column, fragment.reference});
+          {FindingKind::kMissingAnchor, SubjectOf(root, target) + "#" + part,
+           "no element has id=\"" + part + "\" or name=\"" + part + "\"",
+           fragment.line, fragment.column,
+           groups != nullptr ? std::move(fragment.reference)
+                             : fragment.reference});
     }
+    if (groups != nullptr) groups->Add(record, record.missing_anchors);
   });
   return work;
-}
-
-bool GroupLess(const Finding& a, const Finding& b) {
-  return std::tie(a.kind, a.subject, a.advice) <
-         std::tie(b.kind, b.subject, b.advice);
 }
 
 // Adds the findings of `record` to sorted `groups` (places after those
@@ -1102,13 +1190,11 @@ void MergeGroups(std::vector<Finding>& groups, std::vector<Finding> fresh) {
 }
 
 // The documents' findings grouped by kind, subject and advice, in report
-// order; places in walk order. `release`: the findings move into the groups
-// and each record's are dropped (a check that keeps nothing for later holds
-// them once).
-std::vector<Finding> GroupFindings(std::vector<DocumentRecord>& documents,
-                                   bool with_anchors, bool release) {
+// order; places in walk order. The records keep theirs, for a later check.
+std::vector<Finding> GroupFindings(const std::vector<DocumentRecord>& documents,
+                                   bool with_anchors) {
   struct Item {
-    RawFinding* raw;
+    const RawFinding* raw;
     const std::string* document;
   };
   std::size_t count = 0;
@@ -1120,12 +1206,12 @@ std::vector<Finding> GroupFindings(std::vector<DocumentRecord>& documents,
   // of a group stay in walk order. Each group is then made at its final size.
   std::vector<Item> items;
   items.reserve(count);
-  for (DocumentRecord& record : documents) {
-    for (RawFinding& raw : record.findings) {
+  for (const DocumentRecord& record : documents) {
+    for (const RawFinding& raw : record.findings) {
       items.push_back({&raw, &record.relative});
     }
     if (!with_anchors) continue;
-    for (RawFinding& raw : record.missing_anchors) {
+    for (const RawFinding& raw : record.missing_anchors) {
       items.push_back({&raw, &record.relative});
     }
   }
@@ -1135,10 +1221,6 @@ std::vector<Finding> GroupFindings(std::vector<DocumentRecord>& documents,
   std::stable_sort(
       items.begin(), items.end(),
       [&](const Item& a, const Item& b) { return key(a) < key(b); });
-  auto take = [release](std::string& text) -> std::string {
-    if (release) return std::move(text);
-    return text;
-  };
   std::vector<Finding> groups;
   std::size_t group_count = 0;
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -1148,22 +1230,16 @@ std::vector<Finding> GroupFindings(std::vector<DocumentRecord>& documents,
   for (std::size_t begin = 0; begin < items.size();) {
     std::size_t end = begin + 1;
     while (end < items.size() && key(items[end]) == key(items[begin])) ++end;
-    RawFinding& first = *items[begin].raw;
-    Finding group{first.kind, take(first.subject), take(first.advice), {}};
+    const RawFinding& first = *items[begin].raw;
+    Finding group{first.kind, first.subject, first.advice, {}};
     group.places.reserve(end - begin);
     for (std::size_t i = begin; i < end; ++i) {
-      RawFinding& raw = *items[i].raw;
+      const RawFinding& raw = *items[i].raw;
       group.places.push_back(
-          {*items[i].document, raw.line, raw.column, take(raw.reference)});
+          {*items[i].document, raw.line, raw.column, raw.reference});
     }
     groups.push_back(std::move(group));
     begin = end;
-  }
-  if (release) {
-    for (DocumentRecord& record : documents) {
-      Release(record.findings);
-      Release(record.missing_anchors);
-    }
   }
   return groups;
 }
@@ -1430,7 +1506,8 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
   // listings from one document to the next.
   SharedQueries lengths(fs_, state->root, !state->tree.linked_folders);
 
-  DocumentScanner scanner(state->root, state->tree, *state->targets, lengths);
+  DocumentScanner scanner(state->root, state->tree, *state->targets, lengths,
+                          options_.keep_for_recheck);
   struct Worker {
     std::unique_ptr<WorkerFileSystem> fs;
     std::unique_ptr<scan::TextBuffer> editor1;
@@ -1450,6 +1527,10 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     worker.fs = std::make_unique<WorkerFileSystem>(lengths);
     worker.editor1 = std::make_unique<scan::TextBuffer>(*worker.fs);
   }
+  // A check that keeps nothing for later groups each document's findings
+  // as soon as it is read.
+  std::unique_ptr<GroupTable> once;
+  if (!options_.keep_for_recheck) once = std::make_unique<GroupTable>();
   const std::size_t already = state->documents.size() - to_read.size();
   RunParallel(
       to_read.size(), threads, cancel,
@@ -1468,6 +1549,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
           worker.folder = record.folder;
         }
         scanner.Scan(record, *worker.editor1, *worker.fs, *worker.in_folder);
+        if (once) once->Add(record, record.findings);
         // Keep no document text between documents beyond the buffer.
         worker.editor1->SetText(std::string());
       });
@@ -1491,13 +1573,14 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
   // document.
   std::vector<std::size_t> changed_findings = to_read;
   if (state->complete) {
-    std::vector<std::size_t> anchors = FindMissingAnchors(
-        state->documents, *state->targets, fs_, to_read, by_target, jobs);
+    std::vector<std::size_t> anchors =
+        FindMissingAnchors(state->root, state->documents, *state->targets, fs_,
+                           to_read, by_target, jobs, once.get());
     changed_findings.insert(changed_findings.end(), anchors.begin(),
                             anchors.end());
   }
   if (!options_.keep_for_recheck) {
-    // Only the findings are left to read: the rest goes before the report
+    // The anchor pass was the last to read these: they go before the report
     // is made.
     for (DocumentRecord& record : state->documents) {
       Release(record.anchors);
@@ -1510,9 +1593,10 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     state->document_groups = std::move(old->document_groups);
     UpdateGroups(state->document_groups, state->documents, changed_findings,
                  gone);
+  } else if (once) {
+    state->document_groups = once->Take(state->documents);
   } else {
-    state->document_groups = GroupFindings(state->documents, state->complete,
-                                           !options_.keep_for_recheck);
+    state->document_groups = GroupFindings(state->documents, state->complete);
   }
 
   // The findings of folders and orphans, grouped like those of documents.
