@@ -13,6 +13,7 @@
 #include "platform/pointer.h"
 #include "platform/profile_store.h"
 #include "settings/app_settings.h"
+#include "tools/document_encoding.h"
 
 namespace skeinly::app {
 
@@ -25,7 +26,7 @@ void Startup::Main() {
   if (const std::string refusal = services_.store->Refusal();
       !refusal.empty()) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Vantrel Skeinly"),
-                    QString::fromStdString(refusal), QMessageBox::Ok);
+                    tools::TextFromBytes(refusal), QMessageBox::Ok);
     box.setObjectName(QStringLiteral("SettingsRefused"));
     box.exec();
   }

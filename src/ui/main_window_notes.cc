@@ -3,6 +3,7 @@
 #include <QToolTip>
 
 #include "ui/main_window.h"
+#include "ui/text_from_bytes.h"
 
 namespace skeinly::ui {
 
@@ -12,7 +13,7 @@ void VovAdiz::SayWhy(ActionButton button, const std::string& reason) {
   // the next key or click.
   QPushButton* at = Button(button);
   QToolTip::showText(at->mapToGlobal(QPoint(at->width() / 2, at->height())),
-                     QString::fromStdString(reason), at);
+                     TextFromBytes(reason), at);
 }
 
 }  // namespace skeinly::ui

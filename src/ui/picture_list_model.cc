@@ -44,7 +44,7 @@ QVariant PictureListModel::data(const QModelIndex& index, int role) const {
       verdicts_ != nullptr ? verdicts_->Find(entry.text) : nullptr;
   const QString words =
       remote != nullptr
-          ? QString::fromStdString(remote->words)
+          ? TextFromBytes(remote->words)
           : QString::fromUtf8(scan::LinkStatusWords(entry.status, entry.note));
   // An empty reference would be a blank row: it shows a placeholder, set
   // apart in italics, and is named in words for screen readers.
