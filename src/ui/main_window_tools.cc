@@ -15,7 +15,7 @@
 #include "scan/path_rules.h"
 #include "tools/attribute_apply.h"
 #include "tools/dialogs/info_form_dialog.h"
-#include "tools/dialogs/view_image_dialog.h"
+#include "tools/dialogs/picture_viewer_dialog.h"
 #include "tools/document_encoding.h"
 #include "tools/image_attributes.h"
 #include "tools/info_sizes.h"
@@ -63,7 +63,7 @@ void VovAdiz::ShowViewImage() {
   const std::string& reference = entry.text;
   std::optional<QString> path;
   if (!entry.resolved_path.empty()) path = PathText(entry.resolved_path);
-  tools::ViewImage viewer(Fs(), this);
+  tools::PictureViewerDialog viewer(Fs(), this);
   viewer.Open(ReferenceTitle(reference), path);
   viewer.exec();
 }

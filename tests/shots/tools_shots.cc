@@ -11,7 +11,7 @@
 #include "support/window_services.h"
 #include "tools/dialogs/get_parms_dialog.h"
 #include "tools/dialogs/info_form_dialog.h"
-#include "tools/dialogs/view_image_dialog.h"
+#include "tools/dialogs/picture_viewer_dialog.h"
 #include "ui/main_window.h"
 
 namespace skeinly::shots {
@@ -30,7 +30,8 @@ const ShotRegistrar kInfoForm("info_form", [] {
 });
 
 const ShotRegistrar kViewImage("view_image", [] {
-  auto viewer = std::make_unique<tools::ViewImage>(platform::RealFileSystem());
+  auto viewer =
+      std::make_unique<tools::PictureViewerDialog>(platform::RealFileSystem());
   viewer->Open(QStringLiteral("images/logo.gif"),
                kSite + QStringLiteral("/images/logo.gif"));
   return viewer;

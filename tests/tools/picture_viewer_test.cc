@@ -17,8 +17,8 @@
 
 #include "platform/file_system.h"
 #include "support/fake_file_system.h"
-#include "tools/dialogs/image_view_widget.h"
-#include "tools/dialogs/view_image_dialog.h"
+#include "tools/dialogs/picture_canvas.h"
+#include "tools/dialogs/picture_viewer_dialog.h"
 #include "tools/picture_size.h"
 
 namespace skeinly::tools {
@@ -50,7 +50,7 @@ bool BlocksOnPipe(const QString& pipe, const std::function<void()>& read) {
   return rescued;
 }
 
-class ImageViewTest : public testing::Test {
+class PictureViewerTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
   QString Picture(const char* name, int width, int height) {
@@ -63,7 +63,7 @@ class ImageViewTest : public testing::Test {
   QTemporaryDir dir_;
 };
 
-TEST_F(ImageViewTest, PictureSizesFromTheHeader) {
+TEST_F(PictureViewerTest, PictureSizesFromTheHeader) {
   EXPECT_EQ(ReadPictureSize(kImages + "logo.gif"), (PictureSize{40, 120}));
   EXPECT_EQ(ReadPictureSize(Picture("p.png", 150, 75)), (PictureSize{75, 150}));
   EXPECT_EQ(ReadPictureSize(kHuge), (PictureSize{20000, 30000}));
@@ -74,7 +74,7 @@ TEST_F(ImageViewTest, PictureSizesFromTheHeader) {
   const QString sideways =
       QStringLiteral(SKEINLY_TEST_DATA "/tools/sideways.jpg");
   EXPECT_EQ(ReadPictureSize(sideways), (PictureSize{150, 75}));
-  ImageView view(platform::RealFileSystem());
+  PictureCanvas view(platform::RealFileSystem());
   view.SetPictureFile(sideways);
   EXPECT_EQ(view.size(), QSize(75, 150));
   EXPECT_EQ(
@@ -82,7 +82,7 @@ TEST_F(ImageViewTest, PictureSizesFromTheHeader) {
       std::nullopt);
 }
 
-TEST_F(ImageViewTest, APictureReplacedByANamedPipeIsNeverWaitedFor) {
+TEST_F(PictureViewerTest, APictureReplacedByANamedPipeIsNeverWaitedFor) {
   const QString pipe = dir_.filePath("pipe.gif");
   ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
   EXPECT_FALSE(BlocksOnPipe(
@@ -90,14 +90,14 @@ TEST_F(ImageViewTest, APictureReplacedByANamedPipeIsNeverWaitedFor) {
   // The scan saw a picture there; the pipe took its place since.
   fakes::FakeFileSystem scanned;
   scanned.AddFile(QFile::encodeName(pipe).toStdString(), "GIF89a");
-  ImageView view(scanned);
+  PictureCanvas view(scanned);
   EXPECT_FALSE(BlocksOnPipe(pipe, [&] { view.SetPictureFile(pipe); }));
   EXPECT_EQ(view.Message(),
             "Cannot show " + pipe + ": the file cannot be read.");
 }
 
-TEST_F(ImageViewTest, ShowsPicturesAndSaysWhyNot) {
-  ImageView view(platform::RealFileSystem());
+TEST_F(PictureViewerTest, ShowsPicturesAndSaysWhyNot) {
+  PictureCanvas view(platform::RealFileSystem());
   view.SetPictureFile(Picture("p.png", 150, 75));
   EXPECT_EQ(view.PictureWidth(), 150);
   EXPECT_EQ(view.PictureHeight(), 75);
@@ -141,8 +141,8 @@ TEST_F(ImageViewTest, ShowsPicturesAndSaysWhyNot) {
   EXPECT_EQ(view.accessibleName(), QStringLiteral("Picture"));
 }
 
-TEST_F(ImageViewTest, ViewerClientAreaHoldsThePictureCentred) {
-  ViewImage viewer(platform::RealFileSystem());
+TEST_F(PictureViewerTest, ViewerClientAreaHoldsThePictureCentred) {
+  PictureViewerDialog viewer(platform::RealFileSystem());
   viewer.Open(QStringLiteral("images/p.png"), Picture("p.png", 150, 75));
   viewer.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
@@ -165,8 +165,8 @@ TEST_F(ImageViewTest, ViewerClientAreaHoldsThePictureCentred) {
   EXPECT_EQ(viewer.pos(), QPoint(5, 7));
 }
 
-TEST_F(ImageViewTest, PictureLargerThanTheScreenScrolls) {
-  ViewImage viewer(platform::RealFileSystem());
+TEST_F(PictureViewerTest, PictureLargerThanTheScreenScrolls) {
+  PictureViewerDialog viewer(platform::RealFileSystem());
   const QSize room = viewer.screen()->availableGeometry().size();
   viewer.Open(QStringLiteral("big.png"),
               Picture("big.png", room.width() + 300, room.height() + 200));

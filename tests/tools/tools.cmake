@@ -9,5 +9,5 @@ skeinly_add_test(NAME tools_logic_test KIND unit
                  LIBS skeinly_tools_core)
 skeinly_add_test(NAME tools_widget_test KIND widget
                  SOURCES ${CMAKE_CURRENT_LIST_DIR}/info_form_test.cc
-                         ${CMAKE_CURRENT_LIST_DIR}/image_view_test.cc
+                         ${CMAKE_CURRENT_LIST_DIR}/picture_viewer_test.cc
                  LIBS skeinly_tools_dialogs)

@@ -24,7 +24,7 @@
 #include "support/event_pass.h"
 #include "support/window_controls.h"
 #include "support/window_services.h"
-#include "tools/dialogs/image_view_widget.h"
+#include "tools/dialogs/picture_canvas.h"
 #include "tools/estimate.h"
 #include "ui/main_window.h"
 
@@ -139,13 +139,13 @@ class MainWindowToolsTest : public ::testing::Test {
   // The line the viewer shows in place of the selected image.
   QString ViewerMessage() {
     QString message = QStringLiteral("<no viewer>");
-    WithModal(
-        [&] { Button(5)->click(); },
-        [&](QWidget& viewer) {
-          if (auto* view = viewer.findChild<tools::ImageView*>("ImageView")) {
-            message = view->Message();
-          }
-        });
+    WithModal([&] { Button(5)->click(); },
+              [&](QWidget& viewer) {
+                if (auto* view =
+                        viewer.findChild<tools::PictureCanvas*>("ImageView")) {
+                  message = view->Message();
+                }
+              });
     return message;
   }
 
@@ -369,14 +369,15 @@ TEST_F(MainWindowToolsTest, ViewImageShowsThePictureTheScanFoundAfterAMove) {
   for (const std::string& folder :
        std::vector<std::string>{other.path().toStdString(), "/"}) {
     window_->OpenFolder(folder);
-    EXPECT_TRUE(WithModal(
-        [&] { Button(5)->click(); },
-        [](QWidget& viewer) {
-          const auto* view = viewer.findChild<tools::ImageView*>("ImageView");
-          ASSERT_NE(view, nullptr);
-          EXPECT_EQ(view->Message(), QString());
-          EXPECT_EQ(viewer.size(), QSize(120, 40));
-        }))
+    EXPECT_TRUE(WithModal([&] { Button(5)->click(); },
+                          [](QWidget& viewer) {
+                            const auto* view =
+                                viewer.findChild<tools::PictureCanvas*>(
+                                    "ImageView");
+                            ASSERT_NE(view, nullptr);
+                            EXPECT_EQ(view->Message(), QString());
+                            EXPECT_EQ(viewer.size(), QSize(120, 40));
+                          }))
         << folder;
   }
 }

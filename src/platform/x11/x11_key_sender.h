@@ -18,8 +18,9 @@ class X11Keyboard;
 // what a person would see: the title change of a paste, the menu pop-up,
 // the dialog taking the focus; the short settles after them are what dialogs
 // need before they take keys (GTK's ignore Enter for a moment after they
-// appear). Fixed delays alone proved unreliable; each settle follows a
-// visible effect.
+// appear). Every settle follows a visible effect, never stands alone: how
+// long a window takes to react depends on the machine's load, what it shows
+// does not.
 class X11KeySender : public KeySender {
  public:
   static constexpr int kEffectWaitMs = 5000;  // for each visible effect

@@ -1,4 +1,4 @@
-#include "tools/dialogs/image_view_widget.h"
+#include "tools/dialogs/picture_canvas.h"
 
 #include <algorithm>
 #include <string>
@@ -38,16 +38,16 @@ QString FileProblem(const QString& path, platform::FileSystem& fs) {
 
 }  // namespace
 
-ImageView::ImageView(platform::FileSystem& fs, QWidget* parent)
+PictureCanvas::PictureCanvas(platform::FileSystem& fs, QWidget* parent)
     : QWidget(parent), fs_(fs) {
   setObjectName(QStringLiteral("ImageView"));
   setAccessibleName(QStringLiteral("Picture"));
   resize(0, 0);
 }
 
-ImageView::~ImageView() = default;
+PictureCanvas::~PictureCanvas() = default;
 
-void ImageView::Clear() {
+void PictureCanvas::Clear() {
   movie_.reset();
   movie_file_.reset();
   image_ = QImage();
@@ -55,7 +55,7 @@ void ImageView::Clear() {
   picture_size_ = QSize(0, 0);
 }
 
-void ImageView::SetPictureFile(const QString& path) {
+void PictureCanvas::SetPictureFile(const QString& path) {
   Clear();
   path_ = path;
   if (!path.isEmpty()) {
@@ -71,7 +71,7 @@ void ImageView::SetPictureFile(const QString& path) {
   update();
 }
 
-void ImageView::ShowMessage(const QString& line) {
+void PictureCanvas::ShowMessage(const QString& line) {
   Clear();
   message_ = line;
   // The line is what the window shows: it is the name a screen reader reads.
@@ -81,7 +81,7 @@ void ImageView::ShowMessage(const QString& line) {
   update();
 }
 
-QString ImageView::Load(const QString& path) {
+QString PictureCanvas::Load(const QString& path) {
   if (const QString problem = FileProblem(path, fs_); !problem.isEmpty()) {
     return problem;
   }
@@ -138,9 +138,9 @@ QString ImageView::Load(const QString& path) {
   return QString();
 }
 
-void ImageView::Refresh() { repaint(); }
+void PictureCanvas::Refresh() { repaint(); }
 
-QSize ImageView::sizeHint() const {
+QSize PictureCanvas::sizeHint() const {
   if (!message_.isEmpty()) {
     const QFontMetrics metrics = fontMetrics();
     return QSize(metrics.horizontalAdvance(message_) + 2 * kMessageMargin,
@@ -149,7 +149,7 @@ QSize ImageView::sizeHint() const {
   return picture_size_;
 }
 
-void ImageView::paintEvent(QPaintEvent* /*event*/) {
+void PictureCanvas::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   if (!message_.isEmpty()) {
     painter.setPen(palette().color(QPalette::WindowText));

@@ -1,5 +1,5 @@
-#ifndef SKEINLY_TOOLS_DIALOGS_IMAGE_VIEW_WIDGET_H_
-#define SKEINLY_TOOLS_DIALOGS_IMAGE_VIEW_WIDGET_H_
+#ifndef SKEINLY_TOOLS_DIALOGS_PICTURE_CANVAS_H_
+#define SKEINLY_TOOLS_DIALOGS_PICTURE_CANVAS_H_
 
 #include <memory>
 
@@ -20,13 +20,13 @@ namespace skeinly::tools {
 // kMaxDecodedBytes decoded) gives one short line of text naming the file and
 // the reason instead, and a picture size of 0 x 0. Whether the path names a
 // file at all is asked of `fs` before anything opens it, so a folder or a
-// named pipe is never read.
-class ImageView : public QWidget {
+// named pipe is never read. Its objectName is ImageView.
+class PictureCanvas : public QWidget {
   Q_OBJECT
 
  public:
-  explicit ImageView(platform::FileSystem& fs, QWidget* parent = nullptr);
-  ~ImageView() override;
+  explicit PictureCanvas(platform::FileSystem& fs, QWidget* parent = nullptr);
+  ~PictureCanvas() override;
 
   // Loads the picture of the file at `path` (a full path); the empty path
   // clears the control.
@@ -71,4 +71,4 @@ class ImageView : public QWidget {
 
 }  // namespace skeinly::tools
 
-#endif  // SKEINLY_TOOLS_DIALOGS_IMAGE_VIEW_WIDGET_H_
+#endif  // SKEINLY_TOOLS_DIALOGS_PICTURE_CANVAS_H_

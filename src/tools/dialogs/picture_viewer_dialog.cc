@@ -1,4 +1,4 @@
-#include "tools/dialogs/view_image_dialog.h"
+#include "tools/dialogs/picture_viewer_dialog.h"
 
 #include <QHBoxLayout>
 #include <QScreen>
@@ -6,11 +6,12 @@
 #include <QScrollBar>
 #include <QStyle>
 
-#include "tools/dialogs/image_view_widget.h"
+#include "tools/dialogs/picture_canvas.h"
 
 namespace skeinly::tools {
 
-ViewImage::ViewImage(platform::FileSystem& fs, QWidget* parent)
+PictureViewerDialog::PictureViewerDialog(platform::FileSystem& fs,
+                                         QWidget* parent)
     : CenteredDialog(parent) {
   setObjectName(QStringLiteral("ViewImage"));
   setModal(true);
@@ -21,11 +22,12 @@ ViewImage::ViewImage(platform::FileSystem& fs, QWidget* parent)
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setWidgetResizable(false);
   layout->addWidget(scroll_);
-  view_ = new ImageView(fs);
+  view_ = new PictureCanvas(fs);
   scroll_->setWidget(view_);
 }
 
-void ViewImage::Open(const QString& title, const std::optional<QString>& path) {
+void PictureViewerDialog::Open(const QString& title,
+                               const std::optional<QString>& path) {
   setWindowTitle(title);
   setAccessibleName(title);
   if (path) {
@@ -37,7 +39,7 @@ void ViewImage::Open(const QString& title, const std::optional<QString>& path) {
   FitWindow();
 }
 
-void ViewImage::FitWindow() {
+void PictureViewerDialog::FitWindow() {
   view_->Refresh();
   const QSize content = view_->size();
   QSize client = content;

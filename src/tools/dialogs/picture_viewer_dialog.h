@@ -1,5 +1,5 @@
-#ifndef SKEINLY_TOOLS_DIALOGS_VIEW_IMAGE_DIALOG_H_
-#define SKEINLY_TOOLS_DIALOGS_VIEW_IMAGE_DIALOG_H_
+#ifndef SKEINLY_TOOLS_DIALOGS_PICTURE_VIEWER_DIALOG_H_
+#define SKEINLY_TOOLS_DIALOGS_PICTURE_VIEWER_DIALOG_H_
 
 #include <optional>
 
@@ -12,32 +12,34 @@ class QScrollArea;
 
 namespace skeinly::tools {
 
-class ImageView;
+class PictureCanvas;
 
 // The image viewer: a modal window whose client area holds the picture
 // exactly, centred on the screen when it opens. A picture larger than the
-// screen gets a window that fits the screen and scrolls.
-class ViewImage : public CenteredDialog {
+// screen gets a window that fits the screen and scrolls. Its objectName
+// is ViewImage.
+class PictureViewerDialog : public CenteredDialog {
   Q_OBJECT
 
  public:
   // `fs` tells which paths name a file that may be opened.
-  explicit ViewImage(platform::FileSystem& fs, QWidget* parent = nullptr);
+  explicit PictureViewerDialog(platform::FileSystem& fs,
+                               QWidget* parent = nullptr);
 
   // Shows the picture of the file at `path` under the title `title`;
   // without a path (a reference that names no local file) the viewer says so.
   void Open(const QString& title, const std::optional<QString>& path);
 
-  ImageView& View() { return *view_; }
+  PictureCanvas& View() { return *view_; }
 
  protected:
   void FitWindow() override;
 
  private:
   QScrollArea* scroll_ = nullptr;
-  ImageView* view_ = nullptr;
+  PictureCanvas* view_ = nullptr;
 };
 
 }  // namespace skeinly::tools
 
-#endif  // SKEINLY_TOOLS_DIALOGS_VIEW_IMAGE_DIALOG_H_
+#endif  // SKEINLY_TOOLS_DIALOGS_PICTURE_VIEWER_DIALOG_H_
