@@ -21,10 +21,6 @@ class Clipboard {
   virtual std::string Text() = 0;
 };
 
-// The Qt implementation (QGuiApplication::clipboard()); needs a running
-// QGuiApplication.
-Clipboard& RealClipboard();
-
 }  // namespace skeinly::platform
 
 #endif  // SKEINLY_PLATFORM_CLIPBOARD_H_

@@ -74,10 +74,6 @@ class KeySender {
   virtual void CloseDialog(WindowId window) = 0;
 };
 
-// The X11 implementation on the display Qt uses, waiting through
-// RealEventPump(). Lives as long as the program.
-KeySender& RealKeySender();
-
 }  // namespace skeinly::platform
 
 #endif  // SKEINLY_PLATFORM_KEY_SENDER_H_

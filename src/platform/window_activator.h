@@ -49,10 +49,6 @@ class WindowActivator {
       std::string_view title, std::int64_t preferred_pid, int timeout_ms) = 0;
 };
 
-// The X11 implementation on the display Qt uses, waiting through
-// RealEventPump(). Lives as long as the program.
-WindowActivator& RealWindowActivator();
-
 }  // namespace skeinly::platform
 
 #endif  // SKEINLY_PLATFORM_WINDOW_ACTIVATOR_H_

@@ -15,6 +15,10 @@ class QtClipboard : public Clipboard {
   std::string Text() override;
 };
 
+// The Qt implementation (QGuiApplication::clipboard()); needs a running
+// QGuiApplication.
+Clipboard& RealClipboard();
+
 }  // namespace skeinly::platform
 
 #endif  // SKEINLY_PLATFORM_QT_QT_CLIPBOARD_H_

@@ -67,6 +67,10 @@ class X11KeySender : public KeySender {
   MenuLatency menu_latency_;
 };
 
+// The X11 implementation on the display Qt uses, waiting through
+// RealEventPump(). Lives as long as the program.
+KeySender& RealKeySender();
+
 }  // namespace skeinly::platform
 
 #endif  // SKEINLY_PLATFORM_X11_X11_KEY_SENDER_H_

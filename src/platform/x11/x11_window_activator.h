@@ -32,6 +32,10 @@ class X11WindowActivator : public WindowActivator {
   EventPump& events_;
 };
 
+// The X11 implementation on the display Qt uses, waiting through
+// RealEventPump(). Lives as long as the program.
+WindowActivator& RealWindowActivator();
+
 }  // namespace skeinly::platform
 
 #endif  // SKEINLY_PLATFORM_X11_X11_WINDOW_ACTIVATOR_H_
