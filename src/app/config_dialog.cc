@@ -11,9 +11,9 @@
 #include <QStyle>
 
 #include "platform/command_line.h"
-#include "platform/owned_dialog.h"
 #include "platform/qt/qt_fonts.h"
 #include "platform/qt/qt_geometry.h"
+#include "platform/qt/qt_owned_dialog.h"
 #include "settings/app_settings.h"
 #include "tools/document_encoding.h"
 

@@ -18,7 +18,7 @@
 
 #include "app/config_dialog.h"
 #include "platform/mounts.h"
-#include "platform/owned_dialog.h"
+#include "platform/qt/qt_owned_dialog.h"
 #include "settings/app_settings.h"
 #include "support/drop_events.h"
 #include "support/event_pass.h"

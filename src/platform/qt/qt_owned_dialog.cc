@@ -1,3 +1,5 @@
+#include "platform/qt/qt_owned_dialog.h"
+
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
@@ -5,8 +7,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-
-#include "platform/owned_dialog.h"
 
 namespace skeinly::platform {
 namespace {

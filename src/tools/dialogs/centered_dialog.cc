@@ -3,8 +3,8 @@
 #include <QEvent>
 #include <QShowEvent>
 
-#include "platform/owned_dialog.h"
 #include "platform/qt/qt_geometry.h"
+#include "platform/qt/qt_owned_dialog.h"
 
 namespace skeinly::tools {
 

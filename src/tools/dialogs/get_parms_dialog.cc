@@ -11,8 +11,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "platform/owned_dialog.h"
 #include "platform/qt/qt_geometry.h"
+#include "platform/qt/qt_owned_dialog.h"
 #include "tools/picture_size.h"
 
 namespace skeinly::tools {

@@ -8,8 +8,8 @@
 #include <QLabel>
 #include <QRadioButton>
 
-#include "platform/owned_dialog.h"
 #include "platform/qt/qt_geometry.h"
+#include "platform/qt/qt_owned_dialog.h"
 #include "tools/estimate.h"
 
 namespace skeinly::tools {

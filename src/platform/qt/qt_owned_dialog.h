@@ -1,5 +1,5 @@
-#ifndef SKEINLY_PLATFORM_OWNED_DIALOG_H_
-#define SKEINLY_PLATFORM_OWNED_DIALOG_H_
+#ifndef SKEINLY_PLATFORM_QT_QT_OWNED_DIALOG_H_
+#define SKEINLY_PLATFORM_QT_QT_OWNED_DIALOG_H_
 
 class QWidget;
 
@@ -22,4 +22,4 @@ int TitleRoom(const QWidget& window);
 
 }  // namespace skeinly::platform
 
-#endif  // SKEINLY_PLATFORM_OWNED_DIALOG_H_
+#endif  // SKEINLY_PLATFORM_QT_QT_OWNED_DIALOG_H_
