@@ -1,6 +1,6 @@
 // Shows the main window over a site folder with its index document scanned,
 // for the accessibility check (a11y_check.py), until it is terminated.
-//   mainwin_a11y_harness SITE_FOLDER [--remote | --site]
+//   main_window_a11y_harness SITE_FOLDER [--remote | --site]
 // With --remote, the document's remote links are checked first, through a
 // fake checker that finds http://example.com/ broken. With --site, F7 is
 // pressed in the folder list once the window shows, which opens the "Site

@@ -1,11 +1,12 @@
-skeinly_add_test(NAME mainwin_logic_test KIND unit
+# The main window's rules without a window, then the window itself.
+skeinly_add_test(NAME main_window_logic_test KIND unit
                  SOURCES ${CMAKE_CURRENT_LIST_DIR}/click_pairing_test.cc
                          ${CMAKE_CURRENT_LIST_DIR}/navigation_test.cc
                          ${CMAKE_CURRENT_LIST_DIR}/row_carry_test.cc
                          ${CMAKE_CURRENT_LIST_DIR}/link_drag_test.cc
                          ${CMAKE_CURRENT_LIST_DIR}/new_document_from_link_test.cc
                  LIBS skeinly_ui)
-skeinly_add_test(NAME mainwin_widget_test KIND widget
+skeinly_add_test(NAME main_window_widget_test KIND widget
                  SOURCES ${CMAKE_CURRENT_LIST_DIR}/picture_list_model_test.cc
                          ${CMAKE_CURRENT_LIST_DIR}/main_window_test.cc
                          ${CMAKE_CURRENT_LIST_DIR}/main_window_watch_test.cc
@@ -13,20 +14,20 @@ skeinly_add_test(NAME mainwin_widget_test KIND widget
 
 # The accessibility check: an AT-SPI client reads the window of a small
 # harness under a private X server and D-Bus session.
-add_executable(mainwin_a11y_harness ${CMAKE_CURRENT_LIST_DIR}/a11y_harness.cc)
-target_link_libraries(mainwin_a11y_harness PRIVATE skeinly_ui Qt6::Widgets Qt6::Test)
-target_include_directories(mainwin_a11y_harness PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-set(mainwin_a11y_home ${SKEINLY_TEST_HOME}/mainwin_a11y_check)
-file(MAKE_DIRECTORY ${mainwin_a11y_home})
-add_test(NAME mainwin_a11y_check
+add_executable(main_window_a11y_harness ${CMAKE_CURRENT_LIST_DIR}/a11y_harness.cc)
+target_link_libraries(main_window_a11y_harness PRIVATE skeinly_ui Qt6::Widgets Qt6::Test)
+target_include_directories(main_window_a11y_harness PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+set(main_window_a11y_home ${SKEINLY_TEST_HOME}/main_window_a11y_check)
+file(MAKE_DIRECTORY ${main_window_a11y_home})
+add_test(NAME main_window_a11y_check
          COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-xvfb.sh --no-wm /usr/bin/python3
                  ${CMAKE_CURRENT_LIST_DIR}/a11y_check.py
-                 $<TARGET_FILE:mainwin_a11y_harness>
+                 $<TARGET_FILE:main_window_a11y_harness>
                  ${CMAKE_SOURCE_DIR}/tests/data/ui/site)
-set_tests_properties(mainwin_a11y_check PROPERTIES
+set_tests_properties(main_window_a11y_check PROPERTIES
   LABELS x11
   TIMEOUT 120
-  ENVIRONMENT "HOME=${mainwin_a11y_home};XDG_CONFIG_HOME=${mainwin_a11y_home}/.config;XDG_RUNTIME_DIR=${mainwin_a11y_home}/run")
+  ENVIRONMENT "HOME=${main_window_a11y_home};XDG_CONFIG_HOME=${main_window_a11y_home}/.config;XDG_RUNTIME_DIR=${main_window_a11y_home}/run")
 
 # Remote links checked from the link list's menu, against a fake checker.
 skeinly_add_test(NAME main_window_remote_test KIND widget
