@@ -1,6 +1,7 @@
 // Every #include "..." under src/ names a header of its own folder or of a
 // folder below it in the layers table of the top CMakeLists.txt
-// (SKEINLY_LAYERS), and every folder with a file in it is in that table.
+// (SKEINLY_LAYERS), every folder with a file in it is in that table, and
+// every .cc file is in its folder's source list.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -117,6 +118,42 @@ std::vector<std::string> CheckIncludes(const fs::path& src,
   return problems;
 }
 
+// Every .cc file of a layer's folder is named in that folder's
+// CMakeLists.txt: nothing is globbed, so a file left out would be built by
+// no target, and its tests would pass without it.
+std::vector<std::string> CheckSourceLists(const fs::path& src,
+                                          const Layers& layers) {
+  std::vector<std::string> problems;
+  const std::regex listed_pattern(R"re([\w.+-]+\.cc\b)re");
+  for (const auto& [folder, below] : layers) {
+    const fs::path cmake = src / folder / "CMakeLists.txt";
+    if (!fs::is_regular_file(cmake)) {
+      problems.push_back("src/" + folder + " has no CMakeLists.txt");
+      continue;
+    }
+    const std::string text = ReadAll(cmake);
+    std::set<std::string> listed;
+    for (std::sregex_iterator it(text.begin(), text.end(), listed_pattern),
+         last;
+         it != last; ++it) {
+      listed.insert(it->str());
+    }
+    std::vector<std::string> missing;
+    for (const auto& entry : fs::directory_iterator(src / folder)) {
+      const std::string name = entry.path().filename().string();
+      if (entry.is_regular_file() && entry.path().extension() == ".cc" &&
+          !listed.contains(name)) {
+        missing.push_back("src/" + folder + "/" + name +
+                          " is in no source list of src/" + folder +
+                          "/CMakeLists.txt");
+      }
+    }
+    std::sort(missing.begin(), missing.end());
+    problems.insert(problems.end(), missing.begin(), missing.end());
+  }
+  return problems;
+}
+
 std::string Lines(const std::vector<std::string>& problems) {
   std::string text;
   for (const std::string& problem : problems) text += problem + "\n";
@@ -135,6 +172,8 @@ TEST(IncludeLayersTest, SourceTreeIncludesOnlyItsOwnAndLowerLayers) {
         << "no folder src/" << folder;
   }
   problems = CheckIncludes(root / "src", layers);
+  EXPECT_TRUE(problems.empty()) << Lines(problems);
+  problems = CheckSourceLists(root / "src", layers);
   EXPECT_TRUE(problems.empty()) << Lines(problems);
 }
 
@@ -196,6 +235,25 @@ TEST(IncludeLayersTest, TableMustListEachFolderAfterTheOnesBelowIt) {
     ParseLayers(c.cmake, problems);
     EXPECT_EQ(problems, std::vector<std::string>{c.problem}) << c.cmake;
   }
+}
+
+TEST(IncludeLayersTest, ReportsSourceFilesNoListNames) {
+  testing::TempFolder tree("layers");
+  tree.Write("src/base/CMakeLists.txt",
+             "add_library(base STATIC\n  b.cc\n  b_more.cc)\n");
+  tree.Write("src/base/b.cc", "");
+  tree.Write("src/base/b_more.cc", "");
+  tree.Write("src/base/b_forgotten.cc", "");
+  tree.Write("src/base/b.h", "");
+  tree.Write("src/top/t.cc", "");
+  const Layers layers = {{"base", {}}, {"top", {"base"}}};
+
+  EXPECT_EQ(CheckSourceLists(tree.Path("src"), layers),
+            (std::vector<std::string>{
+                "src/base/b_forgotten.cc is in no source list of "
+                "src/base/CMakeLists.txt",
+                "src/top has no CMakeLists.txt",
+            }));
 }
 
 }  // namespace
