@@ -22,3 +22,8 @@ add_dependencies(bench_scan_process skeinly-scan skeinly_scan_floor)
 # plain references of the same length (bench_resolver).
 add_executable(bench_resolver ${CMAKE_CURRENT_LIST_DIR}/resolver_bench.cc)
 target_link_libraries(bench_resolver PRIVATE skeinly_scan benchmark::benchmark)
+
+# The shown-text rule on documents and references against a plain copy
+# (bench_text_encoding).
+add_executable(bench_text_encoding ${CMAKE_CURRENT_LIST_DIR}/text_encoding_bench.cc)
+target_link_libraries(bench_text_encoding PRIVATE skeinly_scan benchmark::benchmark)

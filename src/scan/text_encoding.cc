@@ -86,7 +86,11 @@ std::string Utf8FromBytes(std::string_view bytes, DocumentEncoding encoding) {
 }
 
 std::string Utf8FromBytes(std::string_view bytes) {
-  return Utf8FromBytes(bytes, DetectEncoding(bytes));
+  // Bytes judged UTF-8 are valid as they stand.
+  if (DetectEncoding(bytes) == DocumentEncoding::kUtf8) {
+    return std::string(bytes);
+  }
+  return Utf8FromBytes(bytes, DocumentEncoding::kWindows1252);
 }
 
 std::string BytesFromUtf8(std::string_view utf8, DocumentEncoding encoding) {
