@@ -601,6 +601,8 @@ struct SiteCheck::State {
   // The findings of the documents (not of folders, not orphans), grouped
   // and in report order, places in walk order; only after a complete check.
   std::vector<Finding> document_groups;
+  // The page weights of the documents read, heaviest first.
+  std::vector<PageWeight> weights;
 };
 
 namespace {
@@ -972,11 +974,22 @@ class DocumentScanner {
 };
 
 // Runs `work(i, worker)` for each i of `count` on `jobs` threads, calling
-// `progress(done)` on this thread meanwhile.
+// `progress(done)` on this thread meanwhile. A single piece of work (a
+// second check after one document changed) runs on this thread: starting
+// one would cost more than it.
 template <typename Work>
 void RunParallel(std::size_t count, int jobs, const std::atomic<bool>& cancel,
                  const std::function<void(std::size_t)>& progress,
                  Work&& work) {
+  if (count <= 1) {
+    std::size_t done = 0;
+    if (count == 1 && !cancel.load(std::memory_order_relaxed)) {
+      work(std::size_t{0}, 0);
+      done = 1;
+    }
+    if (progress) progress(done);
+    return;
+  }
   std::atomic<std::size_t> next{0};
   std::atomic<std::size_t> done{0};
   std::mutex mutex;
@@ -1145,6 +1158,49 @@ std::vector<std::size_t> FindMissingAnchors(
     if (groups != nullptr) groups->Add(record, record.missing_anchors);
   });
   return work;
+}
+
+// Heaviest first; documents of one weight by name.
+bool HeavierPage(const PageWeight& a, const PageWeight& b) {
+  if (a.TotalBytes() != b.TotalBytes()) return a.TotalBytes() > b.TotalBytes();
+  return a.document < b.document;
+}
+
+// The weights of the loaded documents, heaviest first. With the sorted
+// weights of the last complete check (`before`), only those of the
+// documents read now (`read`) and of those gone are taken out and put in.
+std::vector<PageWeight> SortedWeights(
+    const std::vector<PageWeight>* before,
+    const std::vector<DocumentRecord>& documents,
+    const std::vector<std::size_t>& read,
+    const std::vector<std::string>& gone) {
+  std::vector<PageWeight> fresh;
+  if (before == nullptr) {
+    for (const DocumentRecord& record : documents) {
+      if (record.loaded) fresh.push_back(record.weight);
+    }
+    std::sort(fresh.begin(), fresh.end(), HeavierPage);
+    return fresh;
+  }
+  std::unordered_set<std::string_view> stale(gone.begin(), gone.end());
+  for (std::size_t d : read) {
+    stale.insert(documents[d].relative);
+    if (documents[d].loaded) fresh.push_back(documents[d].weight);
+  }
+  std::sort(fresh.begin(), fresh.end(), HeavierPage);
+  std::vector<PageWeight> weights;
+  weights.reserve(before->size() + fresh.size());
+  auto next = fresh.begin();
+  for (const PageWeight& weight : *before) {
+    if (stale.count(weight.document) > 0) continue;
+    while (next != fresh.end() && HeavierPage(*next, weight)) {
+      weights.push_back(std::move(*next++));
+    }
+    weights.push_back(weight);
+  }
+  weights.insert(weights.end(), std::make_move_iterator(next),
+                 std::make_move_iterator(fresh.end()));
+  return weights;
 }
 
 // Adds the findings of `record` to sorted `groups` (places after those
@@ -1566,8 +1622,9 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
   for (const DocumentRecord& record : state->documents) {
     if (by_target[record.self] == nullptr) by_target[record.self] = &record;
     for (std::uint32_t id : record.found_targets) linked[id] = 1;
-    if (record.loaded) report.weights.push_back(record.weight);
   }
+  report.weights = SortedWeights(old ? &old->weights : nullptr,
+                                 state->documents, to_read, gone);
   // A cancelled check has no anchors and no orphans: they need every
 
   // document.
@@ -1658,14 +1715,10 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
           std::make_move_iterator(state->document_groups.end()));
   }
 
-  std::sort(report.weights.begin(), report.weights.end(),
-            [](const PageWeight& a, const PageWeight& b) {
-              if (a.TotalBytes() != b.TotalBytes()) {
-                return a.TotalBytes() > b.TotalBytes();
-              }
-              return a.document < b.document;
-            });
-  if (options_.keep_for_recheck) state_ = std::move(state);
+  if (options_.keep_for_recheck) {
+    state->weights = report.weights;
+    state_ = std::move(state);
+  }
 
   return report;
 }

@@ -19,7 +19,15 @@ constexpr std::string_view kPictureExtensions[] = {
 }  // namespace
 
 bool IsDocumentName(std::string_view name) {
-  return scan::MatchesFilePattern(name, "*.ht*");
+  // What the list pattern "*.ht*" matches: ".ht" anywhere, letter case
+  // ignored.
+  for (std::size_t i = 0; i + 2 < name.size(); ++i) {
+    if (name[i] == '.' && platform::UpperAscii(name[i + 1]) == 'H' &&
+        platform::UpperAscii(name[i + 2]) == 'T') {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool IsPictureName(std::string_view name) {

@@ -20,6 +20,7 @@
 #include "scan/path_rules.h"
 #include "scan/text_buffer.h"
 #include "site/site_fixture.h"
+#include "site/site_walk.h"
 #include "tools/estimate.h"
 #include "tools/info_sizes.h"
 #include "ui/navigation.h"
@@ -316,6 +317,22 @@ TEST_F(SiteCheckTest, PageWeightsAsTheEstimateComputesThem) {
   for (std::size_t i = 1; i < report.weights.size(); ++i) {
     EXPECT_GE(report.weights[i - 1].TotalBytes(),
               report.weights[i].TotalBytes());
+  }
+}
+
+// The documents of a folder are the names "*.ht*" matches: ".ht" anywhere,
+// letter case ignored, up to the very end of the name.
+TEST(SiteWalkTest, DocumentNames) {
+  const struct {
+    const char* name;
+    bool document;
+  } cases[] = {
+      {"a.htm", true},    {"A.HTML", true}, {"x.Ht", true}, {".ht", true},
+      {"a.ht.bak", true}, {"a..hTx", true}, {"a.h", false}, {"a.th", false},
+      {"aht", false},     {"a.gif", false}, {"", false},    {"a.hxt", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsDocumentName(c.name), c.document) << c.name;
   }
 }
 
