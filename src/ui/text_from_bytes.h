@@ -13,6 +13,10 @@ namespace skeinly::ui {
 // the one rule by which bytes become characters.
 using tools::TextFromBytes;
 
+// A reference as a window title: its own characters, white space at both
+// ends removed, "\" read as the folder separator.
+QString ReferenceTitle(const std::string& reference);
+
 // The bytes of a text the user typed, as UTF-8.
 std::string BytesFromText(const QString& text);
 

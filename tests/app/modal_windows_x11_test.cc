@@ -25,6 +25,7 @@
 #include "support/fake_profile_store.h"
 #include "support/shell.h"
 #include "support/window_services.h"
+#include "ui/link_drag.h"
 #include "ui/main_window.h"
 
 namespace skeinly {

@@ -42,6 +42,7 @@
 #include "support/fake_profile_store.h"
 #include "support/test_editor.h"
 #include "tools/template_fill.h"
+#include "ui/link_drag.h"
 #include "ui/main_window.h"
 
 namespace skeinly {

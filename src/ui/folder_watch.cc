@@ -1,0 +1,135 @@
+#include "ui/folder_watch.h"
+
+#include <utility>
+
+#include <QFile>
+#include <QStringList>
+
+#include "scan/status_recheck.h"
+
+namespace skeinly::ui {
+namespace {
+
+constexpr int kSettleMilliseconds = 150;
+
+QString PathText(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+std::string ParentFolder(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {};
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The row of the entry whose text is `text`, -1 when there is none.
+int RowOfText(const scan::PictureList& list,
+              const std::optional<std::string>& text) {
+  if (!text) return -1;
+  for (int i = 0; i < list.ListCount(); ++i) {
+    if (list.List(i) == *text) return i;
+  }
+  return -1;
+}
+
+std::optional<std::string> SelectedText(const scan::PictureList& list) {
+  const int i = list.ListIndex();
+  if (i < 0 || i >= list.ListCount()) return std::nullopt;
+  return list.List(i);
+}
+
+}  // namespace
+
+WatchedPaths PathsToWatch(const std::string& shown_folder,
+                          const scan::ScanResult& scan) {
+  WatchedPaths paths;
+  paths.folders.insert(shown_folder);
+  if (!scan.document_path.empty()) {
+    paths.files.insert(scan.document_path);
+    paths.folders.insert(ParentFolder(scan.document_path));
+    for (const scan::PictureList* list : {&scan.links, &scan.images}) {
+      for (const scan::PictureList::Entry& entry : list->Entries()) {
+        if (entry.resolved_path.empty()) continue;
+        paths.folders.insert(ParentFolder(entry.resolved_path));
+      }
+    }
+  }
+  paths.folders.erase(std::string());
+  return paths;
+}
+
+Followed FollowDocument(ScanOrigin& origin, const std::string& shown_folder,
+                        const std::vector<std::string>& shown_files, bool force,
+                        scan::ScanResult& scan, scan::TextBuffer& editor,
+                        platform::FileSystem& fs) {
+  if (scan.document_path.empty()) return Followed::kNothing;
+  if (origin.folder == shown_folder) origin.files = shown_files;
+  const std::optional<platform::FileStamp> stamp = fs.Stamp(scan.document_path);
+  if (stamp && (force || stamp != origin.document_stamp)) {
+    const std::optional<std::string> link = SelectedText(scan.links);
+    const std::optional<std::string> image = SelectedText(scan.images);
+    scan::ScanResult result = scan::ScanDocument(origin.folder, origin.files,
+                                                 origin.entry, editor, fs);
+    if (!result.loaded) return Followed::kNothing;
+    scan = std::move(result);
+    scan.links.SetListIndex(RowOfText(scan.links, link));
+    scan.images.SetListIndex(RowOfText(scan.images, image));
+    origin.document_stamp = fs.Stamp(scan.document_path);
+    return Followed::kRescanned;
+  }
+  return scan::RecheckStatuses(scan, origin.folder, origin.files, fs)
+             ? Followed::kRechecked
+             : Followed::kNothing;
+}
+
+FolderWatch::FolderWatch(std::function<void(bool folder_changed)> settled,
+                         QObject* parent)
+    : QObject(parent), settled_(std::move(settled)) {
+  settle_.setSingleShot(true);
+  settle_.setInterval(kSettleMilliseconds);
+  connect(&settle_, &QTimer::timeout, this, [this] {
+    const bool folder_changed = std::exchange(folder_changed_, false);
+    settled_(folder_changed);
+  });
+  connect(&watcher_, &QFileSystemWatcher::directoryChanged, this,
+          &FolderWatch::PathChanged);
+  connect(&watcher_, &QFileSystemWatcher::fileChanged, this,
+          &FolderWatch::PathChanged);
+}
+
+void FolderWatch::PathChanged(const QString& path) {
+  if (path == shown_folder_) folder_changed_ = true;
+  settle_.start();
+}
+
+void FolderWatch::Watch(const std::string& shown_folder,
+                        const WatchedPaths& paths) {
+  shown_folder_ = PathText(shown_folder);
+  QStringList wanted;
+  for (const auto* set : {&paths.folders, &paths.files}) {
+    for (const std::string& path : *set) wanted.push_back(PathText(path));
+  }
+  QStringList stale;
+  for (const QStringList& watched :
+       {watcher_.directories(), watcher_.files()}) {
+    for (const QString& path : watched) {
+      if (!wanted.contains(path)) stale.push_back(path);
+    }
+  }
+  if (!stale.isEmpty()) watcher_.removePaths(stale);
+  QStringList missing;
+  for (const QString& path : wanted) {
+    if (!watcher_.directories().contains(path) &&
+        !watcher_.files().contains(path)) {
+      missing.push_back(path);
+    }
+  }
+  // A folder an entry names that does not exist yet cannot be watched; its
+  // making shows in the watched folder above it only when that is one of
+  // ours.
+  const QStringList failed =
+      missing.isEmpty() ? QStringList() : watcher_.addPaths(missing);
+  incomplete_ = !failed.isEmpty();
+}
+
+}  // namespace skeinly::ui

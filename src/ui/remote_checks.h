@@ -1,0 +1,80 @@
+#ifndef SKEINLY_UI_REMOTE_CHECKS_H_
+#define SKEINLY_UI_REMOTE_CHECKS_H_
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QObject>
+#include <QString>
+
+#include "scan/picture_list.h"
+#include "scan/remote_verdicts.h"
+
+class QMenu;
+class QProgressDialog;
+class QWidget;
+
+namespace skeinly::platform {
+class ProfileStore;
+class RemoteChecker;
+}  // namespace skeinly::platform
+
+namespace skeinly::ui {
+
+class RemoteCheckRunner;
+class SiteCheckWindow;
+
+// The state of the link menu's "Check remote links" and "... again".
+struct RemoteActionsState {
+  bool check_enabled = false;
+  QString check_tip;
+  bool again_enabled = false;
+  QString again_tip;  // empty: no tip
+};
+// `available`: a checker is there; `running`: a check runs; `any_remote`:
+// the document has an http or https reference; `unchecked`: one of them has
+// no verdict yet.
+RemoteActionsState RemoteActions(bool available, bool running, bool any_remote,
+                                 bool unchecked);
+
+// Remote links checked on request for the main window: the verdicts learned
+// in this session, one check at a time off the user-interface thread with a
+// progress window and Cancel, the link menu's two actions, and the site
+// check's remote checker. Without a checker nothing is ever asked and the
+// actions say why.
+class RemoteChecks : public QObject {
+ public:
+  // `changed` comes whenever verdicts were learned or forgotten; the limits
+  // are read from `store` ([RemoteChecks]) at each check.
+  RemoteChecks(platform::RemoteChecker* checker, platform::ProfileStore& store,
+               std::function<void()> changed, QWidget* window);
+  ~RemoteChecks() override;
+
+  // Asks every remote reference of `lists` that has no verdict yet; with
+  // `again`, their verdicts are forgotten first. Nothing while a check runs.
+  void Check(const std::vector<const scan::PictureList*>& lists, bool again);
+  // Stops the running check; its unchecked entries stay as they were.
+  void Cancel();
+  bool Running() const;
+  const scan::RemoteVerdicts& Verdicts() const { return verdicts_; }
+
+  // Adds the two actions for `lists` to `menu`; `check(again)` runs them.
+  void AddActions(QMenu& menu,
+                  const std::vector<const scan::PictureList*>& lists,
+                  std::function<void(bool again)> check);
+  // Gives the site-check window the checker and the settings' limits.
+  void Offer(SiteCheckWindow& window);
+
+ private:
+  platform::RemoteChecker* checker_;
+  platform::ProfileStore& store_;
+  std::function<void()> changed_;
+  scan::RemoteVerdicts verdicts_;
+  QProgressDialog* progress_ = nullptr;
+  std::unique_ptr<RemoteCheckRunner> runner_;
+};
+
+}  // namespace skeinly::ui
+
+#endif  // SKEINLY_UI_REMOTE_CHECKS_H_

@@ -1,0 +1,74 @@
+#include "ui/site_check_opener.h"
+
+#include <QAction>
+#include <QListView>
+#include <QMenu>
+#include <QShortcut>
+
+namespace skeinly::ui {
+
+std::pair<std::string, std::string> SplitPath(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+ReferenceRows FindReference(const scan::ScanResult& scan,
+                            const std::string& reference) {
+  ReferenceRows rows;
+  for (int i = 0; i < scan.links.ListCount() && rows.link < 0; ++i) {
+    if (scan.links.List(i) == reference) rows.link = i;
+  }
+  for (int i = 0; i < scan.images.ListCount() && rows.image < 0; ++i) {
+    if (scan.images.List(i) == reference) rows.image = i;
+  }
+  return rows;
+}
+
+SiteCheckOpener::SiteCheckOpener(QWidget& window, QListView& dir1,
+                                 platform::FileSystem& fs,
+                                 platform::FolderReader& folders,
+                                 std::function<std::string(int row)> folder_at,
+                                 SiteCheckWindow::Callbacks callbacks,
+                                 std::function<void(SiteCheckWindow&)> made)
+    : parent_(window),
+      fs_(fs),
+      folders_(folders),
+      callbacks_(std::move(callbacks)),
+      made_(std::move(made)) {
+  dir1.setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(&dir1, &QWidget::customContextMenuRequested, this,
+          [this, &dir1, folder_at](const QPoint& at) {
+            const QModelIndex row = dir1.indexAt(at);
+            const std::string folder =
+                folder_at(row.isValid() ? row.row() : -1);
+            QMenu menu(&dir1);
+            menu.setObjectName(QStringLiteral("FolderMenu"));
+            QAction* check = menu.addAction(
+                QStringLiteral("Check this folder and its subfolders\u2026"));
+            check->setObjectName(QStringLiteral("CheckSiteAction"));
+            check->setShortcut(QKeySequence(Qt::Key_F7));
+            connect(check, &QAction::triggered, this,
+                    [this, folder] { Open(folder); });
+            menu.exec(dir1.viewport()->mapToGlobal(at));
+          });
+  auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F7), &window);
+  shortcut->setObjectName(QStringLiteral("CheckSiteShortcut"));
+  connect(shortcut, &QShortcut::activated, this,
+          [this, folder_at] { Open(folder_at(-1)); });
+}
+
+SiteCheckOpener::~SiteCheckOpener() = default;
+
+void SiteCheckOpener::Open(const std::string& folder) {
+  if (!window_) {
+    window_ =
+        std::make_unique<SiteCheckWindow>(fs_, folders_, callbacks_, &parent_);
+    made_(*window_);
+  }
+  window_->show();
+  window_->raise();
+  window_->Check(folder);
+}
+
+}  // namespace skeinly::ui
