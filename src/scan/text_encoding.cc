@@ -106,10 +106,7 @@ std::string BytesFromUtf8(std::string_view utf8, DocumentEncoding encoding) {
       ++i;
       continue;
     }
-    char32_t c = lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-      c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    }
+    const char32_t c = Utf8CodePoint(utf8, i, length);
     i += length;
     unsigned char byte = 0;
     if (Windows1252Byte(c, byte)) {

@@ -34,6 +34,17 @@ std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t i) {
   return length;
 }
 
+char32_t Utf8CodePoint(std::string_view bytes, std::size_t i,
+                       std::size_t length) {
+  const auto lead = static_cast<unsigned char>(bytes[i]);
+  if (length <= 1) return lead;
+  char32_t c = lead & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    c = (c << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+  }
+  return c;
+}
+
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);

@@ -12,6 +12,11 @@ namespace skeinly::scan {
 // surrogate, or beyond U+10FFFF). `i` must be inside `bytes`.
 std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t i);
 
+// The code point of the valid sequence of `length` bytes (as
+// Utf8SequenceLength gave it) at bytes[i].
+char32_t Utf8CodePoint(std::string_view bytes, std::size_t i,
+                       std::size_t length);
+
 // Appends the code point `c` (at most U+10FFFF, no surrogate) as UTF-8.
 void AppendUtf8(std::string& out, char32_t c);
 

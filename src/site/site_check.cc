@@ -16,7 +16,6 @@
 #include <utility>
 
 #include <QByteArray>
-#include <QFile>
 
 #include "platform/ascii.h"
 #include "platform/available_cores.h"
@@ -33,6 +32,7 @@
 #include "scan/text_buffer.h"
 #include "scan/text_map.h"
 #include "site/site_walk.h"
+#include "tools/document_encoding.h"
 #include "tools/estimate.h"
 #include "tools/picture_size.h"
 
@@ -553,8 +553,7 @@ std::optional<std::string> PortableSpelling(std::string_view reference,
 }
 
 std::optional<tools::PictureSize> ReadPicture(const std::string& path) {
-  return tools::ReadPictureSize(
-      QFile::decodeName(QByteArray(path.data(), qsizetype(path.size()))));
+  return tools::ReadPictureSize(tools::PathString(path));
 }
 
 }  // namespace

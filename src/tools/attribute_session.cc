@@ -7,7 +7,7 @@
 namespace skeinly::tools {
 
 std::optional<PictureSize> ReadPictureSizeAt(const std::string& path) {
-  return ReadPictureSize(QFile::decodeName(QByteArray::fromStdString(path)));
+  return ReadPictureSize(PathString(path));
 }
 
 std::optional<AttributeSession::Shown> AttributeSession::Open(

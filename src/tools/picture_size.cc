@@ -8,14 +8,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tools/document_encoding.h"
+
 namespace skeinly::tools {
 
 std::unique_ptr<QFile> OpenRegularFile(const QString& path) {
   if (path.isEmpty()) return nullptr;
-  const QByteArray local = QFile::encodeName(path);
-  if (local.contains('\0')) return nullptr;
+  const std::string local = PathBytes(path);
+  if (local.find('\0') != std::string::npos) return nullptr;
   // O_NONBLOCK: opening a named pipe must not wait for a writer.
-  const int fd = ::open(local.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = ::open(local.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return nullptr;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

@@ -29,7 +29,7 @@ bool FitsDecodeLimit(QSize size);
 // The file at `path` (links followed) open for reading, or null when it is
 // missing, unreadable or not a regular file. The open never waits: a named
 // pipe or device put where a picture was is refused, not read. Every reader
-// of a picture opens it through here.
+// of a picture opens it through here. `path` is as PathString makes it.
 std::unique_ptr<QFile> OpenRegularFile(const QString& path);
 
 // The size of the picture in the file at `path`, read from the file's header

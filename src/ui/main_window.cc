@@ -316,7 +316,7 @@ void VovAdiz::ShowViewImage() {
   const scan::PictureList::Entry& entry = scan_.images.EntryAt(i);
   std::optional<QString> path;
   if (!entry.resolved_path.empty()) {
-    path = QFile::decodeName(QByteArray::fromStdString(entry.resolved_path));
+    path = tools::PathString(entry.resolved_path);
   }
   tools::PictureViewerDialog viewer(services_.fs, this);
   viewer.Open(ReferenceTitle(entry.text), path);

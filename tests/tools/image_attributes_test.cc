@@ -169,6 +169,21 @@ TEST(DocumentEncodingTest, TypedTextInTheDocumentsEncoding) {
   EXPECT_EQ(EncodeDocumentText(decoded, DocumentEncoding::kWindows1252), all);
 }
 
+// A path goes through Qt and comes back as the same bytes, whatever system
+// wrote its names; valid UTF-8 reads as its own characters.
+TEST(DocumentEncodingTest, PathsKeepTheirBytesThroughQt) {
+  for (const char* bytes : {"/site/caf\xC3\xA9.htm", "/site/\xE9t\xE9.gif",
+                            "\xFF\xFE\x80", "/\xF0\x9F\x98\x80/\xC3",
+                            "/a\xED\xA0\x80"
+                            "b",
+                            ""}) {
+    EXPECT_EQ(PathBytes(PathString(bytes)), bytes) << bytes;
+  }
+  EXPECT_EQ(PathString("/caf\xC3\xA9/\xF0\x9F\x98\x80"),
+            QString::fromUtf8("/caf\xC3\xA9/\xF0\x9F\x98\x80"));
+  EXPECT_EQ(PathBytes(QString::fromUtf8("/caf\xC3\xA9")), "/caf\xC3\xA9");
+}
+
 TEST(AttributesCaptionTest, HeightFirstAndZeroWhenUnknown) {
   EXPECT_EQ(AttributesCaption(kLogo),
             QStringLiteral("  Image Attributes (40x120)"));

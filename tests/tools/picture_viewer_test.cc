@@ -1,9 +1,11 @@
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <thread>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QScreen>
@@ -19,6 +21,7 @@
 #include "support/fake_file_system.h"
 #include "tools/dialogs/picture_canvas.h"
 #include "tools/dialogs/picture_viewer_dialog.h"
+#include "tools/document_encoding.h"
 #include "tools/picture_size.h"
 
 namespace skeinly::tools {
@@ -80,6 +83,26 @@ TEST_F(PictureViewerTest, PictureSizesFromTheHeader) {
   EXPECT_EQ(
       ReadPictureSize(QStringLiteral(SKEINLY_TEST_DATA "/tools/site/page.htm")),
       std::nullopt);
+}
+
+// A picture named in windows-1252 ("été.png"), as older sites hold them, is
+// measured and shown.
+TEST_F(PictureViewerTest, APictureWhoseNameIsNotUtf8IsShown) {
+  QByteArray png;
+  QBuffer buffer(&png);
+  ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+  QImage image(30, 20, QImage::Format_RGB32);
+  image.fill(Qt::darkCyan);
+  ASSERT_TRUE(image.save(&buffer, "PNG"));
+  const std::string bytes = PathBytes(dir_.path()) + "/\xE9t\xE9.png";
+  std::ofstream(bytes, std::ios::binary) << png.toStdString();
+
+  const QString path = PathString(bytes);
+  EXPECT_EQ(ReadPictureSize(path), (PictureSize{20, 30}));
+  PictureCanvas view(platform::RealFileSystem());
+  view.SetPictureFile(path);
+  EXPECT_EQ(view.Message(), QString());
+  EXPECT_EQ(view.size(), QSize(30, 20));
 }
 
 TEST_F(PictureViewerTest, APictureReplacedByANamedPipeIsNeverWaitedFor) {

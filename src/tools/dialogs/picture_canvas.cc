@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "tools/document_encoding.h"
 #include "tools/picture_size.h"
 
 namespace skeinly::tools {
@@ -20,7 +21,7 @@ constexpr int kMessageMargin = 8;
 // Why a path cannot be opened as a picture, judged before reading it: only
 // a regular file is opened (opening a named pipe would wait for a writer).
 QString FileProblem(const QString& path, platform::FileSystem& fs) {
-  const std::string local = QFile::encodeName(path).toStdString();
+  const std::string local = PathBytes(path);
   if (fs.FileLength(local)) return QString();
   if (fs.ListFolder(local)) return QStringLiteral("it is a folder");
   const std::size_t slash = local.rfind('/');
