@@ -58,10 +58,14 @@ std::uint64_t HashText(std::string_view text) {
 // names and "."; stops early when `f` returns false.
 template <typename F>
 void ForEachName(std::string_view path, F&& f) {
+  // Names are short: a plain loop, not a search call per name.
+  const char* const data = path.data();
+  const std::size_t size = path.size();
   std::size_t pos = 0;
-  while (pos <= path.size()) {
-    const std::size_t slash = std::min(path.find('/', pos), path.size());
-    const std::string_view name = path.substr(pos, slash - pos);
+  while (pos <= size) {
+    std::size_t slash = pos;
+    while (slash < size && data[slash] != '/') ++slash;
+    const std::string_view name(data + pos, slash - pos);
     pos = slash + 1;
     if (!name.empty() && name != "." && !f(name)) return;
   }
@@ -93,9 +97,11 @@ std::optional<std::string_view> PlainPath(std::string_view reference) {
 }
 
 // True when the reference names a file of its own folder (its path holds no
-// "/"); a reference that needs no decoding costs no copy.
-bool IsBareName(std::string_view reference) {
-  if (std::optional<std::string_view> plain = PlainPath(reference)) {
+// "/"); a reference that needs no decoding (`plain`: its PlainPath) costs no
+// copy.
+bool IsBareName(std::string_view reference,
+                const std::optional<std::string_view>& plain) {
+  if (plain) {
     return plain->find('/') == std::string_view::npos;
   }
   return scan::PresencePath(reference).find('/') == std::string::npos;
@@ -511,12 +517,12 @@ std::string EscapeName(std::string_view name) {
 
 // For a Found local reference: the spelling that works on every server when
 // it was found only by ignoring letter case or through a "\"; nullopt when
-// it works as written.
-std::optional<std::string> PortableSpelling(std::string_view reference,
-                                            std::string_view folder,
-                                            const std::string& resolved) {
+// it works as written. `plain` is the PlainPath of the reference.
+std::optional<std::string> PortableSpelling(
+    std::string_view reference, const std::optional<std::string_view>& plain,
+    std::string_view folder, const std::string& resolved) {
   // Resolved exactly as written: every name matched as spelt.
-  if (std::optional<std::string_view> plain = PlainPath(reference)) {
+  if (plain) {
     if (resolved.size() == folder.size() + plain->size() &&
         std::string_view(resolved).starts_with(folder) &&
         std::string_view(resolved).ends_with(*plain)) {
@@ -560,26 +566,39 @@ std::optional<tools::PictureSize> ReadPicture(const std::string& path) {
 
 void NormalizePathInto(std::string_view path, std::string& result) {
   const bool absolute = path.starts_with('/');
-  result.assign(absolute ? "/" : "");
-  const std::size_t base = result.size();
-  // Names in `result`, of which the first `ups` are "..".
+  // The result is never longer than the path (but for "." of an empty one):
+  // it is written in place, then cut to its length.
+  result.resize(path.size() + 1);
+  char* const out = result.data();
+  std::size_t size = 0;
+  if (absolute) out[size++] = '/';
+  const std::size_t base = size;
+  // Names in the result, of which the first `ups` are "..".
   std::size_t names = 0;
   std::size_t ups = 0;
   ForEachName(path, [&](std::string_view name) {
     if (name == "..") {
       if (names > ups) {
-        result.resize(names == 1 ? base : result.rfind('/'));
+        // Back to the "/" before the last name.
+        if (names == 1) {
+          size = base;
+        } else {
+          while (out[size - 1] != '/') --size;
+          --size;
+        }
         --names;
         return true;
       }
       if (absolute) return true;
       ++ups;
     }
-    if (names > 0) result += '/';
-    result += name;
+    if (names > 0) out[size++] = '/';
+    std::memcpy(out + size, name.data(), name.size());
+    size += name.size();
     ++names;
     return true;
   });
+  result.resize(size);
   if (result.empty()) result = ".";
 }
 
@@ -857,15 +876,16 @@ class DocumentScanner {
     }
     if (entry.status == scan::LinkStatus::Found) {
       info.found = true;
+      const std::optional<std::string_view> plain = PlainPath(entry.text);
       // A bare name the file list shows is Found without a disk query, so
       // an empty one is told here; every other Found file holds a byte.
-      if (!images && IsBareName(entry.text) &&
+      if (!images && IsBareName(entry.text, plain) &&
           fs.FileLength(entry.resolved_path) == std::uint64_t{0}) {
         info.findings.push_back(
             {FindingKind::kEmptyTarget, {info.subject, "the file is empty"}});
       }
-      if (auto spelling =
-              PortableSpelling(entry.text, folder.path, entry.resolved_path)) {
+      if (auto spelling = PortableSpelling(entry.text, plain, folder.path,
+                                           entry.resolved_path)) {
         info.findings.push_back({FindingKind::kWorksOnlyHere,
                                  {info.subject, "write it as " + *spelling}});
       }
