@@ -1081,12 +1081,14 @@ class GroupTable {
   }
 
   // Every group, in report order, places in walk order (`documents` gives
-  // it); only while no worker runs, and it empties the table.
-  std::vector<Finding> Take(const std::vector<DocumentRecord>& documents) {
+  // it), with room for `more` groups after them; only while no worker runs,
+  // and it empties the table.
+  std::vector<Finding> Take(const std::vector<DocumentRecord>& documents,
+                            std::size_t more) {
     std::size_t count = 0;
     for (const Shard& shard : shards_) count += shard.items.size();
     std::vector<Finding> groups;
-    groups.reserve(count);
+    groups.reserve(count + more);
     for (Shard& shard : shards_) {
       shard.numbers = {};
       std::move(shard.items.begin(), shard.items.end(),
@@ -1669,9 +1671,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     state->document_groups = std::move(old->document_groups);
     UpdateGroups(state->document_groups, state->documents, changed_findings,
                  gone);
-  } else if (once) {
-    state->document_groups = once->Take(state->documents);
-  } else {
+  } else if (!once) {
     state->document_groups = GroupFindings(state->documents, state->complete);
   }
 
@@ -1721,17 +1721,17 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
   // Folders' and orphans' groups never share a key with documents' ones.
 
   std::sort(grouped.begin(), grouped.end(), GroupLess);
-  report.findings.reserve(state->document_groups.size() + grouped.size());
-  auto merge = [&](auto first, auto last) {
-    std::merge(first, last, std::make_move_iterator(grouped.begin()),
+  if (once) {
+    // The report is the table's groups, with room for these: no second
+    // copy of them is made.
+    report.findings = once->Take(state->documents, grouped.size());
+    MergeGroups(report.findings, std::move(grouped));
+  } else {
+    report.findings.reserve(state->document_groups.size() + grouped.size());
+    std::merge(state->document_groups.begin(), state->document_groups.end(),
+               std::make_move_iterator(grouped.begin()),
                std::make_move_iterator(grouped.end()),
                std::back_inserter(report.findings), GroupLess);
-  };
-  if (options_.keep_for_recheck) {
-    merge(state->document_groups.begin(), state->document_groups.end());
-  } else {
-    merge(std::make_move_iterator(state->document_groups.begin()),
-          std::make_move_iterator(state->document_groups.end()));
   }
 
   if (options_.keep_for_recheck) {
