@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include "platform/ascii.h"
 #include "scan/path_rules.h"
@@ -38,12 +39,35 @@ void AppendAsWritten(std::string& result,
   }
 }
 
+// Byte order of the names' folded forms: names differing in ASCII letter
+// case only compare equal.
+bool FoldedLess(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const auto x = static_cast<unsigned char>(platform::FoldAscii(a[i]));
+    const auto y = static_cast<unsigned char>(platform::FoldAscii(b[i]));
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
+}
+
 }  // namespace
 
 struct ReferenceResolver::Listing {
-  // Folded name -> every real name folding to it, in byte order, so the
-  // choice among IMAGES and images never depends on the listing's order.
-  std::unordered_map<std::string, std::vector<std::string>> by_folded;
+  // Every name, by folded form and, among those folding alike, in byte
+  // order, so the choice among IMAGES and images never depends on the
+  // listing's order. One flat list: a worker reading many folders holds and
+  // frees a few blocks, not a few per name.
+  std::vector<std::string> names;
+  // The names folding as `name` does, in byte order.
+  std::span<const std::string> Group(std::string_view name) const {
+    auto [first, last] =
+        std::equal_range(names.begin(), names.end(), name,
+                         [](std::string_view a, std::string_view b) {
+                           return FoldedLess(a, b);
+                         });
+    return {first, last};
+  }
   // Listings of subfolders, by real name, read on first use; a null entry
   // is a subfolder that cannot be listed.
   TextMap<std::unique_ptr<Listing>> children;
@@ -60,12 +84,15 @@ std::unique_ptr<ReferenceResolver::Listing> ReferenceResolver::ReadListing(
   ++listings_read_;
   std::optional<std::vector<std::string>> names = fs_.ListFolder(path);
   if (!names) return nullptr;
-  std::sort(names->begin(), names->end());
   auto listing = std::make_unique<Listing>();
-  listing->by_folded.reserve(names->size());
-  for (std::string& name : *names) {
-    listing->by_folded[platform::FoldedName(name)].push_back(std::move(name));
-  }
+  listing->names = std::move(*names);
+  std::sort(listing->names.begin(), listing->names.end(),
+            [](const std::string& a, const std::string& b) {
+              if (FoldedLess(a, b)) return true;
+              if (FoldedLess(b, a)) return false;
+              return a < b;
+            });
+  listing->names.shrink_to_fit();
   return listing;
 }
 
@@ -157,16 +184,13 @@ bool ReferenceResolver::Extend(std::string& result,
   std::array<std::string_view, kMaxCandidates> candidates;
   std::size_t count = 0;
   if (folder != nullptr) {
-    platform::AssignFolded(folded_, names[i]);
-    auto group = folder->by_folded.find(folded_);
-    if (group != folder->by_folded.end()) {
-      for (const std::string& other : group->second) {
-        if (other == names[i]) candidates[count++] = other;
-      }
-      for (const std::string& other : group->second) {
-        if (other != names[i] && count < kMaxCandidates) {
-          candidates[count++] = other;
-        }
+    const std::span<const std::string> group = folder->Group(names[i]);
+    for (const std::string& other : group) {
+      if (other == names[i]) candidates[count++] = other;
+    }
+    for (const std::string& other : group) {
+      if (other != names[i] && count < kMaxCandidates) {
+        candidates[count++] = other;
       }
     }
   }
@@ -233,11 +257,9 @@ std::optional<std::string> ReferenceResolver::FolderIndex(
   const Listing* listing = FolderListing(folder);
   if (listing == nullptr) return std::nullopt;
   for (std::string_view name : kIndexPageNames) {
-    auto group = listing->by_folded.find(std::string(name));
-    if (group == listing->by_folded.end()) continue;
     // The exact name first, then the others in the listing's byte order.
     std::vector<const std::string*> candidates;
-    for (const std::string& real : group->second) {
+    for (const std::string& real : listing->Group(name)) {
       if (real == name)
         candidates.insert(candidates.begin(), &real);
       else

@@ -81,7 +81,6 @@ class ReferenceResolver {
   std::unordered_map<std::string, std::unique_ptr<Listing>> listings_;
   std::string last_root_path_;
   Listing* last_root_ = nullptr;
-  std::string folded_;                   // scratch for lookups
   std::vector<std::string_view> names_;  // scratch for ResolvePath
   std::size_t listings_read_ = 0;
   bool last_path_matched_ = false;
