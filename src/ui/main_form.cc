@@ -10,6 +10,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolTip>
 
 #include "platform/qt/qt_fonts.h"
 #include "platform/qt/qt_geometry.h"
@@ -18,6 +19,7 @@
 #include "ui/file_list_model.h"
 #include "ui/folder_list_model.h"
 #include "ui/picture_list_model.h"
+#include "ui/text_from_bytes.h"
 #include "ui/title_banner.h"
 
 namespace skeinly::ui {
@@ -213,6 +215,47 @@ MainForm BuildMainForm(QWidget& window) {
   BuildLists(window, f);
   ApplyHelpTexts(f);
   return f;
+}
+
+void MainForm::ShowAttributesEditing(bool editing) const {
+  Button(ActionButton::kAttributes)->setEnabled(!editing);
+  Button(ActionButton::kApply)->setEnabled(editing);
+  Button(ActionButton::kCancel)->setEnabled(editing);
+}
+
+void MainForm::SayWhy(ActionButton button, const std::string& reason) const {
+  if (reason.empty()) return;
+  // A tool tip, not a message box: the note needs no answer and goes with
+  // the next key or click.
+  QPushButton* at = Button(button);
+  QToolTip::showText(at->mapToGlobal(QPoint(at->width() / 2, at->height())),
+                     TextFromBytes(reason), at);
+}
+
+void MainForm::TrackSelections(scan::ScanResult& scan) const {
+  for (auto [view, list] :
+       {std::pair(pix_list, &scan.images), std::pair(url_list, &scan.links)}) {
+    QObject::connect(
+        view->selectionModel(), &QItemSelectionModel::currentChanged, view,
+        [list](const QModelIndex& current) {
+          list->SetListIndex(current.isValid() ? current.row() : -1);
+        });
+  }
+  images_model->SetList(&scan.images);
+  links_model->SetList(&scan.links);
+}
+
+void MainForm::ShowScan(scan::ScanResult& scan) const {
+  images_model->SetList(&scan.images);
+  links_model->SetList(&scan.links);
+  // A reset clears the views' selection; keep the one the lists hold.
+  for (auto [view, row] : {std::pair(pix_list, scan.images.ListIndex()),
+                           std::pair(url_list, scan.links.ListIndex())}) {
+    if (row >= 0) {
+      view->selectionModel()->setCurrentIndex(
+          view->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
+    }
+  }
 }
 
 }  // namespace skeinly::ui

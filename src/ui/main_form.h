@@ -2,7 +2,9 @@
 #define SKEINLY_UI_MAIN_FORM_H_
 
 #include <array>
+#include <string>
 
+#include "scan/document_scan.h"
 #include "ui/action_bar.h"
 
 class QComboBox;
@@ -48,6 +50,17 @@ struct MainForm {
   QPushButton* Button(ActionButton button) const {
     return option_buttons[IndexOf(button)];
   }
+  // Attributes is enabled outside editing; Apply and Cancel only inside.
+  void ShowAttributesEditing(bool editing) const;
+  // Shows at `button`, briefly, why its action did nothing; nothing for an
+  // empty reason.
+  void SayWhy(ActionButton button, const std::string& reason) const;
+  // Shows `scan`'s images and links, each list's selection as `scan` holds
+  // it.
+  void ShowScan(scan::ScanResult& scan) const;
+  // Shows `scan` and, from now on, keeps the image and link lists' current
+  // rows in it; `scan` must outlive the form.
+  void TrackSelections(scan::ScanResult& scan) const;
 };
 
 // Builds the controls into `window`, which becomes the fixed frame "VovAdiz"

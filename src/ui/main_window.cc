@@ -5,15 +5,12 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QGroupBox>
 #include <QListView>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QToolTip>
 
 #include "platform/pointer.h"
 #include "platform/qt/qt_geometry.h"
@@ -48,6 +45,7 @@ VovAdiz::VovAdiz(MainWindowServices services, QWidget* parent)
       editor1_(services_.fs),
       editor2_(services_.fs),
       form_(BuildMainForm(*this)),
+      attribute_panel_(form_),
       new_document_(
           {services_.settings,
            services_.store,
@@ -65,18 +63,10 @@ void VovAdiz::Connect() {
     connect(form_.option_buttons[i], &QPushButton::clicked, this,
             [this, i] { OptionButtonClicked(static_cast<ActionButton>(i)); });
   }
-  ShowAttributesEditing(false);
-  for (auto [view, list] : {std::pair(form_.pix_list, &scan_.images),
-                            std::pair(form_.url_list, &scan_.links)}) {
-    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [list](const QModelIndex& current) {
-              list->SetListIndex(current.isValid() ? current.row() : -1);
-            });
-  }
+  form_.ShowAttributesEditing(false);
+  form_.TrackSelections(scan_);
   connect(form_.attri_button, &QPushButton::clicked, this,
           &VovAdiz::SnapImageAttributes);
-  form_.images_model->SetList(&scan_.images);
-  form_.links_model->SetList(&scan_.links);
 
   watch_ = std::make_unique<FolderWatch>(
       [this](bool folder_changed) { FollowDisk(folder_changed, false); },
@@ -162,24 +152,10 @@ void VovAdiz::ScanCurrentFile() {
   scan_ = scan::ScanDocument(FolderPath(), File1Names(), name, editor1_,
                              services_.fs);
   services_.pointer.SetDefault();
-  RefreshLists();
+  form_.ShowScan(scan_);
   scan_origin_ = {FolderPath(), name, File1Names(),
                   services_.fs.Stamp(scan_.document_path)};
   WatchShown();
-}
-
-void VovAdiz::RefreshLists() {
-  form_.images_model->SetList(&scan_.images);
-  form_.links_model->SetList(&scan_.links);
-  // A reset clears the views' selection; keep the one the lists hold.
-  for (auto [view, row] :
-       {std::pair(form_.pix_list, scan_.images.ListIndex()),
-        std::pair(form_.url_list, scan_.links.ListIndex())}) {
-    if (row >= 0) {
-      view->selectionModel()->setCurrentIndex(
-          view->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
-    }
-  }
 }
 
 void VovAdiz::WatchShown() {
@@ -194,7 +170,7 @@ void VovAdiz::FollowDisk(bool folder_changed, bool force_rescan) {
     KeepScroll keep({form_.url_list, form_.pix_list});
     if (FollowDocument(scan_origin_, FolderPath(), File1Names(), force_rescan,
                        scan_, editor1_, services_.fs) != Followed::kNothing) {
-      RefreshLists();
+      form_.ShowScan(scan_);
     }
   }
   WatchShown();
@@ -235,33 +211,15 @@ void VovAdiz::OptionButtonClicked(ActionButton button) {
     case ActionButton::kEditImage:
       return DoEditImage();
     case ActionButton::kAttributes:
-      ShowAttributesEditing(true);
+      form_.ShowAttributesEditing(true);
       return DoImageAttributes();
     case ActionButton::kApply:
       ApplyImageAttributes();
-      return ShowAttributesEditing(false);
+      return form_.ShowAttributesEditing(false);
     case ActionButton::kCancel:
-      attributes_.Close();
-      ShowAttributesEditing(false);
-      form_.image_info_panel->hide();
-      form_.pix_list->show();
-      return;
+      attribute_panel_.Cancel();
+      return form_.ShowAttributesEditing(false);
   }
-}
-
-void VovAdiz::ShowAttributesEditing(bool editing) {
-  form_.Button(ActionButton::kAttributes)->setEnabled(!editing);
-  form_.Button(ActionButton::kApply)->setEnabled(editing);
-  form_.Button(ActionButton::kCancel)->setEnabled(editing);
-}
-
-void VovAdiz::SayWhy(ActionButton button, const std::string& reason) {
-  if (reason.empty()) return;
-  // A tool tip, not a message box: the note needs no answer and goes with
-  // the next key or click.
-  QPushButton* at = form_.Button(button);
-  QToolTip::showText(at->mapToGlobal(QPoint(at->width() / 2, at->height())),
-                     TextFromBytes(reason), at);
 }
 
 ExternalPrograms VovAdiz::Programs() {
@@ -270,41 +228,41 @@ ExternalPrograms VovAdiz::Programs() {
 }
 
 void VovAdiz::DoEditButton() {
-  SayWhy(ActionButton::kEditHtml,
-         Programs().OpenInHtmlEditor(services_.settings, FolderPath(),
-                                     File1SelectedNames()));
+  form_.SayWhy(ActionButton::kEditHtml,
+               Programs().OpenInHtmlEditor(services_.settings, FolderPath(),
+                                           File1SelectedNames()));
 }
 
 void VovAdiz::DoEdit2Button() {
-  SayWhy(ActionButton::kEditText,
-         Programs().OpenInTextEditor(services_.settings, FolderPath(),
-                                     File1SelectedNames()));
+  form_.SayWhy(ActionButton::kEditText,
+               Programs().OpenInTextEditor(services_.settings, FolderPath(),
+                                           File1SelectedNames()));
 }
 
 void VovAdiz::DoBrowseButton(int index) {
-  SayWhy(ActionButton::kBrowse,
-         Programs().OpenInBrowser(services_.settings, FolderPath(),
-                                  File1Names(), index));
+  form_.SayWhy(ActionButton::kBrowse,
+               Programs().OpenInBrowser(services_.settings, FolderPath(),
+                                        File1Names(), index));
 }
 
 void VovAdiz::DoEditImage() {
-  SayWhy(ActionButton::kEditImage,
-         Programs().OpenInGraphicsEditor(services_.settings, Images(),
-                                         SelectedImageIndex()));
+  form_.SayWhy(ActionButton::kEditImage,
+               Programs().OpenInGraphicsEditor(services_.settings, Images(),
+                                               SelectedImageIndex()));
 }
 
 void VovAdiz::DoInfo() {
   const std::string name = File1CurrentName();
   if (name.empty()) {
-    SayWhy(ActionButton::kWebInfo,
-           File1Names().empty()
-               ? "No document in this folder to measure."
-               : "No document is selected: click one in the file list.");
+    form_.SayWhy(ActionButton::kWebInfo,
+                 File1Names().empty()
+                     ? "No document in this folder to measure."
+                     : "No document is selected: click one in the file list.");
     return;
   }
-  info_ =
+  const tools::InfoSizes sizes =
       tools::MeasureDocument(FolderPath(), name, scan_.images, services_.fs);
-  tools::InfoForm form(TextFromBytes(name), info_, QLocale::system(), this);
+  tools::InfoForm form(TextFromBytes(name), sizes, QLocale::system(), this);
   form.exec();
 }
 
@@ -324,35 +282,17 @@ void VovAdiz::ShowViewImage() {
 }
 
 void VovAdiz::DoImageAttributes() {
-  const std::optional<tools::AttributeSession::Shown> shown =
-      attributes_.Open(scan_, SelectedImageIndex(), editor1_);
-  if (!shown) return;
-  form_.image_info_panel->setTitle(shown->caption);
-  // The caption holds the picture's size: screen readers read it too.
-  form_.image_info_panel->setAccessibleName(shown->caption);
-  form_.image_text->setPlainText(shown->text);
-  form_.pix_list->hide();
-  form_.image_info_panel->show();
-  form_.image_info_panel->raise();
+  attribute_panel_.Open(scan_, SelectedImageIndex(), editor1_);
 }
 
-void VovAdiz::SnapImageAttributes() {
-  if (const std::optional<QString> snapped =
-          attributes_.Snap(form_.image_text->toPlainText())) {
-    form_.image_text->setPlainText(*snapped);
-  }
-}
+void VovAdiz::SnapImageAttributes() { attribute_panel_.Snap(); }
 
 void VovAdiz::ApplyImageAttributes() {
-  const std::optional<tools::AttributeSession::Applied> applied =
-      attributes_.Apply(form_.image_text->toPlainText(), scan_, editor1_,
-                        services_.fs);
-  if (!applied) return;
-  form_.image_info_panel->hide();
-  form_.pix_list->show();
-  if (applied->notice == tools::AttributeSession::Notice::kAtButton) {
-    SayWhy(ActionButton::kApply, applied->message.toStdString());
-  } else if (applied->notice == tools::AttributeSession::Notice::kMessageBox) {
+  using Notice = tools::AttributeSession::Notice;
+  const auto applied = attribute_panel_.Apply(scan_, editor1_, services_.fs);
+  if (applied && applied->notice == Notice::kAtButton) {
+    form_.SayWhy(ActionButton::kApply, applied->message.toStdString());
+  } else if (applied && applied->notice == Notice::kMessageBox) {
     ShowMessage(this, "ApplyRefused", applied->message);
   }
 }

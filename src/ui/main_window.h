@@ -10,9 +10,8 @@
 #include "scan/document_scan.h"
 #include "scan/remote_verdicts.h"
 #include "scan/text_buffer.h"
-#include "tools/attribute_session.h"
-#include "tools/info_sizes.h"
 #include "ui/action_bar.h"
+#include "ui/attribute_panel.h"
 #include "ui/external_programs.h"
 #include "ui/folder_watch.h"
 #include "ui/main_form.h"
@@ -38,9 +37,6 @@ class VovAdiz : public QWidget {
  public:
   explicit VovAdiz(MainWindowServices services, QWidget* parent = nullptr);
   ~VovAdiz() override;
-
-  VovAdiz(const VovAdiz&) = delete;
-  VovAdiz& operator=(const VovAdiz&) = delete;
 
   // The folder the file list shows (no trailing slash except for "/").
   std::string FolderPath() const;
@@ -123,14 +119,6 @@ class VovAdiz : public QWidget {
  private:
   void Connect();
   void Load();
-  // Attributes is enabled outside editing; Apply and Cancel only inside.
-  void ShowAttributesEditing(bool editing);
-  // Shows at `button`, briefly, why its action did nothing; nothing for an
-  // empty reason.
-  void SayWhy(ActionButton button, const std::string& reason);
-
-  void RefreshLists();
-
   // The lists follow the disk: what they show is watched, and a settled
   // change reads the folder again and follows the document.
   void WatchShown();
@@ -149,8 +137,7 @@ class VovAdiz : public QWidget {
   MainForm form_;
   std::unique_ptr<FolderLists> lists_;
 
-  tools::InfoSizes info_;  // of the last "WEB Info"
-  tools::AttributeSession attributes_;
+  AttributePanel attribute_panel_;
   NewDocumentFromLink new_document_;
   std::unique_ptr<FolderWatch> watch_;
   std::unique_ptr<RemoteChecks> remote_;

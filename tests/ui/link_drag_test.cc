@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/link_gestures.h"
+
 namespace skeinly::ui {
 namespace {
 
@@ -41,6 +43,19 @@ TEST(LinkDragTest, AMissingLinkPressedBecomesOneDragOnceMovedFarEnough) {
   ASSERT_TRUE(press.Press(2, true, QPoint(10, 10)));
   press.Release();
   EXPECT_FALSE(press.Move(true, QPoint(30, 30), 4)) << "released";
+}
+
+TEST(LinkDragTest, OnlyAMissingLinkCanBecomeADocumentFromTheMenu) {
+  scan::PictureList links;
+  links.SetStatus(links.AddItem("there.htm"), scan::LinkStatus::Found);
+  links.SetStatus(links.AddItem("new.htm"), scan::LinkStatus::NotFound);
+  links.AddItem("http://example.org/");  // NoURL
+  EXPECT_TRUE(NewDocumentAction(links, 1).enabled);
+  EXPECT_TRUE(NewDocumentAction(links, 1).tip.isEmpty());
+  for (int row : {-1, 0, 2}) {
+    EXPECT_FALSE(NewDocumentAction(links, row).enabled) << row;
+    EXPECT_FALSE(NewDocumentAction(links, row).tip.isEmpty()) << row;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,9 @@ skeinly_add_test(NAME main_window_logic_test KIND unit
                          ${CMAKE_CURRENT_LIST_DIR}/row_carry_test.cc
                          ${CMAKE_CURRENT_LIST_DIR}/link_drag_test.cc
                          ${CMAKE_CURRENT_LIST_DIR}/new_document_from_link_test.cc
+                         ${CMAKE_CURRENT_LIST_DIR}/folder_watch_test.cc
+                         ${CMAKE_CURRENT_LIST_DIR}/remote_checks_test.cc
+                         ${CMAKE_CURRENT_LIST_DIR}/site_check_opener_test.cc
                  LIBS skeinly_ui)
 skeinly_add_test(NAME main_window_widget_test KIND widget
                  SOURCES ${CMAKE_CURRENT_LIST_DIR}/picture_list_model_test.cc
