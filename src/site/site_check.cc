@@ -1593,6 +1593,9 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     // folder at a time.
     std::unique_ptr<DocumentScanner::FolderState> in_folder;
     std::size_t folder = static_cast<std::size_t>(-1);
+    // For a check that keeps nothing for later: the targets its documents
+    // lead to, by number, instead of a list in each record.
+    std::vector<char> linked;
   };
   const int threads =
       std::max(1, std::min<int>(jobs, static_cast<int>(to_read.size())));
@@ -1626,10 +1629,29 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
           worker.folder = record.folder;
         }
         scanner.Scan(record, *worker.editor1, *worker.fs, *worker.in_folder);
-        if (once) once->Add(record, record.findings);
+        if (once) {
+          once->Add(record, record.findings);
+          for (std::uint32_t id : record.found_targets) {
+            if (id >= worker.linked.size()) {
+              worker.linked.resize(
+                  std::max<std::size_t>(id + 1, 2 * worker.linked.size()), 0);
+            }
+            worker.linked[id] = 1;
+          }
+          Release(record.found_targets);
+        }
         // Keep no document text between documents beyond the buffer.
         worker.editor1->SetText(std::string());
       });
+  std::vector<char> linked_by_workers;
+  for (const Worker& worker : workers) {
+    if (worker.linked.size() > linked_by_workers.size()) {
+      linked_by_workers.resize(worker.linked.size(), 0);
+    }
+    for (std::size_t id = 0; id < worker.linked.size(); ++id) {
+      linked_by_workers[id] |= worker.linked[id];
+    }
+  }
   workers.clear();
 
   report.documents_read = to_read.size();
@@ -1639,7 +1661,8 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
   // Target numbers are dense: tables by number, not hash sets.
   const std::size_t id_bound = state->targets->IdBound();
   std::vector<const DocumentRecord*> by_target(id_bound, nullptr);
-  std::vector<char> linked(id_bound, 0);
+  std::vector<char> linked = std::move(linked_by_workers);
+  linked.resize(id_bound, 0);
   for (const DocumentRecord& record : state->documents) {
     if (by_target[record.self] == nullptr) by_target[record.self] = &record;
     for (std::uint32_t id : record.found_targets) linked[id] = 1;
