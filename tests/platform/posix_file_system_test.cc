@@ -8,16 +8,15 @@
 #include <string>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include "platform/atomic_file.h"
 #include "platform/file_system.h"
+#include "support/run_unprivileged.h"
 #include "support/temp_folder.h"
 
 namespace skeinly::platform {
@@ -61,12 +60,13 @@ TEST_F(PosixFileSystemTest, FileLengthOfEveryKindOfPath) {
 }
 
 TEST_F(PosixFileSystemTest, FileLengthWithoutPermissionIsNothing) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-  fs::create_directory(Path("closed"));
-  Write("closed/a.htm", "x");
-  ::chmod(Path("closed").c_str(), 0);
-  EXPECT_EQ(RealFileSystem().FileLength(Path("closed/a.htm")), std::nullopt);
-  EXPECT_EQ(RealFileSystem().ListFolder(Path("closed")), std::nullopt);
+  skeinly::testing::RunUnprivileged(root_, [&] {
+    fs::create_directory(Path("closed"));
+    Write("closed/a.htm", "x");
+    ::chmod(Path("closed").c_str(), 0);
+    EXPECT_EQ(RealFileSystem().FileLength(Path("closed/a.htm")), std::nullopt);
+    EXPECT_EQ(RealFileSystem().ListFolder(Path("closed")), std::nullopt);
+  });
 }
 
 TEST_F(PosixFileSystemTest, ListFolderReadFileAndStamp) {
@@ -143,18 +143,19 @@ TEST_F(PosixFileSystemTest, FailedAtomicWriteLeavesNoTraceAndTheTargetIntact) {
 }
 
 TEST_F(PosixFileSystemTest, AtomicWriteInAFolderWithoutWriteLeavesTheTarget) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-  Write("page.htm", "keep me");
-  ::chmod(root_.c_str(), 0555);  // no temporary file can be made here
-  EXPECT_FALSE(WriteFileAtomically(Path("page.htm"), "lost"));
-  ::chmod(root_.c_str(), 0755);
-  EXPECT_EQ(Read("page.htm"), "keep me");
-  EXPECT_EQ(Names(), std::vector<std::string>{"page.htm"});
+  skeinly::testing::RunUnprivileged(root_, [&] {
+    Write("page.htm", "keep me");
+    ::chmod(root_.c_str(), 0555);  // no temporary file can be made here
+    EXPECT_FALSE(WriteFileAtomically(Path("page.htm"), "lost"));
+    ::chmod(root_.c_str(), 0755);
+    EXPECT_EQ(Read("page.htm"), "keep me");
+    EXPECT_EQ(Names(), std::vector<std::string>{"page.htm"});
+  });
 }
 
-// An unprivileged user for the cases that must not run as root, member of
-// kShared besides its own group; kOther owns files that are not the user's.
-constexpr uid_t kUser = 4242;
+// The unprivileged user of the save cases is a member of kShared besides its
+// own group; kOther owns files that are not the user's.
+constexpr uid_t kUser = skeinly::testing::kUnprivilegedUser;
 constexpr gid_t kShared = 4300;
 constexpr uid_t kOther = 4343;
 
@@ -206,30 +207,20 @@ struct SaveCase {
   bool written;
 };
 
-// Runs the write in a child with the case's identity and limits; true when
-// it reported success.
+// Runs the write in a child with the case's identity and limits and checks
+// that it succeeds exactly when the case says; false when it could not run.
 bool WriteAs(const SaveCase& c, const std::string& path,
              std::string_view bytes) {
-  pid_t child = ::fork();
-  if (child == 0) {
-    if (c.as_user) {
-      gid_t groups[] = {kShared};
-      if (::setgroups(1, groups) != 0 || ::setgid(kUser) != 0 ||
-          ::setuid(kUser) != 0) {
-        ::_exit(3);
-      }
-    }
+  std::optional<skeinly::testing::Identity> who;
+  if (c.as_user) who = skeinly::testing::Identity{kUser, kUser, {kShared}};
+  return skeinly::testing::RunInChild(who, [&] {
     if (c.size_limit != 0) {
       std::signal(SIGXFSZ, SIG_IGN);
       struct rlimit limit = {c.size_limit, c.size_limit};
-      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
+      ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
     }
-    ::_exit(WriteFileAtomically(path, bytes) ? 0 : 1);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 3) << c.what;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    EXPECT_EQ(WriteFileAtomically(path, bytes), c.written);
+  });
 }
 
 TEST_F(PosixFileSystemTest,
@@ -289,7 +280,7 @@ TEST_F(PosixFileSystemTest,
     }
     const std::map<std::string, std::string> attributes = Attributes(page);
 
-    EXPECT_EQ(WriteAs(c, page, new_text), c.written);
+    if (!WriteAs(c, page, new_text)) return;
 
     const std::string expected = c.written ? new_text : old_text;
     EXPECT_EQ(Read("page.htm"), expected);

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/run_unprivileged.h"
 #include "support/temp_folder.h"
 
 namespace skeinly::platform {
@@ -161,23 +162,24 @@ TEST_F(ProfileFileTest, FolderOrPipeAtThePathIsNeitherReadNorReplaced) {
 }
 
 TEST_F(ProfileFileTest, NoPermissionLosesNothing) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-  const std::string path = dir_ + "/Vantrel.INI";
-  const std::string old = "[TagInfo]\nName=kept\nOther=not ours\n";
-  Put(path, old);
-  ProfileFile file(path);
+  skeinly::testing::RunUnprivileged(dir_, [&] {
+    const std::string path = dir_ + "/Vantrel.INI";
+    const std::string old = "[TagInfo]\nName=kept\nOther=not ours\n";
+    Put(path, old);
+    ProfileFile file(path);
 
-  // Unreadable: never replaced by a file holding only our values.
-  ASSERT_EQ(chmod(path.c_str(), 0200), 0);
-  EXPECT_FALSE(file.WriteProfileString("TagInfo", "Name", ""));
-  ASSERT_EQ(chmod(path.c_str(), 0600), 0);
-  EXPECT_EQ(Get(path), old);
+    // Unreadable: never replaced by a file holding only our values.
+    ASSERT_EQ(chmod(path.c_str(), 0200), 0);
+    EXPECT_FALSE(file.WriteProfileString("TagInfo", "Name", ""));
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    EXPECT_EQ(Get(path), old);
 
-  // A folder we may not write in.
-  ASSERT_EQ(chmod(dir_.c_str(), 0500), 0);
-  EXPECT_FALSE(file.WriteProfileString("TagInfo", "Name", "new"));
-  ASSERT_EQ(chmod(dir_.c_str(), 0700), 0);
-  EXPECT_EQ(Get(path), old);
+    // A folder we may not write in.
+    ASSERT_EQ(chmod(dir_.c_str(), 0500), 0);
+    EXPECT_FALSE(file.WriteProfileString("TagInfo", "Name", "new"));
+    ASSERT_EQ(chmod(dir_.c_str(), 0700), 0);
+    EXPECT_EQ(Get(path), old);
+  });
 }
 
 TEST_F(ProfileFileTest, FiftyMegabyteFileChangesInOneLine) {
