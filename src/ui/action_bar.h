@@ -3,6 +3,13 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#include "scan/picture_list.h"
 
 namespace skeinly::ui {
 
@@ -55,6 +62,21 @@ inline constexpr std::array<ActionButtonLook, kActionButtonCount>
         {"Apply", 4080, "OKAY, LET'S REMEMBER THIS!"},
         {"Cancel", 4464, "NAH...NEVERMIND THOSE ATTRIBUTES..."},
     }};
+
+// Why "WEB Info" measures nothing when File1 has no current entry, for a
+// folder that lists `file_names`.
+std::string NothingToMeasure(const std::vector<std::string>& file_names);
+
+// What "View Image" shows for image `index`: the reference as the title and
+// the file the scan looked at for the entry (none for a reference that is
+// not local), whatever folder the lists show by now, where a same-named
+// picture is another picture; nullopt when `index` names no image.
+struct PictureToView {
+  QString title;
+  std::optional<QString> path;
+};
+std::optional<PictureToView> PictureOf(const scan::PictureList& images,
+                                       int index);
 
 }  // namespace skeinly::ui
 

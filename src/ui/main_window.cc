@@ -4,7 +4,6 @@
 #include <QDate>
 #include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QListView>
 #include <QLocale>
 #include <QMenu>
@@ -254,11 +253,7 @@ void VovAdiz::DoEditImage() {
 void VovAdiz::DoInfo() {
   const std::string name = File1CurrentName();
   if (name.empty()) {
-    form_.SayWhy(ActionButton::kWebInfo,
-                 File1Names().empty()
-                     ? "No document in this folder to measure."
-                     : "No document is selected: click one in the file list.");
-    return;
+    return form_.SayWhy(ActionButton::kWebInfo, NothingToMeasure(File1Names()));
   }
   const tools::InfoSizes sizes =
       tools::MeasureDocument(FolderPath(), name, scan_.images, services_.fs);
@@ -267,17 +262,11 @@ void VovAdiz::DoInfo() {
 }
 
 void VovAdiz::ShowViewImage() {
-  const int i = SelectedImageIndex();
-  if (i < 0 || i >= scan_.images.ListCount()) return;
-  // The file the scan looked at for this entry, whatever folder the lists
-  // show by now: a same-named picture there is another picture.
-  const scan::PictureList::Entry& entry = scan_.images.EntryAt(i);
-  std::optional<QString> path;
-  if (!entry.resolved_path.empty()) {
-    path = tools::PathString(entry.resolved_path);
-  }
+  const std::optional<PictureToView> picture =
+      PictureOf(scan_.images, SelectedImageIndex());
+  if (!picture) return;
   tools::PictureViewerDialog viewer(services_.fs, this);
-  viewer.Open(ReferenceTitle(entry.text), path);
+  viewer.Open(picture->title, picture->path);
   viewer.exec();
 }
 

@@ -6,6 +6,7 @@ skeinly_add_test(NAME main_window_logic_test KIND unit
                          ${CMAKE_CURRENT_LIST_DIR}/link_drag_test.cc
                          ${CMAKE_CURRENT_LIST_DIR}/new_document_from_link_test.cc
                          ${CMAKE_CURRENT_LIST_DIR}/folder_watch_test.cc
+                         ${CMAKE_CURRENT_LIST_DIR}/action_bar_test.cc
                          ${CMAKE_CURRENT_LIST_DIR}/remote_checks_test.cc
                          ${CMAKE_CURRENT_LIST_DIR}/site_check_opener_test.cc
                  LIBS skeinly_ui)
