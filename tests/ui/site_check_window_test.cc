@@ -1,5 +1,6 @@
 #include "ui/site_check_window.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -235,9 +236,22 @@ TEST(SiteCheckWindowLoadTest, StaysResponsiveAndCancels) {
   if (window.Report().documents_read < 3000) {
     EXPECT_FALSE(window.Report().complete);
   }
-  // Usable again: a new check runs to its end.
+  // Usable again: after a cancelled check, Check again reads the whole folder
+  // to its end. The folder is made small first, so that end comes soon and
+  // its findings can be told exactly.
+  for (int f = 0; f < 10; ++f) {
+    std::filesystem::remove_all(site.root() + "f" + std::to_string(f));
+  }
+  site.Write("index.htm", "<a href=\"gone.htm\">\n<a href=\"sub/a.htm\">");
+  site.Write("sub/a.htm", "<a href=\"../index.htm#nowhere\">");
   window.CheckAgain();
   ASSERT_TRUE(WaitFinished(window));
+  EXPECT_TRUE(window.Report().complete);
+  EXPECT_EQ(window.Report().documents_read, 2u);
+  EXPECT_EQ(Rows(window),
+            std::vector<std::string>({"Missing file | gone.htm | index.htm | 1",
+                                      "Missing anchor | ../index.htm#nowhere | "
+                                      "sub/a.htm | 1"}));
 }
 
 TEST(SiteCheckMainWindowTest, FolderMenuShortcutAndDoubleClick) {
