@@ -1,7 +1,14 @@
 #include "ui/site_check_window.h"
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -191,6 +198,59 @@ TEST_F(SiteCheckWindowTest, TableAndProgressReadByScreenReaders) {
   EXPECT_EQ(progress->valueInterface()->currentValue().toInt(), 3);
 }
 
+// The real file system, whose document reads stop after the first `open`
+// ones until Open(): a check is then surely still reading when the test
+// acts on it.
+class GatedFileSystem : public platform::FileSystem {
+ public:
+  explicit GatedFileSystem(int open) : open_(open) {}
+
+  // Lets every read that waits, and every later one, through.
+  void Open() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_ = -1;
+    changed_.notify_all();
+  }
+  // True once a read waits at the gate.
+  bool Reached() const { return reached_; }
+
+  std::optional<std::uint64_t> FileLength(const std::string& path) override {
+    return real_.FileLength(path);
+  }
+  std::optional<std::vector<std::string>> ListFolder(
+      const std::string& path) override {
+    return real_.ListFolder(path);
+  }
+  std::optional<platform::FileStamp> Stamp(const std::string& path) override {
+    return real_.Stamp(path);
+  }
+  std::optional<std::string> ReadFile(const std::string& path) override {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (open_ > 0) {
+        --open_;
+      } else if (open_ == 0) {
+        reached_ = true;
+        changed_.wait(lock, [this] { return open_ < 0; });
+      }
+    }
+    return real_.ReadFile(path);
+  }
+  bool IsWriteProtected(const std::string& path) override {
+    return real_.IsWriteProtected(path);
+  }
+  bool WriteFile(const std::string& path, std::string_view bytes) override {
+    return real_.WriteFile(path, bytes);
+  }
+
+ private:
+  platform::FileSystem& real_ = platform::RealFileSystem();
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int open_;  // reads still let through; -1: all
+  std::atomic<bool> reached_{false};
+};
+
 // A bigger site: the window answers its events while the check runs, and
 // Cancel stops it with a partial report. The longest wait of an event is
 // recorded (the test's XML output), not asserted: the machine's load decides
@@ -206,8 +266,13 @@ TEST(SiteCheckWindowLoadTest, StaysResponsiveAndCancels) {
     site.Write("f" + std::to_string(i % 10) + "/p" + std::to_string(i) + ".htm",
                page);
   }
-  SiteCheckWindow window(platform::RealFileSystem(),
-                         platform::RealFolderReader(), {});
+  // Half the documents are read before the gate holds the check.
+  GatedFileSystem fs(1500);
+  SiteCheckWindow window(fs, platform::RealFolderReader(), {});
+  struct OpenFirst {  // the window waits for its check when it goes
+    GatedFileSystem& fs;
+    ~OpenFirst() { fs.Open(); }
+  } open_first{fs};
   window.show();
   QElapsedTimer since;
   qint64 longest = 0;
@@ -221,10 +286,12 @@ TEST(SiteCheckWindowLoadTest, StaysResponsiveAndCancels) {
   window.Check(site.root());
   auto* progress =
       window.findChild<QProgressBar*>(QStringLiteral("SiteCheckProgress"));
-  QTRY_VERIFY_WITH_TIMEOUT(progress->value() > 0 || !window.Running(), 60000);
+  QTRY_VERIFY_WITH_TIMEOUT(fs.Reached() && progress->value() > 0, 60000);
+  ASSERT_TRUE(window.Running());
   window.findChild<QPushButton*>(QStringLiteral("CancelButton"))->click();
   QElapsedTimer cancel;
   cancel.start();
+  fs.Open();
   ASSERT_TRUE(WaitFinished(window));
   const qint64 stop_ms = cancel.elapsed();
   tick.stop();
@@ -233,9 +300,7 @@ TEST(SiteCheckWindowLoadTest, StaysResponsiveAndCancels) {
   ::testing::Test::RecordProperty("cancel_ms", static_cast<int>(stop_ms));
   std::printf("longest event wait %lld ms, cancel took %lld ms\n",
               static_cast<long long>(longest), static_cast<long long>(stop_ms));
-  if (window.Report().documents_read < 3000) {
-    EXPECT_FALSE(window.Report().complete);
-  }
+  EXPECT_FALSE(window.Report().complete);
   // Usable again: after a cancelled check, Check again reads the whole folder
   // to its end. The folder is made small first, so that end comes soon and
   // its findings can be told exactly.
