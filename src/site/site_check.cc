@@ -304,12 +304,14 @@ struct RawFinding {
 
 // A reference with a fragment, at one place: its target and the fragment
 // are read again from the table and the reference when they are needed, so
-// the many fragments of a site hold nothing twice.
+// the many fragments of a site hold nothing twice. The reference is the
+// record's fragment_texts from `at`, `size` bytes.
 struct FragmentReference {
   std::uint32_t target = 0;
   std::uint32_t line = 0;
   std::uint32_t column = 0;
-  std::string reference;
+  std::uint32_t at = 0;
+  std::uint32_t size = 0;
 };
 
 // True for the site folder `root`'s own path (without its final "/").
@@ -338,6 +340,7 @@ struct DocumentRecord {
   std::vector<RawFinding> findings;
   std::vector<std::string> anchors;
   std::vector<FragmentReference> fragments;
+  std::string fragment_texts;  // the fragments' references, one after another
   // The fragments no element of their target names, at the last check that
   // read every document.
   std::vector<RawFinding> missing_anchors;
@@ -430,10 +433,11 @@ class LineCounter {
   mutable std::uint32_t column_ = 1;
 };
 
-// Gives back the memory of `items` (`items = {}` keeps its capacity).
-template <typename T>
-void Release(std::vector<T>& items) {
-  std::vector<T>().swap(items);
+// Gives back the memory of `items`, a vector or string (`items = {}` keeps
+// its capacity).
+template <typename Items>
+void Release(Items& items) {
+  Items().swap(items);
 }
 
 bool AllDigits(std::string_view text) {
@@ -653,6 +657,7 @@ class DocumentScanner {
     record.findings.clear();
     record.anchors.clear();
     record.fragments.clear();
+    record.fragment_texts.clear();
     record.found_targets.clear();
     record.all_targets.clear();
     record.weight = PageWeight{};
@@ -749,6 +754,9 @@ class DocumentScanner {
     }
     record.weight.transfer_time =
         tools::TransferTime(record.weight.TotalBytes(), kWeightRate);
+    // Held until the anchor pass: at their own size.
+    record.fragments.shrink_to_fit();
+    record.fragment_texts.shrink_to_fit();
     editor1.SetText(std::string());  // before the big-document lock ends
   }
 
@@ -923,8 +931,11 @@ class DocumentScanner {
                                  lines.column(), std::string(reference)});
     }
     if (info.fragment_target) {
-      record.fragments.push_back({*info.fragment_target, lines.line(),
-                                  lines.column(), std::string(reference)});
+      record.fragments.push_back(
+          {*info.fragment_target, lines.line(), lines.column(),
+           static_cast<std::uint32_t>(record.fragment_texts.size()),
+           static_cast<std::uint32_t>(reference.size())});
+      record.fragment_texts += reference;
     }
   }
 
@@ -1120,7 +1131,7 @@ class GroupTable {
 // Fills each document's missing_anchors from its fragments and the anchors
 // of their targets (`by_target`: the document of each target number), and
 // says which documents it filled. With `groups`, the missing anchors go
-// there instead, each fragment's reference moved (nothing reads it again).
+// there instead.
 std::vector<std::size_t> FindMissingAnchors(
     const std::string& root, std::vector<DocumentRecord>& documents,
     TargetTable& targets, platform::FileSystem& fs,
@@ -1160,21 +1171,22 @@ std::vector<std::size_t> FindMissingAnchors(
   RunParallel(work.size(), jobs, never, {}, [&](std::size_t i, int) {
     DocumentRecord& record = documents[work[i]];
     record.missing_anchors.clear();
-    for (FragmentReference& fragment : record.fragments) {
+    for (const FragmentReference& fragment : record.fragments) {
       const DocumentRecord* doc = by_target[fragment.target];
       const std::vector<std::string>& anchors =
           doc != nullptr && doc->loaded ? doc->anchors
                                         : other_anchors.at(fragment.target);
-      const std::string part = scan::ReferenceFragment(fragment.reference);
+      const std::string_view reference =
+          std::string_view(record.fragment_texts)
+              .substr(fragment.at, fragment.size);
+      const std::string part = scan::ReferenceFragment(reference);
       if (std::binary_search(anchors.begin(), anchors.end(), part)) continue;
       const std::string target = targets.With(
           fragment.target, [](TargetTable::Target& t) { return t.path; });
       record.missing_anchors.push_back(
           {FindingKind::kMissingAnchor, SubjectOf(root, target) + "#" + part,
            "no element has id=\"" + part + "\" or name=\"" + part + "\"",
-           fragment.line, fragment.column,
-           groups != nullptr ? std::move(fragment.reference)
-                             : fragment.reference});
+           fragment.line, fragment.column, std::string(reference)});
     }
     if (groups != nullptr) groups->Add(record, record.missing_anchors);
   });
@@ -1686,6 +1698,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     for (DocumentRecord& record : state->documents) {
       Release(record.anchors);
       Release(record.fragments);
+      Release(record.fragment_texts);
       Release(record.found_targets);
       Release(record.all_targets);
     }
