@@ -12,8 +12,8 @@ run_pkgs=(
 )
 test_pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
-  xvfb openbox xdotool x11-utils imagemagick xterm
-  dbus-x11 at-spi2-core python3 python3-pyatspi python3-dogtail
+  xvfb openbox xdotool x11-utils xterm
+  dbus-x11 at-spi2-core python3 python3-pyatspi
   featherpad mousepad chromium
   dpkg-dev lintian desktop-file-utils
 )
