@@ -49,7 +49,7 @@ PresenceCheck::Verdict PresenceCheck::Link(std::string_view reference) {
     case ReferenceKind::kFile:
       break;
   }
-  return Remembered(reference, /*is_link=*/true);
+  return Local(reference, /*is_link=*/true);
 }
 
 PresenceCheck::Verdict PresenceCheck::Image(std::string_view reference) {
@@ -61,28 +61,11 @@ PresenceCheck::Verdict PresenceCheck::Image(std::string_view reference) {
     case ReferenceKind::kFile:
       break;
   }
-  return Remembered(reference, /*is_link=*/false);
+  return Local(reference, /*is_link=*/false);
 }
 
 void PresenceCheck::SetDocument(std::string_view document_path) {
   document_path_.assign(document_path);
-}
-
-void PresenceCheck::RememberVerdicts(std::size_t most) { room_ = most; }
-
-PresenceCheck::Verdict PresenceCheck::Remembered(std::string_view reference,
-                                                 bool is_link) {
-  TextMap<Verdict>& kept = is_link ? links_ : images_;
-  if (!kept.empty()) {
-    auto known = kept.find(reference);
-    if (known != kept.end()) return known->second;
-  }
-  Verdict verdict = Local(reference, is_link);
-  if (room_ > 0) {
-    --room_;
-    kept.emplace(std::string(reference), verdict);
-  }
-  return verdict;
 }
 
 // A local reference that names a file (not only a fragment or a query).

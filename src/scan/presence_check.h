@@ -10,7 +10,6 @@
 #include "platform/file_system.h"
 #include "scan/link_status.h"
 #include "scan/reference_resolver.h"
-#include "scan/text_map.h"
 
 namespace skeinly::scan {
 
@@ -48,21 +47,12 @@ class PresenceCheck {
   Verdict Image(std::string_view reference);
 
   // Takes the check on to another document of the same folder and file
-  // list, so the documents of one folder share its file list and, when
-  // remembered, its verdicts: only a reference to the document itself
-  // depends on which document it is.
+  // list, so the documents of one folder share its file list: only a
+  // reference to the document itself depends on which document it is.
   void SetDocument(std::string_view document_path);
-
-  // From now on the verdict of each local reference naming a file is kept,
-  // for at most `most` distinct references, and given again for the same
-  // text (a link and an image apart) without resolving it. Only for a file
-  // system whose answers stay the same while the check lives (a site
-  // check's, which asks the disk once per path).
-  void RememberVerdicts(std::size_t most);
 
  private:
   Verdict Local(std::string_view reference, bool is_link);
-  Verdict Remembered(std::string_view reference, bool is_link);
   void ListFileEntries(const std::vector<std::string>& file_entries);
 
   platform::FileSystem& fs_;
@@ -73,10 +63,6 @@ class PresenceCheck {
   // by themselves.
   std::unordered_map<std::string, std::string> file_list_;
   std::string document_path_;
-  // Kept verdicts of links and of images, and how many more may be kept.
-  TextMap<Verdict> links_;
-  TextMap<Verdict> images_;
-  std::size_t room_ = 0;
 };
 
 }  // namespace skeinly::scan

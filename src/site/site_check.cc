@@ -45,10 +45,6 @@ constexpr auto kProgressInterval = std::chrono::milliseconds(30);
 constexpr std::size_t kShards = 64;
 // A document larger than this is scanned while no other such one is held.
 constexpr std::uint64_t kBigDocument = std::uint64_t{16} << 20;
-// The distinct references of a folder whose verdicts and findings the
-// workers keep for its other documents, all workers together (a few hundred
-// bytes each).
-constexpr std::size_t kKeptReferences = 16384;
 
 std::uint64_t HashText(std::string_view text) {
   return std::hash<std::string_view>{}(text);
@@ -645,9 +641,7 @@ class DocumentScanner {
         keep_all_targets_(keep_all_targets) {}
 
   // What a worker keeps from one document of a folder to the next: the
-  // listings it read, the folder's file list, and what each reference gave,
-  // for at most `room` distinct references (each text is resolved once per
-  // folder: the answers of `fs` stay the same for the whole check).
+  // listings it read and the folder's file list.
   struct FolderState;
 
   void Scan(DocumentRecord& record, scan::TextBuffer& editor1,
@@ -692,14 +686,10 @@ class DocumentScanner {
     const std::string_view text = editor1.WholeText();
     record.anchors = scan::FindAnchors(text);
 
-    std::vector<EntryInfo> own;  // what is not kept for the folder
-    own.reserve(result.links.Entries().size() + result.images.Entries().size());
-    std::vector<const EntryInfo*> links =
-        Analyse(record, folder, result.links, fs, state, own,
-                /*images=*/false);
-    std::vector<const EntryInfo*> images =
-        Analyse(record, folder, result.images, fs, state, own,
-                /*images=*/true);
+    const std::vector<EntryInfo> links =
+        Analyse(record, folder, result.links, fs, state, /*images=*/false);
+    const std::vector<EntryInfo> images =
+        Analyse(record, folder, result.images, fs, state, /*images=*/true);
     const EntryIndex link_index(result.links.Entries());
     const EntryIndex image_index(result.images.Entries());
 
@@ -715,7 +705,7 @@ class DocumentScanner {
           const std::optional<std::size_t> at = link_index.Find(*reference);
           if (!at) return;
           lines.MoveTo(match_end);
-          Place(record, *links[*at], *reference, lines);
+          Place(record, links[*at], *reference, lines);
         },
         [&](std::size_t match_end) {
           auto reference = image_walk.ReferenceAt(match_end);
@@ -723,8 +713,8 @@ class DocumentScanner {
           const std::optional<std::size_t> at = image_index.Find(*reference);
           if (!at) return;
           lines.MoveTo(match_end);
-          Place(record, *images[*at], *reference, lines);
-          CheckImageTag(record, *images[*at], result.images, *at, text,
+          Place(record, images[*at], *reference, lines);
+          CheckImageTag(record, images[*at], result.images, *at, text,
                         match_end, *reference, lines);
         });
     // The scan listed the page's background when it found one.
@@ -741,7 +731,7 @@ class DocumentScanner {
       if (at) {
         LineCounter own(text);
         own.MoveTo(match_end);
-        Place(record, *images[*at], *reference, own);
+        Place(record, images[*at], *reference, own);
       }
     }
 
@@ -749,8 +739,8 @@ class DocumentScanner {
     // listed image that names a file.
     record.weight.document_bytes = static_cast<std::int64_t>(text.size());
     record.weight.images_count = result.images.ListCount();
-    for (const EntryInfo* info : images) {
-      record.weight.images_bytes += static_cast<std::int64_t>(info->bytes);
+    for (const EntryInfo& info : images) {
+      record.weight.images_bytes += static_cast<std::int64_t>(info.bytes);
     }
     record.weight.transfer_time =
         tools::TransferTime(record.weight.TotalBytes(), kWeightRate);
@@ -779,23 +769,16 @@ class DocumentScanner {
   struct FolderState {
     std::unique_ptr<scan::ReferenceResolver> resolver;
     std::unique_ptr<scan::PresenceCheck> check;
-    // By reference text.
-    TextMap<EntryInfo> links;
-    TextMap<EntryInfo> images;
-    std::size_t room = 0;    // how many more references may be kept
     std::string normalized;  // reused by every entry
   };
 
   std::unique_ptr<FolderState> StartFolder(std::size_t folder,
-                                           platform::FileSystem& fs,
-                                           std::size_t room) {
+                                           platform::FileSystem& fs) {
     const SiteFolder& at = tree_.folders[folder];
     auto state = std::make_unique<FolderState>();
     state->resolver = std::make_unique<scan::ReferenceResolver>(fs);
     state->check = std::make_unique<scan::PresenceCheck>(
         at.path, at.documents, at.path, fs, *state->resolver);
-    state->check->RememberVerdicts(room);
-    state->room = room;
     return state;
   }
 
@@ -809,48 +792,32 @@ class DocumentScanner {
     return IsSiteFolder(root_, normalized);
   }
 
-  // What each entry of `list` gives: kept in `state` for the folder's
-  // other documents while there is room, else in `own`, which must have
-  // room for every entry without moving.
-  std::vector<const EntryInfo*> Analyse(
-      DocumentRecord& record, const SiteFolder& folder,
-      const scan::PictureList& list, platform::FileSystem& fs,
-      FolderState& state, std::vector<EntryInfo>& own, bool images) {
-    std::vector<const EntryInfo*> infos;
+  // What each entry of `list` gives, in the list's order.
+  std::vector<EntryInfo> Analyse(DocumentRecord& record,
+                                 const SiteFolder& folder,
+                                 const scan::PictureList& list,
+                                 platform::FileSystem& fs, FolderState& state,
+                                 bool images) {
+    std::vector<EntryInfo> infos;
     infos.reserve(list.Entries().size());
-    TextMap<EntryInfo>& kept = images ? state.images : state.links;
     for (const scan::PictureList::Entry& entry : list.Entries()) {
       const scan::ReferenceKind kind = scan::ClassifyReference(entry.text);
       if (kind == scan::ReferenceKind::kSameDocument) {
-        EntryInfo& mine = own.emplace_back();
+        EntryInfo& mine = infos.emplace_back();
         if (!images &&
             !scan::FragmentNeedsNoAnchor(scan::ReferenceFragment(entry.text))) {
           mine.fragment_target = record.self;
         }
-        infos.push_back(&mine);
         continue;
       }
-      const EntryInfo* info = nullptr;
-      auto known = kept.find(entry.text);
-      if (known != kept.end()) {
-        info = &known->second;
-      } else {
-        EntryInfo fresh =
-            AnalyseEntry(entry, kind, folder, fs, state.normalized, images);
-        if (state.room > 0) {
-          --state.room;
-          info = &kept.emplace(entry.text, std::move(fresh)).first->second;
-        } else {
-          info = &own.emplace_back(std::move(fresh));
+      const EntryInfo& info = infos.emplace_back(
+          AnalyseEntry(entry, kind, folder, fs, state.normalized, images));
+      if (info.target) {
+        if (keep_all_targets_) record.all_targets.push_back(*info.target);
+        if (info.found && *info.target != record.self) {
+          record.found_targets.push_back(*info.target);
         }
       }
-      if (info->target) {
-        if (keep_all_targets_) record.all_targets.push_back(*info->target);
-        if (info->found && *info->target != record.self) {
-          record.found_targets.push_back(*info->target);
-        }
-      }
-      infos.push_back(info);
     }
     return infos;
   }
@@ -1601,7 +1568,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     std::unique_ptr<WorkerFileSystem> fs;
     std::unique_ptr<scan::TextBuffer> editor1;
     // The folder of the documents `in_folder` was started for: a new folder
-    // starts anew, so a worker holds the listings and references of one
+    // starts anew, so a worker holds the listings and the file list of one
     // folder at a time.
     std::unique_ptr<DocumentScanner::FolderState> in_folder;
     std::size_t folder = static_cast<std::size_t>(-1);
@@ -1611,9 +1578,6 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
   };
   const int threads =
       std::max(1, std::min<int>(jobs, static_cast<int>(to_read.size())));
-  // The references kept for a folder, shared out among the workers: each
-  // then sees fewer of a folder's documents.
-  const std::size_t room = kKeptReferences / static_cast<std::size_t>(threads);
   std::vector<Worker> workers(static_cast<std::size_t>(threads));
   for (Worker& worker : workers) {
     worker.fs = std::make_unique<WorkerFileSystem>(lengths);
@@ -1636,8 +1600,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
         DocumentRecord& record = state->documents[to_read[i]];
         if (record.folder != worker.folder) {
           worker.in_folder.reset();  // before the next one is made
-          worker.in_folder =
-              scanner.StartFolder(record.folder, *worker.fs, room);
+          worker.in_folder = scanner.StartFolder(record.folder, *worker.fs);
           worker.folder = record.folder;
         }
         scanner.Scan(record, *worker.editor1, *worker.fs, *worker.in_folder);

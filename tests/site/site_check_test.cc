@@ -467,9 +467,9 @@ TEST(SiteRecheckTest, ReportsWhatAFirstCheckWould) {
   }
 }
 
-// A worker keeps what a reference text gave for the other documents of its
-// folder: the same text is judged anew in another folder, as a link apart
-// from as an image, and "#name" against the document that writes it.
+// A worker judges the documents of one folder with one presence check: the
+// same text is judged anew in another folder, as a link apart from as an
+// image, and "#name" against the document that writes it.
 TEST(SiteSharedReferencesTest, JudgedPerFolderPerKindAndPerDocument) {
   TempSite site;
   const std::string html =
