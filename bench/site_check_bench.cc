@@ -10,9 +10,13 @@
 //                                        for runs of skeinly-scan on it
 //   bench_site --again [DOCUMENTS]       only the peak memory and the second
 //                                        check (for a profile of those)
+//   bench_site --cancel [DOCUMENTS]      only the time from a Cancel to the
+//                                        check's return, for a Cancel at
+//                                        points after the last document read
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -226,6 +230,77 @@ void RatioRuns(const GeneratedSite& site, int many, int runs) {
               }());
 }
 
+// The time from a Cancel to the return of the check, for Cancels given at
+// `delays` after the last document was read (on another thread, as a
+// window gives it), and once half way through the documents.
+void CancelRuns(const GeneratedSite& site, int threads) {
+  Check(site, threads);  // warms the page cache
+  for (bool keep : {true, false}) {
+    auto run = [&](bool half_way, Clock::duration delay) {
+      skeinly::site::SiteCheckOptions options;
+      options.site_folder = site.root;
+      options.jobs = threads;
+      options.keep_for_recheck = keep;
+      skeinly::site::SiteCheck check(options,
+                                     skeinly::platform::RealFileSystem(),
+                                     skeinly::platform::RealFolderReader());
+      std::atomic<bool> cancel{false};
+      std::mutex mutex;
+      std::condition_variable reached;
+      bool go = false;
+      bool returned = false;
+      Clock::time_point cancelled_at{};
+      std::thread canceller([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        reached.wait(lock, [&] { return go || returned; });
+        if (returned) return;
+        lock.unlock();
+        std::this_thread::sleep_for(delay);
+        lock.lock();
+        if (returned) return;
+        cancelled_at = Clock::now();
+        cancel = true;
+      });
+      const skeinly::site::SiteReport report =
+          check.Run(cancel, [&](const skeinly::site::SiteProgress& p) {
+            const bool now =
+                p.documents_total > 0 &&
+                (half_way ? 2 * p.documents_done >= p.documents_total
+                          : p.documents_done == p.documents_total);
+            if (!now) return;
+            std::lock_guard<std::mutex> lock(mutex);
+            go = true;
+            reached.notify_all();
+          });
+      Clock::time_point end = Clock::now();
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        returned = true;
+        reached.notify_all();
+      }
+      canceller.join();
+      const char* where = half_way ? "half way" : "after the last document";
+      const double ms =
+          std::chrono::duration<double, std::milli>(delay).count();
+      if (cancelled_at == Clock::time_point{}) {
+        std::printf("keep %d, cancel %s +%.0f ms: the check ended first\n",
+                    keep, where, ms);
+        return;
+      }
+      std::printf(
+          "keep %d, cancel %s +%.0f ms: returned %.2f ms later, %s, %zu of "
+          "%zu documents read\n",
+          keep, where, ms, Seconds(end - cancelled_at) * 1e3,
+          report.complete ? "complete" : "incomplete", report.documents_read,
+          report.documents);
+    };
+    run(true, {});
+    for (int ms : {0, 2, 5, 10, 20, 50, 100}) {
+      run(false, std::chrono::milliseconds(ms));
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -233,9 +308,12 @@ int main(int argc, char** argv) {
   int count = skeinly::bench::QuickRun() ? 300 : 10000;
   std::string write_to;
   bool again_only = false;
+  bool cancel_only = false;
   for (int i = 1; i < argc; ++i) {
     if (std::string_view(argv[i]) == "--again") {
       again_only = true;
+    } else if (std::string_view(argv[i]) == "--cancel") {
+      cancel_only = true;
     } else if (std::string_view(argv[i]) == "--write" && i + 1 < argc) {
       write_to = argv[++i];
     } else if (argv[i][0] != '-') {
@@ -262,6 +340,12 @@ int main(int argc, char** argv) {
   }
   std::printf("site: %d documents, %.1f MB, %d cores available\n", count,
               double(bytes) / 1e6, cores);
+  if (cancel_only) {
+    CancelRuns(site, many);
+    std::error_code error;
+    std::filesystem::remove_all(site.root, error);
+    return 0;
+  }
   if (!again_only) RatioRuns(site, many, runs);
 
   // Peak memory and the second check, in a process of its own so nothing of

@@ -42,6 +42,9 @@ namespace {
 
 constexpr int kWeightRate = 28800;  // bit/s, the estimate's default modem
 constexpr auto kProgressInterval = std::chrono::milliseconds(30);
+// The steps after the documents are read look at the cancel flag once per
+// this many items: an atomic load each, far apart enough to cost nothing.
+constexpr std::size_t kCancelStride = 64;
 constexpr std::size_t kShards = 64;
 // A document larger than this is scanned while no other such one is held.
 constexpr std::uint64_t kBigDocument = std::uint64_t{16} << 20;
@@ -971,13 +974,15 @@ class DocumentScanner {
 };
 
 // Runs `work(i, worker)` for each i of `count` on `jobs` threads, calling
-// `progress(done)` on this thread meanwhile. A single piece of work (a
+// `progress(done)` on this thread meanwhile, and says how many ran: when
+// `cancel` becomes true no more are started. A single piece of work (a
 // second check after one document changed) runs on this thread: starting
 // one would cost more than it.
 template <typename Work>
-void RunParallel(std::size_t count, int jobs, const std::atomic<bool>& cancel,
-                 const std::function<void(std::size_t)>& progress,
-                 Work&& work) {
+std::size_t RunParallel(std::size_t count, int jobs,
+                        const std::atomic<bool>& cancel,
+                        const std::function<void(std::size_t)>& progress,
+                        Work&& work) {
   if (count <= 1) {
     std::size_t done = 0;
     if (count == 1 && !cancel.load(std::memory_order_relaxed)) {
@@ -985,7 +990,7 @@ void RunParallel(std::size_t count, int jobs, const std::atomic<bool>& cancel,
       done = 1;
     }
     if (progress) progress(done);
-    return;
+    return done;
   }
   std::atomic<std::size_t> next{0};
   std::atomic<std::size_t> done{0};
@@ -1019,6 +1024,7 @@ void RunParallel(std::size_t count, int jobs, const std::atomic<bool>& cancel,
   }
   for (std::thread& thread : threads) thread.join();
   if (progress) progress(done.load());
+  return done.load();
 }
 
 bool GroupLess(const Finding& a, const Finding& b) {
@@ -1098,13 +1104,14 @@ class GroupTable {
 // Fills each document's missing_anchors from its fragments and the anchors
 // of their targets (`by_target`: the document of each target number), and
 // says which documents it filled. With `groups`, the missing anchors go
-// there instead.
+// there instead. When `cancel` becomes true it stops early, leaving the
+// records' missing anchors (and `groups`) partial.
 std::vector<std::size_t> FindMissingAnchors(
     const std::string& root, std::vector<DocumentRecord>& documents,
     TargetTable& targets, platform::FileSystem& fs,
     const std::vector<std::size_t>& read,
     const std::vector<const DocumentRecord*>& by_target, int jobs,
-    GroupTable* groups) {
+    GroupTable* groups, const std::atomic<bool>& cancel) {
   // Only the documents read now, and those with a fragment into one of them
   // or into a file that is no document of the site (read from disk each
   // time), can have other missing anchors than at the last check.
@@ -1117,6 +1124,9 @@ std::vector<std::size_t> FindMissingAnchors(
   std::unordered_map<std::uint32_t, std::vector<std::string>> other_anchors;
   std::vector<std::size_t> work;
   for (std::size_t d = 0; d < documents.size(); ++d) {
+    if (d % kCancelStride == 0 && cancel.load(std::memory_order_relaxed)) {
+      return work;
+    }
     for (const FragmentReference& fragment : documents[d].fragments) {
       const DocumentRecord* doc = by_target[fragment.target];
       if (doc != nullptr && doc->loaded) {
@@ -1133,9 +1143,7 @@ std::vector<std::size_t> FindMissingAnchors(
     }
     if (evaluate[d]) work.push_back(d);
   }
-  // Not cancelled half way: the records must all be of one check.
-  const std::atomic<bool> never{false};
-  RunParallel(work.size(), jobs, never, {}, [&](std::size_t i, int) {
+  RunParallel(work.size(), jobs, cancel, {}, [&](std::size_t i, int) {
     DocumentRecord& record = documents[work[i]];
     record.missing_anchors.clear();
     for (const FragmentReference& fragment : record.fragments) {
@@ -1588,11 +1596,12 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
   std::unique_ptr<GroupTable> once;
   if (!options_.keep_for_recheck) once = std::make_unique<GroupTable>();
   const std::size_t already = state->documents.size() - to_read.size();
-  RunParallel(
+  report.documents_read = RunParallel(
       to_read.size(), threads, cancel,
       [&](std::size_t done) {
         if (progress) {
-          progress({already + done, state->documents.size(), std::string()});
+          progress({already + done, state->documents.size(), std::string(),
+                    SiteStep::kDocuments});
         }
       },
       [&](std::size_t i, int t) {
@@ -1629,9 +1638,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
   }
   workers.clear();
 
-  report.documents_read = to_read.size();
   state->complete = !cancel.load();
-  report.complete = state->complete;
 
   // Target numbers are dense: tables by number, not hash sets.
   const std::size_t id_bound = state->targets->IdBound();
@@ -1645,13 +1652,20 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
   report.weights = SortedWeights(old ? &old->weights : nullptr,
                                  state->documents, to_read, gone);
   // A cancelled check has no anchors and no orphans: they need every
-
-  // document.
+  // document. A Cancel during either step stops it so.
   std::vector<std::size_t> changed_findings = to_read;
+  auto step = [&](SiteStep now) {
+    if (progress) {
+      progress({state->documents.size(), state->documents.size(), std::string(),
+                now});
+    }
+  };
   if (state->complete) {
+    step(SiteStep::kAnchors);
     std::vector<std::size_t> anchors =
         FindMissingAnchors(state->root, state->documents, *state->targets, fs_,
-                           to_read, by_target, jobs, once.get());
+                           to_read, by_target, jobs, once.get(), cancel);
+    state->complete = !cancel.load();
     changed_findings.insert(changed_findings.end(), anchors.begin(),
                             anchors.end());
   }
@@ -1696,10 +1710,19 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
   // Orphans: files under the site no document leads to, but entry pages.
 
   if (state->complete) {
+    step(SiteStep::kOrphans);
     // The documents' own numbers are known: they come in walk order.
     std::size_t next_document = 0;
+    std::size_t looked_at = 0;
     for (const SiteFolder& folder : state->tree.folders) {
+      if (!state->complete) break;
       auto check = [&](const std::string& name, bool document) {
+        if (!state->complete) return;
+        if (looked_at++ % kCancelStride == 0 &&
+            cancel.load(std::memory_order_relaxed)) {
+          state->complete = false;
+          return;
+        }
         std::optional<std::uint32_t> id;
         if (document) id = state->documents[next_document++].self;
         if (folder.relative.empty() && document) {
@@ -1717,6 +1740,13 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
       for (const std::string& name : folder.pictures) check(name, false);
     }
   }
+  if (!state->complete) {
+    // Stopped in the anchor pass or among the orphans: what those found is
+    // partial, so the report has none of either.
+    std::erase_if(grouped, [](const Finding& finding) {
+      return finding.kind == FindingKind::kOrphan;
+    });
+  }
   // Folders' and orphans' groups never share a key with documents' ones.
 
   std::sort(grouped.begin(), grouped.end(), GroupLess);
@@ -1732,6 +1762,13 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
                std::make_move_iterator(grouped.end()),
                std::back_inserter(report.findings), GroupLess);
   }
+
+  if (!state->complete) {
+    std::erase_if(report.findings, [](const Finding& finding) {
+      return finding.kind == FindingKind::kMissingAnchor;
+    });
+  }
+  report.complete = state->complete;
 
   if (options_.keep_for_recheck) {
     state->weights = report.weights;

@@ -27,11 +27,16 @@ struct SiteCheckOptions {
   bool keep_for_recheck = true;
 };
 
+// The steps of a check, in their order. Missing anchors and orphans are
+// found once every document is read.
+enum class SiteStep { kFolders, kDocuments, kAnchors, kOrphans };
+
 // Where a check stands; documents_total is 0 while folders are read.
 struct SiteProgress {
   std::size_t documents_done = 0;
   std::size_t documents_total = 0;
   std::string folder;  // the folder being read, while folders are read
+  SiteStep step = SiteStep::kFolders;
 };
 
 // The check of every document of a site folder. Each document is scanned by
@@ -52,9 +57,12 @@ class SiteCheck {
   SiteCheck& operator=(const SiteCheck&) = delete;
 
   // Checks the whole site. `progress` is called on the calling thread (at
-  // most every few tens of milliseconds, and once at the end of each phase);
-  // when `cancel` becomes true the check stops after the documents being
-  // read and the report is marked incomplete.
+  // most every few tens of milliseconds, once at the end of each phase, and
+  // once as the anchor and orphan steps start). When `cancel` becomes true
+  // the check stops after the documents being read, or within the steps
+  // after them, and the report is marked incomplete: it holds the findings
+  // of the documents read (documents_read), and no missing anchors or
+  // orphans, which need every document.
   SiteReport Run(const std::atomic<bool>& cancel,
                  const ProgressFunction& progress = {});
 

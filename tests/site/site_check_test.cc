@@ -21,6 +21,7 @@
 #include "scan/text_buffer.h"
 #include "site/site_fixture.h"
 #include "site/site_walk.h"
+#include "support/read_hook_file_system.h"
 #include "tools/estimate.h"
 #include "tools/info_sizes.h"
 #include "ui/navigation.h"
@@ -34,6 +35,7 @@ void PrintTo(const Place& place, std::ostream* out) {
 
 namespace {
 
+using fakes::ReadHookFileSystem;
 using testing::GifBytes;
 using testing::TempSite;
 
@@ -370,6 +372,107 @@ TEST(SiteCheckCancelTest, CancelledBeforeTheStartReadsNothing) {
   SiteReport report = check.Run(cancel);
   EXPECT_FALSE(report.complete);
   EXPECT_EQ(report.documents_read, 0u);
+}
+
+// A Cancel after the last document is read, in any later step, still ends
+// in a report marked incomplete: the findings of every document read, and
+// neither missing anchors nor orphans (partial, as after a Cancel among the
+// documents). A Recheck after it is a whole check.
+TEST(SiteCheckCancelTest, CancelAfterTheDocumentsMarksTheReportIncomplete) {
+  TempSite top;
+  // The fragment into a document outside the site is looked up on disk in
+  // the middle of the anchor step.
+  top.Write("outside.htm", "<p id=\"x\">");
+  top.Write("site/index.htm",
+            "<a href=\"a.htm#nowhere\"><a href=\"gone.htm\">"
+            "<a href=\"../outside.htm#x\">");
+  top.Write("site/a.htm", "<a href=\"index.htm\">");
+  top.Write("site/lone.htm", "alone");
+  top.Write("site/lone.gif", GifBytes(1, 1));
+  const std::string outside = top.root() + "outside.htm";
+
+  struct Case {
+    const char* when;
+    SiteStep at_step;  // kFolders: at the disk read of outside.htm instead
+  };
+  const Case cases[] = {
+      {"as the anchor step starts", SiteStep::kAnchors},
+      {"within the anchor step", SiteStep::kFolders},
+      {"as the orphan step starts", SiteStep::kOrphans},
+  };
+  for (bool keep : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.when) + (keep ? ", kept" : ", not kept"));
+      ReadHookFileSystem fs;
+      std::atomic<bool> cancel{false};
+      if (c.at_step == SiteStep::kFolders) {
+        fs.on_read = [&](const std::string& path) {
+          if (path == outside) cancel = true;
+        };
+      }
+      SiteCheckOptions options;
+      options.site_folder = top.root() + "site";
+      options.jobs = 2;
+      options.keep_for_recheck = keep;
+      SiteCheck check(options, fs, platform::RealFolderReader());
+      SiteReport report = check.Run(cancel, [&](const SiteProgress& p) {
+        if (p.step == c.at_step && c.at_step != SiteStep::kFolders) {
+          cancel = true;
+        }
+      });
+      ASSERT_TRUE(cancel);
+      EXPECT_FALSE(report.complete);
+      EXPECT_EQ(report.documents, 3u);
+      EXPECT_EQ(report.documents_read, 3u);
+      EXPECT_EQ(PlacesOf(report, FindingKind::kMissingFile),
+                std::vector<std::string>({"gone.htm@1"}));
+      EXPECT_EQ(report.Count(FindingKind::kMissingAnchor), 0u);
+      EXPECT_EQ(report.Count(FindingKind::kOrphan), 0u);
+      EXPECT_EQ(report.weights.size(), 3u);
+
+      fs.on_read = nullptr;
+      cancel = false;
+      SiteReport whole = check.Recheck(cancel);
+      EXPECT_TRUE(whole.complete);
+      EXPECT_EQ(whole.documents_read, 3u);
+      EXPECT_EQ(PlacesOf(whole, FindingKind::kMissingAnchor),
+                std::vector<std::string>({"a.htm#nowhere@1"}));
+      EXPECT_EQ(PlacesOf(whole, FindingKind::kOrphan),
+                std::vector<std::string>({"lone.gif@0", "lone.htm@0"}));
+    }
+  }
+}
+
+// After a Cancel among the documents, documents_read counts those read,
+// not those there were to read.
+TEST(SiteCheckCancelTest, CountsTheDocumentsReadBeforeTheCancel) {
+  TempSite site;
+  for (int i = 0; i < 40; ++i) {
+    site.Write("d" + std::to_string(i) + ".htm", "<a href=\"gone.htm\">");
+  }
+  for (int jobs : {1, 3}) {
+    SCOPED_TRACE(jobs);
+    ReadHookFileSystem fs;
+    std::atomic<bool> cancel{false};
+    std::atomic<std::size_t> reads{0};
+    fs.on_read = [&](const std::string& path) {
+      if (path.starts_with(site.root()) && ++reads == 5) cancel = true;
+    };
+    SiteCheckOptions options;
+    options.site_folder = site.root();
+    options.jobs = jobs;
+    SiteCheck check(options, fs, platform::RealFolderReader());
+    SiteReport report = check.Run(cancel);
+    EXPECT_FALSE(report.complete);
+    EXPECT_EQ(report.documents, 40u);
+    EXPECT_EQ(report.documents_read, reads.load());
+    EXPECT_LT(report.documents_read, 40u);
+    std::size_t places = 0;
+    for (const Finding& finding : report.findings) {
+      places += finding.places.size();
+    }
+    EXPECT_EQ(places, reads.load());
+  }
 }
 
 TEST(SiteRecheckTest, ReadsAgainOnlyWhatChanged) {

@@ -36,6 +36,7 @@
 #include "platform/folder_reader.h"
 #include "platform/mounts.h"
 #include "site/site_fixture.h"
+#include "support/read_hook_file_system.h"
 #include "support/window_services.h"
 #include "ui/main_window.h"
 
@@ -201,9 +202,19 @@ TEST_F(SiteCheckWindowTest, TableAndProgressReadByScreenReaders) {
 // The real file system, whose document reads stop after the first `open`
 // ones until Open(): a check is then surely still reading when the test
 // acts on it.
-class GatedFileSystem : public platform::FileSystem {
+class GatedFileSystem : public fakes::ReadHookFileSystem {
  public:
-  explicit GatedFileSystem(int open) : open_(open) {}
+  explicit GatedFileSystem(int open) : open_(open) {
+    on_read = [this](const std::string&) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (open_ > 0) {
+        --open_;
+      } else if (open_ == 0) {
+        reached_ = true;
+        changed_.wait(lock, [this] { return open_ < 0; });
+      }
+    };
+  }
 
   // Lets every read that waits, and every later one, through.
   void Open() {
@@ -214,37 +225,7 @@ class GatedFileSystem : public platform::FileSystem {
   // True once a read waits at the gate.
   bool Reached() const { return reached_; }
 
-  std::optional<std::uint64_t> FileLength(const std::string& path) override {
-    return real_.FileLength(path);
-  }
-  std::optional<std::vector<std::string>> ListFolder(
-      const std::string& path) override {
-    return real_.ListFolder(path);
-  }
-  std::optional<platform::FileStamp> Stamp(const std::string& path) override {
-    return real_.Stamp(path);
-  }
-  std::optional<std::string> ReadFile(const std::string& path) override {
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      if (open_ > 0) {
-        --open_;
-      } else if (open_ == 0) {
-        reached_ = true;
-        changed_.wait(lock, [this] { return open_ < 0; });
-      }
-    }
-    return real_.ReadFile(path);
-  }
-  bool IsWriteProtected(const std::string& path) override {
-    return real_.IsWriteProtected(path);
-  }
-  bool WriteFile(const std::string& path, std::string_view bytes) override {
-    return real_.WriteFile(path, bytes);
-  }
-
  private:
-  platform::FileSystem& real_ = platform::RealFileSystem();
   std::mutex mutex_;
   std::condition_variable changed_;
   int open_;  // reads still let through; -1: all
