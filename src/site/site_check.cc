@@ -1314,16 +1314,17 @@ std::vector<Finding> GroupFindings(const std::vector<DocumentRecord>& documents,
 void UpdateGroups(std::vector<Finding>& groups,
                   const std::vector<DocumentRecord>& documents,
                   std::vector<std::size_t> changed,
-                  const std::vector<std::string>& gone) {
+                  const std::vector<std::string>& gone, int jobs) {
   std::sort(changed.begin(), changed.end());
   changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
   if (changed.empty() && gone.empty()) return;
   std::unordered_set<std::string_view> stale(gone.begin(), gone.end());
   for (std::size_t d : changed) stale.insert(documents[d].relative);
-  for (Finding& group : groups) {
-    std::erase_if(group.places,
+  const std::atomic<bool> never{false};
+  RunParallel(groups.size(), jobs, never, {}, [&](std::size_t g, int) {
+    std::erase_if(groups[g].places,
                   [&](const Place& p) { return stale.count(p.document) > 0; });
-  }
+  });
   std::unordered_map<std::string, std::size_t> fresh_of;
   std::vector<Finding> fresh;
   std::vector<char> appended(groups.size(), 0);
@@ -1398,6 +1399,11 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
   }
 
   // The documents, in walk order.
+  std::size_t document_count = 0;
+  for (const SiteFolder& folder : state->tree.folders) {
+    document_count += folder.documents.size();
+  }
+  state->documents.reserve(document_count);
   for (std::size_t f = 0; f < state->tree.folders.size(); ++f) {
     for (const std::string& name : state->tree.folders[f].documents) {
       DocumentRecord record;
@@ -1457,6 +1463,13 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     std::uint32_t most = 0;
     for (std::uint32_t id : ids) most = std::max(most, id);
     std::vector<char> changed(ids.empty() ? 0 : most + 1, 0);
+    // The documents of the last check are targets too (their own numbers):
+    // the one query of each target gives the document's stamp as well.
+    std::vector<char> is_document(changed.size(), 0);
+    for (const DocumentRecord& record : old->documents) {
+      if (record.self < is_document.size()) is_document[record.self] = 1;
+    }
+    std::vector<std::optional<platform::FileStamp>> stamps(changed.size());
     std::unordered_map<std::string_view, const SiteFolder*> walked;
     for (const SiteFolder& folder : state->tree.folders) {
       walked.emplace(folder.path, &folder);
@@ -1484,8 +1497,13 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
       });
       // A file missing at the last check that the folder's listing read
       // just now still does not show is missing still.
-      const std::optional<std::uint64_t> now =
-          !was && not_listed(path) ? std::nullopt : fs_.FileLength(path);
+      std::optional<std::uint64_t> now;
+      if (is_document[id]) {
+        stamps[id] = fs_.Stamp(path);
+        if (stamps[id]) now = stamps[id]->size;
+      } else if (was || !not_listed(path)) {
+        now = fs_.FileLength(path);
+      }
       // A picture's size may change with any byte.
       const bool picture_changed =
           picture && (now != was || fs_.Stamp(path) != picture_stamp);
@@ -1515,12 +1533,12 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
         }
       }
     });
-    std::unordered_map<std::string, std::size_t> old_index;
+    std::unordered_map<std::string_view, std::size_t> old_index;
     for (std::size_t i = 0; i < old->documents.size(); ++i) {
       old_index.emplace(old->documents[i].relative, i);
     }
     // Which records stay: their document, its folder's file list and their
-    // targets are as they were. Stamps are asked in parallel.
+    // targets are as they were.
     std::vector<DocumentRecord*> previous(state->documents.size(), nullptr);
     for (std::size_t d = 0; d < state->documents.size(); ++d) {
       const DocumentRecord& record = state->documents[d];
@@ -1534,17 +1552,15 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     for (const DocumentRecord& record : state->documents) {
       old_index.erase(record.relative);
     }
-    for (const auto& [relative, index] : old_index) gone.push_back(relative);
+    for (const auto& [relative, index] : old_index) {
+      gone.emplace_back(relative);
+    }
     std::vector<char> stays(state->documents.size(), 0);
     RunParallel(state->documents.size(), jobs, cancel, {},
                 [&](std::size_t d, int) {
                   const DocumentRecord* before = previous[d];
                   if (before == nullptr || !before->loaded) return;
-                  const DocumentRecord& record = state->documents[d];
-                  if (fs_.Stamp(state->tree.folders[record.folder].path +
-                                record.name) != before->stamp) {
-                    return;
-                  }
+                  if (stamps[before->self] != before->stamp) return;
                   for (std::uint32_t id : before->all_targets) {
                     if (id < changed.size() && changed[id]) return;
                   }
@@ -1683,7 +1699,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
   if (old && state->complete) {
     state->document_groups = std::move(old->document_groups);
     UpdateGroups(state->document_groups, state->documents, changed_findings,
-                 gone);
+                 gone, jobs);
   } else if (!once) {
     state->document_groups = GroupFindings(state->documents, state->complete);
   }
@@ -1756,11 +1772,24 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     report.findings = once->Take(state->documents, grouped.size());
     MergeGroups(report.findings, std::move(grouped));
   } else {
-    report.findings.reserve(state->document_groups.size() + grouped.size());
-    std::merge(state->document_groups.begin(), state->document_groups.end(),
-               std::make_move_iterator(grouped.begin()),
-               std::make_move_iterator(grouped.end()),
-               std::back_inserter(report.findings), GroupLess);
+    // The kept groups stay for the next check, so the report gets copies:
+    // made in parallel, each into the place the merge gives it.
+    const std::vector<Finding>& kept = state->document_groups;
+    report.findings.resize(kept.size() + grouped.size());
+    std::vector<std::size_t> place_of(kept.size());
+    std::size_t out = 0;
+    auto next = grouped.begin();
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+      while (next != grouped.end() && GroupLess(*next, kept[k])) {
+        report.findings[out++] = std::move(*next++);
+      }
+      place_of[k] = out++;
+    }
+    while (next != grouped.end()) report.findings[out++] = std::move(*next++);
+    const std::atomic<bool> never{false};
+    RunParallel(kept.size(), jobs, never, {}, [&](std::size_t k, int) {
+      report.findings[place_of[k]] = kept[k];
+    });
   }
 
   if (!state->complete) {
