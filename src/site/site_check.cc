@@ -1175,10 +1175,11 @@ bool HeavierPage(const PageWeight& a, const PageWeight& b) {
 }
 
 // The weights of the loaded documents, heaviest first. With the sorted
-// weights of the last complete check (`before`), only those of the
-// documents read now (`read`) and of those gone are taken out and put in.
+// weights of the last complete check (`before`, moved from), only those
+// of the documents read now (`read`) and of those gone are taken out and
+// put in.
 std::vector<PageWeight> SortedWeights(
-    const std::vector<PageWeight>* before,
+    std::vector<PageWeight>* before,
     const std::vector<DocumentRecord>& documents,
     const std::vector<std::size_t>& read,
     const std::vector<std::string>& gone) {
@@ -1199,12 +1200,12 @@ std::vector<PageWeight> SortedWeights(
   std::vector<PageWeight> weights;
   weights.reserve(before->size() + fresh.size());
   auto next = fresh.begin();
-  for (const PageWeight& weight : *before) {
+  for (PageWeight& weight : *before) {
     if (stale.count(weight.document) > 0) continue;
     while (next != fresh.end() && HeavierPage(*next, weight)) {
       weights.push_back(std::move(*next++));
     }
-    weights.push_back(weight);
+    weights.push_back(std::move(weight));
   }
   weights.insert(weights.end(), std::make_move_iterator(next),
                  std::make_move_iterator(fresh.end()));
@@ -1246,6 +1247,16 @@ void AddFindings(const DocumentRecord& record, bool with_anchors,
 // Sorts `fresh` and merges it into sorted `groups`.
 void MergeGroups(std::vector<Finding>& groups, std::vector<Finding> fresh) {
   std::sort(fresh.begin(), fresh.end(), GroupLess);
+  // A few (as after one document changed) go straight to their places: a
+  // merge would move every group through a buffer of all of them.
+  if (fresh.size() <= 8) {
+    for (Finding& group : fresh) {
+      groups.insert(
+          std::upper_bound(groups.begin(), groups.end(), group, GroupLess),
+          std::move(group));
+    }
+    return;
+  }
   const std::size_t middle = groups.size();
   groups.insert(groups.end(), std::make_move_iterator(fresh.begin()),
                 std::make_move_iterator(fresh.end()));
