@@ -128,6 +128,18 @@ class SharedQueries {
                [&](const std::string& p) { return base_.ListFolder(p); });
   }
 
+  // Answers a listing of `path` with `names` (read by the walk of this
+  // check) instead of reading the folder again.
+  void KnowListing(const std::string& path,
+                   const std::vector<std::string>& names) {
+    std::string storage;
+    const std::string_view key = Key(path, storage);
+    Shard<std::optional<std::vector<std::string>>>& shard =
+        listings_[HashText(key) % kShards];
+    std::unique_lock<std::shared_mutex> lock(shard.mutex);
+    shard.answers.emplace(key, names);
+  }
+
   platform::FileSystem& base() { return base_; }
 
  private:
@@ -1596,6 +1608,15 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
   // The documents, in parallel: each worker keeps its own text and its
   // listings from one document to the next.
   SharedQueries lengths(fs_, state->root, !state->tree.linked_folders);
+  // The walk has just listed every folder: the documents' references are
+  // resolved against those listings, with or without the final "/".
+  for (const SiteFolder& folder : state->tree.folders) {
+    lengths.KnowListing(folder.path, folder.listing);
+    if (folder.path.size() > 1) {
+      lengths.KnowListing(folder.path.substr(0, folder.path.size() - 1),
+                          folder.listing);
+    }
+  }
 
   DocumentScanner scanner(state->root, state->tree, *state->targets, lengths,
                           options_.keep_for_recheck);
