@@ -1313,7 +1313,9 @@ std::vector<Finding> GroupFindings(const std::vector<DocumentRecord>& documents,
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i == 0 || key(items[i - 1]) != key(items[i])) ++group_count;
   }
-  groups.reserve(group_count);
+  // With room for the few groups a later check adds, so that adding them
+  // moves no group but those after them.
+  groups.reserve(group_count + group_count / 32 + 8);
   for (std::size_t begin = 0; begin < items.size();) {
     std::size_t end = begin + 1;
     while (end < items.size() && key(items[end]) == key(items[begin])) ++end;
