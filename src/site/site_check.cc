@@ -636,6 +636,9 @@ struct SiteCheck::State {
   std::vector<Finding> document_groups;
   // The page weights of the documents read, heaviest first.
   std::vector<PageWeight> weights;
+  // By target number: how many entries of the records' found_targets name
+  // it, so a later check recounts only the records it reads again.
+  std::vector<std::uint32_t> link_counts;
 };
 
 namespace {
@@ -1443,6 +1446,8 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
   // Which documents to read: all, or on a second check those that changed.
   std::vector<std::size_t> to_read;
   std::vector<std::string> gone;  // documents of the last check not here now
+  // The last check's records moved into this one's.
+  std::vector<char> moved_out;
   if (old) {
     // For each folder whose listing changed, the names (letter case folded)
     // that came or went: only a target whose way passes one of them can
@@ -1466,11 +1471,16 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
         names.insert(platform::FoldedName(name));
       }
     };
-    for (const SiteFolder& folder : state->tree.folders) {
+    // For each folder: its counterpart in the last check, if any.
+    std::vector<const SiteFolder*> before_of(state->tree.folders.size(),
+                                             nullptr);
+    for (std::size_t f = 0; f < state->tree.folders.size(); ++f) {
+      const SiteFolder& folder = state->tree.folders[f];
       auto was = old_folders.find(folder.path);
       static const std::vector<std::string> kNone;
       const SiteFolder* before =
           was == old_folders.end() ? nullptr : was->second;
+      before_of[f] = before;
       differ(folder.path, before ? before->listing : kNone, folder.listing);
       if (!before || before->documents != folder.documents) {
         changed_documents.insert(folder.path);
@@ -1558,29 +1568,50 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
         }
       }
     });
-    std::unordered_map<std::string_view, std::size_t> old_index;
-    for (std::size_t i = 0; i < old->documents.size(); ++i) {
-      old_index.emplace(old->documents[i].relative, i);
+    // Records of both checks come in walk order, folder by folder, so a
+    // folder whose documents are the same names has its records in the same
+    // order as before.
+    std::vector<std::size_t> old_start(old->tree.folders.size() + 1, 0);
+    for (std::size_t f = 0; f < old->tree.folders.size(); ++f) {
+      old_start[f + 1] = old_start[f] + old->tree.folders[f].documents.size();
+    }
+    // A candidate for staying: same folder, same documents in it.
+    std::vector<DocumentRecord*> previous(state->documents.size(), nullptr);
+    std::vector<char> old_matched(old->tree.folders.size(), 0);
+    std::size_t first = 0;
+    for (std::size_t f = 0; f < state->tree.folders.size(); ++f) {
+      const SiteFolder& folder = state->tree.folders[f];
+      const SiteFolder* before = before_of[f];
+      if (before != nullptr) {
+        const std::size_t o =
+            static_cast<std::size_t>(before - old->tree.folders.data());
+        old_matched[o] = 1;
+        if (before->documents == folder.documents) {
+          for (std::size_t k = 0; k < folder.documents.size(); ++k) {
+            previous[first + k] = &old->documents[old_start[o] + k];
+          }
+        } else {
+          const std::unordered_set<std::string_view> now(
+              folder.documents.begin(), folder.documents.end());
+          for (std::size_t k = 0; k < before->documents.size(); ++k) {
+            if (now.count(before->documents[k]) == 0) {
+              gone.push_back(old->documents[old_start[o] + k].relative);
+            }
+          }
+        }
+      }
+      first += folder.documents.size();
+    }
+    for (std::size_t o = 0; o < old->tree.folders.size(); ++o) {
+      if (old_matched[o]) continue;
+      for (std::size_t i = old_start[o]; i < old_start[o + 1]; ++i) {
+        gone.push_back(old->documents[i].relative);
+      }
     }
     // Which records stay: their document, its folder's file list and their
     // targets are as they were.
-    std::vector<DocumentRecord*> previous(state->documents.size(), nullptr);
-    for (std::size_t d = 0; d < state->documents.size(); ++d) {
-      const DocumentRecord& record = state->documents[d];
-      auto was = old_index.find(record.relative);
-      if (was != old_index.end() &&
-          changed_documents.count(state->tree.folders[record.folder].path) ==
-              0) {
-        previous[d] = &old->documents[was->second];
-      }
-    }
-    for (const DocumentRecord& record : state->documents) {
-      old_index.erase(record.relative);
-    }
-    for (const auto& [relative, index] : old_index) {
-      gone.emplace_back(relative);
-    }
     std::vector<char> stays(state->documents.size(), 0);
+    moved_out.assign(old->documents.size(), 0);
     RunParallel(state->documents.size(), jobs, cancel, {},
                 [&](std::size_t d, int) {
                   const DocumentRecord* before = previous[d];
@@ -1598,6 +1629,8 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
       }
       DocumentRecord& record = state->documents[d];
       const std::size_t keep_folder = record.folder;
+      moved_out[static_cast<std::size_t>(previous[d] - old->documents.data())] =
+          1;
       record = std::move(*previous[d]);
       record.folder = keep_folder;
     }
@@ -1697,7 +1730,31 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
   linked.resize(id_bound, 0);
   for (const DocumentRecord& record : state->documents) {
     if (by_target[record.self] == nullptr) by_target[record.self] = &record;
-    for (std::uint32_t id : record.found_targets) linked[id] = 1;
+  }
+  if (options_.keep_for_recheck) {
+    std::vector<std::uint32_t>& counts = state->link_counts;
+    if (old) {
+      // Only the records read again, and those gone, change the counts.
+      counts = std::move(old->link_counts);
+      counts.resize(id_bound, 0);
+      for (std::size_t i = 0; i < old->documents.size(); ++i) {
+        if (moved_out[i]) continue;
+        for (std::uint32_t id : old->documents[i].found_targets) --counts[id];
+      }
+      for (std::size_t d : to_read) {
+        for (std::uint32_t id : state->documents[d].found_targets) {
+          ++counts[id];
+        }
+      }
+    } else {
+      counts.assign(id_bound, 0);
+      for (const DocumentRecord& record : state->documents) {
+        for (std::uint32_t id : record.found_targets) ++counts[id];
+      }
+    }
+    for (std::size_t id = 0; id < id_bound; ++id) {
+      if (counts[id] > 0) linked[id] = 1;
+    }
   }
   report.weights = SortedWeights(old ? &old->weights : nullptr,
                                  state->documents, to_read, gone);
