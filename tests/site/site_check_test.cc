@@ -552,7 +552,22 @@ TEST(SiteRecheckTest, ReportsWhatAFirstCheckWould) {
       {"an anchor comes back",
        [&] {
          site.Write("b.htm", "<a name=\"sec\"><a href=\"missing.htm\">");
+       }},  // c.htm is linked from index.htm and d.htm.
+      {"one of two links to a document goes",
+       [&] {
+         site.Write("index.htm",
+                    "<a href=\"a.htm#one\"><a href=\"b.htm#sec\">"
+                    "<img src=\"img/p.gif\" height=3 width=2>");
        }},
+      {"a folder of documents comes",
+       [&] {
+         site.Write("sub/e.htm", "<a href=\"../d.htm\"><a href=\"f.htm\">");
+         site.Write("sub/f.htm", "<a href=\"../missing.htm\">");
+       }},
+      {"the last link to a document goes with its document",
+       [&] { std::filesystem::remove(root + "d.htm"); }},
+      {"a folder of documents goes",
+       [&] { std::filesystem::remove_all(root + "sub"); }},
   };
   SiteCheckOptions options;
   options.site_folder = root;
