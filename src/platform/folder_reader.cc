@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/stat_stamp.h"
+
 namespace skeinly::platform {
 namespace {
 
@@ -16,6 +18,18 @@ class PosixFolderReader : public FolderReader {
  public:
   std::optional<std::vector<FolderEntry>> ReadFolder(
       const std::string& path) override {
+    return Read(path, /*stamps=*/false);
+  }
+
+  std::optional<std::vector<FolderEntry>> ReadFolderWithStamps(
+      const std::string& path, bool& stamped) override {
+    stamped = true;
+    return Read(path, /*stamps=*/true);
+  }
+
+ private:
+  static std::optional<std::vector<FolderEntry>> Read(const std::string& path,
+                                                      bool stamps) {
     if (path.empty() || path.find('\0') != std::string::npos) {
       return std::nullopt;
     }
@@ -32,26 +46,23 @@ class PosixFolderReader : public FolderReader {
         continue;
       }
       bool is_folder = false;
-      switch (entry->d_type) {
-        case DT_DIR:
-          is_folder = true;
-          break;
-        case DT_LNK:
-        case DT_UNKNOWN: {
-          struct stat info;
-          if (fstatat(dir_fd, name, &info, 0) != 0) {
-            // A broken link still shows as a file; anything else that cannot
-            // be queried any more has gone meanwhile.
-            if (entry->d_type != DT_LNK) continue;
-          } else {
-            is_folder = S_ISDIR(info.st_mode);
-          }
-          break;
+      std::optional<FileStamp> stamp;
+      const bool typed = entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN;
+      if (typed && !(stamps && entry->d_type == DT_REG)) {
+        is_folder = entry->d_type == DT_DIR;
+      } else {
+        struct stat info;
+        if (fstatat(dir_fd, name, &info, 0) != 0) {
+          // A broken link still shows as a file; anything else that cannot
+          // be queried any more has gone meanwhile.
+          if (entry->d_type != DT_LNK) continue;
+        } else {
+          is_folder = S_ISDIR(info.st_mode);
+          if (stamps && S_ISREG(info.st_mode)) stamp = StampOf(info);
         }
-        default:
-          break;
       }
-      entries.push_back(FolderEntry{name, is_folder, name[0] == '.'});
+      entries.push_back(
+          FolderEntry{name, is_folder, name[0] == '.', std::move(stamp)});
     }
     closedir(dir);
     return entries;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
+
 namespace skeinly::platform {
 
 // One entry of a folder, typed so that the folder and file lists can tell
@@ -15,6 +17,9 @@ struct FolderEntry {
   bool is_folder = false;
   // The name begins with "." (the Linux convention for hidden entries).
   bool hidden = false;
+  // Only from ReadFolderWithStamps: what FileSystem::Stamp gives for the
+  // entry (nullopt for anything but a regular file, links followed).
+  std::optional<FileStamp> stamp;
 
   friend bool operator==(const FolderEntry&, const FolderEntry&) = default;
 };
@@ -30,11 +35,22 @@ class FolderReader {
   // vanish while the folder is read are left out.
   virtual std::optional<std::vector<FolderEntry>> ReadFolder(
       const std::string& path) = 0;
+
+  // As ReadFolder, with each entry's `stamp` read as the folder is: one
+  // query relative to the open folder instead of one per path. Sets
+  // `stamped` to false when this reader gives no stamps (as by default),
+  // leaving them unset.
+  virtual std::optional<std::vector<FolderEntry>> ReadFolderWithStamps(
+      const std::string& path, bool& stamped) {
+    stamped = false;
+    return ReadFolder(path);
+  }
 };
 
 // The process-wide POSIX implementation: readdir with the entry type it
 // reports, falling back to stat where the file system gives none and for
-// symbolic links (so a link to a folder counts as a folder).
+// symbolic links (so a link to a folder counts as a folder); it gives
+// stamps. Safe from several threads at once.
 FolderReader& RealFolderReader();
 
 // The process's current folder, or "/" when it cannot be determined (for

@@ -8,6 +8,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/file_system.h"
+#include "platform/stat_stamp.h"
 
 namespace skeinly::platform {
 
@@ -56,12 +57,7 @@ class PosixFileSystem final : public FileSystem {
   std::optional<FileStamp> Stamp(const std::string& path) override {
     auto info = RegularFileInfo(path);
     if (!info) return std::nullopt;
-    FileStamp stamp;
-    stamp.size = static_cast<std::uint64_t>(info->st_size);
-    stamp.mtime_ns =
-        static_cast<std::int64_t>(info->st_mtim.tv_sec) * 1'000'000'000 +
-        info->st_mtim.tv_nsec;
-    return stamp;
+    return StampOf(*info);
   }
 
   std::optional<std::string> ReadFile(const std::string& path) override {

@@ -124,20 +124,22 @@ class SharedQueries {
   }
 
   std::optional<std::vector<std::string>> Listing(const std::string& path) {
+    if (!known_.empty()) {
+      thread_local std::string storage;
+      auto known = known_.find(Key(path, storage));
+      if (known != known_.end()) return *known->second;
+    }
     return Ask(listings_, path,
                [&](const std::string& p) { return base_.ListFolder(p); });
   }
 
   // Answers a listing of `path` with `names` (read by the walk of this
-  // check) instead of reading the folder again.
+  // check, and kept while this lives) instead of reading the folder again;
+  // only before any query.
   void KnowListing(const std::string& path,
                    const std::vector<std::string>& names) {
     std::string storage;
-    const std::string_view key = Key(path, storage);
-    Shard<std::optional<std::vector<std::string>>>& shard =
-        listings_[HashText(key) % kShards];
-    std::unique_lock<std::shared_mutex> lock(shard.mutex);
-    shard.answers.emplace(key, names);
+    known_.emplace(Key(path, storage), &names);
   }
 
   platform::FileSystem& base() { return base_; }
@@ -191,6 +193,8 @@ class SharedQueries {
   const bool by_text_;
   Shards<std::optional<std::uint64_t>> lengths_;
   Shards<std::optional<std::vector<std::string>>> listings_;
+  // Read without a lock: written only before the queries.
+  TextMap<const std::vector<std::string>*> known_;
 };
 
 class WorkerFileSystem final : public platform::FileSystem {
@@ -275,6 +279,11 @@ class TargetTable {
     Shard& shard = shards_[id % kShards];
     std::lock_guard<std::mutex> lock(shard.mutex);
     return f(shard.items[id / kShards]);
+  }
+
+  // The target `id`, unlocked: only while no other thread uses it.
+  Target& Unlocked(std::uint32_t id) {
+    return shards_[id % kShards].items[id / kShards];
   }
 
   // One more than the largest id; only while no worker runs.
@@ -988,16 +997,24 @@ class DocumentScanner {
   std::mutex big_document_;
 };
 
-// Runs `work(i, worker)` for each i of `count` on `jobs` threads, calling
-// `progress(done)` on this thread meanwhile, and says how many ran: when
-// `cancel` becomes true no more are started. A single piece of work (a
-// second check after one document changed) runs on this thread: starting
-// one would cost more than it.
+// How many items of `count` a thread of RunParallel takes at once when
+// each is small (a lookup, a copy): few enough to share the work evenly,
+// many enough that the threads do not queue for the next number.
+std::size_t SmallItems(std::size_t count, int jobs) {
+  return std::max<std::size_t>(
+      1, count / (8 * static_cast<std::size_t>(std::max(1, jobs))));
+}
+
+// Runs `work(i, worker)` for each i of `count` on `jobs` threads, `grain`
+// items at a time, calling `progress(done)` on this thread meanwhile, and
+// says how many ran: when `cancel` becomes true no more are started. A
+// single piece of work (a second check after one document changed) runs on
+// this thread: starting one would cost more than it.
 template <typename Work>
 std::size_t RunParallel(std::size_t count, int jobs,
                         const std::atomic<bool>& cancel,
                         const std::function<void(std::size_t)>& progress,
-                        Work&& work) {
+                        Work&& work, std::size_t grain = 1) {
   if (count <= 1) {
     std::size_t done = 0;
     if (count == 1 && !cancel.load(std::memory_order_relaxed)) {
@@ -1017,10 +1034,11 @@ std::size_t RunParallel(std::size_t count, int jobs,
   for (int t = 0; t < total_threads; ++t) {
     threads.emplace_back([&, t] {
       while (!cancel.load(std::memory_order_relaxed)) {
-        std::size_t i = next.fetch_add(1);
-        if (i >= count) break;
-        work(i, t);
-        done.fetch_add(1, std::memory_order_relaxed);
+        const std::size_t begin = next.fetch_add(grain);
+        if (begin >= count) break;
+        const std::size_t end = std::min(count, begin + grain);
+        for (std::size_t i = begin; i < end; ++i) work(i, t);
+        done.fetch_add(end - begin, std::memory_order_relaxed);
       }
       std::lock_guard<std::mutex> lock(mutex);
       if (--running == 0) finished.notify_all();
@@ -1228,20 +1246,23 @@ std::vector<PageWeight> SortedWeights(
 }
 
 // Adds the findings of `record` to sorted `groups` (places after those
-// already there); groups not there yet go to `fresh`, by key.
+// already there); groups not there yet go to `fresh`, by key. `kept` tells,
+// for each group added to, how many places it had before the first (else
+// it stays kNoneAdded).
+constexpr std::size_t kNoneAdded = static_cast<std::size_t>(-1);
 void AddFindings(const DocumentRecord& record, bool with_anchors,
                  std::vector<Finding>& groups,
                  std::unordered_map<std::string, std::size_t>& fresh_of,
-                 std::vector<Finding>& fresh,
-                 std::vector<char>* appended = nullptr) {
+                 std::vector<Finding>& fresh, std::vector<std::size_t>& kept) {
   std::string key;
   auto add = [&](const RawFinding& raw) {
     Place place{record.relative, raw.line, raw.column, raw.reference};
     const Finding probe{raw.kind, raw.subject, raw.advice, {}};
     auto at = std::lower_bound(groups.begin(), groups.end(), probe, GroupLess);
     if (at != groups.end() && !GroupLess(probe, *at)) {
+      std::size_t& before = kept[static_cast<std::size_t>(at - groups.begin())];
+      if (before == kNoneAdded) before = at->places.size();
       at->places.push_back(std::move(place));
-      if (appended) (*appended)[at - groups.begin()] = 1;
       return;
     }
     key.assign(1, static_cast<char>(raw.kind));
@@ -1262,13 +1283,19 @@ void AddFindings(const DocumentRecord& record, bool with_anchors,
 // Sorts `fresh` and merges it into sorted `groups`.
 void MergeGroups(std::vector<Finding>& groups, std::vector<Finding> fresh) {
   std::sort(fresh.begin(), fresh.end(), GroupLess);
-  // A few (as after one document changed) go straight to their places: a
-  // merge would move every group through a buffer of all of them.
+  // A few (as after one document changed) are merged from the back, in
+  // place: each group after the first of them moves once, and no buffer of
+  // all of them is made.
   if (fresh.size() <= 8) {
-    for (Finding& group : fresh) {
-      groups.insert(
-          std::upper_bound(groups.begin(), groups.end(), group, GroupLess),
-          std::move(group));
+    const std::size_t before = groups.size();
+    groups.resize(before + fresh.size());
+    std::size_t from = before;  // groups [0, from) not moved yet
+    std::size_t to = groups.size();
+    for (std::size_t f = fresh.size(); f-- > 0;) {
+      while (from > 0 && GroupLess(fresh[f], groups[from - 1])) {
+        groups[--to] = std::move(groups[--from]);
+      }
+      groups[--to] = std::move(fresh[f]);
     }
     return;
   }
@@ -1336,6 +1363,60 @@ std::vector<Finding> GroupFindings(const std::vector<DocumentRecord>& documents,
   return groups;
 }
 
+// The walk order of the documents by their names relative to the site
+// folder: found from the folder's run of records and the name's place in
+// it (the walk sorted each folder's documents), with no table of every
+// document.
+class WalkOrder {
+ public:
+  explicit WalkOrder(const std::vector<DocumentRecord>& documents)
+      : documents_(documents) {
+    for (std::size_t d = 0; d < documents.size(); ++d) {
+      const DocumentRecord& record = documents[d];
+      if (d > 0 && record.folder == documents[d - 1].folder) continue;
+      const std::string_view folder(
+          record.relative.data(), record.relative.size() - record.name.size());
+      runs_.emplace(folder, Run{d, d});
+    }
+    for (auto& [folder, run] : runs_) {
+      run.end = run.begin;
+      while (run.end < documents.size() &&
+             documents[run.end].folder == documents[run.begin].folder) {
+        ++run.end;
+      }
+    }
+  }
+
+  // The walk index of the document `relative`; past every one for a name
+  // that is no document of the check.
+  std::size_t Of(std::string_view relative) const {
+    const std::size_t slash = relative.rfind('/');
+    const std::size_t name_at = slash == std::string_view::npos ? 0 : slash + 1;
+    auto run = runs_.find(relative.substr(0, name_at));
+    if (run == runs_.end()) return documents_.size();
+    const std::string_view name = relative.substr(name_at);
+    auto first =
+        documents_.begin() + static_cast<std::ptrdiff_t>(run->second.begin);
+    auto last =
+        documents_.begin() + static_cast<std::ptrdiff_t>(run->second.end);
+    auto at =
+        std::lower_bound(first, last, name,
+                         [](const DocumentRecord& record, std::string_view n) {
+                           return scan::NameLessIgnoringCase(record.name, n);
+                         });
+    if (at == last || at->name != name) return documents_.size();
+    return static_cast<std::size_t>(at - documents_.begin());
+  }
+
+ private:
+  struct Run {
+    std::size_t begin;
+    std::size_t end;
+  };
+  const std::vector<DocumentRecord>& documents_;
+  std::unordered_map<std::string_view, Run> runs_;
+};
+
 // Brings `groups` (as GroupFindings made them at the last check) up to
 // date when only the documents `changed` (indexes into `documents`) and
 // those of `gone` (names) have other findings now.
@@ -1346,40 +1427,69 @@ void UpdateGroups(std::vector<Finding>& groups,
   std::sort(changed.begin(), changed.end());
   changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
   if (changed.empty() && gone.empty()) return;
-  std::unordered_set<std::string_view> stale(gone.begin(), gone.end());
-  for (std::size_t d : changed) stale.insert(documents[d].relative);
+  // Sorted: a place's document is found among them by a few comparisons,
+  // with no hash of its name.
+  std::vector<std::string_view> stale(gone.begin(), gone.end());
+  for (std::size_t d : changed) stale.push_back(documents[d].relative);
+  std::sort(stale.begin(), stale.end());
   const std::atomic<bool> never{false};
-  RunParallel(groups.size(), jobs, never, {}, [&](std::size_t g, int) {
-    std::erase_if(groups[g].places,
-                  [&](const Place& p) { return stale.count(p.document) > 0; });
-  });
+  RunParallel(
+      groups.size(), jobs, never, {},
+      [&](std::size_t g, int) {
+        std::erase_if(groups[g].places, [&](const Place& p) {
+          return std::binary_search(stale.begin(), stale.end(),
+                                    std::string_view(p.document));
+        });
+      },
+      SmallItems(groups.size(), jobs));
   std::unordered_map<std::string, std::size_t> fresh_of;
   std::vector<Finding> fresh;
-  std::vector<char> appended(groups.size(), 0);
+  std::vector<std::size_t> kept(groups.size(), kNoneAdded);
   for (std::size_t d : changed) {
     AddFindings(documents[d], /*with_anchors=*/true, groups, fresh_of, fresh,
-                &appended);
+                kept);
   }
-  // Places come in walk order: those just added to a group go where their
-  // document stands (a new group got them in walk order already).
-  std::unordered_map<std::string_view, std::size_t> walk;
+  // Places come in walk order: those kept are, and so are those just added
+  // after them (documents in walk order, each in its own order); the two
+  // runs are merged. A new group got them in walk order already.
+  const WalkOrder walk(documents);
   for (std::size_t g = 0; g < groups.size(); ++g) {
-    if (!appended[g]) continue;
-    if (walk.empty()) {
-      for (std::size_t d = 0; d < documents.size(); ++d) {
-        walk.emplace(documents[d].relative, d);
-      }
-    }
-    std::stable_sort(groups[g].places.begin(), groups[g].places.end(),
-                     [&](const Place& x, const Place& y) {
-                       return walk.at(x.document) < walk.at(y.document);
-                     });
+    if (kept[g] == kNoneAdded) continue;
+    std::vector<Place>& places = groups[g].places;
+    std::inplace_merge(places.begin(),
+                       places.begin() + static_cast<std::ptrdiff_t>(kept[g]),
+                       places.end(), [&](const Place& x, const Place& y) {
+                         return walk.Of(x.document) < walk.Of(y.document);
+                       });
   }
   groups.erase(
       std::remove_if(groups.begin(), groups.end(),
                      [](const Finding& f) { return f.places.empty(); }),
       groups.end());
   MergeGroups(groups, std::move(fresh));
+}
+
+// True when `now` has the folders of `before`, in the same order, with the
+// same documents each.
+bool SameDocuments(const SiteTree& before, const SiteTree& now) {
+  if (before.folders.size() != now.folders.size()) return false;
+  for (std::size_t f = 0; f < now.folders.size(); ++f) {
+    if (before.folders[f].path != now.folders[f].path ||
+        before.folders[f].documents != now.folders[f].documents) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A record of the document `name` of folder `f`, not read yet.
+DocumentRecord NewRecord(const SiteTree& tree, std::size_t f,
+                         const std::string& name) {
+  DocumentRecord record;
+  record.folder = f;
+  record.name = name;
+  record.relative = tree.folders[f].relative + name;
+  return record;
 }
 
 }  // namespace
@@ -1414,10 +1524,12 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
 
   SiteReport report;
   report.site_folder = state->root;
-  state->tree =
-      WalkSite(state->root, reader_, cancel, [&](const std::string& folder) {
-        if (progress) progress({0, 0, folder});
-      });
+  // A second check tells what changed from the stamps the walk reads.
+  state->tree = WalkSite(state->root, reader_, cancel,
+                         [&](const std::string& folder) {
+                           if (progress) progress({0, 0, folder});
+                         },
+                         {.jobs = jobs, .stamps = old != nullptr});
   report.readable = state->tree.readable;
 
   report.folders = state->tree.folders.size();
@@ -1426,19 +1538,22 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     return report;
   }
 
-  // The documents, in walk order.
-  std::size_t document_count = 0;
-  for (const SiteFolder& folder : state->tree.folders) {
-    document_count += folder.documents.size();
-  }
-  state->documents.reserve(document_count);
-  for (std::size_t f = 0; f < state->tree.folders.size(); ++f) {
-    for (const std::string& name : state->tree.folders[f].documents) {
-      DocumentRecord record;
-      record.folder = f;
-      record.name = name;
-      record.relative = state->tree.folders[f].relative + name;
-      state->documents.push_back(std::move(record));
+  // The documents, in walk order. When the folders and their documents are
+  // those of the last check, its records are taken over as they are, each
+  // at its own place.
+  const bool same_documents = old && SameDocuments(old->tree, state->tree);
+  if (same_documents) {
+    state->documents = std::move(old->documents);
+  } else {
+    std::size_t document_count = 0;
+    for (const SiteFolder& folder : state->tree.folders) {
+      document_count += folder.documents.size();
+    }
+    state->documents.reserve(document_count);
+    for (std::size_t f = 0; f < state->tree.folders.size(); ++f) {
+      for (const std::string& name : state->tree.folders[f].documents) {
+        state->documents.push_back(NewRecord(state->tree, f, name));
+      }
     }
   }
   report.documents = state->documents.size();
@@ -1501,7 +1616,8 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     // The documents of the last check are targets too (their own numbers):
     // the one query of each target gives the document's stamp as well.
     std::vector<char> is_document(changed.size(), 0);
-    for (const DocumentRecord& record : old->documents) {
+    for (const DocumentRecord& record :
+         same_documents ? state->documents : old->documents) {
       if (record.self < is_document.size()) is_document[record.self] = 1;
     }
     std::vector<std::optional<platform::FileStamp>> stamps(changed.size());
@@ -1509,65 +1625,78 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     for (const SiteFolder& folder : state->tree.folders) {
       walked.emplace(folder.path, &folder);
     }
-    auto not_listed = [&](std::string_view path) {
+    // What the walk read of `path`: nullopt when its folder was not walked
+    // or gave no stamps, else its stamp (nullopt: not listed, or no regular
+    // file).
+    auto walked_stamp = [&](std::string_view path)
+        -> std::optional<std::optional<platform::FileStamp>> {
       const std::size_t slash = path.rfind('/');
       auto folder = walked.find(path.substr(0, slash + 1));
-      if (folder == walked.end()) return false;
+      if (folder == walked.end()) return std::nullopt;
       const std::vector<std::string>& listing = folder->second->listing;
-      return !std::binary_search(listing.begin(), listing.end(),
+      auto at = std::lower_bound(listing.begin(), listing.end(),
                                  path.substr(slash + 1));
+      if (at == listing.end() || *at != path.substr(slash + 1)) {
+        return std::optional<platform::FileStamp>();
+      }
+      const auto& stamps = folder->second->stamps;
+      if (stamps.empty()) return std::nullopt;
+      return stamps[static_cast<std::size_t>(at - listing.begin())];
     };
-    RunParallel(ids.size(), jobs, cancel, {}, [&](std::size_t i, int) {
-      const std::uint32_t id = ids[i];
-      std::string path;
-      std::optional<std::uint64_t> was;
-      bool picture = false;
-      std::optional<platform::FileStamp> picture_stamp;
-      targets.With(id, [&](TargetTable::Target& t) {
-        path = t.path;
-        was = t.length;
-        picture = t.picture_read;
-        picture_stamp = t.picture_stamp;
-        return 0;
-      });
-      // A file missing at the last check that the folder's listing read
-      // just now still does not show is missing still.
-      std::optional<std::uint64_t> now;
-      if (is_document[id]) {
-        stamps[id] = fs_.Stamp(path);
-        if (stamps[id]) now = stamps[id]->size;
-      } else if (was || !not_listed(path)) {
-        now = fs_.FileLength(path);
-      }
-      // A picture's size may change with any byte.
-      const bool picture_changed =
-          picture && (now != was || fs_.Stamp(path) != picture_stamp);
-      targets.With(id, [&](TargetTable::Target& t) {
-        t.length = now;
-        if (picture_changed) t.picture_read = false;
-        return 0;
-      });
-      // A verdict tells only missing, empty or not.
-      auto kind = [](const std::optional<std::uint64_t>& length) {
-        return !length ? 0 : *length == 0 ? 1 : 2;
-      };
-      if (kind(now) != kind(was) || picture_changed) {
-        changed[id] = 1;
-        return;
-      }
-      if (changed_names.empty()) return;
-      for (std::size_t slash = path.find('/'); slash != std::string::npos;
-           slash = path.find('/', slash + 1)) {
-        auto names = changed_names.find(path.substr(0, slash + 1));
-        if (names == changed_names.end()) continue;
-        std::size_t end = std::min(path.find('/', slash + 1), path.size());
-        if (names->second.count(platform::FoldedName(
-                path.substr(slash + 1, end - slash - 1))) > 0) {
-          changed[id] = 1;
-          return;
-        }
-      }
-    });
+    // Each target is one thread's: no lock is taken.
+    RunParallel(
+        ids.size(), jobs, cancel, {},
+        [&](std::size_t i, int) {
+          const std::uint32_t id = ids[i];
+          TargetTable::Target& target = targets.Unlocked(id);
+          const std::string& path = target.path;
+          const std::optional<std::uint64_t> was = target.length;
+          const bool picture = target.picture_read;
+          // The walk has just read the stamps of the files in the site's
+          // folders (and a name it does not list is missing); others are
+          // asked.
+          const std::optional<std::optional<platform::FileStamp>> read =
+              walked_stamp(path);
+          std::optional<platform::FileStamp> stamp;
+          if (read) {
+            stamp = *read;
+          } else if (is_document[id] || picture) {
+            stamp = fs_.Stamp(path);
+          }
+          std::optional<std::uint64_t> now;
+          if (read || is_document[id] || picture) {
+            if (stamp) now = stamp->size;
+          } else {
+            now = fs_.FileLength(path);
+          }
+          if (is_document[id]) stamps[id] = stamp;
+          // A picture's size may change with any byte.
+          const bool picture_changed =
+              picture && (now != was || stamp != target.picture_stamp);
+          target.length = now;
+          if (picture_changed) target.picture_read = false;
+          // A verdict tells only missing, empty or not.
+          auto kind = [](const std::optional<std::uint64_t>& length) {
+            return !length ? 0 : *length == 0 ? 1 : 2;
+          };
+          if (kind(now) != kind(was) || picture_changed) {
+            changed[id] = 1;
+            return;
+          }
+          if (changed_names.empty()) return;
+          for (std::size_t slash = path.find('/'); slash != std::string::npos;
+               slash = path.find('/', slash + 1)) {
+            auto names = changed_names.find(path.substr(0, slash + 1));
+            if (names == changed_names.end()) continue;
+            std::size_t end = std::min(path.find('/', slash + 1), path.size());
+            if (names->second.count(platform::FoldedName(
+                    path.substr(slash + 1, end - slash - 1))) > 0) {
+              changed[id] = 1;
+              return;
+            }
+          }
+        },
+        SmallItems(ids.size(), jobs));
     // Records of both checks come in walk order, folder by folder, so a
     // folder whose documents are the same names has its records in the same
     // order as before.
@@ -1579,7 +1708,13 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     std::vector<DocumentRecord*> previous(state->documents.size(), nullptr);
     std::vector<char> old_matched(old->tree.folders.size(), 0);
     std::size_t first = 0;
-    for (std::size_t f = 0; f < state->tree.folders.size(); ++f) {
+    if (same_documents) {
+      for (std::size_t d = 0; d < state->documents.size(); ++d) {
+        previous[d] = &state->documents[d];
+      }
+    }
+    for (std::size_t f = 0; !same_documents && f < state->tree.folders.size();
+         ++f) {
       const SiteFolder& folder = state->tree.folders[f];
       const SiteFolder* before = before_of[f];
       if (before != nullptr) {
@@ -1602,7 +1737,8 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
       }
       first += folder.documents.size();
     }
-    for (std::size_t o = 0; o < old->tree.folders.size(); ++o) {
+    for (std::size_t o = 0; !same_documents && o < old->tree.folders.size();
+         ++o) {
       if (old_matched[o]) continue;
       for (std::size_t i = old_start[o]; i < old_start[o + 1]; ++i) {
         gone.push_back(old->documents[i].relative);
@@ -1612,22 +1748,30 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     // targets are as they were.
     std::vector<char> stays(state->documents.size(), 0);
     moved_out.assign(old->documents.size(), 0);
-    RunParallel(state->documents.size(), jobs, cancel, {},
-                [&](std::size_t d, int) {
-                  const DocumentRecord* before = previous[d];
-                  if (before == nullptr || !before->loaded) return;
-                  if (stamps[before->self] != before->stamp) return;
-                  for (std::uint32_t id : before->all_targets) {
-                    if (id < changed.size() && changed[id]) return;
-                  }
-                  stays[d] = 1;
-                });
+    RunParallel(
+        state->documents.size(), jobs, cancel, {},
+        [&](std::size_t d, int) {
+          const DocumentRecord* before = previous[d];
+          if (before == nullptr || !before->loaded) return;
+          if (stamps[before->self] != before->stamp) return;
+          for (std::uint32_t id : before->all_targets) {
+            if (id < changed.size() && changed[id]) return;
+          }
+          stays[d] = 1;
+        },
+        SmallItems(state->documents.size(), jobs));
     for (std::size_t d = 0; d < state->documents.size(); ++d) {
+      DocumentRecord& record = state->documents[d];
       if (!stays[d]) {
         to_read.push_back(d);
+        if (same_documents) {
+          // The last check's record goes: its links no longer count.
+          for (std::uint32_t id : record.found_targets) --old->link_counts[id];
+          record = NewRecord(state->tree, record.folder, record.name);
+        }
         continue;
       }
-      DocumentRecord& record = state->documents[d];
+      if (same_documents) continue;
       const std::size_t keep_folder = record.folder;
       moved_out[static_cast<std::size_t>(previous[d] - old->documents.data())] =
           1;
@@ -1878,9 +2022,10 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     }
     while (next != grouped.end()) report.findings[out++] = std::move(*next++);
     const std::atomic<bool> never{false};
-    RunParallel(kept.size(), jobs, never, {}, [&](std::size_t k, int) {
-      report.findings[place_of[k]] = kept[k];
-    });
+    RunParallel(
+        kept.size(), jobs, never, {},
+        [&](std::size_t k, int) { report.findings[place_of[k]] = kept[k]; },
+        SmallItems(kept.size(), jobs));
   }
 
   if (!state->complete) {

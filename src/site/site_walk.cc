@@ -1,7 +1,11 @@
 #include "site/site_walk.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <utility>
 
 #include "platform/ascii.h"
@@ -41,65 +45,197 @@ bool IsPictureName(std::string_view name) {
   return false;
 }
 
+namespace {
+
+// One folder of the walk, read by whichever thread takes it first.
+struct FolderRead {
+  std::string relative;
+  enum State { kWaiting, kTaken, kDone };
+  std::atomic<int> state{kWaiting};
+  std::optional<platform::FolderIdentity> identity;
+  bool readable = false;
+  SiteFolder folder;
+  std::vector<std::string> subfolders;  // in name order
+  bool linked = false;                  // some subfolder is a symbolic link
+
+  bool Take() {
+    int expected = kWaiting;
+    return state.compare_exchange_strong(expected, kTaken);
+  }
+};
+
+void Read(const std::string& root, platform::FolderReader& reader,
+          bool with_stamps, FolderRead& read) {
+  const std::string path = root + read.relative;
+  read.identity = platform::IdentifyFolder(path);
+  bool stamped = false;
+  std::optional<std::vector<platform::FolderEntry>> entries =
+      with_stamps ? reader.ReadFolderWithStamps(path, stamped)
+                  : reader.ReadFolder(path);
+  if (!entries) return;
+  read.readable = true;
+  SiteFolder& folder = read.folder;
+  folder.path = path;
+  folder.relative = read.relative;
+  std::sort(entries->begin(), entries->end(),
+            [](const platform::FolderEntry& a, const platform::FolderEntry& b) {
+              return a.name < b.name;
+            });
+  folder.listing.reserve(entries->size());
+  if (stamped) folder.stamps.reserve(entries->size());
+  for (platform::FolderEntry& entry : *entries) {
+    folder.listing.push_back(entry.name);
+    if (stamped) folder.stamps.push_back(entry.stamp);
+    if (entry.hidden) continue;
+    if (entry.is_folder) {
+      read.subfolders.push_back(std::move(entry.name));
+    } else if (IsDocumentName(entry.name)) {
+      folder.documents.push_back(std::move(entry.name));
+    } else if (IsPictureName(entry.name)) {
+      folder.pictures.push_back(std::move(entry.name));
+    }
+  }
+  std::sort(folder.documents.begin(), folder.documents.end(),
+            [](const std::string& a, const std::string& b) {
+              return scan::NameLessIgnoringCase(a, b);
+            });
+  for (const std::string& name : read.subfolders) {
+    if (platform::IsSymbolicLink(path + name)) {
+      read.linked = true;
+      break;
+    }
+  }
+}
+
+// Threads that read the folders the walk has met ahead of it, newest
+// first (the walk takes the newest next).
+class ReadAhead {
+ public:
+  ReadAhead(int helpers, const std::string& root,
+            platform::FolderReader& reader, bool with_stamps,
+            const std::atomic<bool>& cancel)
+      : root_(root), reader_(reader), with_stamps_(with_stamps) {
+    for (int i = 0; i < helpers; ++i) {
+      threads_.emplace_back([this, &cancel] {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (true) {
+          more_.wait(lock, [this] { return finished_ || !waiting_.empty(); });
+          if (finished_) return;
+          FolderRead* read = waiting_.back();
+          waiting_.pop_back();
+          if (cancel.load(std::memory_order_relaxed) || !read->Take()) {
+            continue;
+          }
+          lock.unlock();
+          Read(root_, reader_, with_stamps_, *read);
+          lock.lock();
+          read->state = FolderRead::kDone;
+          done_.notify_all();
+        }
+      });
+    }
+  }
+
+  ~ReadAhead() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      finished_ = true;
+    }
+    more_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+
+  // Offers `reads` (the last is read first) to the helpers.
+  void Offer(const std::vector<FolderRead*>& reads) {
+    if (threads_.empty()) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      waiting_.insert(waiting_.end(), reads.begin(), reads.end());
+    }
+    more_.notify_all();
+  }
+
+  // Reads `read` here unless a helper has taken it; while a helper reads
+  // it, reads others that wait.
+  void Finish(FolderRead& read) {
+    if (read.Take()) {
+      Read(root_, reader_, with_stamps_, read);
+      read.state = FolderRead::kDone;
+      return;
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (read.state != FolderRead::kDone) {
+      if (waiting_.empty()) {
+        done_.wait(lock);
+        continue;
+      }
+      FolderRead* other = waiting_.back();
+      waiting_.pop_back();
+      if (!other->Take()) continue;
+      lock.unlock();
+      Read(root_, reader_, with_stamps_, *other);
+      lock.lock();
+      other->state = FolderRead::kDone;
+      done_.notify_all();
+    }
+  }
+
+ private:
+  const std::string& root_;
+  platform::FolderReader& reader_;
+  const bool with_stamps_;
+  std::mutex mutex_;
+  std::condition_variable more_;
+  std::condition_variable done_;
+  std::vector<FolderRead*> waiting_;
+  bool finished_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace
+
 SiteTree WalkSite(const std::string& root, platform::FolderReader& reader,
                   const std::atomic<bool>& cancel,
-                  const std::function<void(const std::string&)>& on_folder) {
+                  const std::function<void(const std::string&)>& on_folder,
+                  const WalkOptions& options) {
   SiteTree tree;
   std::set<std::pair<std::uint64_t, std::uint64_t>> seen;
+  // Every folder met, kept until the helpers are gone.
+  std::vector<std::unique_ptr<FolderRead>> met;
+  ReadAhead ahead(std::max(0, options.jobs - 1), root, reader, options.stamps,
+                  cancel);
   // Depth first with an explicit stack (a deep tree must not overflow the
   // call stack); children are pushed in reverse name order so they are
   // visited in name order.
-  std::vector<std::string> stack = {std::string()};
+  met.push_back(std::make_unique<FolderRead>());
+  std::vector<FolderRead*> stack = {met.back().get()};
+  std::vector<FolderRead*> children;
   while (!stack.empty() && !cancel.load(std::memory_order_relaxed)) {
-    std::string relative = std::move(stack.back());
+    FolderRead& read = *stack.back();
     stack.pop_back();
-    std::string path = root + relative;
-    const bool top = relative.empty();
-    std::optional<platform::FolderIdentity> identity =
-        platform::IdentifyFolder(path);
-    if (identity && !seen.insert({identity->device, identity->inode}).second) {
+    ahead.Finish(read);
+    const bool top = read.relative.empty();
+    if (read.identity &&
+        !seen.insert({read.identity->device, read.identity->inode}).second) {
       continue;
     }
-    if (on_folder) on_folder(path);
-    std::optional<std::vector<platform::FolderEntry>> entries =
-        reader.ReadFolder(path);
-    if (!entries) {
-      if (!top) tree.unreadable.push_back(relative);
+    if (on_folder) on_folder(root + read.relative);
+    if (!read.readable) {
+      if (!top) tree.unreadable.push_back(read.relative);
       continue;
     }
     if (top) tree.readable = true;
-    SiteFolder folder;
-    folder.path = path;
-    folder.relative = relative;
-    std::vector<std::string> all;
-    std::vector<std::string> subfolders;
-    all.reserve(entries->size());
-    for (platform::FolderEntry& entry : *entries) {
-      all.push_back(entry.name);
-      if (entry.hidden) continue;
-      if (entry.is_folder) {
-        subfolders.push_back(std::move(entry.name));
-      } else if (IsDocumentName(entry.name)) {
-        folder.documents.push_back(std::move(entry.name));
-      } else if (IsPictureName(entry.name)) {
-        folder.pictures.push_back(std::move(entry.name));
-      }
+    if (read.linked) tree.linked_folders = true;
+    children.clear();
+    for (auto name = read.subfolders.rbegin(); name != read.subfolders.rend();
+         ++name) {
+      met.push_back(std::make_unique<FolderRead>());
+      met.back()->relative = read.relative + *name + "/";
+      children.push_back(met.back().get());
     }
-    std::sort(all.begin(), all.end());
-    folder.listing = std::move(all);
-    std::sort(folder.documents.begin(), folder.documents.end(),
-              [](const std::string& a, const std::string& b) {
-                return scan::NameLessIgnoringCase(a, b);
-              });
-    std::sort(folder.pictures.begin(), folder.pictures.end());
-    std::sort(subfolders.begin(), subfolders.end(), std::greater<>());
-    for (std::string& name : subfolders) {
-      if (!tree.linked_folders && platform::IsSymbolicLink(path + name)) {
-        tree.linked_folders = true;
-      }
-      stack.push_back(relative + name + "/");
-    }
-    tree.folders.push_back(std::move(folder));
+    stack.insert(stack.end(), children.begin(), children.end());
+    ahead.Offer(children);
+    tree.folders.push_back(std::move(read.folder));
   }
   return tree;
 }

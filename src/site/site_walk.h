@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,10 @@ struct SiteFolder {
   // Every name of the folder's listing (hidden ones too), sorted, so a later
   // walk can tell which came or went.
   std::vector<std::string> listing;
+  // With WalkOptions::stamps and a reader that gives them: each listed
+  // name's stamp, by the listing's order (nullopt: not a regular file);
+  // else empty.
+  std::vector<std::optional<platform::FileStamp>> stamps;
 };
 
 struct SiteTree {
@@ -42,15 +47,26 @@ bool IsDocumentName(std::string_view name);
 // .svg, .webp, .ico, .tif, .tiff), ASCII letter case ignored.
 bool IsPictureName(std::string_view name);
 
+struct WalkOptions {
+  // Folders read at once: the walk reads ahead the subfolders it has met
+  // on other threads while it goes on in order.
+  int jobs = 1;
+  // Each folder's stamps too (SiteFolder::stamps).
+  bool stamps = false;
+};
+
 // Reads the folder `root` (absolute, ending in "/") and all its subfolders
 // but hidden ones (name beginning with "."); a folder reached twice (through
 // symbolic links: the same device and inode) is read once, at the first
 // path met. Folders are visited in name order, depth first, so the result
-// does not depend on the listing's order. `on_folder` is told each folder's
-// path before it is read; the walk stops early when `cancel` becomes true.
+// depends neither on the listing's order nor on `options.jobs`. `on_folder`
+// is told each folder's path as the walk reaches it; the walk stops early
+// when `cancel` becomes true. `reader` must be safe from several threads at
+// once when `options.jobs` > 1.
 SiteTree WalkSite(const std::string& root, platform::FolderReader& reader,
                   const std::atomic<bool>& cancel,
-                  const std::function<void(const std::string&)>& on_folder);
+                  const std::function<void(const std::string&)>& on_folder,
+                  const WalkOptions& options = {});
 
 }  // namespace skeinly::site
 

@@ -361,6 +361,83 @@ TEST(SiteWalkTest, LinksLoopsHiddenAndUnreadableFolders) {
   EXPECT_TRUE(none.findings.empty());
 }
 
+// The folders a walk visits, and what it read of each, do not depend on how
+// many folders it reads at once: a folder reached twice keeps the path met
+// first in name order, depth first, even when a helper read the other way
+// in before it.
+TEST(SiteWalkTest, ReadingAheadChangesNothing) {
+  TempSite site;
+  site.Write("index.htm", "x");
+  site.Link("a/b/c", "../../m/n");  // met before m/n, deeper
+  site.Write("m/n/deep.htm", "x");
+  site.Write("m/n/pic.gif", GifBytes(1, 1));
+  site.Link("m/n/up", "../..");  // the top again
+  site.Write("m/broken.htm", "");
+  site.Link("m/gone.htm", "nowhere");
+  site.Write(".git/hidden.htm", "x");
+  site.Write("locked/two.htm", "x");
+  for (int i = 0; i < 12; ++i) {
+    site.Write("w" + std::to_string(i) + "/p.htm", std::string(i, 'x'));
+  }
+  RefusingReader reader;
+  reader.refused = {"/locked/"};
+  const std::atomic<bool> cancel{false};
+  auto walk = [&](int jobs, bool stamps) {
+    return WalkSite(site.root(), reader, cancel, {},
+                    {.jobs = jobs, .stamps = stamps});
+  };
+  const SiteTree one = walk(1, false);
+  std::vector<std::string> visited;
+  for (const SiteFolder& folder : one.folders) {
+    visited.push_back(folder.relative);
+  }
+  std::vector<std::string> expected = {"", "a/", "a/b/", "a/b/c/", "m/"};
+  for (int i : {0, 1, 10, 11, 2, 3, 4, 5, 6, 7, 8, 9}) {
+    expected.push_back("w" + std::to_string(i) + "/");
+  }
+  EXPECT_EQ(visited, expected);
+  EXPECT_EQ(one.unreadable, std::vector<std::string>({"locked/"}));
+  EXPECT_TRUE(one.linked_folders);
+
+  for (int jobs : {2, 8}) {
+    for (bool stamps : {false, true}) {
+      const SiteTree many = walk(jobs, stamps);
+      ASSERT_EQ(many.folders.size(), one.folders.size()) << jobs;
+      for (std::size_t f = 0; f < one.folders.size(); ++f) {
+        const SiteFolder& a = one.folders[f];
+        const SiteFolder& b = many.folders[f];
+        EXPECT_EQ(b.path, a.path) << jobs;
+        EXPECT_EQ(b.relative, a.relative) << jobs;
+        EXPECT_EQ(b.documents, a.documents) << b.relative;
+        EXPECT_EQ(b.pictures, a.pictures) << b.relative;
+        EXPECT_EQ(b.listing, a.listing) << b.relative;
+        // RefusingReader gives no stamps of its own.
+        EXPECT_TRUE(b.stamps.empty()) << b.relative;
+      }
+      EXPECT_EQ(many.unreadable, one.unreadable);
+      EXPECT_EQ(many.linked_folders, one.linked_folders);
+      EXPECT_TRUE(many.readable);
+    }
+  }
+
+  // Each listed name's stamp, as the file system tells it.
+  const SiteTree stamped = WalkSite(site.root(), platform::RealFolderReader(),
+                                    cancel, {}, {.jobs = 4, .stamps = true});
+  std::size_t files = 0;
+  for (const SiteFolder& folder : stamped.folders) {
+    ASSERT_EQ(folder.stamps.size(), folder.listing.size()) << folder.relative;
+    for (std::size_t i = 0; i < folder.listing.size(); ++i) {
+      const std::string path = folder.path + folder.listing[i];
+      EXPECT_EQ(folder.stamps[i], platform::RealFileSystem().Stamp(path))
+          << path;
+      if (folder.stamps[i]) ++files;
+    }
+  }
+  // index.htm, a/b/c/deep.htm, a/b/c/pic.gif, locked/two.htm (readable
+  // here), m/broken.htm and w0..w11/p.htm.
+  EXPECT_EQ(files, 17u);
+}
+
 TEST(SiteCheckCancelTest, CancelledBeforeTheStartReadsNothing) {
   TempSite site;
   site.Write("index.htm", "<a href=\"gone.htm\">");
