@@ -1065,72 +1065,187 @@ bool GroupLess(const Finding& a, const Finding& b) {
          std::tie(b.kind, b.subject, b.advice);
 }
 
-// The findings of a check that keeps nothing for a later one, grouped as
-// each document's are found: each place is made once, where it is found,
-// and no document holds its findings past its own scan. Safe from several
-// threads at once.
+// The findings of documents grouped by kind, subject and advice as they
+// are added, from several threads at once: each place is made once, where it
+// is added, and carries the walk index of its document (its record's place
+// in `documents`), so putting places into walk order looks nothing up by
+// name.
 class GroupTable {
  public:
-  // Moves the findings of `raw` into their groups, as places in `record`.
+  explicit GroupTable(const std::vector<DocumentRecord>& documents)
+      : documents_(documents) {}
+
+  // Moves the findings of `raw` into their groups, as places in `record`
+  // (one of the documents), and releases `raw`.
   void Add(const DocumentRecord& record, std::vector<RawFinding>& raw) {
-    // Reused by each call of this thread: a lookup allocates nothing.
-    thread_local std::string key;
-    for (RawFinding& finding : raw) {
-      key.assign(1, static_cast<char>(finding.kind));
-      key += finding.subject;
-      key += '\0';
-      key += finding.advice;
-      Shard& shard = shards_[HashText(key) % kShards];
-      std::lock_guard<std::mutex> lock(shard.mutex);
-      auto [at, inserted] = shard.numbers.try_emplace(
-          key, static_cast<std::uint32_t>(shard.items.size()));
-      if (inserted) {
-        shard.items.push_back(Finding{finding.kind,
-                                      std::move(finding.subject),
-                                      std::move(finding.advice),
-                                      {}});
-      }
-      shard.items[at->second].places.push_back({record.relative, finding.line,
-                                                finding.column,
-                                                std::move(finding.reference)});
-    }
+    for (RawFinding& finding : raw) Put</*kMove=*/true>(record, finding);
     Release(raw);
   }
 
-  // Every group, in report order, places in walk order (`documents` gives
-  // it), with room for `more` groups after them; only while no worker runs,
-  // and it empties the table.
-  std::vector<Finding> Take(const std::vector<DocumentRecord>& documents,
-                            std::size_t more) {
+  // As Add, leaving `raw` as it is.
+  void Copy(const DocumentRecord& record, const std::vector<RawFinding>& raw) {
+    for (const RawFinding& finding : raw) Put</*kMove=*/false>(record, finding);
+  }
+
+  // The number of groups; only while no thread adds.
+  std::size_t Count() const {
     std::size_t count = 0;
-    for (const Shard& shard : shards_) count += shard.items.size();
+    for (const Shard& shard : shards_) count += shard.groups.size();
+    return count;
+  }
+
+  // Every group, in report order, places in walk order, with room for
+  // `more` groups after them; only while no thread adds, and it empties the
+  // table. The groups are made ready and moved out on up to `jobs` threads;
+  // only their sort keys are sorted on this one.
+  std::vector<Finding> Take(std::size_t more, int jobs) {
+    std::array<std::size_t, kShards + 1> first{};
+    for (std::size_t s = 0; s < kShards; ++s) {
+      first[s + 1] = first[s] + shards_[s].groups.size();
+    }
+    std::vector<SortKey> keys(first[kShards]);
+    const std::atomic<bool> never{false};
+    RunParallel(kShards, jobs, never, {}, [&](std::size_t s, int) {
+      Shard& shard = shards_[s];
+      Release(shard.numbers);
+      for (std::size_t g = 0; g < shard.groups.size(); ++g) {
+        IntoWalkOrder(shard.groups[g]);
+        keys[first[s] + g] = SortKey::Of(shard.groups[g].finding);
+      }
+    });
+    std::sort(keys.begin(), keys.end());
     std::vector<Finding> groups;
-    groups.reserve(count + more);
-    for (Shard& shard : shards_) {
-      shard.numbers = {};
-      std::move(shard.items.begin(), shard.items.end(),
-                std::back_inserter(groups));
-      Release(shard.items);
-    }
-    // One document's places were added in its own order, by one thread.
-    std::unordered_map<std::string_view, std::size_t> walk;
-    walk.reserve(documents.size());
-    for (std::size_t d = 0; d < documents.size(); ++d) {
-      walk.emplace(documents[d].relative, d);
-    }
-    for (Finding& group : groups) {
-      if (group.places.size() < 2) continue;
-      std::stable_sort(group.places.begin(), group.places.end(),
-                       [&](const Place& a, const Place& b) {
-                         return walk.at(a.document) < walk.at(b.document);
-                       });
-    }
-    std::sort(groups.begin(), groups.end(), GroupLess);
+    groups.reserve(keys.size() + more);
+    groups.resize(keys.size());
+    constexpr std::size_t kBatch = 1024;
+    RunParallel((keys.size() + kBatch - 1) / kBatch, jobs, never, {},
+                [&](std::size_t b, int) {
+                  const std::size_t end =
+                      std::min(keys.size(), (b + 1) * kBatch);
+                  for (std::size_t i = b * kBatch; i < end; ++i) {
+                    groups[i] = std::move(*keys[i].finding);
+                  }
+                });
+    for (Shard& shard : shards_) Release(shard.groups);
     return groups;
   }
 
  private:
-  using Shard = NumberedShard<Finding>;
+  struct Group {
+    Finding finding;
+    std::size_t hash = 0;
+    std::vector<std::uint32_t> walk;  // of each place's document
+  };
+  // A group's place in report order: kind and the first bytes of the
+  // subject, compared as std::string compares them, decide most pairs
+  // without reading the group itself.
+  struct SortKey {
+    FindingKind kind = FindingKind::kMissingFile;
+    std::array<std::uint64_t, 2> head{};
+    Finding* finding = nullptr;
+
+    static SortKey Of(Finding& finding) {
+      SortKey key{finding.kind, {}, &finding};
+      const std::string& subject = finding.subject;
+      for (std::size_t i = 0; i < 8 * key.head.size(); ++i) {
+        const std::uint64_t byte =
+            i < subject.size() ? static_cast<unsigned char>(subject[i]) : 0;
+        key.head[i / 8] = key.head[i / 8] << 8 | byte;
+      }
+      return key;
+    }
+
+    // Short subjects are padded with 0 bytes: a tie of the heads is decided
+    // by the groups.
+    friend bool operator<(const SortKey& a, const SortKey& b) {
+      if (a.kind != b.kind) return a.kind < b.kind;
+      if (a.head != b.head) return a.head < b.head;
+      return GroupLess(*a.finding, *b.finding);
+    }
+  };
+  struct Shard {
+    std::mutex mutex;
+    std::vector<Group> groups;
+    std::vector<std::uint32_t> numbers;  // group number + 1; 0: empty
+  };
+
+  static std::size_t KeyHash(const RawFinding& finding) {
+    std::size_t hash = HashText(finding.subject);
+    hash ^= HashText(finding.advice) + 0x9e3779b97f4a7c15 + (hash << 6) +
+            (hash >> 2);
+    return hash ^ (static_cast<std::size_t>(finding.kind) * 0x9e3779b97f4a7c15);
+  }
+
+  template <bool kMove, typename Raw>
+  void Put(const DocumentRecord& record, Raw& finding) {
+    auto pass = [](auto& text) -> decltype(auto) {
+      if constexpr (kMove) {
+        return std::move(text);
+      } else {
+        return static_cast<const std::string&>(text);
+      }
+    };
+    const auto walk = static_cast<std::uint32_t>(&record - documents_.data());
+    Place place{record.relative, finding.line, finding.column,
+                pass(finding.reference)};
+    const std::size_t hash = KeyHash(finding);
+    Shard& shard = shards_[hash % kShards];
+    std::lock_guard<std::mutex> lock(shard.mutex);
+    if (2 * (shard.groups.size() + 1) > shard.numbers.size()) Grow(shard);
+    const std::size_t mask = shard.numbers.size() - 1;
+    std::size_t at = (hash / kShards) & mask;
+    for (; shard.numbers[at] != 0; at = (at + 1) & mask) {
+      Group& group = shard.groups[shard.numbers[at] - 1];
+      if (group.hash == hash && group.finding.kind == finding.kind &&
+          group.finding.subject == finding.subject &&
+          group.finding.advice == finding.advice) {
+        group.finding.places.push_back(std::move(place));
+        group.walk.push_back(walk);
+        return;
+      }
+    }
+    shard.numbers[at] = static_cast<std::uint32_t>(shard.groups.size() + 1);
+    Group& group = shard.groups.emplace_back();
+    group.finding = {
+        finding.kind, pass(finding.subject), pass(finding.advice), {}};
+    group.hash = hash;
+    group.finding.places.push_back(std::move(place));
+    group.walk.push_back(walk);
+  }
+
+  static void Grow(Shard& shard) {
+    shard.numbers.assign(std::max<std::size_t>(64, 2 * shard.numbers.size()),
+                         0);
+    const std::size_t mask = shard.numbers.size() - 1;
+    for (std::size_t g = 0; g < shard.groups.size(); ++g) {
+      std::size_t at = (shard.groups[g].hash / kShards) & mask;
+      while (shard.numbers[at] != 0) at = (at + 1) & mask;
+      shard.numbers[at] = static_cast<std::uint32_t>(g + 1);
+    }
+  }
+
+  // One document's places were added in its own order, by one thread: a
+  // stable sort by walk index puts the group's places in walk order.
+  static void IntoWalkOrder(Group& group) {
+    const std::vector<std::uint32_t>& walk = group.walk;
+    std::vector<Place>& places = group.finding.places;
+    if (!std::is_sorted(walk.begin(), walk.end())) {
+      std::vector<std::uint32_t> at(places.size());
+      for (std::size_t i = 0; i < at.size(); ++i) {
+        at[i] = static_cast<std::uint32_t>(i);
+      }
+      std::stable_sort(
+          at.begin(), at.end(),
+          [&](std::uint32_t a, std::uint32_t b) { return walk[a] < walk[b]; });
+      std::vector<Place> sorted;
+      sorted.reserve(places.size());
+      for (std::uint32_t i : at) sorted.push_back(std::move(places[i]));
+      places = std::move(sorted);
+    }
+    Release(group.walk);
+  }
+
+  const std::vector<DocumentRecord>& documents_;
   std::array<Shard, kShards> shards_;
 };
 
@@ -1309,58 +1424,17 @@ void MergeGroups(std::vector<Finding>& groups, std::vector<Finding> fresh) {
 // The documents' findings grouped by kind, subject and advice, in report
 // order; places in walk order. The records keep theirs, for a later check.
 std::vector<Finding> GroupFindings(const std::vector<DocumentRecord>& documents,
-                                   bool with_anchors) {
-  struct Item {
-    const RawFinding* raw;
-    const std::string* document;
-  };
-  std::size_t count = 0;
-  for (const DocumentRecord& record : documents) {
-    count += record.findings.size();
-    if (with_anchors) count += record.missing_anchors.size();
-  }
-  // Every finding in walk order, then sorted by group: stable, so the places
-  // of a group stay in walk order. Each group is then made at its final size.
-  std::vector<Item> items;
-  items.reserve(count);
-  for (const DocumentRecord& record : documents) {
-    for (const RawFinding& raw : record.findings) {
-      items.push_back({&raw, &record.relative});
-    }
-    if (!with_anchors) continue;
-    for (const RawFinding& raw : record.missing_anchors) {
-      items.push_back({&raw, &record.relative});
-    }
-  }
-  auto key = [](const Item& item) {
-    return std::tie(item.raw->kind, item.raw->subject, item.raw->advice);
-  };
-  std::stable_sort(
-      items.begin(), items.end(),
-      [&](const Item& a, const Item& b) { return key(a) < key(b); });
-  std::vector<Finding> groups;
-  std::size_t group_count = 0;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i == 0 || key(items[i - 1]) != key(items[i])) ++group_count;
-  }
+                                   bool with_anchors, int jobs) {
+  GroupTable table(documents);
+  const std::atomic<bool> never{false};
+  RunParallel(documents.size(), jobs, never, {}, [&](std::size_t d, int) {
+    table.Copy(documents[d], documents[d].findings);
+    if (with_anchors) table.Copy(documents[d], documents[d].missing_anchors);
+  });
   // With room for the few groups a later check adds, so that adding them
   // moves no group but those after them.
-  groups.reserve(group_count + group_count / 32 + 8);
-  for (std::size_t begin = 0; begin < items.size();) {
-    std::size_t end = begin + 1;
-    while (end < items.size() && key(items[end]) == key(items[begin])) ++end;
-    const RawFinding& first = *items[begin].raw;
-    Finding group{first.kind, first.subject, first.advice, {}};
-    group.places.reserve(end - begin);
-    for (std::size_t i = begin; i < end; ++i) {
-      const RawFinding& raw = *items[i].raw;
-      group.places.push_back(
-          {*items[i].document, raw.line, raw.column, raw.reference});
-    }
-    groups.push_back(std::move(group));
-    begin = end;
-  }
-  return groups;
+  const std::size_t count = table.Count();
+  return table.Take(count / 32 + 8, jobs);
 }
 
 // The walk order of the documents by their names relative to the site
@@ -1821,7 +1895,9 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
   // A check that keeps nothing for later groups each document's findings
   // as soon as it is read.
   std::unique_ptr<GroupTable> once;
-  if (!options_.keep_for_recheck) once = std::make_unique<GroupTable>();
+  if (!options_.keep_for_recheck) {
+    once = std::make_unique<GroupTable>(state->documents);
+  }
   const std::size_t already = state->documents.size() - to_read.size();
   report.documents_read = RunParallel(
       to_read.size(), threads, cancel,
@@ -1936,7 +2012,8 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     UpdateGroups(state->document_groups, state->documents, changed_findings,
                  gone, jobs);
   } else if (!once) {
-    state->document_groups = GroupFindings(state->documents, state->complete);
+    state->document_groups =
+        GroupFindings(state->documents, state->complete, jobs);
   }
 
   // The findings of folders and orphans, grouped like those of documents.
@@ -2004,7 +2081,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
   if (once) {
     // The report is the table's groups, with room for these: no second
     // copy of them is made.
-    report.findings = once->Take(state->documents, grouped.size());
+    report.findings = once->Take(grouped.size(), jobs);
     MergeGroups(report.findings, std::move(grouped));
   } else {
     // The kept groups stay for the next check, so the report gets copies:

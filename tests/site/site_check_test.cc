@@ -10,6 +10,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -275,6 +276,92 @@ TEST(SiteGroupTest, PlacesOfAGroupComeInWalkOrder) {
     }
     EXPECT_EQ(places["d00.htm#nope"], every_line2);
     EXPECT_EQ(places["d17.htm#nope"], std::vector<std::string>{"d17.htm:1"});
+  }
+}
+
+// A check of `root` on three threads, so documents are read out of walk
+// order; `keep`: it keeps its records for a later check.
+SiteCheckOptions ThreeJobs(const std::string& root, bool keep) {
+  SiteCheckOptions options;
+  options.site_folder = root;
+  options.jobs = 3;
+  options.keep_for_recheck = keep;
+  return options;
+}
+
+// A report's groups come in report order and each group's places in walk
+// order, whether the check ran to its end or was cancelled once every
+// document was read (then without the missing anchors and orphans, which
+// need every document), and whether it keeps its records for later or not.
+// Subjects share long beginnings, one begins another, and some hold bytes
+// above 0x7F, so their order is decided past their first bytes.
+TEST(SiteGroupTest, CancelledReportIsGroupedAsACompleteOne) {
+  const std::vector<std::string> targets = {
+      "shared/beginning/of/a/long/name/two.htm",
+      "shared/beginning/of/a/long/name/one.htm",
+      "shared/beginning/of/a/long/name.htm",
+      "shared/beginning/of/a/long/nam\xC3\xA9.htm",
+      "shared/beginning/of/a/long/namZ.htm",
+      "aaaaaaaaaaaaaaaa1.htm",
+      "aaaaaaaaaaaaaaaa.htm",
+      "aaaaaaaaaaaaaaa.htm",
+      "\xC3\xA9t\xC3\xA9.htm",
+      "Z.htm.old",
+      "Z.htm",
+      "a.htm",
+  };
+  TempSite site;
+  for (std::size_t d = 0; d < 24; ++d) {
+    std::string html = "<a href=\"#nope\">";
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+      if ((7 * d + t) % 4 == 0) continue;
+      html += "<a href=\"" + targets[t] + "\">\n";
+    }
+    html += "<img src=\"" + targets[d % 3] + "\">";
+    site.Write((d < 10 ? "d0" : "d") + std::to_string(d) + ".htm", html);
+  }
+  auto later_step = [](const std::string& line) {
+    return line.starts_with("missing-anchor ") || line.starts_with("orphan ");
+  };
+  for (bool keep : {true, false}) {
+    SCOPED_TRACE(keep ? "kept for later" : "kept for nothing");
+    SiteCheck check(ThreeJobs(site.root(), keep), platform::RealFileSystem(),
+                    platform::RealFolderReader());
+    std::atomic<bool> cancel{false};
+    const SiteReport whole = check.Run(cancel);
+    ASSERT_TRUE(whole.complete);
+    const SiteReport cancelled = check.Run(cancel, [&](const SiteProgress& p) {
+      if (p.step == SiteStep::kAnchors) cancel = true;
+    });
+    ASSERT_FALSE(cancelled.complete);
+    EXPECT_EQ(cancelled.documents_read, 24u);
+
+    for (const SiteReport* report : {&whole, &cancelled}) {
+      const std::vector<Finding>& findings = report->findings;
+      for (std::size_t i = 1; i < findings.size(); ++i) {
+        EXPECT_LT(
+            std::tie(findings[i - 1].kind, findings[i - 1].subject,
+                     findings[i - 1].advice),
+            std::tie(findings[i].kind, findings[i].subject, findings[i].advice))
+            << findings[i].subject;
+      }
+      // Names sort as the walk goes, and a document's references as they
+      // are written.
+      for (const Finding& finding : findings) {
+        EXPECT_TRUE(
+            std::is_sorted(finding.places.begin(), finding.places.end(),
+                           [](const Place& a, const Place& b) {
+                             return std::tie(a.document, a.line, a.column) <
+                                    std::tie(b.document, b.line, b.column);
+                           }))
+            << finding.subject;
+      }
+    }
+    EXPECT_EQ(whole.Count(FindingKind::kMissingFile), targets.size());
+    EXPECT_EQ(whole.Count(FindingKind::kMissingAnchor), 24u);
+    std::vector<std::string> expected = ReportLines(whole);
+    std::erase_if(expected, later_step);
+    EXPECT_EQ(ReportLines(cancelled), expected);
   }
 }
 
