@@ -1333,10 +1333,24 @@ std::vector<PageWeight> SortedWeights(
     const std::vector<std::string>& gone) {
   std::vector<PageWeight> fresh;
   if (before == nullptr) {
+    // Sorted as small keys (most weights differ), then put in order once.
+    struct Key {
+      std::int64_t total;
+      const PageWeight* weight;
+    };
+    std::vector<Key> keys;
+    keys.reserve(documents.size());
     for (const DocumentRecord& record : documents) {
-      if (record.loaded) fresh.push_back(record.weight);
+      if (record.loaded) {
+        keys.push_back({record.weight.TotalBytes(), &record.weight});
+      }
     }
-    std::sort(fresh.begin(), fresh.end(), HeavierPage);
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+      if (a.total != b.total) return a.total > b.total;
+      return HeavierPage(*a.weight, *b.weight);
+    });
+    fresh.reserve(keys.size());
+    for (const Key& key : keys) fresh.push_back(*key.weight);
     return fresh;
   }
   std::unordered_set<std::string_view> stale(gone.begin(), gone.end());
@@ -1884,6 +1898,9 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     // For a check that keeps nothing for later: the targets its documents
     // lead to, by number, instead of a list in each record.
     std::vector<char> linked;
+    // For a check that keeps its records: how many links of the documents
+    // it read lead to each target, by number.
+    std::vector<std::uint32_t> counts;
   };
   const int threads =
       std::max(1, std::min<int>(jobs, static_cast<int>(to_read.size())));
@@ -1926,12 +1943,28 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
             worker.linked[id] = 1;
           }
           Release(record.found_targets);
+        } else {
+          std::vector<std::uint32_t>& counts = worker.counts;
+          for (std::uint32_t id : record.found_targets) {
+            if (id >= counts.size()) {
+              counts.resize(std::max<std::size_t>(id + 1, 2 * counts.size()),
+                            0);
+            }
+            ++counts[id];
+          }
         }
         // Keep no document text between documents beyond the buffer.
         worker.editor1->SetText(std::string());
       });
   std::vector<char> linked_by_workers;
+  std::vector<std::uint32_t> counted;  // the links of the documents read
   for (const Worker& worker : workers) {
+    if (worker.counts.size() > counted.size()) {
+      counted.resize(worker.counts.size(), 0);
+    }
+    for (std::size_t id = 0; id < worker.counts.size(); ++id) {
+      counted[id] += worker.counts[id];
+    }
     if (worker.linked.size() > linked_by_workers.size()) {
       linked_by_workers.resize(worker.linked.size(), 0);
     }
@@ -1961,16 +1994,11 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
         if (moved_out[i]) continue;
         for (std::uint32_t id : old->documents[i].found_targets) --counts[id];
       }
-      for (std::size_t d : to_read) {
-        for (std::uint32_t id : state->documents[d].found_targets) {
-          ++counts[id];
-        }
-      }
+      counted.resize(id_bound, 0);
+      for (std::size_t id = 0; id < id_bound; ++id) counts[id] += counted[id];
     } else {
-      counts.assign(id_bound, 0);
-      for (const DocumentRecord& record : state->documents) {
-        for (std::uint32_t id : record.found_targets) ++counts[id];
-      }
+      counts = std::move(counted);
+      counts.resize(id_bound, 0);
     }
     for (std::size_t id = 0; id < id_bound; ++id) {
       if (counts[id] > 0) linked[id] = 1;
