@@ -21,6 +21,7 @@
 #include "scan/scan_report.h"
 #include "site/site_remote.h"
 #include "site/site_report.h"
+#include "ui/site_progress_view.h"
 #include "ui/text_from_bytes.h"
 
 namespace skeinly::ui {
@@ -309,17 +310,9 @@ void SiteCheckWindow::SetProgress(const QString& format, int maximum,
 void SiteCheckWindow::Progressed(int generation,
                                  const site::SiteProgress& progress) {
   if (!running_ || generation != generation_) return;
-  if (progress.documents_total == 0) {
-    SetProgress(QString(), 0, 0);
-    status_->setText(QStringLiteral("Reading ") + Text(progress.folder));
-    return;
-  }
-  SetProgress(QStringLiteral("%v of %m documents"),
-              static_cast<int>(progress.documents_total),
-              static_cast<int>(progress.documents_done));
-  status_->setText(QStringLiteral("%1 of %2 documents checked")
-                       .arg(progress.documents_done)
-                       .arg(progress.documents_total));
+  const SiteProgressView view = ViewOfSiteProgress(progress);
+  SetProgress(view.format, view.maximum, view.value);
+  status_->setText(view.status);
 }
 
 void SiteCheckWindow::Ended(int generation, site::SiteReport report) {

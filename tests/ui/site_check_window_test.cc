@@ -39,6 +39,7 @@
 #include "support/read_hook_file_system.h"
 #include "support/window_services.h"
 #include "ui/main_window.h"
+#include "ui/site_progress_view.h"
 
 namespace skeinly::ui {
 namespace {
@@ -236,6 +237,63 @@ class GatedFileSystem : public fakes::ReadHookFileSystem {
 // Cancel stops it with a partial report. The longest wait of an event is
 // recorded (the test's XML output), not asserted: the machine's load decides
 // it.
+// What the bar and the status line show at each step of a check: a site
+// without documents is said to have none (never "Reading " with no folder),
+// and the steps after the documents say what they do with the bar full.
+TEST(SiteProgressViewTest, EachStepSaysWhatItDoes) {
+  using site::SiteStep;
+  const struct {
+    site::SiteProgress progress;
+    const char* format;
+    int maximum;
+    int value;
+    const char* status;
+  } cases[] = {
+      {{0, 0, "/web/caf\xe9/", SiteStep::kFolders},
+       "",
+       0,
+       0,
+       "Reading /web/caf\u00e9/"},
+      {{0, 4, "", SiteStep::kDocuments},
+       "%v of %m documents",
+       4,
+       0,
+       "0 of 4 documents checked"},
+      {{3, 4, "", SiteStep::kDocuments},
+       "%v of %m documents",
+       4,
+       3,
+       "3 of 4 documents checked"},
+      {{0, 0, "", SiteStep::kDocuments},
+       "No documents",
+       1,
+       1,
+       "No documents to check"},
+      {{4, 4, "", SiteStep::kAnchors},
+       "%v of %m documents",
+       4,
+       4,
+       "Checking the anchors links lead to"},
+      {{4, 4, "", SiteStep::kOrphans},
+       "%v of %m documents",
+       4,
+       4,
+       "Looking for files no document links to"},
+      {{0, 0, "", SiteStep::kOrphans},
+       "%v of %m documents",
+       1,
+       1,
+       "Looking for files no document links to"},
+  };
+  for (const auto& c : cases) {
+    const SiteProgressView view = ViewOfSiteProgress(c.progress);
+    EXPECT_EQ(view.format.toStdString(), c.format) << c.status;
+    EXPECT_EQ(view.maximum, c.maximum) << c.status;
+    EXPECT_EQ(view.value, c.value) << c.status;
+    EXPECT_EQ(view.status, QString::fromUtf8(c.status));
+  }
+}
+
 TEST(SiteCheckWindowLoadTest, StaysResponsiveAndCancels) {
   TempSite site;
   std::string page;
