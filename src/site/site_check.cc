@@ -1436,14 +1436,21 @@ void MergeGroups(std::vector<Finding>& groups, std::vector<Finding> fresh) {
 }
 
 // The documents' findings grouped by kind, subject and advice, in report
-// order; places in walk order. The records keep theirs, for a later check.
-std::vector<Finding> GroupFindings(const std::vector<DocumentRecord>& documents,
-                                   bool with_anchors, int jobs) {
+// order; places in walk order. The records keep theirs, for a later check,
+// unless `take`: then they give them up.
+std::vector<Finding> GroupFindings(std::vector<DocumentRecord>& documents,
+                                   bool with_anchors, bool take, int jobs) {
   GroupTable table(documents);
   const std::atomic<bool> never{false};
   RunParallel(documents.size(), jobs, never, {}, [&](std::size_t d, int) {
-    table.Copy(documents[d], documents[d].findings);
-    if (with_anchors) table.Copy(documents[d], documents[d].missing_anchors);
+    DocumentRecord& record = documents[d];
+    if (take) {
+      table.Add(record, record.findings);
+      if (with_anchors) table.Add(record, record.missing_anchors);
+    } else {
+      table.Copy(record, record.findings);
+      if (with_anchors) table.Copy(record, record.missing_anchors);
+    }
   });
   // With room for the few groups a later check adds, so that adding them
   // moves no group but those after them.
@@ -1586,7 +1593,9 @@ SiteCheck::SiteCheck(SiteCheckOptions options, platform::FileSystem& fs,
                      platform::FolderReader& reader)
     : options_(std::move(options)), fs_(fs), reader_(reader) {}
 
-SiteCheck::~SiteCheck() = default;
+SiteCheck::~SiteCheck() {
+  if (discard_.joinable()) discard_.join();
+}
 
 SiteReport SiteCheck::Run(const std::atomic<bool>& cancel,
                           const ProgressFunction& progress) {
@@ -1874,18 +1883,19 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
 
   // The documents, in parallel: each worker keeps its own text and its
   // listings from one document to the next.
-  SharedQueries lengths(fs_, state->root, !state->tree.linked_folders);
+  auto lengths = std::make_unique<SharedQueries>(fs_, state->root,
+                                                 !state->tree.linked_folders);
   // The walk has just listed every folder: the documents' references are
   // resolved against those listings, with or without the final "/".
   for (const SiteFolder& folder : state->tree.folders) {
-    lengths.KnowListing(folder.path, folder.listing);
+    lengths->KnowListing(folder.path, folder.listing);
     if (folder.path.size() > 1) {
-      lengths.KnowListing(folder.path.substr(0, folder.path.size() - 1),
-                          folder.listing);
+      lengths->KnowListing(folder.path.substr(0, folder.path.size() - 1),
+                           folder.listing);
     }
   }
 
-  DocumentScanner scanner(state->root, state->tree, *state->targets, lengths,
+  DocumentScanner scanner(state->root, state->tree, *state->targets, *lengths,
                           options_.keep_for_recheck);
   struct Worker {
     std::unique_ptr<WorkerFileSystem> fs;
@@ -1906,7 +1916,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
       std::max(1, std::min<int>(jobs, static_cast<int>(to_read.size())));
   std::vector<Worker> workers(static_cast<std::size_t>(threads));
   for (Worker& worker : workers) {
-    worker.fs = std::make_unique<WorkerFileSystem>(lengths);
+    worker.fs = std::make_unique<WorkerFileSystem>(*lengths);
     worker.editor1 = std::make_unique<scan::TextBuffer>(*worker.fs);
   }
   // A check that keeps nothing for later groups each document's findings
@@ -1984,7 +1994,9 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
   for (const DocumentRecord& record : state->documents) {
     if (by_target[record.self] == nullptr) by_target[record.self] = &record;
   }
-  if (options_.keep_for_recheck) {
+  // The counts serve only orphans and a later check, both of which a
+  // cancelled check has none of (a Recheck after it is a Run).
+  if (options_.keep_for_recheck && state->complete) {
     std::vector<std::uint32_t>& counts = state->link_counts;
     if (old) {
       // Only the records read again, and those gone, change the counts.
@@ -2040,8 +2052,10 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     UpdateGroups(state->document_groups, state->documents, changed_findings,
                  gone, jobs);
   } else if (!once) {
-    state->document_groups =
-        GroupFindings(state->documents, state->complete, jobs);
+    // A cancelled check is no later check's start: its records give their
+    // findings up.
+    state->document_groups = GroupFindings(state->documents, state->complete,
+                                           /*take=*/!state->complete, jobs);
   }
 
   // The findings of folders and orphans, grouped like those of documents.
@@ -2111,6 +2125,11 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     // copy of them is made.
     report.findings = once->Take(grouped.size(), jobs);
     MergeGroups(report.findings, std::move(grouped));
+  } else if (!state->complete) {
+    // No later check starts from a cancelled one's groups: they are the
+    // report's.
+    report.findings = std::move(state->document_groups);
+    MergeGroups(report.findings, std::move(grouped));
   } else {
     // The kept groups stay for the next check, so the report gets copies:
     // made in parallel, each into the place the merge gives it.
@@ -2144,6 +2163,15 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     state->weights = report.weights;
     state_ = std::move(state);
   }
+  // What this check leaves (its caches, the last check's records, and this
+  // one's when it keeps none) is freed while the caller reads the report.
+  if (discard_.joinable()) discard_.join();
+  discard_ = std::thread([lengths = std::move(lengths), old = std::move(old),
+                          state = std::move(state)]() mutable {
+    lengths.reset();
+    old.reset();
+    state.reset();
+  });
 
   return report;
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -83,6 +84,9 @@ class SiteCheck {
   platform::FileSystem& fs_;
   platform::FolderReader& reader_;
   std::unique_ptr<State> state_;
+  // Frees what the last check left, off the caller's thread: a Cancel or
+  // the end of a check does not wait for that memory.
+  std::thread discard_;
 };
 
 // The path with "." and empty names removed and each ".." taking the name
