@@ -1920,10 +1920,14 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     worker.editor1 = std::make_unique<scan::TextBuffer>(*worker.fs);
   }
   // A check that keeps nothing for later groups each document's findings
-  // as soon as it is read.
+  // as soon as it is read; a first check that keeps them groups copies, so
+  // that its report, complete or cancelled, starts from groups made by then.
   std::unique_ptr<GroupTable> once;
+  std::unique_ptr<GroupTable> early;
   if (!options_.keep_for_recheck) {
     once = std::make_unique<GroupTable>(state->documents);
+  } else if (!old) {
+    early = std::make_unique<GroupTable>(state->documents);
   }
   const std::size_t already = state->documents.size() - to_read.size();
   report.documents_read = RunParallel(
@@ -1954,6 +1958,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
           }
           Release(record.found_targets);
         } else {
+          if (early) early->Copy(record, record.findings);
           std::vector<std::uint32_t>& counts = worker.counts;
           for (std::uint32_t id : record.found_targets) {
             if (id >= counts.size()) {
@@ -2051,6 +2056,17 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     state->document_groups = std::move(old->document_groups);
     UpdateGroups(state->document_groups, state->documents, changed_findings,
                  gone, jobs);
+  } else if (early) {
+    if (state->complete) {
+      const std::atomic<bool> never{false};
+      RunParallel(state->documents.size(), jobs, never, {},
+                  [&](std::size_t d, int) {
+                    const DocumentRecord& record = state->documents[d];
+                    early->Copy(record, record.missing_anchors);
+                  });
+    }
+    // With room for the few groups a later check adds.
+    state->document_groups = early->Take(early->Count() / 32 + 8, jobs);
   } else if (!once) {
     // A cancelled check is no later check's start: its records give their
     // findings up.
