@@ -301,6 +301,51 @@ void CancelRuns(const GeneratedSite& site, int threads) {
   }
 }
 
+// Peak memory and the second check after one document changed, in a
+// process of its own forked before any other run, so nothing of those
+// counts in its peak.
+void MemoryAndAgain(const GeneratedSite& site, int many) {
+  int pipe_fds[2];
+  if (::pipe(pipe_fds) != 0) return;
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipe_fds[0]);
+    std::unique_ptr<skeinly::site::SiteCheck> check = MakeCheck(site, many);
+    std::atomic<bool> cancel{false};
+    Clock::time_point start = Clock::now();
+    skeinly::site::SiteReport first = check->Run(cancel);
+    double first_time = Seconds(Clock::now() - start);
+    std::ofstream(site.root + site.documents[site.documents.size() / 2],
+                  std::ios::app)
+        << "<a href=\"changed.htm\">";
+    start = Clock::now();
+    skeinly::site::SiteReport again = check->Recheck(cancel);
+    double again_time = Seconds(Clock::now() - start);
+    char line[256];
+    int n = std::snprintf(line, sizeof line, "%.4f %.4f %zu\n", first_time,
+                          again_time, again.documents_read);
+    (void)!::write(pipe_fds[1], line, static_cast<std::size_t>(n));
+    ::_exit(0);
+  }
+  ::close(pipe_fds[1]);
+  char buffer[256] = {};
+  (void)!::read(pipe_fds[0], buffer, sizeof buffer - 1);
+  int status = 0;
+  struct rusage usage {};
+  ::wait4(child, &status, 0, &usage);
+  double first_time = 0, again_time = 0;
+  std::size_t reread = 0;
+  std::sscanf(buffer, "%lf %lf %zu", &first_time, &again_time, &reread);
+  std::printf(
+      "peak memory of a check (own process): %.1f MB "
+      "(largest document %.1f KB)\n",
+      double(usage.ru_maxrss) / 1024.0, 20.0);
+  std::printf(
+      "check again after one document changed: %.4f s vs %.4f s, "
+      "ratio %.3f, %zu document(s) re-read\n",
+      again_time, first_time, again_time / first_time, reread);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -346,48 +391,9 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(site.root, error);
     return 0;
   }
+  MemoryAndAgain(site, many);
   if (!again_only) RatioRuns(site, many, runs);
 
-  // Peak memory and the second check, in a process of its own so nothing of
-  // the runs above counts.
-  int pipe_fds[2];
-  if (::pipe(pipe_fds) != 0) return 1;
-  pid_t child = ::fork();
-  if (child == 0) {
-    ::close(pipe_fds[0]);
-    std::unique_ptr<skeinly::site::SiteCheck> check = MakeCheck(site, many);
-    std::atomic<bool> cancel{false};
-    Clock::time_point start = Clock::now();
-    skeinly::site::SiteReport first = check->Run(cancel);
-    double first_time = Seconds(Clock::now() - start);
-    std::ofstream(site.root + site.documents[count / 2], std::ios::app)
-        << "<a href=\"changed.htm\">";
-    start = Clock::now();
-    skeinly::site::SiteReport again = check->Recheck(cancel);
-    double again_time = Seconds(Clock::now() - start);
-    char line[256];
-    int n = std::snprintf(line, sizeof line, "%.4f %.4f %zu\n", first_time,
-                          again_time, again.documents_read);
-    (void)!::write(pipe_fds[1], line, static_cast<std::size_t>(n));
-    ::_exit(0);
-  }
-  ::close(pipe_fds[1]);
-  char buffer[256] = {};
-  (void)!::read(pipe_fds[0], buffer, sizeof buffer - 1);
-  int status = 0;
-  struct rusage usage {};
-  ::wait4(child, &status, 0, &usage);
-  double first_time = 0, again_time = 0;
-  std::size_t reread = 0;
-  std::sscanf(buffer, "%lf %lf %zu", &first_time, &again_time, &reread);
-  std::printf(
-      "peak memory of a check (own process): %.1f MB "
-      "(largest document %.1f KB)\n",
-      double(usage.ru_maxrss) / 1024.0, 20.0);
-  std::printf(
-      "check again after one document changed: %.4f s vs %.4f s, "
-      "ratio %.3f, %zu document(s) re-read\n",
-      again_time, first_time, again_time / first_time, reread);
   std::error_code error;
   std::filesystem::remove_all(site.root, error);
   return 0;
