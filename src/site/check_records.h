@@ -1,0 +1,325 @@
+#ifndef SKEINLY_SITE_CHECK_RECORDS_H_
+#define SKEINLY_SITE_CHECK_RECORDS_H_
+
+// What the site check keeps while it runs, shared by its document scanner
+// and the steps that group, update and report: the disk's answers, the
+// table of targets and each document's record. Not an interface of the
+// site layer: only its check includes it.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "scan/text_map.h"
+#include "site/site_check.h"
+#include "site/site_findings.h"
+#include "tools/picture_size.h"
+
+namespace skeinly::site {
+
+inline constexpr std::size_t kShards = 64;
+
+inline std::uint64_t HashText(std::string_view text) {
+  return std::hash<std::string_view>{}(text);
+}
+
+// Calls `f(name)` for each name of a "/"-separated path, without empty
+// names and "."; stops early when `f` returns false.
+template <typename F>
+void ForEachName(std::string_view path, F&& f) {
+  // Names are short: a plain loop, not a search call per name.
+  const char* const data = path.data();
+  const std::size_t size = path.size();
+  std::size_t pos = 0;
+  while (pos <= size) {
+    std::size_t slash = pos;
+    while (slash < size && data[slash] != '/') ++slash;
+    const std::string_view name(data + pos, slash - pos);
+    pos = slash + 1;
+    if (!name.empty() && name != "." && !f(name)) return;
+  }
+}
+
+// Gives back the memory of `items`, a vector or string (`items = {}` keeps
+// its capacity).
+template <typename Items>
+void Release(Items& items) {
+  Items().swap(items);
+}
+
+using scan::TextMap;
+
+// The answers of the disk for the whole check, shared by all workers: each
+// file length and each folder listing is asked once per path. Under a site
+// without linked folders, paths inside the site are compared by their
+// normalized text (so "f1/../f2/a.htm" and "f3/../f2/a.htm" are one), which
+// then names the same file as the kernel's walk does.
+class SharedQueries {
+ public:
+  SharedQueries(platform::FileSystem& base, std::string root, bool by_text)
+      : base_(base), root_(std::move(root)), by_text_(by_text) {}
+
+  std::optional<std::uint64_t> Length(const std::string& path) {
+    return Ask(lengths_, path,
+               [&](const std::string& p) { return base_.FileLength(p); });
+  }
+
+  std::optional<std::vector<std::string>> Listing(const std::string& path) {
+    if (!known_.empty()) {
+      thread_local std::string storage;
+      auto known = known_.find(Key(path, storage));
+      if (known != known_.end()) return *known->second;
+    }
+    return Ask(listings_, path,
+               [&](const std::string& p) { return base_.ListFolder(p); });
+  }
+
+  // Answers a listing of `path` with `names` (read by the walk of this
+  // check, and kept while this lives) instead of reading the folder again;
+  // only before any query.
+  void KnowListing(const std::string& path,
+                   const std::vector<std::string>& names) {
+    std::string storage;
+    known_.emplace(Key(path, storage), &names);
+  }
+
+  platform::FileSystem& base() { return base_; }
+
+ private:
+  template <typename T>
+  struct Shard {
+    // Read far more often than written: readers share it.
+    std::shared_mutex mutex;
+    TextMap<T> answers;
+  };
+  template <typename T>
+  using Shards = std::array<Shard<T>, kShards>;
+
+  // The key of `path`: its normalized text when that is safe (built in
+  // `storage`), else itself.
+  std::string_view Key(const std::string& path, std::string& storage) const {
+    if (!by_text_ || !path.starts_with(root_)) return path;
+    // Inside the site, ".." must never climb above the site folder.
+    int depth = 0;
+    ForEachName(std::string_view(path).substr(root_.size()),
+                [&](std::string_view name) {
+                  depth += name == ".." ? -1 : 1;
+                  return depth >= 0;
+                });
+    if (depth < 0) return path;
+    NormalizePathInto(path, storage);
+    if (path.ends_with('/')) storage += '/';
+    return storage;
+  }
+
+  template <typename T, typename Query>
+  T Ask(Shards<T>& shards, const std::string& path, Query&& query) {
+    // Reused by each query of this thread: a lookup allocates nothing.
+    thread_local std::string storage;
+    const std::string_view key = Key(path, storage);
+    Shard<T>& shard = shards[HashText(key) % kShards];
+    {
+      std::shared_lock<std::shared_mutex> lock(shard.mutex);
+      auto known = shard.answers.find(key);
+      if (known != shard.answers.end()) return known->second;
+    }
+    T answer = query(path);
+    std::unique_lock<std::shared_mutex> lock(shard.mutex);
+    shard.answers.emplace(key, answer);
+    return answer;
+  }
+
+  platform::FileSystem& base_;
+  const std::string root_;
+  const bool by_text_;
+  Shards<std::optional<std::uint64_t>> lengths_;
+  Shards<std::optional<std::vector<std::string>>> listings_;
+  // Read without a lock: written only before the queries.
+  TextMap<const std::vector<std::string>*> known_;
+};
+
+class WorkerFileSystem final : public platform::FileSystem {
+ public:
+  explicit WorkerFileSystem(SharedQueries& lengths) : lengths_(lengths) {}
+  std::optional<std::uint64_t> FileLength(const std::string& path) override {
+    return lengths_.Length(path);
+  }
+  std::optional<std::vector<std::string>> ListFolder(
+      const std::string& path) override {
+    return lengths_.Listing(path);
+  }
+  std::optional<platform::FileStamp> Stamp(const std::string& path) override {
+    return lengths_.base().Stamp(path);
+  }
+  std::optional<std::string> ReadFile(const std::string& path) override {
+    return lengths_.base().ReadFile(path);
+  }
+  bool IsWriteProtected(const std::string& path) override {
+    return lengths_.base().IsWriteProtected(path);
+  }
+  bool WriteFile(const std::string&, std::string_view) override {
+    return false;  // a check writes nothing
+  }
+
+ private:
+  SharedQueries& lengths_;
+};
+
+// One of a table's kShards parts, under its own lock: items in the order
+// they came, numbered by their text.
+template <typename Item>
+struct NumberedShard {
+  std::mutex mutex;
+  TextMap<std::uint32_t> numbers;
+  std::vector<Item> items;
+};
+
+// Every distinct target path (normalized) of the site's references, by a
+// number, with what the disk said of it at the check.
+class TargetTable {
+ public:
+  struct Target {
+    std::string path;
+    std::optional<std::uint64_t> length;
+    bool picture_read = false;
+    // The file's stamp when the picture was read: a picture can change its
+    // size without changing its length.
+    std::optional<platform::FileStamp> picture_stamp;
+    std::optional<tools::PictureSize> picture;
+  };
+
+  // The number of `path`; `is_new` tells the first caller.
+  std::uint32_t Intern(std::string_view path, bool& is_new) {
+    const std::size_t s = HashText(path) % kShards;
+    Shard& shard = shards_[s];
+    std::lock_guard<std::mutex> lock(shard.mutex);
+    auto it = shard.numbers.find(path);
+    is_new = it == shard.numbers.end();
+    if (is_new) {
+      it = shard.numbers
+               .emplace(std::string(path),
+                        static_cast<std::uint32_t>(shard.items.size()))
+               .first;
+      shard.items.push_back(Target{std::string(path), {}, {}, {}, {}});
+    }
+    return static_cast<std::uint32_t>(it->second * kShards + s);
+  }
+
+  std::optional<std::uint32_t> Find(std::string_view path) {
+    const std::size_t s = HashText(path) % kShards;
+    Shard& shard = shards_[s];
+    std::lock_guard<std::mutex> lock(shard.mutex);
+    auto it = shard.numbers.find(path);
+    if (it == shard.numbers.end()) return std::nullopt;
+    return static_cast<std::uint32_t>(it->second * kShards + s);
+  }
+
+  // Runs `f(target)` under the target's lock.
+  template <typename F>
+  auto With(std::uint32_t id, F&& f) {
+    Shard& shard = shards_[id % kShards];
+    std::lock_guard<std::mutex> lock(shard.mutex);
+    return f(shard.items[id / kShards]);
+  }
+
+  // The target `id`, unlocked: only while no other thread uses it.
+  Target& Unlocked(std::uint32_t id) {
+    return shards_[id % kShards].items[id / kShards];
+  }
+
+  // One more than the largest id; only while no worker runs.
+  std::size_t IdBound() const {
+    std::size_t most = 0;
+    for (std::size_t s = 0; s < kShards; ++s) {
+      most = std::max(most, shards_[s].items.size());
+    }
+    return most * kShards;
+  }
+
+  // Every id, in increasing order (so workers taking them one after the
+  // other ask different shards); only while no worker runs.
+  std::vector<std::uint32_t> AllIds() const {
+    std::vector<std::uint32_t> ids;
+    const std::size_t bound = IdBound();
+    for (std::size_t id = 0; id < bound; ++id) {
+      if (id / kShards < shards_[id % kShards].items.size()) {
+        ids.push_back(static_cast<std::uint32_t>(id));
+      }
+    }
+    return ids;
+  }
+
+ private:
+  using Shard = NumberedShard<Target>;
+  std::array<Shard, kShards> shards_;
+};
+
+struct RawFinding {
+  FindingKind kind;
+  std::string subject;
+  std::string advice;
+  std::uint32_t line = 0;
+  std::uint32_t column = 0;
+  std::string reference;
+};
+
+// A reference with a fragment, at one place: its target and the fragment
+// are read again from the table and the reference when they are needed, so
+// the many fragments of a site hold nothing twice. The reference is the
+// record's fragment_texts from `at`, `size` bytes.
+struct FragmentReference {
+  std::uint32_t target = 0;
+  std::uint32_t line = 0;
+  std::uint32_t column = 0;
+  std::uint32_t at = 0;
+  std::uint32_t size = 0;
+};
+
+// True for the site folder `root`'s own path (without its final "/").
+inline bool IsSiteFolder(std::string_view root, std::string_view normalized) {
+  return normalized.size() + 1 == root.size() && root.starts_with(normalized);
+}
+
+// A normalized path as the report names it: relative to the site folder
+// `root` (ending in "/") when inside.
+inline std::string SubjectOf(std::string_view root,
+                             const std::string& normalized) {
+  if (normalized.size() >= root.size() &&
+      std::string_view(normalized).starts_with(root)) {
+    return normalized.substr(root.size());
+  }
+  if (IsSiteFolder(root, normalized)) return ".";
+  return normalized;
+}
+
+struct DocumentRecord {
+  std::size_t folder = 0;  // index into the tree's folders
+  std::string name;
+  std::string relative;
+  std::uint32_t self = 0;
+  std::optional<platform::FileStamp> stamp;
+  bool loaded = false;
+  std::vector<RawFinding> findings;
+  std::vector<std::string> anchors;
+  std::vector<FragmentReference> fragments;
+  std::string fragment_texts;  // the fragments' references, one after another
+  // The fragments no element of their target names, at the last check that
+  // read every document.
+  std::vector<RawFinding> missing_anchors;
+  std::vector<std::uint32_t> found_targets;  // other files it leads to
+  std::vector<std::uint32_t> all_targets;    // every local target
+  PageWeight weight;
+};
+
+}  // namespace skeinly::site
+
+#endif  // SKEINLY_SITE_CHECK_RECORDS_H_

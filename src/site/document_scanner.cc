@@ -1,0 +1,672 @@
+#include "site/document_scanner.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+#include "platform/ascii.h"
+#include "scan/anchor_finder.h"
+#include "scan/attribute_capture.h"
+#include "scan/document_scan.h"
+#include "scan/file_pattern.h"
+#include "scan/path_rules.h"
+#include "scan/reference_set.h"
+#include "scan/reference_walk.h"
+#include "scan/tag_walk.h"
+#include "tools/document_encoding.h"
+#include "tools/estimate.h"
+#include "tools/picture_size.h"
+
+namespace skeinly::site {
+
+namespace {
+
+constexpr int kWeightRate = 28800;  // bit/s, the estimate's default modem
+// A document larger than this is scanned while no other such one is held.
+constexpr std::uint64_t kBigDocument = std::uint64_t{16} << 20;
+
+// The names of a "/"-separated path, without empty names and ".".
+std::vector<std::string_view> Names(std::string_view path) {
+  std::vector<std::string_view> names;
+  scan::AppendPathNames(path, names);
+  return names;
+}
+
+// The path part of a reference that needs no decoding (no character
+// reference, escape or "\\", not a file URL): what PresencePath gives, as a
+// view of the reference; nullopt for any other reference.
+std::optional<std::string_view> PlainPath(std::string_view reference) {
+  const std::string_view text = platform::TrimAsciiSpace(reference);
+  std::size_t end = 0;
+  for (; end < text.size(); ++end) {
+    const char c = text[end];
+    if (c == '#' || c == '?') break;
+    if (c == '%' || c == '\\') return std::nullopt;
+  }
+  if (text.find('&') != std::string_view::npos ||
+      platform::StartsWithIgnoringCase(text, "file:")) {
+    return std::nullopt;
+  }
+  return text.substr(0, end);
+}
+
+// True when the reference names a file of its own folder (its path holds no
+// "/"); a reference that needs no decoding (`plain`: its PlainPath) costs no
+// copy.
+bool IsBareName(std::string_view reference,
+                const std::optional<std::string_view>& plain) {
+  if (plain) {
+    return plain->find('/') == std::string_view::npos;
+  }
+  return scan::PresencePath(reference).find('/') == std::string::npos;
+}
+
+// The entries of a list by their text (the first of equal ones): an
+// open-addressing table of entry numbers, built once per document and
+// searched with the walk's views.
+class EntryIndex {
+ public:
+  explicit EntryIndex(const std::vector<scan::PictureList::Entry>& entries)
+      : entries_(entries) {
+    std::size_t size = 16;
+    while (size < entries.size() * 2) size *= 2;
+    slots_.assign(size, 0);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      std::uint32_t& slot = slots_[SlotOf(entries[i].text)];
+      if (slot == 0) slot = static_cast<std::uint32_t>(i + 1);
+    }
+  }
+
+  std::optional<std::size_t> Find(std::string_view text) const {
+    const std::uint32_t slot = slots_[SlotOf(text)];
+    if (slot == 0) return std::nullopt;
+    return slot - 1;
+  }
+
+ private:
+  // The slot holding `text`, else the empty one where it would go.
+  std::size_t SlotOf(std::string_view text) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t s = scan::ReferenceSet::Hash(text) & mask;
+    while (slots_[s] != 0 && entries_[slots_[s] - 1].text != text) {
+      s = (s + 1) & mask;
+    }
+    return s;
+  }
+
+  const std::vector<scan::PictureList::Entry>& entries_;
+  std::vector<std::uint32_t> slots_;  // entry number + 1; 0: empty
+};
+
+// Line and column of offsets visited in increasing order, in one pass. An
+// offset is counted to only when its line or column is asked, so the many
+// occurrences that give no finding cost nothing.
+class LineCounter {
+ public:
+  explicit LineCounter(std::string_view text) : text_(text) {}
+  void MoveTo(std::size_t offset) { wanted_ = std::min(offset, text_.size()); }
+  std::uint32_t line() const {
+    Count();
+    return line_;
+  }
+  std::uint32_t column() const {
+    Count();
+    return column_;
+  }
+
+ private:
+  void Count() const {
+    const std::size_t offset = wanted_;
+    if (offset == at_) return;
+    if (offset < at_) {  // out of order: count from the start again
+      at_ = 0;
+      line_ = 1;
+      column_ = 1;
+    }
+    // Lines by memchr; characters only from the last line break on.
+    const char* const data = text_.data();
+    while (at_ < offset) {
+      const void* found = std::memchr(data + at_, '\n', offset - at_);
+      if (found == nullptr) break;
+      at_ =
+          static_cast<std::size_t>(static_cast<const char*>(found) - data) + 1;
+      ++line_;
+      column_ = 1;
+    }
+    for (; at_ < offset; ++at_) {
+      if ((static_cast<unsigned char>(data[at_]) & 0xC0) != 0x80) ++column_;
+    }
+  }
+
+  std::string_view text_;
+  std::size_t wanted_ = 0;
+  mutable std::size_t at_ = 0;
+  mutable std::uint32_t line_ = 1;
+  mutable std::uint32_t column_ = 1;
+};
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return c >= '0' && c <= '9';
+  });
+}
+
+// The attributes of an image tag's own text (after the reference): for
+// each of ALT, HEIGHT and WIDTH whether it is written and its value.
+struct ImageAttributes {
+  bool alt = false;
+  std::optional<std::string> height;
+  std::optional<std::string> width;
+};
+
+ImageAttributes ReadImageAttributes(std::string_view text,
+                                    std::size_t match_end) {
+  ImageAttributes out;
+  std::optional<scan::AttributeRange> range =
+      scan::FindAttributeRange(text, match_end);
+  if (!range) return out;
+  std::string_view a = text.substr(range->begin, range->end - range->begin);
+  std::size_t i = 0;
+  while (i < a.size()) {
+    if (platform::IsAsciiSpace(a[i]) || a[i] == '/' || a[i] == '=') {
+      ++i;
+      continue;
+    }
+    std::size_t start = i;
+    while (i < a.size() && !platform::IsAsciiSpace(a[i]) && a[i] != '=' &&
+           a[i] != '/') {
+      ++i;
+    }
+    std::string_view name = a.substr(start, i - start);
+    std::size_t j = i;
+    while (j < a.size() && platform::IsAsciiSpace(a[j])) ++j;
+    std::string value;
+    if (j < a.size() && a[j] == '=') {
+      ++j;
+      while (j < a.size() && platform::IsAsciiSpace(a[j])) ++j;
+      if (j < a.size() && (a[j] == '"' || a[j] == '\'')) {
+        std::size_t close = a.find(a[j], j + 1);
+        if (close == std::string_view::npos) close = a.size();
+        value = std::string(a.substr(j + 1, close - j - 1));
+        i = std::min(close + 1, a.size());
+      } else {
+        std::size_t v = j;
+        while (j < a.size() && !platform::IsAsciiSpace(a[j])) ++j;
+        value = std::string(a.substr(v, j - v));
+        i = j;
+      }
+    }
+    value = std::string(platform::TrimAsciiSpace(value));
+    if (platform::EqualsIgnoringCase(name, "alt")) out.alt = true;
+    if (platform::EqualsIgnoringCase(name, "height") && !out.height) {
+      out.height = value;
+    }
+    if (platform::EqualsIgnoringCase(name, "width") && !out.width) {
+      out.width = value;
+    }
+  }
+  return out;
+}
+
+// A name as a reference writes it: blanks, "%", "#" and "?" escaped.
+std::string EscapeName(std::string_view name) {
+  std::string out;
+  for (char c : name) {
+    if (c == ' ' || c == '%' || c == '#' || c == '?') {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      out += '%';
+      out += kHex[static_cast<unsigned char>(c) >> 4];
+      out += kHex[static_cast<unsigned char>(c) & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// For a Found local reference: the spelling that works on every server when
+// it was found only by ignoring letter case or through a "\"; nullopt when
+// it works as written. `plain` is the PlainPath of the reference.
+std::optional<std::string> PortableSpelling(
+    std::string_view reference, const std::optional<std::string_view>& plain,
+    std::string_view folder, const std::string& resolved) {
+  // Resolved exactly as written: every name matched as spelt.
+  if (plain) {
+    if (resolved.size() == folder.size() + plain->size() &&
+        std::string_view(resolved).starts_with(folder) &&
+        std::string_view(resolved).ends_with(*plain)) {
+      return std::nullopt;
+    }
+  }
+  std::string_view text = platform::TrimAsciiSpace(reference);
+  std::string_view path_part = text.substr(0, text.find_first_of("#?"));
+  std::string_view rest = text.substr(path_part.size());
+  std::optional<std::string> file_path = scan::FileUrlPath(reference);
+  std::string written = file_path ? *file_path : scan::PresencePath(reference);
+  std::string_view base = file_path ? std::string_view("/") : folder;
+  if (!std::string_view(resolved).starts_with(base)) return std::nullopt;
+  std::vector<std::string_view> want = Names(written);
+  std::vector<std::string_view> have =
+      Names(std::string_view(resolved).substr(base.size()));
+  const bool backslash = path_part.find('\\') != std::string_view::npos;
+  bool case_only = false;
+  if (want.size() == have.size()) {
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      if (want[i] != have[i]) case_only = true;
+    }
+  }
+  if (!backslash && !case_only) return std::nullopt;
+  std::string spelling;
+  if (file_path) spelling = "file://";
+  for (std::size_t i = 0; i < have.size(); ++i) {
+    if (i > 0 || file_path) spelling += '/';
+    spelling += EscapeName(have[i]);
+  }
+  if (written.ends_with('/')) spelling += '/';
+  spelling += rest;
+  return spelling;
+}
+
+std::optional<tools::PictureSize> ReadPicture(const std::string& path) {
+  return tools::ReadPictureSize(tools::PathString(path));
+}
+
+}  // namespace
+
+void NormalizePathInto(std::string_view path, std::string& result) {
+  const bool absolute = path.starts_with('/');
+  // The result is never longer than the path (but for "." of an empty one):
+  // it is written in place, then cut to its length.
+  result.resize(path.size() + 1);
+  char* const out = result.data();
+  std::size_t size = 0;
+  if (absolute) out[size++] = '/';
+  const std::size_t base = size;
+  // Names in the result, of which the first `ups` are "..".
+  std::size_t names = 0;
+  std::size_t ups = 0;
+  ForEachName(path, [&](std::string_view name) {
+    if (name == "..") {
+      if (names > ups) {
+        // Back to the "/" before the last name.
+        if (names == 1) {
+          size = base;
+        } else {
+          while (out[size - 1] != '/') --size;
+          --size;
+        }
+        --names;
+        return true;
+      }
+      if (absolute) return true;
+      ++ups;
+    }
+    if (names > 0) out[size++] = '/';
+    std::memcpy(out + size, name.data(), name.size());
+    size += name.size();
+    ++names;
+    return true;
+  });
+  result.resize(size);
+  if (result.empty()) result = ".";
+}
+
+std::string NormalizePath(std::string_view path) {
+  std::string result;
+  NormalizePathInto(path, result);
+  return result;
+}
+
+class DocumentScanner::Impl {
+ public:
+  Impl(const std::string& root, const SiteTree& tree, TargetTable& targets,
+       SharedQueries& lengths, bool keep_all_targets)
+      : root_(root),
+        tree_(tree),
+        targets_(targets),
+        lengths_(lengths),
+        keep_all_targets_(keep_all_targets) {}
+
+  using FolderState = DocumentScanner::FolderState;
+
+  void Scan(DocumentRecord& record, scan::TextBuffer& editor1,
+            platform::FileSystem& fs, FolderState& state) {
+    const SiteFolder& folder = tree_.folders[record.folder];
+    const std::string path = folder.path + record.name;
+    record.findings.clear();
+    record.anchors.clear();
+    record.fragments.clear();
+    record.fragment_texts.clear();
+    record.found_targets.clear();
+    record.all_targets.clear();
+    record.weight = PageWeight{};
+    record.weight.document = record.relative;
+    bool is_new = false;
+    record.self = targets_.Intern(NormalizePath(path), is_new);
+    record.stamp = fs.Stamp(path);
+    if (is_new) {
+      std::optional<std::uint64_t> length;
+      if (record.stamp) length = record.stamp->size;
+      targets_.With(record.self, [&](TargetTable::Target& t) {
+        t.length = length;
+        return 0;
+      });
+    }
+    // Big documents are held one at a time, so the check's memory stays
+    // near the largest document's size whatever the number of workers.
+    std::unique_lock<std::mutex> big(big_document_, std::defer_lock);
+    if (record.stamp && record.stamp->size > kBigDocument) big.lock();
+    record.loaded = editor1.LoadFile(path);
+    if (!record.loaded) {
+      record.findings.push_back({FindingKind::kUnreadable,
+                                 record.relative,
+                                 "the document cannot be read",
+                                 0,
+                                 0,
+                                 {}});
+      return;
+    }
+    scan::ScanResult result =
+        scan::ScanLoadedDocument(path, editor1, *state.check);
+    const std::string_view text = editor1.WholeText();
+    record.anchors = scan::FindAnchors(text);
+
+    const std::vector<EntryInfo> links =
+        Analyse(record, folder, result.links, fs, state, /*images=*/false);
+    const std::vector<EntryInfo> images =
+        Analyse(record, folder, result.images, fs, state, /*images=*/true);
+    const EntryIndex link_index(result.links.Entries());
+    const EntryIndex image_index(result.images.Entries());
+
+    // Every occurrence, in text order, with its place.
+    LineCounter lines(text);
+    scan::ReferenceWalk link_walk(text);
+    scan::ReferenceWalk image_walk(text);
+    scan::WalkTwoTargets(
+        text, scan::kLinkTarget, scan::kImageTarget,
+        [&](std::size_t match_end) {
+          auto reference = link_walk.ReferenceAt(match_end);
+          if (!reference) return;
+          const std::optional<std::size_t> at = link_index.Find(*reference);
+          if (!at) return;
+          lines.MoveTo(match_end);
+          Place(record, links[*at], *reference, lines);
+        },
+        [&](std::size_t match_end) {
+          auto reference = image_walk.ReferenceAt(match_end);
+          if (!reference) return;
+          const std::optional<std::size_t> at = image_index.Find(*reference);
+          if (!at) return;
+          lines.MoveTo(match_end);
+          Place(record, images[*at], *reference, lines);
+          CheckImageTag(record, images[*at], result.images, *at, text,
+                        match_end, *reference, lines);
+        });
+    // The scan listed the page's background when it found one.
+    const std::size_t background =
+        result.has_background
+            ? scan::FindIgnoringCase(text, scan::kBackgroundTarget)
+            : std::string_view::npos;
+    if (background != std::string_view::npos) {
+      const std::size_t match_end = background + scan::kBackgroundTarget.size();
+      scan::ReferenceWalk walk(text);
+      auto reference = walk.ReferenceAt(match_end);
+      const std::optional<std::size_t> at =
+          reference ? image_index.Find(*reference) : std::nullopt;
+      if (at) {
+        LineCounter own(text);
+        own.MoveTo(match_end);
+        Place(record, images[*at], *reference, own);
+      }
+    }
+
+    // The weight, as the estimate measures it: the document and every
+    // listed image that names a file.
+    record.weight.document_bytes = static_cast<std::int64_t>(text.size());
+    record.weight.images_count = result.images.ListCount();
+    for (const EntryInfo& info : images) {
+      record.weight.images_bytes += static_cast<std::int64_t>(info.bytes);
+    }
+    record.weight.transfer_time =
+        tools::TransferTime(record.weight.TotalBytes(), kWeightRate);
+    // Held until the anchor pass: at their own size.
+    record.fragments.shrink_to_fit();
+    record.fragment_texts.shrink_to_fit();
+    editor1.SetText(std::string());  // before the big-document lock ends
+  }
+
+ private:
+  // What one distinct reference of the document gives, found once and
+  // placed at each of its occurrences.
+  struct EntryInfo {
+    std::vector<std::pair<FindingKind, std::pair<std::string, std::string>>>
+        findings;  // kind, subject, advice
+    // The document whose anchors the reference's fragment must name.
+    std::optional<std::uint32_t> fragment_target;
+    std::optional<std::uint32_t> target;
+    std::string subject;
+    bool found = false;
+    // The length of the file an image names, counted in the page weight.
+    std::uint64_t bytes = 0;
+  };
+
+ public:
+  std::unique_ptr<FolderState> StartFolder(std::size_t folder,
+                                           platform::FileSystem& fs) {
+    const SiteFolder& at = tree_.folders[folder];
+    auto state = std::make_unique<FolderState>();
+    state->resolver = std::make_unique<scan::ReferenceResolver>(fs);
+    state->check = std::make_unique<scan::PresenceCheck>(
+        at.path, at.documents, at.path, fs, *state->resolver);
+    return state;
+  }
+
+ private:
+  std::string Subject(const std::string& normalized) const {
+    return SubjectOf(root_, normalized);
+  }
+
+  // True for the site folder's own path (without its final "/").
+  bool IsRoot(std::string_view normalized) const {
+    return IsSiteFolder(root_, normalized);
+  }
+
+  // What each entry of `list` gives, in the list's order.
+  std::vector<EntryInfo> Analyse(DocumentRecord& record,
+                                 const SiteFolder& folder,
+                                 const scan::PictureList& list,
+                                 platform::FileSystem& fs, FolderState& state,
+                                 bool images) {
+    std::vector<EntryInfo> infos;
+    infos.reserve(list.Entries().size());
+    for (const scan::PictureList::Entry& entry : list.Entries()) {
+      const scan::ReferenceKind kind = scan::ClassifyReference(entry.text);
+      if (kind == scan::ReferenceKind::kSameDocument) {
+        EntryInfo& mine = infos.emplace_back();
+        if (!images &&
+            !scan::FragmentNeedsNoAnchor(scan::ReferenceFragment(entry.text))) {
+          mine.fragment_target = record.self;
+        }
+        continue;
+      }
+      const EntryInfo& info = infos.emplace_back(
+          AnalyseEntry(entry, kind, folder, fs, state.normalized, images));
+      if (info.target) {
+        if (keep_all_targets_) record.all_targets.push_back(*info.target);
+        if (info.found && *info.target != record.self) {
+          record.found_targets.push_back(*info.target);
+        }
+      }
+    }
+    return infos;
+  }
+
+  // What `entry` gives; nothing of it depends on which of the folder's
+  // documents holds it.
+  EntryInfo AnalyseEntry(const scan::PictureList::Entry& entry,
+                         scan::ReferenceKind kind, const SiteFolder& folder,
+                         platform::FileSystem& fs, std::string& normalized,
+                         bool images) {
+    EntryInfo info;
+    if (kind == scan::ReferenceKind::kRemote) {
+      info.findings.push_back(
+          {FindingKind::kRemoteNotChecked,
+           {std::string(platform::TrimAsciiSpace(entry.text)), {}}});
+      return info;
+    }
+    NormalizePathInto(entry.resolved_path, normalized);
+    bool is_new = false;
+    info.target = targets_.Intern(normalized, is_new);
+    if (is_new) {
+      std::optional<std::uint64_t> length = fs.FileLength(normalized);
+      targets_.With(*info.target, [&](TargetTable::Target& t) {
+        t.length = length;
+        return 0;
+      });
+    }
+    info.subject = Subject(normalized);
+    if (images) {
+      info.bytes = fs.FileLength(entry.resolved_path).value_or(0);
+    }
+    if (entry.status == scan::LinkStatus::Found) {
+      info.found = true;
+      const std::optional<std::string_view> plain = PlainPath(entry.text);
+      // A bare name the file list shows is Found without a disk query, so
+      // an empty one is told here; every other Found file holds a byte.
+      if (!images && IsBareName(entry.text, plain) &&
+          fs.FileLength(entry.resolved_path) == std::uint64_t{0}) {
+        info.findings.push_back(
+            {FindingKind::kEmptyTarget, {info.subject, "the file is empty"}});
+      }
+      if (auto spelling = PortableSpelling(entry.text, plain, folder.path,
+                                           entry.resolved_path)) {
+        info.findings.push_back({FindingKind::kWorksOnlyHere,
+                                 {info.subject, "write it as " + *spelling}});
+      }
+      if (!images &&
+          !scan::FragmentNeedsNoAnchor(scan::ReferenceFragment(entry.text)) &&
+          IsDocumentName(
+              std::string_view(normalized).substr(normalized.rfind('/') + 1))) {
+        info.fragment_target = info.target;
+      }
+    } else if (entry.note == scan::StatusNote::kFolderWithoutIndexPage) {
+      info.findings.push_back(
+          {FindingKind::kFolderWithoutIndex,
+           {info.subject, "the folder holds no index page"}});
+    } else if (fs.FileLength(entry.resolved_path) == std::uint64_t{0}) {
+      info.findings.push_back(
+          {FindingKind::kEmptyTarget, {info.subject, "the file is empty"}});
+    } else {
+      info.findings.push_back(
+          {FindingKind::kMissingFile, {info.subject, "no such file"}});
+    }
+    if (!std::string_view(normalized).starts_with(root_) &&
+        !IsRoot(normalized)) {
+      info.findings.push_back(
+          {FindingKind::kLeavesSite,
+           {info.subject,
+            "it lies outside the site folder: copy it into the site"}});
+    }
+    return info;
+  }
+
+  void Place(DocumentRecord& record, const EntryInfo& info,
+             std::string_view reference, const LineCounter& lines) {
+    for (const auto& [kind, text] : info.findings) {
+      record.findings.push_back({kind, text.first, text.second, lines.line(),
+                                 lines.column(), std::string(reference)});
+    }
+    if (info.fragment_target) {
+      record.fragments.push_back(
+          {*info.fragment_target, lines.line(), lines.column(),
+           static_cast<std::uint32_t>(record.fragment_texts.size()),
+           static_cast<std::uint32_t>(reference.size())});
+      record.fragment_texts += reference;
+    }
+  }
+
+  void CheckImageTag(DocumentRecord& record, const EntryInfo& info,
+                     const scan::PictureList& images, std::size_t index,
+                     std::string_view text, std::size_t match_end,
+                     std::string_view reference, const LineCounter& lines) {
+    const ImageAttributes attributes = ReadImageAttributes(text, match_end);
+    const std::string subject =
+        info.target ? info.subject
+                    : std::string(platform::TrimAsciiSpace(reference));
+    auto add = [&](FindingKind kind, std::string advice) {
+      record.findings.push_back({kind, subject, std::move(advice), lines.line(),
+                                 lines.column(), std::string(reference)});
+    };
+    if (!attributes.alt) add(FindingKind::kImageWithoutAlt, "add an ALT text");
+    const bool height = attributes.height && !attributes.height->empty() &&
+                        *attributes.height != "?";
+    const bool width = attributes.width && !attributes.width->empty() &&
+                       *attributes.width != "?";
+    if (!height || !width) {
+      add(FindingKind::kImageWithoutSize, "add HEIGHT and WIDTH");
+      return;
+    }
+    if (!info.found || !info.target || !AllDigits(*attributes.height) ||
+        !AllDigits(*attributes.width)) {
+      return;
+    }
+    std::optional<tools::PictureSize> size = PictureOf(
+        *info.target, images.EntryAt(static_cast<int>(index)).resolved_path);
+    if (!size) return;
+    if (std::to_string(size->height) != *attributes.height ||
+        std::to_string(size->width) != *attributes.width) {
+      add(FindingKind::kImageSizeDiffers,
+          "the picture is HEIGHT=" + std::to_string(size->height) +
+              " WIDTH=" + std::to_string(size->width));
+    }
+  }
+
+  std::optional<tools::PictureSize> PictureOf(std::uint32_t id,
+                                              const std::string& path) {
+    // Read once, also when the picture cannot be read.
+    using Known = std::optional<std::optional<tools::PictureSize>>;
+    Known known = targets_.With(id, [](TargetTable::Target& t) {
+      return t.picture_read ? Known(std::in_place, t.picture) : Known();
+    });
+    if (known) return *known;
+    const std::optional<platform::FileStamp> stamp =
+        lengths_.base().Stamp(path);
+    std::optional<tools::PictureSize> size = ReadPicture(path);
+    targets_.With(id, [&](TargetTable::Target& t) {
+      t.picture_read = true;
+      t.picture_stamp = stamp;
+      t.picture = size;
+      return 0;
+    });
+    return size;
+  }
+
+  const std::string& root_;
+  const SiteTree& tree_;
+  TargetTable& targets_;
+  SharedQueries& lengths_;
+  const bool keep_all_targets_;
+  std::mutex big_document_;
+};
+
+DocumentScanner::DocumentScanner(const std::string& root, const SiteTree& tree,
+                                 TargetTable& targets, SharedQueries& lengths,
+                                 bool keep_all_targets)
+    : impl_(std::make_unique<Impl>(root, tree, targets, lengths,
+                                   keep_all_targets)) {}
+
+DocumentScanner::~DocumentScanner() = default;
+
+std::unique_ptr<DocumentScanner::FolderState> DocumentScanner::StartFolder(
+    std::size_t folder, platform::FileSystem& fs) {
+  return impl_->StartFolder(folder, fs);
+}
+
+void DocumentScanner::Scan(DocumentRecord& record, scan::TextBuffer& editor1,
+                           platform::FileSystem& fs, FolderState& state) {
+  impl_->Scan(record, editor1, fs, state);
+}
+
+}  // namespace skeinly::site
