@@ -39,9 +39,10 @@ class Trees {
   std::string root_;
 };
 
+// Made at the first benchmark and removed when the program ends.
 const Trees& SharedTrees() {
-  static Trees* trees = new Trees;
-  return *trees;
+  static const Trees trees;
+  return trees;
 }
 
 std::string Repeat(const char* part, int times) {
