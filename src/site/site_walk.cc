@@ -121,16 +121,11 @@ class ReadAhead {
         while (true) {
           more_.wait(lock, [this] { return finished_ || !waiting_.empty(); });
           if (finished_) return;
-          FolderRead* read = waiting_.back();
-          waiting_.pop_back();
-          if (cancel.load(std::memory_order_relaxed) || !read->Take()) {
+          if (cancel.load(std::memory_order_relaxed)) {
+            waiting_.pop_back();
             continue;
           }
-          lock.unlock();
-          Read(root_, reader_, with_stamps_, *read);
-          lock.lock();
-          read->state = FolderRead::kDone;
-          done_.notify_all();
+          ReadNewest(lock);
         }
       });
     }
@@ -169,18 +164,25 @@ class ReadAhead {
         done_.wait(lock);
         continue;
       }
-      FolderRead* other = waiting_.back();
-      waiting_.pop_back();
-      if (!other->Take()) continue;
-      lock.unlock();
-      Read(root_, reader_, with_stamps_, *other);
-      lock.lock();
-      other->state = FolderRead::kDone;
-      done_.notify_all();
+      ReadNewest(lock);
     }
   }
 
  private:
+  // With `lock` held and a read waiting: takes the newest and, unless
+  // another thread has it, reads it with the lock released and says it is
+  // done.
+  void ReadNewest(std::unique_lock<std::mutex>& lock) {
+    FolderRead* read = waiting_.back();
+    waiting_.pop_back();
+    if (!read->Take()) return;
+    lock.unlock();
+    Read(root_, reader_, with_stamps_, *read);
+    lock.lock();
+    read->state = FolderRead::kDone;
+    done_.notify_all();
+  }
+
   const std::string& root_;
   platform::FolderReader& reader_;
   const bool with_stamps_;
