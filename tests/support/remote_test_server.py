@@ -93,12 +93,23 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header(name, value)
         if status != 204 and status != 304:
             self.send_header("Content-Length", str(len(body)))
+        self.leave_once()
         self.end_headers()
         if not head and body and status != 204:
             self.wfile.write(body)
 
+    # A request stops counting as in flight before the first byte of its
+    # answer goes out: once the client has the answer it may send the next
+    # request, and that one must not see this one still counted.
+    def leave_once(self):
+        if not self.left:
+            self.left = True
+            self.state.leave(self.served_address)
+
     def answer(self, head):
         address = self.connection.getsockname()[0]
+        self.served_address = address
+        self.left = False
         inflight, total = self.state.enter(address)
         try:
             self.state.write({
@@ -115,7 +126,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 time.sleep(self.state.delay_s)
             self.route(head)
         finally:
-            self.state.leave(address)
+            self.leave_once()
 
     def route(self, head):
         raw = self.path
@@ -178,6 +189,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def stream_forever(self):
         self.send_response(200)
         self.send_header("Transfer-Encoding", "chunked")
+        self.leave_once()
         self.end_headers()
         chunk = b"x" * 65536
         framed = b"%x\r\n" % len(chunk) + chunk + b"\r\n"
