@@ -1,7 +1,6 @@
 #include "ui/action_bar.h"
 
-#include <QFile>
-
+#include "tools/document_encoding.h"
 #include "ui/text_from_bytes.h"
 
 namespace skeinly::ui {
@@ -18,8 +17,7 @@ std::optional<PictureToView> PictureOf(const scan::PictureList& images,
   const scan::PictureList::Entry& entry = images.EntryAt(index);
   PictureToView picture{ReferenceTitle(entry.text), std::nullopt};
   if (!entry.resolved_path.empty()) {
-    picture.path =
-        QFile::decodeName(QByteArray::fromStdString(entry.resolved_path));
+    picture.path = tools::PathString(entry.resolved_path);
   }
   return picture;
 }

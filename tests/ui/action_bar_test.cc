@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tools/document_encoding.h"
+
 namespace skeinly::ui {
 namespace {
 
@@ -13,6 +15,7 @@ TEST(ActionBarTest, ViewImageShowsTheFileTheScanFoundUnderTheReferencesName) {
   } entries[] = {
       {" img\\logo.gif ", "/site/IMG/logo.gif"},  // matched on disk
       {"http://example.org/a.gif", ""},
+      {"\xE9t\xE9.png", "/site/\xE9t\xE9.png"},  // a windows-1252 name
   };
   for (const auto& e : entries) {
     images.SetResolvedPath(images.AddItem(e.text), e.resolved);
@@ -26,7 +29,12 @@ TEST(ActionBarTest, ViewImageShowsTheFileTheScanFoundUnderTheReferencesName) {
   ASSERT_TRUE(remote);
   EXPECT_FALSE(remote->path) << "nothing on disk to show";
 
-  for (int index : {-1, 2}) EXPECT_FALSE(PictureOf(images, index)) << index;
+  // The viewer opens the very bytes the scan found, UTF-8 or not.
+  const std::optional<PictureToView> older = PictureOf(images, 2);
+  ASSERT_TRUE(older && older->path);
+  EXPECT_EQ(tools::PathBytes(*older->path), "/site/\xE9t\xE9.png");
+
+  for (int index : {-1, 3}) EXPECT_FALSE(PictureOf(images, index)) << index;
 }
 
 TEST(ActionBarTest, WebInfoSaysWhetherThereIsNothingToPickOrNothingPicked) {
