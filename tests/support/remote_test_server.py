@@ -77,6 +77,7 @@ class State:
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     state = None
+    left = True  # nothing counted yet: an error answer before answer() leaves none
 
     def log_message(self, *args):
         pass
@@ -93,14 +94,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header(name, value)
         if status != 204 and status != 304:
             self.send_header("Content-Length", str(len(body)))
-        self.leave_once()
         self.end_headers()
         if not head and body and status != 204:
             self.wfile.write(body)
 
     # A request stops counting as in flight before the first byte of its
-    # answer goes out: once the client has the answer it may send the next
-    # request, and that one must not see this one still counted.
+    # answer goes out (the headers are held until end_headers): once the
+    # client has the answer it may send the next request, and that one must
+    # not see this one still counted.
+    def end_headers(self):
+        self.leave_once()
+        super().end_headers()
+
     def leave_once(self):
         if not self.left:
             self.left = True
@@ -189,7 +194,6 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def stream_forever(self):
         self.send_response(200)
         self.send_header("Transfer-Encoding", "chunked")
-        self.leave_once()
         self.end_headers()
         chunk = b"x" * 65536
         framed = b"%x\r\n" % len(chunk) + chunk + b"\r\n"
