@@ -238,6 +238,16 @@ TEST_F(SiteCheckTest, PlacesAreEveryOccurrenceWithLineAndColumn) {
   EXPECT_EQ(finding.places, expected);
 }
 
+// A check of `root` on three threads, so documents are read out of walk
+// order; `keep`: it keeps its records for a later check.
+SiteCheckOptions ThreeJobs(const std::string& root, bool keep) {
+  SiteCheckOptions options;
+  options.site_folder = root;
+  options.jobs = 3;
+  options.keep_for_recheck = keep;
+  return options;
+}
+
 // Many documents share each group, so the grouping is not done by a few
 // element moves; a check that keeps nothing for later gives the same.
 TEST(SiteGroupTest, PlacesOfAGroupComeInWalkOrder) {
@@ -253,11 +263,7 @@ TEST(SiteGroupTest, PlacesOfAGroupComeInWalkOrder) {
   }
   for (bool keep : {true, false}) {
     SCOPED_TRACE(keep ? "kept for later" : "kept for nothing");
-    SiteCheckOptions options;
-    options.site_folder = site.root();
-    options.jobs = 3;
-    options.keep_for_recheck = keep;
-    SiteCheck check(options, platform::RealFileSystem(),
+    SiteCheck check(ThreeJobs(site.root(), keep), platform::RealFileSystem(),
                     platform::RealFolderReader());
     std::atomic<bool> cancel{false};
     const SiteReport report = check.Run(cancel);
@@ -277,16 +283,6 @@ TEST(SiteGroupTest, PlacesOfAGroupComeInWalkOrder) {
     EXPECT_EQ(places["d00.htm#nope"], every_line2);
     EXPECT_EQ(places["d17.htm#nope"], std::vector<std::string>{"d17.htm:1"});
   }
-}
-
-// A check of `root` on three threads, so documents are read out of walk
-// order; `keep`: it keeps its records for a later check.
-SiteCheckOptions ThreeJobs(const std::string& root, bool keep) {
-  SiteCheckOptions options;
-  options.site_folder = root;
-  options.jobs = 3;
-  options.keep_for_recheck = keep;
-  return options;
 }
 
 // A report's groups come in report order and each group's places in walk
@@ -557,11 +553,11 @@ TEST(SiteCheckCancelTest, CancelAfterTheDocumentsMarksTheReportIncomplete) {
 
   struct Case {
     const char* when;
-    SiteStep at_step;  // kFolders: at the disk read of outside.htm instead
+    std::optional<SiteStep> at_step;  // none: at the disk read of outside.htm
   };
   const Case cases[] = {
       {"as the anchor step starts", SiteStep::kAnchors},
-      {"within the anchor step", SiteStep::kFolders},
+      {"within the anchor step", std::nullopt},
       {"as the orphan step starts", SiteStep::kOrphans},
   };
   for (bool keep : {true, false}) {
@@ -569,7 +565,7 @@ TEST(SiteCheckCancelTest, CancelAfterTheDocumentsMarksTheReportIncomplete) {
       SCOPED_TRACE(std::string(c.when) + (keep ? ", kept" : ", not kept"));
       ReadHookFileSystem fs;
       std::atomic<bool> cancel{false};
-      if (c.at_step == SiteStep::kFolders) {
+      if (!c.at_step) {
         fs.on_read = [&](const std::string& path) {
           if (path == outside) cancel = true;
         };
@@ -580,9 +576,7 @@ TEST(SiteCheckCancelTest, CancelAfterTheDocumentsMarksTheReportIncomplete) {
       options.keep_for_recheck = keep;
       SiteCheck check(options, fs, platform::RealFolderReader());
       SiteReport report = check.Run(cancel, [&](const SiteProgress& p) {
-        if (p.step == c.at_step && c.at_step != SiteStep::kFolders) {
-          cancel = true;
-        }
+        if (c.at_step && p.step == *c.at_step) cancel = true;
       });
       ASSERT_TRUE(cancel);
       EXPECT_FALSE(report.complete);
@@ -716,9 +710,10 @@ TEST(SiteRecheckTest, ReportsWhatAFirstCheckWould) {
       {"an anchor comes back",
        [&] {
          site.Write("b.htm", "<a name=\"sec\"><a href=\"missing.htm\">");
-       }},  // c.htm is linked from index.htm and d.htm.
+       }},
       {"one of two links to a document goes",
        [&] {
+         // c.htm is linked from index.htm and d.htm.
          site.Write("index.htm",
                     "<a href=\"a.htm#one\"><a href=\"b.htm#sec\">"
                     "<img src=\"img/p.gif\" height=3 width=2>");

@@ -7,10 +7,8 @@
 // check" window on SITE_FOLDER; that check reads its first document and
 // then holds until a line (or the end) arrives on standard input, so a screen
 // reader can read it mid-way.
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 
 #include <QApplication>
 #include <QEventLoop>
@@ -21,66 +19,19 @@
 
 #include <unistd.h>
 
-#include "platform/file_system.h"
 #include "platform/mounts.h"
 #include "support/fake_remote_checker.h"
+#include "support/gated_file_system.h"
 #include "support/window_services.h"
 #include "ui/main_window.h"
-
-namespace {
-
-// The real file system, but every document read after the first waits
-// until Open(): the check stops after one document, for as long as the
-// caller likes.
-class GatedFileSystem final : public skeinly::platform::FileSystem {
- public:
-  void Open() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    open_ = true;
-    opened_.notify_all();
-  }
-
-  std::optional<std::string> ReadFile(const std::string& path) override {
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      if (reads_++ > 0) opened_.wait(lock, [this] { return open_; });
-    }
-    return base_.ReadFile(path);
-  }
-  std::optional<std::uint64_t> FileLength(const std::string& path) override {
-    return base_.FileLength(path);
-  }
-  std::optional<std::vector<std::string>> ListFolder(
-      const std::string& path) override {
-    return base_.ListFolder(path);
-  }
-  std::optional<skeinly::platform::FileStamp> Stamp(
-      const std::string& path) override {
-    return base_.Stamp(path);
-  }
-  bool IsWriteProtected(const std::string& path) override {
-    return base_.IsWriteProtected(path);
-  }
-  bool WriteFile(const std::string&, std::string_view) override {
-    return false;
-  }
-
- private:
-  skeinly::platform::FileSystem& base_ = skeinly::platform::RealFileSystem();
-  std::mutex mutex_;
-  std::condition_variable opened_;
-  bool open_ = false;
-  int reads_ = 0;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc < 2) return 2;
   const bool remote = argc > 2 && std::strcmp(argv[2], "--remote") == 0;
   const bool site = argc > 2 && std::strcmp(argv[2], "--site") == 0;
-  GatedFileSystem gate;
+  // The check reads its first document, then waits for Open().
+  skeinly::fakes::GatedFileSystem gate(1);
   skeinly::fakes::WindowServices fakes;
   if (site) fakes.site_fs = &gate;
   skeinly::ui::MainWindowServices services = fakes.Make(argv[1]);

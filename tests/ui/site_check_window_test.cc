@@ -1,14 +1,9 @@
 #include "ui/site_check_window.h"
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,7 +31,7 @@
 #include "platform/folder_reader.h"
 #include "platform/mounts.h"
 #include "site/site_fixture.h"
-#include "support/read_hook_file_system.h"
+#include "support/gated_file_system.h"
 #include "support/window_services.h"
 #include "ui/main_window.h"
 #include "ui/site_progress_view.h"
@@ -200,43 +195,6 @@ TEST_F(SiteCheckWindowTest, TableAndProgressReadByScreenReaders) {
   EXPECT_EQ(progress->valueInterface()->currentValue().toInt(), 3);
 }
 
-// The real file system, whose document reads stop after the first `open`
-// ones until Open(): a check is then surely still reading when the test
-// acts on it.
-class GatedFileSystem : public fakes::ReadHookFileSystem {
- public:
-  explicit GatedFileSystem(int open) : open_(open) {
-    on_read = [this](const std::string&) {
-      std::unique_lock<std::mutex> lock(mutex_);
-      if (open_ > 0) {
-        --open_;
-      } else if (open_ == 0) {
-        reached_ = true;
-        changed_.wait(lock, [this] { return open_ < 0; });
-      }
-    };
-  }
-
-  // Lets every read that waits, and every later one, through.
-  void Open() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    open_ = -1;
-    changed_.notify_all();
-  }
-  // True once a read waits at the gate.
-  bool Reached() const { return reached_; }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  int open_;  // reads still let through; -1: all
-  std::atomic<bool> reached_{false};
-};
-
-// A bigger site: the window answers its events while the check runs, and
-// Cancel stops it with a partial report. The longest wait of an event is
-// recorded (the test's XML output), not asserted: the machine's load decides
-// it.
 // What the bar and the status line show at each step of a check: a site
 // without documents is said to have none (never "Reading " with no folder),
 // and the steps after the documents say what they do with the bar full.
@@ -294,6 +252,10 @@ TEST(SiteProgressViewTest, EachStepSaysWhatItDoes) {
   }
 }
 
+// A bigger site: the window answers its events while the check runs, and
+// Cancel stops it with a partial report. The longest wait of an event is
+// recorded (the test's XML output), not asserted: the machine's load decides
+// it.
 TEST(SiteCheckWindowLoadTest, StaysResponsiveAndCancels) {
   TempSite site;
   std::string page;
@@ -306,10 +268,10 @@ TEST(SiteCheckWindowLoadTest, StaysResponsiveAndCancels) {
                page);
   }
   // Half the documents are read before the gate holds the check.
-  GatedFileSystem fs(1500);
+  fakes::GatedFileSystem fs(1500);
   SiteCheckWindow window(fs, platform::RealFolderReader(), {});
   struct OpenFirst {  // the window waits for its check when it goes
-    GatedFileSystem& fs;
+    fakes::GatedFileSystem& fs;
     ~OpenFirst() { fs.Open(); }
   } open_first{fs};
   window.show();
