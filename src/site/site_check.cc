@@ -1045,12 +1045,8 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
 
   // Target numbers are dense: tables by number, not hash sets.
   const std::size_t id_bound = state->targets->IdBound();
-  std::vector<const DocumentRecord*> by_target(id_bound, nullptr);
   std::vector<char> linked = std::move(linked_by_workers);
   linked.resize(id_bound, 0);
-  for (const DocumentRecord& record : state->documents) {
-    if (by_target[record.self] == nullptr) by_target[record.self] = &record;
-  }
   // The counts serve only orphans and a later check, both of which a
   // cancelled check has none of (a Recheck after it is a Run).
   if (options_.keep_for_recheck && state->complete) {
@@ -1086,6 +1082,12 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
   };
   if (state->complete) {
     step(SiteStep::kAnchors);
+    // Only a check that read every document knows each document's number
+    // (a record not read has none).
+    std::vector<const DocumentRecord*> by_target(id_bound, nullptr);
+    for (const DocumentRecord& record : state->documents) {
+      if (by_target[record.self] == nullptr) by_target[record.self] = &record;
+    }
     std::vector<std::size_t> anchors =
         FindMissingAnchors(state->root, state->documents, *state->targets, fs_,
                            to_read, by_target, jobs, once.get(), cancel);

@@ -521,17 +521,39 @@ TEST(SiteWalkTest, ReadingAheadChangesNothing) {
   EXPECT_EQ(files, 17u);
 }
 
-TEST(SiteCheckCancelTest, CancelledBeforeTheStartReadsNothing) {
+// A Cancel before the first document is read, before the walk or while it
+// reads the folders, ends in an empty report marked incomplete; a Recheck
+// after it is a whole check.
+TEST(SiteCheckCancelTest, CancelledBeforeAnyDocumentReadsNothing) {
   TempSite site;
   site.Write("index.htm", "<a href=\"gone.htm\">");
-  SiteCheckOptions options;
-  options.site_folder = site.root();
-  SiteCheck check(options, platform::RealFileSystem(),
-                  platform::RealFolderReader());
-  std::atomic<bool> cancel{true};
-  SiteReport report = check.Run(cancel);
-  EXPECT_FALSE(report.complete);
-  EXPECT_EQ(report.documents_read, 0u);
+  site.Write("sub/a.htm", "<a href=\"../index.htm#nowhere\">");
+  for (bool keep : {true, false}) {
+    for (bool before_the_walk : {true, false}) {
+      SCOPED_TRACE(std::string(before_the_walk ? "before the walk"
+                                               : "among the folders") +
+                   (keep ? ", kept" : ", not kept"));
+      SiteCheckOptions options;
+      options.site_folder = site.root();
+      options.keep_for_recheck = keep;
+      SiteCheck check(options, platform::RealFileSystem(),
+                      platform::RealFolderReader());
+      std::atomic<bool> cancel{before_the_walk};
+      SiteReport report = check.Run(cancel, [&](const SiteProgress& p) {
+        if (p.step == SiteStep::kFolders) cancel = true;
+      });
+      EXPECT_FALSE(report.complete);
+      EXPECT_EQ(report.documents_read, 0u);
+      EXPECT_TRUE(report.findings.empty());
+
+      cancel = false;
+      report = check.Recheck(cancel);
+      EXPECT_TRUE(report.complete);
+      EXPECT_EQ(report.documents_read, 2u);
+      EXPECT_EQ(report.Count(FindingKind::kMissingFile), 1u);
+      EXPECT_EQ(report.Count(FindingKind::kMissingAnchor), 1u);
+    }
+  }
 }
 
 // A Cancel after the last document is read, in any later step, still ends
