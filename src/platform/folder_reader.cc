@@ -53,9 +53,11 @@ class PosixFolderReader : public FolderReader {
       } else {
         struct stat info;
         if (fstatat(dir_fd, name, &info, 0) != 0) {
-          // A broken link still shows as a file; anything else that cannot
-          // be queried any more has gone meanwhile.
-          if (entry->d_type != DT_LNK) continue;
+          // A broken link still shows as a file, and so does a file of a
+          // folder whose names may be read but not its files (no search
+          // permission), with stamps as without; an entry of unknown type
+          // that cannot be queried any more has gone meanwhile.
+          if (entry->d_type == DT_UNKNOWN) continue;
         } else {
           is_folder = S_ISDIR(info.st_mode);
           if (stamps && S_ISREG(info.st_mode)) stamp = StampOf(info);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/file_system.h"
+#include "support/run_unprivileged.h"
 #include "support/temp_folder.h"
 
 namespace skeinly::platform {
@@ -92,6 +93,35 @@ TEST(FolderReaderTest, StampsAsTheFileSystemGivesThem) {
   auto plain = RealFolderReader().ReadFolder(root.string());
   ASSERT_TRUE(plain.has_value());
   for (const FolderEntry& e : *plain) EXPECT_FALSE(e.stamp) << e.name;
+}
+
+// A folder whose names may be read but not its files (no search
+// permission) lists the same entries with stamps as without, none of them
+// stamped: a second check of a site sees the documents the first one saw.
+TEST(FolderReaderTest, FolderWithoutSearchPermissionListsTheSameWithStamps) {
+  const skeinly::testing::TempFolder folder("folder_reader_locked");
+  const fs::path root = folder.path();
+  const fs::path locked = root / "locked";
+  fs::create_directories(locked / "sub");
+  std::ofstream(locked / "page.htm") << "x";
+  ASSERT_EQ(::chmod(locked.c_str(), 0644), 0);
+  skeinly::testing::RunUnprivileged(root.string(), [&] {
+    auto by_name = [](std::vector<FolderEntry> entries) {
+      std::sort(entries.begin(), entries.end(),
+                [](const auto& a, const auto& b) { return a.name < b.name; });
+      return entries;
+    };
+    auto plain = RealFolderReader().ReadFolder(locked.string());
+    bool stamped = false;
+    auto with_stamps =
+        RealFolderReader().ReadFolderWithStamps(locked.string(), stamped);
+    ASSERT_TRUE(plain && with_stamps);
+    const std::vector<FolderEntry> expected = {{"page.htm", false, false, {}},
+                                               {"sub", true, false, {}}};
+    EXPECT_EQ(by_name(*plain), expected);
+    EXPECT_EQ(by_name(*with_stamps), expected);
+  });
+  ::chmod(locked.c_str(), 0755);
 }
 
 TEST(FolderReaderTest, CurrentFolderIsAbsolute) {
