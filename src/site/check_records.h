@@ -6,6 +6,7 @@
 // table of targets and each document's record. Not an interface of the
 // site layer: only its check includes it.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -174,15 +175,6 @@ class WorkerFileSystem final : public platform::FileSystem {
   SharedQueries& lengths_;
 };
 
-// One of a table's kShards parts, under its own lock: items in the order
-// they came, numbered by their text.
-template <typename Item>
-struct NumberedShard {
-  std::mutex mutex;
-  TextMap<std::uint32_t> numbers;
-  std::vector<Item> items;
-};
-
 // Every distinct target path (normalized) of the site's references, by a
 // number, with what the disk said of it at the check.
 class TargetTable {
@@ -259,7 +251,13 @@ class TargetTable {
   }
 
  private:
-  using Shard = NumberedShard<Target>;
+  // One of the kShards parts, under its own lock: targets in the order
+  // they came, numbered by their paths.
+  struct Shard {
+    std::mutex mutex;
+    TextMap<std::uint32_t> numbers;
+    std::vector<Target> items;
+  };
   std::array<Shard, kShards> shards_;
 };
 

@@ -112,6 +112,13 @@ std::size_t RunParallel(std::size_t count, int jobs,
   return done.load();
 }
 
+// RunParallel for work that is never cancelled and reports no progress.
+template <typename Work>
+void RunAll(std::size_t count, int jobs, Work&& work, std::size_t grain = 1) {
+  static const std::atomic<bool> never{false};
+  RunParallel(count, jobs, never, {}, std::forward<Work>(work), grain);
+}
+
 bool GroupLess(const Finding& a, const Finding& b) {
   return std::tie(a.kind, a.subject, a.advice) <
          std::tie(b.kind, b.subject, b.advice);
@@ -156,8 +163,7 @@ class GroupTable {
       first[s + 1] = first[s] + shards_[s].groups.size();
     }
     std::vector<SortKey> keys(first[kShards]);
-    const std::atomic<bool> never{false};
-    RunParallel(kShards, jobs, never, {}, [&](std::size_t s, int) {
+    RunAll(kShards, jobs, [&](std::size_t s, int) {
       Shard& shard = shards_[s];
       Release(shard.numbers);
       for (std::size_t g = 0; g < shard.groups.size(); ++g) {
@@ -170,14 +176,12 @@ class GroupTable {
     groups.reserve(keys.size() + more);
     groups.resize(keys.size());
     constexpr std::size_t kBatch = 1024;
-    RunParallel((keys.size() + kBatch - 1) / kBatch, jobs, never, {},
-                [&](std::size_t b, int) {
-                  const std::size_t end =
-                      std::min(keys.size(), (b + 1) * kBatch);
-                  for (std::size_t i = b * kBatch; i < end; ++i) {
-                    groups[i] = std::move(*keys[i].finding);
-                  }
-                });
+    RunAll((keys.size() + kBatch - 1) / kBatch, jobs, [&](std::size_t b, int) {
+      const std::size_t end = std::min(keys.size(), (b + 1) * kBatch);
+      for (std::size_t i = b * kBatch; i < end; ++i) {
+        groups[i] = std::move(*keys[i].finding);
+      }
+    });
     for (Shard& shard : shards_) Release(shard.groups);
     return groups;
   }
@@ -488,26 +492,15 @@ void MergeGroups(std::vector<Finding>& groups, std::vector<Finding> fresh) {
 }
 
 // The documents' findings grouped by kind, subject and advice, in report
-// order; places in walk order. The records keep theirs, for a later check,
-// unless `take`: then they give them up.
-std::vector<Finding> GroupFindings(std::vector<DocumentRecord>& documents,
-                                   bool with_anchors, bool take, int jobs) {
+// order, places in walk order; the records give them up. For a cancelled
+// Check again: no later check starts from its records.
+std::vector<Finding> TakeFindings(std::vector<DocumentRecord>& documents,
+                                  int jobs) {
   GroupTable table(documents);
-  const std::atomic<bool> never{false};
-  RunParallel(documents.size(), jobs, never, {}, [&](std::size_t d, int) {
-    DocumentRecord& record = documents[d];
-    if (take) {
-      table.Add(record, record.findings);
-      if (with_anchors) table.Add(record, record.missing_anchors);
-    } else {
-      table.Copy(record, record.findings);
-      if (with_anchors) table.Copy(record, record.missing_anchors);
-    }
+  RunAll(documents.size(), jobs, [&](std::size_t d, int) {
+    table.Add(documents[d], documents[d].findings);
   });
-  // With room for the few groups a later check adds, so that adding them
-  // moves no group but those after them.
-  const std::size_t count = table.Count();
-  return table.Take(count / 32 + 8, jobs);
+  return table.Take(0, jobs);
 }
 
 // The walk order of the documents by their names relative to the site
@@ -579,9 +572,8 @@ void UpdateGroups(std::vector<Finding>& groups,
   std::vector<std::string_view> stale(gone.begin(), gone.end());
   for (std::size_t d : changed) stale.push_back(documents[d].relative);
   std::sort(stale.begin(), stale.end());
-  const std::atomic<bool> never{false};
-  RunParallel(
-      groups.size(), jobs, never, {},
+  RunAll(
+      groups.size(), jobs,
       [&](std::size_t g, int) {
         std::erase_if(groups[g].places, [&](const Place& p) {
           return std::binary_search(stale.begin(), stale.end(),
@@ -722,7 +714,6 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     }
     std::unordered_map<std::string, std::unordered_set<std::string>>
         changed_names;
-    std::unordered_set<std::string> changed_documents;  // folder paths
     auto differ = [&](const std::string& path,
                       const std::vector<std::string>& before,
                       const std::vector<std::string>& now) {
@@ -746,9 +737,6 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
           was == old_folders.end() ? nullptr : was->second;
       before_of[f] = before;
       differ(folder.path, before ? before->listing : kNone, folder.listing);
-      if (!before || before->documents != folder.documents) {
-        changed_documents.insert(folder.path);
-      }
       if (before) old_folders.erase(was);
     }
     for (const auto& [path, folder] : old_folders) {
@@ -759,9 +747,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     state->targets = std::move(old->targets);
     TargetTable& targets = *state->targets;
     std::vector<std::uint32_t> ids = targets.AllIds();
-    std::uint32_t most = 0;
-    for (std::uint32_t id : ids) most = std::max(most, id);
-    std::vector<char> changed(ids.empty() ? 0 : most + 1, 0);
+    std::vector<char> changed(targets.IdBound(), 0);
     // The documents of the last check are targets too (their own numbers):
     // the one query of each target gives the document's stamp as well.
     std::vector<char> is_document(changed.size(), 0);
@@ -1112,20 +1098,16 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
                  gone, jobs);
   } else if (early) {
     if (state->complete) {
-      const std::atomic<bool> never{false};
-      RunParallel(state->documents.size(), jobs, never, {},
-                  [&](std::size_t d, int) {
-                    const DocumentRecord& record = state->documents[d];
-                    early->Copy(record, record.missing_anchors);
-                  });
+      RunAll(state->documents.size(), jobs, [&](std::size_t d, int) {
+        const DocumentRecord& record = state->documents[d];
+        early->Copy(record, record.missing_anchors);
+      });
     }
     // With room for the few groups a later check adds.
     state->document_groups = early->Take(early->Count() / 32 + 8, jobs);
   } else if (!once) {
-    // A cancelled check is no later check's start: its records give their
-    // findings up.
-    state->document_groups = GroupFindings(state->documents, state->complete,
-                                           /*take=*/!state->complete, jobs);
+    // A cancelled Check again (the other ways are above).
+    state->document_groups = TakeFindings(state->documents, jobs);
   }
 
   // The findings of folders and orphans, grouped like those of documents.
@@ -1215,9 +1197,8 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
       place_of[k] = out++;
     }
     while (next != grouped.end()) report.findings[out++] = std::move(*next++);
-    const std::atomic<bool> never{false};
-    RunParallel(
-        kept.size(), jobs, never, {},
+    RunAll(
+        kept.size(), jobs,
         [&](std::size_t k, int) { report.findings[place_of[k]] = kept[k]; },
         SmallItems(kept.size(), jobs));
   }
