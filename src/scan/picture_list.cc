@@ -9,6 +9,13 @@ const PictureList::Entry& PictureList::EntryAt(int i) const {
   return Valid(i) ? entries_[static_cast<std::size_t>(i)] : kNone;
 }
 
+int PictureList::RowOf(std::string_view text) const {
+  for (int i = 0; i < ListCount(); ++i) {
+    if (List(i) == text) return i;
+  }
+  return -1;
+}
+
 int PictureList::AddItem(std::string text) {
   entries_.push_back(
       Entry{std::move(text), LinkStatus::NoURL, {}, StatusNote::kNone});

@@ -2,6 +2,7 @@
 #define SKEINLY_SCAN_PICTURE_LIST_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scan/link_status.h"
@@ -31,6 +32,8 @@ class PictureList {
   // The whole entry i. (Named EntryAt since a member function named Entry
   // would hide the Entry type from every user of the class.)
   const Entry& EntryAt(int i) const;
+  // The first entry whose text is exactly `text`, -1 when there is none.
+  int RowOf(std::string_view text) const;
 
   // Appends an entry with status NoURL; returns its index (ListCount() - 1).
   int AddItem(std::string text);

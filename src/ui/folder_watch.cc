@@ -22,16 +22,6 @@ std::string ParentFolder(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The row of the entry whose text is `text`, -1 when there is none.
-int RowOfText(const scan::PictureList& list,
-              const std::optional<std::string>& text) {
-  if (!text) return -1;
-  for (int i = 0; i < list.ListCount(); ++i) {
-    if (list.List(i) == *text) return i;
-  }
-  return -1;
-}
-
 std::optional<std::string> SelectedText(const scan::PictureList& list) {
   const int i = list.ListIndex();
   if (i < 0 || i >= list.ListCount()) return std::nullopt;
@@ -72,8 +62,8 @@ Followed FollowDocument(ScanOrigin& origin, const std::string& shown_folder,
                                                  origin.entry, editor, fs);
     if (!result.loaded) return Followed::kNothing;
     scan = std::move(result);
-    scan.links.SetListIndex(RowOfText(scan.links, link));
-    scan.images.SetListIndex(RowOfText(scan.images, image));
+    scan.links.SetListIndex(link ? scan.links.RowOf(*link) : -1);
+    scan.images.SetListIndex(image ? scan.images.RowOf(*image) : -1);
     origin.document_stamp = fs.Stamp(scan.document_path);
     return Followed::kRescanned;
   }

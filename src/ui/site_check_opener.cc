@@ -15,14 +15,7 @@ std::pair<std::string, std::string> SplitPath(const std::string& path) {
 
 ReferenceRows FindReference(const scan::ScanResult& scan,
                             const std::string& reference) {
-  ReferenceRows rows;
-  for (int i = 0; i < scan.links.ListCount() && rows.link < 0; ++i) {
-    if (scan.links.List(i) == reference) rows.link = i;
-  }
-  for (int i = 0; i < scan.images.ListCount() && rows.image < 0; ++i) {
-    if (scan.images.List(i) == reference) rows.image = i;
-  }
-  return rows;
+  return {scan.links.RowOf(reference), scan.images.RowOf(reference)};
 }
 
 SiteCheckOpener::SiteCheckOpener(QWidget& window, QListView& dir1,

@@ -34,5 +34,21 @@ TEST(PictureListTest, EntriesKeepOrderAndEveryIndexIsSafe) {
   EXPECT_EQ(list.ListIndex(), -1);
 }
 
+TEST(PictureListTest, RowOfFindsTheFirstEntryWithExactlyThatText) {
+  PictureList list;
+  for (const char* text : {"a.htm", "", "b.gif", "a.htm"}) list.AddItem(text);
+  const struct {
+    const char* text;
+    int row;
+  } cases[] = {
+      {"a.htm", 0},   // the first of two
+      {"", 1},        // an empty reference is an entry too
+      {"b.gif", 2},   // a later one
+      {"A.HTM", -1},  // letter case counts
+      {"a", -1},      // a prefix is not the text
+  };
+  for (const auto& c : cases) EXPECT_EQ(list.RowOf(c.text), c.row) << c.text;
+}
+
 }  // namespace
 }  // namespace skeinly::scan
