@@ -89,11 +89,7 @@ void VovAdiz::Connect() {
       LinkGestures::Callbacks{
           [this](int row) { new_document_.Pick(LinkOf(row)); },
           [this](int row) { CreateDocumentFromLink(row); },
-          [this](QMenu& menu) {
-            remote_->AddActions(menu, ScannedLists(), [this](bool again) {
-              CheckRemoteLinks(again);
-            });
-          }},
+          [this](QMenu& menu) { remote_->AddActions(menu, ScannedLists()); }},
       nullptr);
 
   SiteCheckWindow::Callbacks site;

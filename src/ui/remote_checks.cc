@@ -108,8 +108,7 @@ bool RemoteChecks::Running() const {
 }
 
 void RemoteChecks::AddActions(
-    QMenu& menu, const std::vector<const scan::PictureList*>& lists,
-    std::function<void(bool again)> check) {
+    QMenu& menu, const std::vector<const scan::PictureList*>& lists) {
   const RemoteActionsState state = RemoteActions(
       runner_ != nullptr, Running(), !scan::RemoteReferenceKeys(lists).empty(),
       !verdicts_.Unchecked(lists).empty());
@@ -118,12 +117,14 @@ void RemoteChecks::AddActions(
   first->setObjectName(QStringLiteral("CheckRemoteLinks"));
   first->setEnabled(state.check_enabled);
   first->setToolTip(state.check_tip);
-  connect(first, &QAction::triggered, this, [check] { check(false); });
+  connect(first, &QAction::triggered, this,
+          [this, lists] { Check(lists, false); });
   QAction* again = menu.addAction(QStringLiteral("Check remote links again"));
   again->setObjectName(QStringLiteral("CheckRemoteLinksAgain"));
   again->setEnabled(state.again_enabled);
   if (!state.again_tip.isEmpty()) again->setToolTip(state.again_tip);
-  connect(again, &QAction::triggered, this, [check] { check(true); });
+  connect(again, &QAction::triggered, this,
+          [this, lists] { Check(lists, true); });
 }
 
 void RemoteChecks::Offer(SiteCheckWindow& window) {

@@ -59,10 +59,10 @@ class RemoteChecks : public QObject {
   bool Running() const;
   const scan::RemoteVerdicts& Verdicts() const { return verdicts_; }
 
-  // Adds the two actions for `lists` to `menu`; `check(again)` runs them.
+  // Adds the two actions to `menu`; they Check `lists`, which must outlive
+  // the menu.
   void AddActions(QMenu& menu,
-                  const std::vector<const scan::PictureList*>& lists,
-                  std::function<void(bool again)> check);
+                  const std::vector<const scan::PictureList*>& lists);
   // Gives the site-check window the checker and the settings' limits.
   void Offer(SiteCheckWindow& window);
 
