@@ -71,8 +71,7 @@ bool LinkGestures::LinkListEvent(QEvent* event) {
     const QModelIndex at = links_view_.indexAt(mouse->position().toPoint());
     const int row =
         mouse->button() == Qt::LeftButton && at.isValid() ? at.row() : -1;
-    const bool missing =
-        row >= 0 && links_.Status(row) == scan::LinkStatus::NotFound;
+    const bool missing = NewDocumentAction(links_, row).enabled;
     if (press_.Press(row, missing, mouse->position().toPoint())) {
       callbacks_.picked(row);
     }
