@@ -1,6 +1,5 @@
 #include "ui/main_window.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QEvent>
@@ -16,7 +15,6 @@
 #include "tools/dialogs/get_parms_dialog.h"
 #include "tools/dialogs/info_form_dialog.h"
 #include "tools/dialogs/picture_viewer_dialog.h"
-#include "ui/document_types.h"
 #include "ui/file1_view.h"
 #include "ui/folder_lists.h"
 #include "ui/link_gestures.h"
