@@ -107,12 +107,11 @@ void FolderWatch::Watch(const std::string& shown_folder,
     }
   }
   if (!stale.isEmpty()) watcher_.removePaths(stale);
+  const QStringList dirs = watcher_.directories();
+  const QStringList files = watcher_.files();
   QStringList missing;
   for (const QString& path : wanted) {
-    if (!watcher_.directories().contains(path) &&
-        !watcher_.files().contains(path)) {
-      missing.push_back(path);
-    }
+    if (!dirs.contains(path) && !files.contains(path)) missing.push_back(path);
   }
   // A folder an entry names that does not exist yet cannot be watched; its
   // making shows in the watched folder above it only when that is one of
