@@ -15,7 +15,6 @@
 #include "scan/reference_set.h"
 #include "scan/reference_walk.h"
 #include "scan/tag_walk.h"
-#include "tools/document_encoding.h"
 #include "tools/estimate.h"
 #include "tools/picture_size.h"
 
@@ -267,10 +266,6 @@ std::optional<std::string> PortableSpelling(
   if (written.ends_with('/')) spelling += '/';
   spelling += rest;
   return spelling;
-}
-
-std::optional<tools::PictureSize> ReadPicture(const std::string& path) {
-  return tools::ReadPictureSize(tools::PathString(path));
 }
 
 }  // namespace
@@ -633,7 +628,7 @@ class DocumentScanner::Impl {
     if (known) return *known;
     const std::optional<platform::FileStamp> stamp =
         lengths_.base().Stamp(path);
-    std::optional<tools::PictureSize> size = ReadPicture(path);
+    std::optional<tools::PictureSize> size = tools::ReadPictureSizeAt(path);
     targets_.With(id, [&](TargetTable::Target& t) {
       t.picture_read = true;
       t.picture_stamp = stamp;

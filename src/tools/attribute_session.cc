@@ -6,10 +6,6 @@
 
 namespace skeinly::tools {
 
-std::optional<PictureSize> ReadPictureSizeAt(const std::string& path) {
-  return ReadPictureSize(PathString(path));
-}
-
 std::optional<AttributeSession::Shown> AttributeSession::Open(
     const scan::ScanResult& scan, int index, const scan::TextBuffer& document) {
   open_ = false;

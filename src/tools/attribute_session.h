@@ -17,10 +17,6 @@
 
 namespace skeinly::tools {
 
-// The size of the picture file at `path` (its bytes as the file system
-// names it), read from the file's header.
-std::optional<PictureSize> ReadPictureSizeAt(const std::string& path);
-
 // One editing of an image's attribute text in the attribute panel, from
 // "Attributes" to "Apply" or "Cancel". The image is fixed when the session
 // opens: Apply writes into that document's tag for that reference, whatever

@@ -59,4 +59,8 @@ std::optional<PictureSize> ReadPictureSize(const QString& path) {
   return PictureSize{size.height(), size.width()};
 }
 
+std::optional<PictureSize> ReadPictureSizeAt(const std::string& path) {
+  return ReadPictureSize(PathString(path));
+}
+
 }  // namespace skeinly::tools

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include <QFile>
 #include <QSize>
@@ -37,6 +38,10 @@ std::unique_ptr<QFile> OpenRegularFile(const QString& path);
 // size, the first frame is decoded within kMaxDecodedBytes). nullopt when the
 // file is missing, unreadable or no picture.
 std::optional<PictureSize> ReadPictureSize(const QString& path);
+
+// The size of the picture file at `path` (its bytes as the file system
+// names it), read from the file's header.
+std::optional<PictureSize> ReadPictureSizeAt(const std::string& path);
 
 }  // namespace skeinly::tools
 
