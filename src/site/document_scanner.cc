@@ -10,7 +10,6 @@
 #include "scan/anchor_finder.h"
 #include "scan/attribute_capture.h"
 #include "scan/document_scan.h"
-#include "scan/file_pattern.h"
 #include "scan/path_rules.h"
 #include "scan/reference_set.h"
 #include "scan/reference_walk.h"
