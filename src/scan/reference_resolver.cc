@@ -39,32 +39,21 @@ void AppendAsWritten(std::string& result,
   }
 }
 
-// Byte order of the names' folded forms: names differing in ASCII letter
-// case only compare equal.
-bool FoldedLess(std::string_view a, std::string_view b) {
-  const std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    const auto x = static_cast<unsigned char>(platform::FoldAscii(a[i]));
-    const auto y = static_cast<unsigned char>(platform::FoldAscii(b[i]));
-    if (x != y) return x < y;
-  }
-  return a.size() < b.size();
-}
-
 }  // namespace
 
 struct ReferenceResolver::Listing {
-  // Every name, by folded form and, among those folding alike, in byte
-  // order, so the choice among IMAGES and images never depends on the
-  // listing's order. One flat list: a worker reading many folders holds and
-  // frees a few blocks, not a few per name.
+  // Every name, in CompareIgnoringCase order and, among those differing in
+  // letter case only, in byte order, so the choice among IMAGES and images
+  // never depends on the listing's order. Only Group reads the list, so the
+  // order between groups matters to nothing else. One flat list: a worker
+  // reading many folders holds and frees a few blocks, not a few per name.
   std::vector<std::string> names;
   // The names folding as `name` does, in byte order.
   std::span<const std::string> Group(std::string_view name) const {
     auto [first, last] =
         std::equal_range(names.begin(), names.end(), name,
                          [](std::string_view a, std::string_view b) {
-                           return FoldedLess(a, b);
+                           return platform::CompareIgnoringCase(a, b) < 0;
                          });
     return {first, last};
   }
@@ -88,9 +77,8 @@ std::unique_ptr<ReferenceResolver::Listing> ReferenceResolver::ReadListing(
   listing->names = std::move(*names);
   std::sort(listing->names.begin(), listing->names.end(),
             [](const std::string& a, const std::string& b) {
-              if (FoldedLess(a, b)) return true;
-              if (FoldedLess(b, a)) return false;
-              return a < b;
+              const int order = platform::CompareIgnoringCase(a, b);
+              return order != 0 ? order < 0 : a < b;
             });
   listing->names.shrink_to_fit();
   return listing;
