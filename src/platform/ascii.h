@@ -69,12 +69,6 @@ inline std::string FoldedName(std::string_view text) {
   return out;
 }
 
-// FoldedName written into `out`, whose storage is reused.
-inline void AssignFolded(std::string& out, std::string_view text) {
-  out.assign(text);
-  for (char& c : out) c = FoldAscii(c);
-}
-
 constexpr std::string_view TrimAsciiSpace(std::string_view text) {
   while (!text.empty() && IsAsciiSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsAsciiSpace(text.back())) text.remove_suffix(1);
