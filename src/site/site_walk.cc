@@ -11,6 +11,7 @@
 #include "platform/ascii.h"
 #include "platform/folder_identity.h"
 #include "scan/file_pattern.h"
+#include "scan/text_buffer.h"
 
 namespace skeinly::site {
 
@@ -25,13 +26,7 @@ constexpr std::string_view kPictureExtensions[] = {
 bool IsDocumentName(std::string_view name) {
   // What the list pattern "*.ht*" matches: ".ht" anywhere, letter case
   // ignored.
-  for (std::size_t i = 0; i + 2 < name.size(); ++i) {
-    if (name[i] == '.' && platform::UpperAscii(name[i + 1]) == 'H' &&
-        platform::UpperAscii(name[i + 2]) == 'T') {
-      return true;
-    }
-  }
-  return false;
+  return scan::FindIgnoringCase(name, ".ht") != std::string_view::npos;
 }
 
 bool IsPictureName(std::string_view name) {
