@@ -26,4 +26,5 @@ target_link_libraries(bench_resolver PRIVATE skeinly_scan benchmark::benchmark)
 # The shown-text rule on documents and references against a plain copy
 # (bench_text_encoding).
 add_executable(bench_text_encoding ${CMAKE_CURRENT_LIST_DIR}/text_encoding_bench.cc)
-target_link_libraries(bench_text_encoding PRIVATE skeinly_scan benchmark::benchmark)
+target_link_libraries(bench_text_encoding PRIVATE skeinly_scan skeinly_bench_site
+                      benchmark::benchmark)

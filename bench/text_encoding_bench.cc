@@ -2,19 +2,17 @@
 // ASCII, of UTF-8 and of windows-1252, and a list of short references. The
 // rule judges a text before reading it, so the ratio to the copy shows what
 // that second look costs.
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "scan/text_encoding.h"
+#include "scan_site.h"
 
 namespace {
 
-std::size_t Lines() {
-  return std::getenv("SKEINLY_BENCH_QUICK") ? 20000 : 200000;
-}
+std::size_t Lines() { return skeinly::bench::QuickRun() ? 20000 : 200000; }
 
 std::string Document(const char* line) {
   std::string text;
