@@ -37,16 +37,18 @@ ShotRegistrar::ShotRegistrar(std::string name, ShotFactory make) {
 }
 
 const std::string& FixtureFolder() {
-  static const std::string folder = [] {
-    std::string pattern =
-        QDir::tempPath().toStdString() + "/skeinly-shots-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) return std::string();
-    std::atexit([] {
-      QDir(QString::fromStdString(FixtureFolder())).removeRecursively();
-    });
-    return pattern;
-  }();
-  return folder;
+  // Made on first use, removed with its name when the program ends.
+  struct Folder {
+    Folder() : path(QDir::tempPath().toStdString() + "/skeinly-shots-XXXXXX") {
+      if (mkdtemp(path.data()) == nullptr) path.clear();
+    }
+    ~Folder() {
+      if (!path.empty()) QDir(QString::fromStdString(path)).removeRecursively();
+    }
+    std::string path;
+  };
+  static const Folder folder;
+  return folder.path;
 }
 
 QString CopyFixture(const QString& source, const QString& name) {
