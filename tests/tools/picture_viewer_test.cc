@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QImage>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <fcntl.h>
@@ -19,6 +18,7 @@
 
 #include "platform/file_system.h"
 #include "support/fake_file_system.h"
+#include "support/temp_folder.h"
 #include "tools/dialogs/picture_canvas.h"
 #include "tools/dialogs/picture_viewer_dialog.h"
 #include "tools/document_encoding.h"
@@ -53,24 +53,28 @@ bool BlocksOnPipe(const QString& pipe, const std::function<void()>& read) {
   return rescued;
 }
 
-class PictureViewerTest : public testing::Test {
+class PictureViewerTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
   QString Picture(const char* name, int width, int height) {
-    const QString path = dir_.filePath(QString::fromLatin1(name));
+    const QString path = FilePath(name);
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     EXPECT_TRUE(image.save(path));
     return path;
   }
-  QTemporaryDir dir_;
+  QString Folder() const { return PathString(folder_.path()); }
+  QString FilePath(const char* name) const {
+    return PathString(folder_.Path(name));
+  }
+  // Removes the names that are not UTF-8 too, which QTemporaryDir leaves.
+  skeinly::testing::TempFolder folder_{"picture_viewer_test"};
 };
 
 TEST_F(PictureViewerTest, PictureSizesFromTheHeader) {
   EXPECT_EQ(ReadPictureSize(kImages + "logo.gif"), (PictureSize{40, 120}));
   EXPECT_EQ(ReadPictureSize(Picture("p.png", 150, 75)), (PictureSize{75, 150}));
   EXPECT_EQ(ReadPictureSize(kHuge), (PictureSize{20000, 30000}));
-  EXPECT_EQ(ReadPictureSize(dir_.filePath("none.png")), std::nullopt);
+  EXPECT_EQ(ReadPictureSize(FilePath("none.png")), std::nullopt);
   EXPECT_EQ(ReadPictureSize(QString()), std::nullopt);
 
   // A photo stored 150 x 75 with the mark to show it turned a quarter.
@@ -94,7 +98,7 @@ TEST_F(PictureViewerTest, APictureWhoseNameIsNotUtf8IsShown) {
   QImage image(30, 20, QImage::Format_RGB32);
   image.fill(Qt::darkCyan);
   ASSERT_TRUE(image.save(&buffer, "PNG"));
-  const std::string bytes = PathBytes(dir_.path()) + "/\xE9t\xE9.png";
+  const std::string bytes = folder_.Path("\xE9t\xE9.png");
   std::ofstream(bytes, std::ios::binary) << png.toStdString();
 
   const QString path = PathString(bytes);
@@ -106,7 +110,7 @@ TEST_F(PictureViewerTest, APictureWhoseNameIsNotUtf8IsShown) {
 }
 
 TEST_F(PictureViewerTest, APictureReplacedByANamedPipeIsNeverWaitedFor) {
-  const QString pipe = dir_.filePath("pipe.gif");
+  const QString pipe = FilePath("pipe.gif");
   ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
   EXPECT_FALSE(BlocksOnPipe(
       pipe, [&] { EXPECT_EQ(ReadPictureSize(pipe), std::nullopt); }));
@@ -131,9 +135,9 @@ TEST_F(PictureViewerTest, ShowsPicturesAndSaysWhyNot) {
   EXPECT_TRUE(view.IsAnimated());
   EXPECT_EQ(view.size(), QSize(16, 8));
 
-  const QString missing = dir_.filePath("missing.gif");
+  const QString missing = FilePath("missing.gif");
   // A named pipe is never opened: reading it would wait for a writer.
-  const QString pipe = dir_.filePath("pipe.gif");
+  const QString pipe = FilePath("pipe.gif");
   ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
   const QString not_picture =
       QStringLiteral(SKEINLY_TEST_DATA "/tools/site/page.htm");
@@ -142,7 +146,7 @@ TEST_F(PictureViewerTest, ShowsPicturesAndSaysWhyNot) {
     QString message;
   } failures[] = {
       {missing, "Cannot show " + missing + ": the file is missing."},
-      {dir_.path(), "Cannot show " + dir_.path() + ": it is a folder."},
+      {Folder(), "Cannot show " + Folder() + ": it is a folder."},
       {pipe, "Cannot show " + pipe + ": it is not a regular file."},
       {not_picture,
        "Cannot show " + not_picture +

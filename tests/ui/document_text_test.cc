@@ -10,7 +10,6 @@
 #include <QListView>
 #include <QMimeData>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -18,6 +17,7 @@
 #include "support/drop_events.h"
 #include "support/modal_window.h"
 #include "support/run_command.h"
+#include "support/temp_folder.h"
 #include "support/window_services.h"
 #include "ui/link_drag.h"
 #include "ui/main_window.h"
@@ -86,7 +86,7 @@ class DocumentTextTest : public ::testing::TestWithParam<const char*> {
     window_->show();
   }
 
-  std::string Folder() const { return dir_.path().toStdString(); }
+  std::string Folder() const { return dir_.path(); }
   std::string PagePath() const { return Folder() + "/" + kPageName; }
 
   QListView* List(const char* name) {
@@ -107,7 +107,8 @@ class DocumentTextTest : public ::testing::TestWithParam<const char*> {
                       view->visualRect(row).center());
   }
 
-  QTemporaryDir dir_;
+  // Removes the names that are not UTF-8 too, which QTemporaryDir leaves.
+  skeinly::testing::TempFolder dir_{"document_text_test"};
   fakes::WindowServices fakes_;
   std::unique_ptr<VovAdiz> window_;
 };
