@@ -28,6 +28,12 @@
 
 namespace {
 
+// The simplest spellings of a reference, which the plain walk compared with
+// here looks for.
+constexpr std::string_view kLinkTarget = "<A HREF=\"";
+constexpr std::string_view kBackgroundTarget = "BACKGROUND=\"";
+constexpr std::string_view kImageTarget = "<IMG SRC=\"";
+
 using skeinly::bench::GeneratedSite;
 
 // A file system with no files: the scan's disk work drops out, its own
@@ -112,9 +118,9 @@ void Baseline(benchmark::State& state) {
   std::string_view text =
       SiteOf(static_cast<int>(state.range(0))).buffer.WholeText();
   for (auto _ : state) {
-    std::size_t found = PlainWalk(text, skeinly::scan::kLinkTarget) +
-                        PlainWalk(text, skeinly::scan::kBackgroundTarget) +
-                        PlainWalk(text, skeinly::scan::kImageTarget);
+    std::size_t found = PlainWalk(text, kLinkTarget) +
+                        PlainWalk(text, kBackgroundTarget) +
+                        PlainWalk(text, kImageTarget);
     benchmark::DoNotOptimize(found);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
@@ -164,9 +170,9 @@ void Alternating(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   for (auto _ : state) {
     Clock::time_point start = Clock::now();
-    std::size_t found = PlainWalk(text, skeinly::scan::kLinkTarget) +
-                        PlainWalk(text, skeinly::scan::kBackgroundTarget) +
-                        PlainWalk(text, skeinly::scan::kImageTarget);
+    std::size_t found = PlainWalk(text, kLinkTarget) +
+                        PlainWalk(text, kBackgroundTarget) +
+                        PlainWalk(text, kImageTarget);
     benchmark::DoNotOptimize(found);
     Clock::time_point walked = Clock::now();
     auto result = skeinly::scan::ScanLoadedDocument(

@@ -1,7 +1,8 @@
-// Random tag texts through the attribute capture and the tag-end search:
-// besides crashes, hangs and bad reads, it checks that the ranges lie in the
-// text, that the tag end is a ">", and that the captured text holds the
-// tag's own attributes unchanged with only the missing defaults added.
+// Random documents through the HTML reader and the attribute capture:
+// besides crashes, hangs and bad reads, it checks that every reference lies
+// inside its tag and its attribute, that references come in text order, and
+// that a reference's tag read again is the same tag with the reference's
+// attribute among its bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "scan/attribute_capture.h"
+#include "scan/html_references.h"
 
 namespace {
 
@@ -20,37 +22,38 @@ void Check(bool ok) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
-  if (size < 1) return 0;
-  // The first byte picks where the target ends; the rest is the text.
-  std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  std::size_t match_end = data[0] % (text.size() + 2);
-
-  std::string attributes = skeinly::scan::CaptureAttributes(text, match_end);
-  Check(!attributes.empty());
-  auto range = skeinly::scan::FindAttributeRange(text, match_end);
-  if (!range) {
-    Check(attributes == "ALT=\"\" HEIGHT=? WIDTH=?");
-    return 0;
+  using namespace skeinly::scan;
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  HtmlReadout readout;
+  ReadHtml(text, readout, /*want_anchors=*/true);
+  std::size_t last_tag = 0;
+  for (const HtmlReference& r : readout.references) {
+    Check(r.begin <= r.end && r.end <= text.size());
+    Check(r.tag_begin < r.tag_end && r.tag_end <= text.size());
+    Check(text[r.tag_begin] == '<');
+    Check(r.tag_begin >= last_tag);
+    last_tag = r.tag_begin;
+    const std::string attributes = CaptureAttributes(text, r);
+    Check(!attributes.empty());
+    if (r.attribute_end == 0) {
+      Check(r.kind == HtmlReferenceKind::kStyleUrl);
+      Check(r.begin >= r.tag_end);
+      continue;
+    }
+    Check(r.tag_begin < r.attribute_begin && r.attribute_begin <= r.begin &&
+          r.end <= r.attribute_end && r.attribute_end < r.tag_end);
+    Check(text[r.tag_end - 1] == '>');
+    const auto tag = ReadImageTag(text, r);
+    Check(tag.has_value());
+    Check(tag->tag_begin == r.tag_begin && tag->tag_end == r.tag_end);
+    Check(tag->name_end <= tag->reference_begin &&
+          tag->reference_end <= tag->attributes_end &&
+          tag->attributes_end < tag->tag_end);
   }
-  Check(match_end <= range->begin && range->begin <= range->end &&
-        range->end <= range->tag_end && range->tag_end < text.size());
-  Check(text[range->tag_end] == '>');
-  Check(text[range->begin - 1] == '"');
-  auto tag_end = skeinly::scan::FindTagEnd(text, range->begin);
-  Check(tag_end && *tag_end == range->tag_end);
-
-  // The capture is the tag's own text, trimmed, with at most the three
-  // defaults around it.
-  std::string_view own = text.substr(range->begin, range->end - range->begin);
-  const std::string_view spaces = " \t\n\r\f\v";
-  while (!own.empty() && spaces.find(own.front()) != std::string_view::npos) {
-    own.remove_prefix(1);
+  if (readout.base_href) {
+    Check(readout.base_href->data() >= text.data() &&
+          readout.base_href->data() + readout.base_href->size() <=
+              text.data() + text.size());
   }
-  while (!own.empty() && spaces.find(own.back()) != std::string_view::npos) {
-    own.remove_suffix(1);
-  }
-  Check(attributes.find(own) != std::string::npos);
-  Check(attributes.size() <= own.size() + std::string_view("ALT=\"\" ").size() +
-                                 std::string_view(" HEIGHT=? WIDTH=?").size());
   return 0;
 }

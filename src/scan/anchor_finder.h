@@ -7,17 +7,20 @@
 
 namespace skeinly::scan {
 
-// The places a fragment ("page.htm#part") can lead to in a document: the
-// values of every ID and NAME attribute of its tags (names matched whole,
-// ASCII letter case ignored; values quoted with " or ', or bare up to a
-// space or ">"), as the document writes them, sorted and each once.
-// Comments and the contents of SCRIPT and STYLE elements hold no tags. Reads
-// the text once: linear in its length, whatever it holds.
+// The places a fragment ("page.htm#part") can lead to in a document, as
+// ReadHtml finds them: the id of every element and the name of every a
+// element, character references decoded, sorted and each once. Comments,
+// raw-text elements and end tags hold none. Linear in the text's length.
 std::vector<std::string> FindAnchors(std::string_view text);
 
+// `anchors` sorted, each once.
+std::vector<std::string> SortedAnchors(std::vector<std::string> anchors);
+
 // The fragment of a reference as it is compared with the anchors: the text
-// after the first "#" (white space at both ends of the reference removed),
-// percent-escapes decoded. Empty when there is no "#" or nothing after it.
+// after the first "#" of the reference with its character references
+// decoded (white space at both ends removed), up to a text fragment
+// directive (":~:"), percent-escapes decoded. Empty when there is no "#" or
+// nothing after it.
 std::string ReferenceFragment(std::string_view reference);
 
 // True when `fragment` needs no anchor: empty, or "top" in any letter case

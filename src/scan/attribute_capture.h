@@ -5,39 +5,46 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "scan/html_references.h"
+#include "scan/html_tokenizer.h"
 
 namespace skeinly::scan {
 
-// The end of a tag: the offset of the first ">" at or after `from` that is
-// not inside a quoted attribute value ("..." or '...' following "="). `from`
-// must lie between attributes, e.g. just past a value's closing quote.
-// nullopt when the text ends first.
-std::optional<std::size_t> FindTagEnd(std::string_view text, std::size_t from);
-
-// Where an image tag's own attributes stand, for the tag whose target (e.g.
-// <IMG SRC=") ends at `match_end`: [begin, end) runs from just past the
-// reference's closing quote to the tag's end, without a self-closing tag's
-// final "/"; tag_end is the offset of the ">". Replacing [begin, end) changes
-// the attributes and nothing else of the document. nullopt when the
-// reference has no closing quote or the tag has no end before the next image
-// tag (<IMG SRC=", any letter case) begins.
-struct AttributeRange {
-  std::size_t begin = 0;
-  std::size_t end = 0;
+// The parts of the start tag that holds a reference, as offsets into the
+// document: the tag's own text is [tag_begin, tag_end), its name ends at
+// name_end, the attribute holding the reference is [reference_begin,
+// reference_end) and the attributes end at attributes_end (the "/" of a
+// final "/>", else the ">"). The tag's "other attributes" are the bytes
+// [name_end, reference_begin) and [reference_end, attributes_end).
+struct ImageTag {
+  std::size_t tag_begin = 0;
+  std::size_t name_end = 0;
+  std::size_t reference_begin = 0;
+  std::size_t reference_end = 0;
+  std::size_t attributes_end = 0;
   std::size_t tag_end = 0;
+  bool self_closing = false;
+  // Every attribute of the tag but the reference's own (the first of each
+  // name).
+  std::vector<HtmlAttribute> others;
 };
-std::optional<AttributeRange> FindAttributeRange(std::string_view text,
-                                                 std::size_t match_end);
 
-// The attribute text of the tag whose target ends at `match_end`: the tag's
-// attributes after the reference, white space at both ends removed, in the
-// document's own order and spelling; `ALT="" ` put in front when the tag has
-// no ALT attribute, " HEIGHT=?" and " WIDTH=?" appended when it has no HEIGHT
-// or WIDTH attribute (names matched whole, ASCII letter case ignored, outside
-// quoted values). A tag without an end (as FindAttributeRange finds it)
-// gives `ALT="" HEIGHT=? WIDTH=?`.
-// Reads the text only.
-std::string CaptureAttributes(std::string_view text, std::size_t match_end);
+// The tag of `reference` (found by ReadHtml in `text`); nullopt for a
+// reference that no attribute holds (one in a style element's text).
+std::optional<ImageTag> ReadImageTag(std::string_view text,
+                                     const HtmlReference& reference);
+
+// The attribute text of a reference's tag: its other attributes (as
+// ImageTag gives them), white space at both ends of each part removed and
+// the two parts joined by one space, in the document's own order and
+// spelling; `ALT="" ` put in front when the tag has no ALT attribute,
+// " HEIGHT=?" and " WIDTH=?" appended when it has no HEIGHT or WIDTH
+// attribute (names matched whole, ASCII letter case ignored). A reference
+// outside any attribute gives `ALT="" HEIGHT=? WIDTH=?`.
+std::string CaptureAttributes(std::string_view text,
+                              const HtmlReference& reference);
 
 }  // namespace skeinly::scan
 

@@ -6,7 +6,6 @@
 #include "scan/link_scan.h"
 #include "scan/path_rules.h"
 #include "scan/presence_check.h"
-#include "scan/tag_walk.h"
 
 namespace skeinly::scan {
 
@@ -27,28 +26,35 @@ ScanResult ScanDocument(std::string_view folder_path,
 namespace {
 
 ScanResult Scan(PresenceCheck& check, std::string document_path,
-                TextBuffer& editor1) {
+                TextBuffer& editor1, bool want_anchors) {
   ScanResult result;
   result.document_path = std::move(document_path);
   result.loaded = true;
   const std::string_view text = editor1.WholeText();
-  LinkLister links(text, check, result.links);
-  ImageLister images(text, check, result.images, result.alt_list);
+  ReadHtml(text, result.readout, want_anchors);
+  const std::vector<HtmlReference>& references = result.readout.references;
+  LinkLister links(text, references, check, result.links);
+  ImageLister images(text, references, check, result.images, result.alt_list);
 
-  // Only the page's own (first) background is listed, as entry 0; a
-  // table's second one is not.
-  editor1.SetSearchTarget(std::string(kBackgroundTarget));
-  editor1.SetCaretOffset(0);
-  editor1.FindNext();
-  if (editor1.MatchFound()) {
-    result.has_background = images.AddBackground(editor1.SelectionEnd());
+  // The first background attribute is the page's own: entry 0. Later ones
+  // (a table cell's) are listed among the images in text order.
+  std::size_t background = references.size();
+  for (std::size_t i = 0; i < references.size(); ++i) {
+    if (references[i].kind == HtmlReferenceKind::kBackground) {
+      background = i;
+      images.Add(i);
+      result.has_background = true;
+      break;
+    }
   }
-
-  // Links and image tags (also those before the background) in one pass.
-  WalkTwoTargets(
-      text, kLinkTarget, kImageTarget,
-      [&](std::size_t match_end) { links.Add(match_end); },
-      [&](std::size_t match_end) { images.Add(match_end); });
+  for (std::size_t i = 0; i < references.size(); ++i) {
+    if (i == background) continue;
+    if (IsImageKind(references[i].kind)) {
+      images.Add(i);
+    } else {
+      links.Add(i);
+    }
+  }
   links.Flush();
   images.Flush();
   return result;
@@ -61,7 +67,7 @@ ScanResult ScanLoadedDocument(std::string_view folder_path,
                               std::string document_path, TextBuffer& editor1,
                               platform::FileSystem& fs) {
   PresenceCheck check(folder_path, file_entries, document_path, fs);
-  return Scan(check, std::move(document_path), editor1);
+  return Scan(check, std::move(document_path), editor1, false);
 }
 
 ScanResult ScanLoadedDocument(std::string_view folder_path,
@@ -70,13 +76,13 @@ ScanResult ScanLoadedDocument(std::string_view folder_path,
                               platform::FileSystem& fs,
                               ReferenceResolver& resolver) {
   PresenceCheck check(folder_path, file_entries, document_path, fs, resolver);
-  return Scan(check, std::move(document_path), editor1);
+  return Scan(check, std::move(document_path), editor1, false);
 }
 
 ScanResult ScanLoadedDocument(std::string document_path, TextBuffer& editor1,
-                              PresenceCheck& check) {
+                              PresenceCheck& check, bool want_anchors) {
   check.SetDocument(document_path);
-  return Scan(check, std::move(document_path), editor1);
+  return Scan(check, std::move(document_path), editor1, want_anchors);
 }
 
 }  // namespace skeinly::scan

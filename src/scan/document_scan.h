@@ -7,6 +7,7 @@
 
 #include "platform/file_system.h"
 #include "scan/attribute_capture.h"
+#include "scan/html_references.h"
 #include "scan/picture_list.h"
 #include "scan/presence_check.h"
 #include "scan/reference_resolver.h"
@@ -14,24 +15,23 @@
 
 namespace skeinly::scan {
 
-// The texts the scan looks for, found without regard to ASCII letter case.
-inline constexpr std::string_view kLinkTarget = "<A HREF=\"";
-inline constexpr std::string_view kBackgroundTarget = "BACKGROUND=\"";
-inline constexpr std::string_view kImageTarget = "<IMG SRC=\"";
-
 struct ScanResult {
   std::string document_path;
   // Each distinct link reference once, in order of first occurrence.
   PictureList links;
   // The page's first background image (if any) as entry 0, then each
-  // distinct image tag reference once, in order of first occurrence.
+  // distinct image reference once, in order of first occurrence.
   PictureList images;
   // The attribute text of images entry i at index i.
   std::vector<std::string> alt_list;
-  // True when images entry 0 is the page's background: its attribute text
-  // is that of the tag holding BACKGROUND=" (e.g. BODY), not of an image
-  // tag, even when an image tag names the same picture.
+  // True when images entry 0 is the page's first background attribute: its
+  // attribute text is that of the tag holding it (e.g. BODY), not of an
+  // image tag, even when an image tag names the same picture.
   bool has_background = false;
+  // Every reference of the document in text order, with its place, and
+  // the document's base href (HtmlReadout); the anchors only when the scan
+  // was asked for them. Offsets are into the text the scan read.
+  HtmlReadout readout;
   // False when the document could not be read; the lists are then empty.
   bool loaded = false;
 };
@@ -68,8 +68,9 @@ ScanResult ScanLoadedDocument(std::string_view folder_path,
 // The same scan judged by `check`, made for the document's folder and file
 // list and taken on to `document_path` here (PresenceCheck::SetDocument), so
 // a site check's worker scans a folder's documents with one check.
+// `want_anchors` also fills readout.anchors.
 ScanResult ScanLoadedDocument(std::string document_path, TextBuffer& editor1,
-                              PresenceCheck& check);
+                              PresenceCheck& check, bool want_anchors = false);
 
 }  // namespace skeinly::scan
 

@@ -5,30 +5,33 @@
 
 namespace skeinly::scan {
 
-LinkLister::LinkLister(std::string_view text, PresenceCheck& check,
-                       PictureList& links)
-    : check_(check), links_(links), walk_(text), queue_(seen_) {
+LinkLister::LinkLister(std::string_view text,
+                       const std::vector<HtmlReference>& references,
+                       PresenceCheck& check, PictureList& links)
+    : text_(text),
+      references_(references),
+      check_(check),
+      links_(links),
+      queue_(seen_) {
   links_.Clear();
 }
 
-void LinkLister::Add(std::size_t match_end) {
-  if (std::optional<std::string_view> reference =
-          walk_.ReferenceAt(match_end)) {
-    queue_.Push(*reference, match_end,
-                [this](std::string_view r, std::size_t) { List(r); });
-  }
+void LinkLister::Add(std::size_t index) {
+  queue_.Push(references_[index].Text(text_), index,
+              [this](std::string_view r, std::size_t i) { List(r, i); });
 }
 
 void LinkLister::Flush() {
-  queue_.Flush([this](std::string_view r, std::size_t) { List(r); });
+  queue_.Flush([this](std::string_view r, std::size_t i) { List(r, i); });
 }
 
-void LinkLister::List(std::string_view reference) {
-  int index = links_.AddItem(std::string(reference));
+void LinkLister::List(std::string_view reference, std::size_t index) {
+  int row = links_.AddItem(std::string(reference));
+  links_.SetKind(row, references_[index].kind);
   PresenceCheck::Verdict verdict = check_.Link(reference);
-  links_.SetStatus(index, verdict.status);
-  links_.SetResolvedPath(index, std::move(verdict.resolved_path));
-  links_.SetNote(index, verdict.note);
+  links_.SetStatus(row, verdict.status);
+  links_.SetResolvedPath(row, std::move(verdict.resolved_path));
+  links_.SetNote(row, verdict.note);
 }
 
 }  // namespace skeinly::scan

@@ -3,32 +3,37 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
+#include "scan/html_references.h"
 #include "scan/picture_list.h"
 #include "scan/presence_check.h"
 #include "scan/reference_set.h"
-#include "scan/reference_walk.h"
 
 namespace skeinly::scan {
 
-// The link half of the document scan: fed the end of every link target of
-// the text in text order, it lists each distinct reference once, in order
-// of first occurrence, with its verdict. A target without a closing quote
-// after it gives no entry. The text must outlive the lister.
+// The link half of the document scan: fed the document's link references
+// (indexes into `references`) in text order, it lists each distinct
+// reference text once, in order of first occurrence, with its verdict and
+// the kind of that occurrence. The text and the references must outlive
+// the lister.
 class LinkLister {
  public:
-  LinkLister(std::string_view text, PresenceCheck& check, PictureList& links);
+  LinkLister(std::string_view text,
+             const std::vector<HtmlReference>& references, PresenceCheck& check,
+             PictureList& links);
 
-  void Add(std::size_t match_end);
+  void Add(std::size_t index);
   // Lists what is still queued; call once after the last Add.
   void Flush();
 
  private:
-  void List(std::string_view reference);
+  void List(std::string_view reference, std::size_t index);
 
+  std::string_view text_;
+  const std::vector<HtmlReference>& references_;
   PresenceCheck& check_;
   PictureList& links_;
-  ReferenceWalk walk_;
   ReferenceSet seen_;
   ReferenceQueue queue_;
 };

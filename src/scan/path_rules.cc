@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/ascii.h"
+#include "scan/char_refs.h"
 #include "scan/reference_resolver.h"
 #include "scan/utf8.h"
 
@@ -57,33 +58,6 @@ std::string PercentDecode(std::string_view text) {
 
 namespace {
 
-// The value of the numeric character reference starting at text[at] ("&#"),
-// and its length through the ";"; nullopt when it is none or names a code
-// point that cannot stand in a text.
-std::optional<std::pair<char32_t, std::size_t>> NumericReference(
-    std::string_view text, std::size_t at) {
-  std::size_t i = at + 2;
-  const bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
-  if (hex) ++i;
-  const std::size_t digits_begin = i;
-  char32_t value = 0;
-  for (; i < text.size(); ++i) {
-    const int digit =
-        hex ? HexValue(text[i])
-            : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
-    if (digit < 0) break;
-    // Past U+10FFFF nothing is kept, so the value cannot overflow.
-    if (value <= 0x10FFFF) value = value * (hex ? 16 : 10) + digit;
-  }
-  if (i == digits_begin || i >= text.size() || text[i] != ';') {
-    return std::nullopt;
-  }
-  if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-    return std::nullopt;
-  }
-  return std::pair{value, i + 1 - at};
-}
-
 // The reference decoded, in `storage` when it holds a reference at all; the
 // common reference without "&" costs nothing.
 std::string_view Decoded(std::string_view reference, std::string& storage) {
@@ -95,37 +69,7 @@ std::string_view Decoded(std::string_view reference, std::string& storage) {
 }  // namespace
 
 std::string DecodeCharacterReferences(std::string_view reference) {
-  static constexpr std::pair<std::string_view, char> kNamed[] = {
-      {"&amp;", '&'},  {"&lt;", '<'},    {"&gt;", '>'},
-      {"&quot;", '"'}, {"&apos;", '\''},
-  };
-  std::string out;
-  out.reserve(reference.size());
-  for (std::size_t i = 0; i < reference.size();) {
-    if (reference[i] != '&') {
-      out += reference[i++];
-      continue;
-    }
-    const std::string_view rest = reference.substr(i);
-    if (rest.starts_with("&#")) {
-      if (const auto numeric = NumericReference(reference, i)) {
-        AppendUtf8(out, numeric->first);
-        i += numeric->second;
-        continue;
-      }
-    }
-    bool named = false;
-    for (const auto& [name, c] : kNamed) {
-      if (rest.starts_with(name)) {
-        out += c;
-        i += name.size();
-        named = true;
-        break;
-      }
-    }
-    if (!named) out += reference[i++];
-  }
-  return out;
+  return DecodeAttributeValue(reference);
 }
 
 void AppendPathNames(std::string_view path,

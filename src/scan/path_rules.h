@@ -40,13 +40,10 @@ bool MatchesFileList(std::string_view reference,
 // way. nullopt for every other reference.
 std::optional<std::string> FileUrlPath(std::string_view reference);
 
-// The reference as a browser reads an attribute value: numeric character
-// references ("&#45;", "&#x2D;", terminated by ";") become their code point
-// written as UTF-8, and "&amp;", "&lt;", "&gt;", "&quot;" and "&apos;"
-// (exactly so spelled) their character. A numeric reference to NUL, to a
-// surrogate or past U+10FFFF, an unknown name ("&bogus;") and a lone "&"
-// stay as written. Every rule below that reads a reference reads it decoded
-// so; a list entry keeps the text as the document writes it.
+// The reference as a browser reads an attribute value (DecodeAttributeValue:
+// every character reference of the HTML standard). Every rule below that
+// reads a reference reads it decoded so; a list entry keeps the text as the
+// document writes it.
 std::string DecodeCharacterReferences(std::string_view reference);
 
 // The text with every "%XX" (two hex digits) turned into the byte XX; a "%"

@@ -32,6 +32,10 @@ void PictureList::SetResolvedPath(int i, std::string path) {
   }
 }
 
+void PictureList::SetKind(int i, HtmlReferenceKind kind) {
+  if (Valid(i)) entries_[static_cast<std::size_t>(i)].kind = kind;
+}
+
 void PictureList::SetNote(int i, StatusNote note) {
   if (Valid(i)) entries_[static_cast<std::size_t>(i)].note = note;
 }

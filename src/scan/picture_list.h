@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "scan/html_references.h"
 #include "scan/link_status.h"
 
 namespace skeinly::scan {
@@ -24,6 +25,8 @@ class PictureList {
     std::string resolved_path;
     // What the status alone does not tell (a folder link, a remote image).
     StatusNote note = StatusNote::kNone;
+    // What the document uses it for (of its first occurrence).
+    HtmlReferenceKind kind = HtmlReferenceKind::kLink;
   };
 
   int ListCount() const { return static_cast<int>(entries_.size()); }
@@ -40,6 +43,7 @@ class PictureList {
   void SetStatus(int i, LinkStatus status);
   void SetResolvedPath(int i, std::string path);
   void SetNote(int i, StatusNote note);
+  void SetKind(int i, HtmlReferenceKind kind);
   // Removes every entry; nothing is selected afterwards.
   void Clear();
 

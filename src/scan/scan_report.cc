@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/text_controls.h"
+#include "scan/char_refs.h"
+#include "scan/html_references.h"
 #include "scan/path_rules.h"
 
 namespace skeinly::scan {
@@ -38,6 +41,11 @@ void AppendJsonEntries(std::string& out, const PictureList& list,
     out += i == 0 ? "\n  " : ",\n  ";
     out += "{\"reference\": ";
     AppendJsonString(out, entry.text);
+    out += ", \"kind\": \"";
+    out += HtmlReferenceKindName(entry.kind);
+    out += "\", \"url\": ";
+    AppendJsonString(
+        out, platform::TrimAsciiSpace(DecodeAttributeValue(entry.text)));
     out += ", \"status\": \"";
     out += LinkStatusName(entry.status);
     out += '"';

@@ -10,10 +10,10 @@
 #include "scan/anchor_finder.h"
 #include "scan/attribute_capture.h"
 #include "scan/document_scan.h"
+#include "scan/html_references.h"
+#include "scan/html_tokenizer.h"
 #include "scan/path_rules.h"
 #include "scan/reference_set.h"
-#include "scan/reference_walk.h"
-#include "scan/tag_walk.h"
 #include "tools/estimate.h"
 #include "tools/picture_size.h"
 
@@ -160,50 +160,16 @@ struct ImageAttributes {
 };
 
 ImageAttributes ReadImageAttributes(std::string_view text,
-                                    std::size_t match_end) {
+                                    const scan::HtmlReference& reference) {
   ImageAttributes out;
-  std::optional<scan::AttributeRange> range =
-      scan::FindAttributeRange(text, match_end);
-  if (!range) return out;
-  std::string_view a = text.substr(range->begin, range->end - range->begin);
-  std::size_t i = 0;
-  while (i < a.size()) {
-    if (platform::IsAsciiSpace(a[i]) || a[i] == '/' || a[i] == '=') {
-      ++i;
-      continue;
-    }
-    std::size_t start = i;
-    while (i < a.size() && !platform::IsAsciiSpace(a[i]) && a[i] != '=' &&
-           a[i] != '/') {
-      ++i;
-    }
-    std::string_view name = a.substr(start, i - start);
-    std::size_t j = i;
-    while (j < a.size() && platform::IsAsciiSpace(a[j])) ++j;
-    std::string value;
-    if (j < a.size() && a[j] == '=') {
-      ++j;
-      while (j < a.size() && platform::IsAsciiSpace(a[j])) ++j;
-      if (j < a.size() && (a[j] == '"' || a[j] == '\'')) {
-        std::size_t close = a.find(a[j], j + 1);
-        if (close == std::string_view::npos) close = a.size();
-        value = std::string(a.substr(j + 1, close - j - 1));
-        i = std::min(close + 1, a.size());
-      } else {
-        std::size_t v = j;
-        while (j < a.size() && !platform::IsAsciiSpace(a[j])) ++j;
-        value = std::string(a.substr(v, j - v));
-        i = j;
-      }
-    }
-    value = std::string(platform::TrimAsciiSpace(value));
-    if (platform::EqualsIgnoringCase(name, "alt")) out.alt = true;
-    if (platform::EqualsIgnoringCase(name, "height") && !out.height) {
-      out.height = value;
-    }
-    if (platform::EqualsIgnoringCase(name, "width") && !out.width) {
-      out.width = value;
-    }
+  const std::optional<scan::ImageTag> tag = scan::ReadImageTag(text, reference);
+  if (!tag) return out;
+  for (const scan::HtmlAttribute& a : tag->others) {
+    const std::string value(platform::TrimAsciiSpace(
+        text.substr(a.value_begin, a.value_end - a.value_begin)));
+    if (scan::NameIs(a.name, "alt")) out.alt = true;
+    if (scan::NameIs(a.name, "height")) out.height = value;
+    if (scan::NameIs(a.name, "width")) out.width = value;
   }
   return out;
 }
@@ -362,10 +328,10 @@ class DocumentScanner::Impl {
                                  {}});
       return;
     }
-    scan::ScanResult result =
-        scan::ScanLoadedDocument(path, editor1, *state.check);
+    scan::ScanResult result = scan::ScanLoadedDocument(
+        path, editor1, *state.check, /*want_anchors=*/true);
     const std::string_view text = editor1.WholeText();
-    record.anchors = scan::FindAnchors(text);
+    record.anchors = scan::SortedAnchors(std::move(result.readout.anchors));
 
     const std::vector<EntryInfo> links =
         Analyse(record, folder, result.links, fs, state, /*images=*/false);
@@ -376,43 +342,17 @@ class DocumentScanner::Impl {
 
     // Every occurrence, in text order, with its place.
     LineCounter lines(text);
-    scan::ReferenceWalk link_walk(text);
-    scan::ReferenceWalk image_walk(text);
-    scan::WalkTwoTargets(
-        text, scan::kLinkTarget, scan::kImageTarget,
-        [&](std::size_t match_end) {
-          auto reference = link_walk.ReferenceAt(match_end);
-          if (!reference) return;
-          const std::optional<std::size_t> at = link_index.Find(*reference);
-          if (!at) return;
-          lines.MoveTo(match_end);
-          Place(record, links[*at], *reference, lines);
-        },
-        [&](std::size_t match_end) {
-          auto reference = image_walk.ReferenceAt(match_end);
-          if (!reference) return;
-          const std::optional<std::size_t> at = image_index.Find(*reference);
-          if (!at) return;
-          lines.MoveTo(match_end);
-          Place(record, images[*at], *reference, lines);
-          CheckImageTag(record, images[*at], result.images, *at, text,
-                        match_end, *reference, lines);
-        });
-    // The scan listed the page's background when it found one.
-    const std::size_t background =
-        result.has_background
-            ? scan::FindIgnoringCase(text, scan::kBackgroundTarget)
-            : std::string_view::npos;
-    if (background != std::string_view::npos) {
-      const std::size_t match_end = background + scan::kBackgroundTarget.size();
-      scan::ReferenceWalk walk(text);
-      auto reference = walk.ReferenceAt(match_end);
+    for (const scan::HtmlReference& occurrence : result.readout.references) {
+      const std::string_view reference = occurrence.Text(text);
+      const bool image = scan::IsImageKind(occurrence.kind);
       const std::optional<std::size_t> at =
-          reference ? image_index.Find(*reference) : std::nullopt;
-      if (at) {
-        LineCounter own(text);
-        own.MoveTo(match_end);
-        Place(record, images[*at], *reference, own);
+          (image ? image_index : link_index).Find(reference);
+      if (!at) continue;
+      lines.MoveTo(occurrence.begin);
+      Place(record, image ? images[*at] : links[*at], reference, lines);
+      if (occurrence.kind == scan::HtmlReferenceKind::kImage) {
+        CheckImageTag(record, images[*at], result.images, *at, text, occurrence,
+                      reference, lines);
       }
     }
 
@@ -583,9 +523,10 @@ class DocumentScanner::Impl {
 
   void CheckImageTag(DocumentRecord& record, const EntryInfo& info,
                      const scan::PictureList& images, std::size_t index,
-                     std::string_view text, std::size_t match_end,
+                     std::string_view text,
+                     const scan::HtmlReference& occurrence,
                      std::string_view reference, const LineCounter& lines) {
-    const ImageAttributes attributes = ReadImageAttributes(text, match_end);
+    const ImageAttributes attributes = ReadImageAttributes(text, occurrence);
     const std::string subject =
         info.target ? info.subject
                     : std::string(platform::TrimAsciiSpace(reference));

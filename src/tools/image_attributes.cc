@@ -4,8 +4,8 @@
 
 #include "platform/ascii.h"
 #include "scan/attribute_capture.h"
-#include "scan/document_scan.h"
-#include "scan/text_buffer.h"
+#include "scan/html_references.h"
+#include "scan/html_tokenizer.h"
 
 namespace skeinly::tools {
 
@@ -20,7 +20,6 @@ struct Attribute {
   std::size_t name_begin = 0;
   std::size_t name_end = 0;
   bool has_equals = false;
-  std::size_t equals = 0;  // offset of "=" when has_equals
   // The value without its quotes: [value_begin, value_end); empty when the
   // "=" is followed by nothing.
   std::size_t value_begin = 0;
@@ -28,49 +27,17 @@ struct Attribute {
   bool quoted = false;
 };
 
-// Reads an attribute text the way a browser reads the inside of a tag: names
-// run up to white space, "=", "/" or ">", values are quoted with " or ' or run
-// up to white space. Nothing inside a quoted value is taken for a name.
+// Reads an attribute text as the tokenizer reads the inside of a tag.
 std::vector<Attribute> ParseAttributes(std::string_view text) {
   std::vector<Attribute> out;
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  while (i < n) {
-    if (IsSpace(text[i]) || text[i] == '/' || text[i] == '>') {
-      ++i;
-      continue;
-    }
-    Attribute a;
-    a.name_begin = i;
-    // A name may start with "=" (a browser reads it so), never end there.
-    ++i;
-    while (i < n && !IsSpace(text[i]) && text[i] != '=' && text[i] != '/' &&
-           text[i] != '>') {
-      ++i;
-    }
-    a.name_end = i;
-    std::size_t j = i;
-    while (j < n && IsSpace(text[j])) ++j;
-    if (j < n && text[j] == '=') {
-      a.has_equals = true;
-      a.equals = j;
-      ++j;
-      while (j < n && IsSpace(text[j])) ++j;
-      if (j < n && (text[j] == '"' || text[j] == '\'')) {
-        const char quote = text[j];
-        a.quoted = true;
-        a.value_begin = j + 1;
-        const std::size_t close = text.find(quote, j + 1);
-        a.value_end = close == std::string_view::npos ? n : close;
-        i = close == std::string_view::npos ? n : close + 1;
-      } else {
-        a.value_begin = j;
-        while (j < n && !IsSpace(text[j]) && text[j] != '>') ++j;
-        a.value_end = j;
-        i = j;
-      }
-    }
-    out.push_back(a);
+  for (const scan::HtmlAttribute& a : scan::ReadAttributes(text)) {
+    Attribute& b = out.emplace_back();
+    b.name_begin = a.begin;
+    b.name_end = a.begin + a.name.size();
+    b.has_equals = a.has_value;
+    b.value_begin = a.value_begin;
+    b.value_end = a.value_end;
+    b.quoted = a.quote != '\0';
   }
   return out;
 }
@@ -142,50 +109,42 @@ void RemovePlaceholder(std::string& text, std::string_view name) {
   }
 }
 
-// The offset of the "<" of the first image tag of `document` whose reference
-// is exactly `reference`; npos when there is none.
-std::size_t FindImageTag(std::string_view document,
-                         std::string_view reference) {
-  const std::string_view target = scan::kImageTarget;
-  std::size_t at = 0;
-  while ((at = scan::FindIgnoringCase(document, target, at)) !=
-         std::string_view::npos) {
-    const std::size_t match_end = at + target.size();
-    const std::string_view rest = document.substr(match_end);
-    if (rest.size() > reference.size() && rest.starts_with(reference) &&
-        rest[reference.size()] == '"') {
-      return at;
+// The tag of the first image element (img src) of `document` whose
+// reference is exactly `reference`; nullopt when there is none.
+std::optional<scan::ImageTag> FindImageTag(std::string_view document,
+                                           std::string_view reference) {
+  scan::HtmlReadout readout;
+  scan::ReadHtml(document, readout);
+  for (const scan::HtmlReference& r : readout.references) {
+    if (r.kind == scan::HtmlReferenceKind::kImage &&
+        r.Text(document) == reference) {
+      return scan::ReadImageTag(document, r);
     }
-    at = match_end;
   }
-  return std::string_view::npos;
+  return std::nullopt;
 }
 
 }  // namespace
 
 AttributeStyle ImageTagStyle(std::string_view document,
                              std::string_view reference) {
-  const std::size_t at = FindImageTag(document, reference);
-  if (at == std::string_view::npos) return {};
+  const std::optional<scan::ImageTag> tag = FindImageTag(document, reference);
+  if (!tag) return {};
   AttributeStyle style;
-  const std::string_view tag_name = document.substr(at + 1, 3);
+  const std::string_view tag_name =
+      document.substr(tag->tag_begin + 1, tag->name_end - tag->tag_begin - 1);
   style.small_letters = platform::FoldedName(tag_name) == tag_name;
-  style.quote = '"';  // as the reference's, unless other values say more
-  const auto range =
-      scan::FindAttributeRange(document, at + scan::kImageTarget.size());
-  if (!range) return style;
-  const std::string_view own =
-      document.substr(range->begin, range->end - range->begin);
+  // As the reference's own value, unless other values say more.
+  const char own_quote = document[tag->reference_end - 1];
+  style.quote = own_quote == '"' || own_quote == '\'' ? own_quote : '\0';
   bool any_value = false;
-  for (const Attribute& a : ParseAttributes(own)) {
-    const std::string_view name =
-        own.substr(a.name_begin, a.name_end - a.name_begin);
-    if (!a.has_equals || platform::EqualsIgnoringCase(name, "HEIGHT") ||
-        platform::EqualsIgnoringCase(name, "WIDTH")) {
+  for (const scan::HtmlAttribute& a : tag->others) {
+    if (!a.has_value || scan::NameIs(a.name, "height") ||
+        scan::NameIs(a.name, "width")) {
       continue;
     }
-    if (a.quoted) {
-      style.quote = own[a.value_begin - 1];
+    if (a.quote != '\0') {
+      style.quote = a.quote;
       return style;
     }
     any_value = true;
@@ -221,25 +180,37 @@ std::string TagAttributes(std::string_view text) {
 std::optional<TagEdit> RewriteImageTag(std::string_view document,
                                        std::string_view reference,
                                        std::string_view attribute_text) {
-  const std::size_t at = FindImageTag(document, reference);
-  if (at == std::string_view::npos) return std::nullopt;
-  const auto range =
-      scan::FindAttributeRange(document, at + scan::kImageTarget.size());
-  if (!range) return std::nullopt;
-
+  const std::optional<scan::ImageTag> tag = FindImageTag(document, reference);
+  if (!tag) return std::nullopt;
   const std::string attributes = TagAttributes(attribute_text);
-  const bool closes_itself = range->end < range->tag_end;
-  std::string middle;
-  if (!attributes.empty()) middle = " " + attributes;
-  if (closes_itself) middle += " ";
+  const std::string_view name =
+      document.substr(tag->tag_begin, tag->name_end - tag->tag_begin);
+  const std::string_view source = document.substr(
+      tag->reference_begin, tag->reference_end - tag->reference_begin);
+  const std::string_view close =
+      document.substr(tag->attributes_end, tag->tag_end - tag->attributes_end);
+  const bool written_before =
+      !platform::TrimAsciiSpace(
+           document.substr(tag->name_end, tag->reference_begin - tag->name_end))
+           .empty();
 
   TagEdit edit;
-  edit.start = at;
-  edit.end = range->tag_end + 1;
-  edit.text.reserve(edit.end - edit.start + middle.size());
-  edit.text.append(document.substr(at, range->begin - at));
-  edit.text.append(middle);
-  edit.text.append(document.substr(range->end, edit.end - range->end));
+  edit.start = tag->tag_begin;
+  edit.end = tag->tag_end;
+  std::string& out = edit.text;
+  if (written_before) {
+    // The author writes attributes before the reference: the new ones go
+    // there, the reference keeps its own place after them.
+    out.append(name);
+    if (!attributes.empty()) out.append(" ").append(attributes);
+    out.append(" ").append(source);
+  } else {
+    out.append(
+        document.substr(tag->tag_begin, tag->reference_end - tag->tag_begin));
+    if (!attributes.empty()) out.append(" ").append(attributes);
+  }
+  if (tag->self_closing) out.append(" ");
+  out.append(close);
   return edit;
 }
 

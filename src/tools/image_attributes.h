@@ -25,11 +25,10 @@ struct AttributeStyle {
 
 // The style of the first image tag of `document` that names `reference` (as
 // RewriteImageTag finds it): small letters when its tag name has no capital
-// ("<img"); values quoted as the tag's other values after the reference
-// (HEIGHT and WIDTH aside) are: with the quote of the first quoted one, bare
-// when all are bare, and with the reference's double quotes when the tag has
-// no other value. The default style (capitals, bare) when no such tag stands
-// in the document.
+// ("<img"); values quoted as the tag's other values (HEIGHT and WIDTH
+// aside) are: with the quote of the first quoted one, bare when all are
+// bare, and as the reference's own value when the tag has no other value. The
+// default style (capitals, bare) when no such tag stands in the document.
 AttributeStyle ImageTagStyle(std::string_view document,
                              std::string_view reference);
 
@@ -55,13 +54,14 @@ struct TagEdit {
   std::string text;       // the new tag
 };
 
-// The rewrite of the first image tag of `document` that names `reference`
-// (`<IMG SRC="` in any letter case, the reference exactly, a double quote):
-// the tag from its "<" through its end (the first ">" outside quoted values)
-// becomes the document's own `<IMG SRC="reference"`, one space and
-// TagAttributes(attribute_text), the tag's "/" when it closed itself, and
-// ">". `attribute_text` must already be in the document's encoding. nullopt
-// when no such tag stands in the document or it has no end.
+// The rewrite of the first img tag of `document` whose src is exactly
+// `reference` (as the document writes it), in whatever form the tag is
+// written: the tag keeps its name and its src attribute as written, and
+// TagAttributes(attribute_text) takes the place of its other attributes:
+// after the src attribute, or before it when the tag writes attributes
+// before it; a tag that closed itself ("/>") still does. `attribute_text`
+// must already be in the document's encoding. nullopt when no such tag
+// stands in the document.
 std::optional<TagEdit> RewriteImageTag(std::string_view document,
                                        std::string_view reference,
                                        std::string_view attribute_text);

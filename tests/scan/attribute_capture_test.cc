@@ -1,36 +1,41 @@
 #include "scan/attribute_capture.h"
 
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "scan/document_scan.h"
-#include "scan/text_buffer.h"
+#include "scan/html_references.h"
 
 namespace skeinly::scan {
 namespace {
 
-// The attribute text of the first image tag of `html`.
-std::string Capture(std::string_view html) {
-  std::size_t match = FindIgnoringCase(html, kImageTarget);
-  EXPECT_NE(match, std::string_view::npos) << html;
-  return CaptureAttributes(html, match + kImageTarget.size());
+// The attribute text of the first image of `html`; nullopt when the
+// document lists no image.
+std::optional<std::string> Capture(std::string_view html) {
+  HtmlReadout readout;
+  ReadHtml(html, readout);
+  for (const HtmlReference& r : readout.references) {
+    if (IsImageKind(r.kind)) return CaptureAttributes(html, r);
+  }
+  return std::nullopt;
 }
 
 TEST(AttributeCaptureTest, KeepsEveryAttributeAndAddsOnlyMissingDefaults) {
   struct Case {
     const char* html;
-    const char* attributes;
+    std::optional<std::string> attributes;
   } cases[] = {
       {R"(<IMG SRC="a.gif">)", R"(ALT="" HEIGHT=? WIDTH=?)"},
       {R"(<IMG SRC="a.gif" ALT="Logo" HEIGHT=40 WIDTH=120>)",
        R"(ALT="Logo" HEIGHT=40 WIDTH=120)"},
       {R"(<IMG SRC="a.gif" ALT="Logo">)", R"(ALT="Logo" HEIGHT=? WIDTH=?)"},
-      {R"(<IMG SRC="a.gif" HEIGHT=40 WIDTH=120>)",
-       R"(ALT="" HEIGHT=40 WIDTH=120)"},
       {R"(<img src="a.gif" width=120 alt="Logo" height=40>)",
        R"(width=120 alt="Logo" height=40)"},
-      // Attributes other than the three, in the document's own spelling.
+      // Attributes before the reference are the tag's too.
+      {R"(<img alt="x" src=a.png width=3>)", R"(alt="x" width=3 HEIGHT=?)"},
+      {"<img\n  alt='x'\n  src=\"a.png\"\n>", "alt='x' HEIGHT=? WIDTH=?"},
+      // Other attributes in the document's own spelling.
       {R"(<IMG SRC="a.gif"   BORDER=0 class='x'  >)",
        R"(ALT="" BORDER=0 class='x' HEIGHT=? WIDTH=?)"},
       // A keyword inside the reference or inside a value is not an attribute.
@@ -39,26 +44,31 @@ TEST(AttributeCaptureTest, KeepsEveryAttributeAndAddsOnlyMissingDefaults) {
        R"(ALT="" TITLE="ALT HEIGHT WIDTH" HEIGHT=? WIDTH=?)"},
       {R"(<IMG SRC="a.gif" DATA-ALT=1 ALTITUDE=2>)",
        R"(ALT="" DATA-ALT=1 ALTITUDE=2 HEIGHT=? WIDTH=?)"},
+      // "=" before a name belongs to that name: "=alt" is not ALT.
+      {R"(<IMG SRC="a.gif" = ALT=x>)", R"(= ALT=x HEIGHT=? WIDTH=?)"},
+      {R"(<img src="a.gif" =alt="logo">)",
+       R"(ALT="" =alt="logo" HEIGHT=? WIDTH=?)"},
       // A ">" inside a quoted value does not end the tag.
       {R"(<IMG SRC="a.gif" ALT="a > b" WIDTH=3>rest)",
        R"(ALT="a > b" WIDTH=3 HEIGHT=?)"},
-      {R"(<IMG SRC="a.gif" ALT = 'x>y'>)", R"(ALT = 'x>y' HEIGHT=? WIDTH=?)"},
-      // A self-closing tag's "/" belongs to the tag's end.
+      // A self-closing tag's "/" belongs to the tag's end; after a bare
+      // value it belongs to the value.
       {R"(<IMG SRC="a.gif" />)", R"(ALT="" HEIGHT=? WIDTH=?)"},
+      {R"(<IMG SRC="a.gif" ALT="x" HEIGHT=1 WIDTH="2"/>)",
+       R"(ALT="x" HEIGHT=1 WIDTH="2")"},
       {R"(<IMG SRC="a.gif" ALT="x" HEIGHT=1 WIDTH=2/>)",
-       R"(ALT="x" HEIGHT=1 WIDTH=2)"},
-      // Attributes written over several lines keep their line breaks.
-      {"<IMG SRC=\"a.gif\"\n  ALT=\"x\"\n  WIDTH=2\n>",
-       "ALT=\"x\"\n  WIDTH=2 HEIGHT=?"},
-      // No end of tag, or no closing quote: the defaults.
-      {R"(<IMG SRC="a.gif" ALT="x")", R"(ALT="" HEIGHT=? WIDTH=?)"},
-      {R"(<IMG SRC="a.gif)", R"(ALT="" HEIGHT=? WIDTH=?)"},
-      {R"(<IMG SRC="a.gif" ALT="never closed>)", R"(ALT="" HEIGHT=? WIDTH=?)"},
-      // A tag left open up to the next image tag has no end of its own.
-      {R"(<IMG SRC="a.gif" ALT="x" <img src="b.gif" ALT="b">)",
-       R"(ALT="" HEIGHT=? WIDTH=?)"},
+       R"(ALT="x" HEIGHT=1 WIDTH=2/)"},
+      // A tag the document ends inside is no image at all.
+      {R"(<IMG SRC="a.gif" ALT="x")", std::nullopt},
+      {R"(<IMG SRC="a.gif" ALT="never closed>)", std::nullopt},
       // The capture stops at this tag, whatever later tags hold.
       {R"(<IMG SRC="a.gif"><IMG SRC="b.gif" ALT="b" HEIGHT=1 WIDTH=2>)",
+       R"(ALT="" HEIGHT=? WIDTH=?)"},
+      // A background's tag gives its other attributes.
+      {R"(<BODY BGCOLOR=white BACKGROUND="b.png">)",
+       R"(ALT="" BGCOLOR=white HEIGHT=? WIDTH=?)"},
+      // A picture named in a style element has no tag of its own.
+      {R"(<style>p { background: url(p.png) }</style><img src=x.png>)",
        R"(ALT="" HEIGHT=? WIDTH=?)"},
   };
   for (const Case& c : cases) {
@@ -66,49 +76,26 @@ TEST(AttributeCaptureTest, KeepsEveryAttributeAndAddsOnlyMissingDefaults) {
   }
 }
 
-TEST(AttributeCaptureTest, RangeRewriteChangesOnlyTheAttributes) {
+TEST(AttributeCaptureTest, TagPartsCoverTheTagExactly) {
   const std::string html =
-      "<P>x</P>\r\n<IMG SRC=\"a.gif\" ALT=\"a > b\" />\r\n<IMG SRC=\"b.gif\">";
-  std::size_t match = html.find(kImageTarget) + kImageTarget.size();
-  std::optional<AttributeRange> range = FindAttributeRange(html, match);
-  ASSERT_TRUE(range);
-  EXPECT_EQ(html.substr(range->begin, range->end - range->begin),
-            " ALT=\"a > b\" ");
-  EXPECT_EQ(html[range->tag_end], '>');
-  EXPECT_EQ(html[range->end], '/');
-
-  std::string rewritten = html;
-  rewritten.replace(range->begin, range->end - range->begin,
-                    " ALT=\"c\" HEIGHT=1 WIDTH=2 ");
-  EXPECT_EQ(rewritten,
-            "<P>x</P>\r\n<IMG SRC=\"a.gif\" ALT=\"c\" HEIGHT=1 WIDTH=2 />\r\n"
-            "<IMG SRC=\"b.gif\">");
-
-  EXPECT_FALSE(FindAttributeRange("<IMG SRC=\"a.gif\" ALT=x", 10));
-  // Its rewrite would swallow the next tag.
-  EXPECT_FALSE(
-      FindAttributeRange("<IMG SRC=\"a.gif\" ALT=x <IMG SRC=\"b.gif\">", 10));
-  EXPECT_FALSE(FindAttributeRange("<IMG SRC=\"", 10));
-  EXPECT_FALSE(FindAttributeRange("short", 99));
-}
-
-TEST(AttributeCaptureTest, FindTagEndSkipsQuotedValuesOnly) {
-  struct Case {
-    const char* text;
-    std::optional<std::size_t> end;
-  } cases[] = {
-      {R"( ALT="a>b">)", 10},
-      {R"( ALT='a>b'>)", 10},
-      {R"( ALT=a>b>)", 6},        // unquoted value ends at ">"
-      {R"( ALT=don't>)", 10},     // an apostrophe inside a word is no quote
-      {R"( TITLE="x" 'y>)", 13},  // a quote not after "=" opens nothing
-      {R"( ALT="open>)", std::nullopt},
-      {"", std::nullopt},
+      "<P>x</P>\r\n<img alt=\"a > b\" SRC='a.gif' width=2 />\r\n<IMG SRC=b>";
+  HtmlReadout readout;
+  ReadHtml(html, readout);
+  ASSERT_EQ(readout.references.size(), 2u);
+  const std::optional<ImageTag> tag = ReadImageTag(html, readout.references[0]);
+  ASSERT_TRUE(tag);
+  auto part = [&](std::size_t b, std::size_t e) {
+    return html.substr(b, e - b);
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(FindTagEnd(c.text, 0), c.end) << c.text;
-  }
-  EXPECT_EQ(FindTagEnd("ab>", 5), std::nullopt);
+  EXPECT_EQ(part(tag->tag_begin, tag->tag_end),
+            "<img alt=\"a > b\" SRC='a.gif' width=2 />");
+  EXPECT_EQ(part(tag->tag_begin, tag->name_end), "<img");
+  EXPECT_EQ(part(tag->reference_begin, tag->reference_end), "SRC='a.gif'");
+  EXPECT_EQ(part(tag->reference_end, tag->attributes_end), " width=2 ");
+  EXPECT_TRUE(tag->self_closing);
+  ASSERT_EQ(tag->others.size(), 2u);
+  EXPECT_EQ(tag->others[0].name, "alt");
+  EXPECT_EQ(tag->others[1].name, "width");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 # The document scanner: text buffer, status lists, path rules, the scan and
 # its report tool.
 foreach(name text_buffer picture_list path_rules attribute_capture document_scan
+             html_references
              status_recheck
              report)
   skeinly_add_test(NAME scan_${name}_test KIND unit

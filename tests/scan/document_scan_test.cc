@@ -63,14 +63,17 @@ TEST_F(DocumentScanTest, LinkListOrderUniquenessAndTargets) {
       {R"(<A HREF="page.htm">1</A><a href="Page.htm">2</a><A HREF="page.htm">)",
        {{"page.htm", kFound}, {"Page.htm", kFound}}},
       {R"(<A HREF="">a</A><A HREF="">b</A>)", {{"", kNotFound}}},
-      // Only the exact target counts: two spaces, another attribute first or
-      // an unquoted value give no entry.
-      {R"(<A  HREF="x.htm"><A NAME=n HREF="y.htm"><A HREF=z.htm>)", {}},
-      // A target with no closing quote gives no entry; the walk goes on.
+      // Every spelling a browser reads: two spaces, another attribute
+      // first, an unquoted value.
+      {R"(<A  HREF="x.htm"><A NAME=n HREF="y.htm"><A HREF=z.htm>)",
+       {{"x.htm", kNotFound}, {"y.htm", kNotFound}, {"z.htm", kNotFound}}},
+      // A tag the document ends inside is none; a "<" inside a value is
+      // text.
       {R"(<A HREF=")", {}},
-      {"<A HREF=\"<A HREF=\"page.htm\"",
-       {{"<A HREF=", kNotFound}, {"page.htm", kFound}}},
-      {"<A HREF=\"sub/Page.htm\" <A HREF=\"last", {{"sub/Page.htm", kFound}}},
+      {"<A HREF=\"<A HREF=\"page.htm\"", {}},
+      {"<A HREF=\"sub/Page.htm\">x<A HREF=\"last", {{"sub/Page.htm", kFound}}},
+      {"<A TITLE=\"<A HREF=no.htm>\" HREF=\"page.htm\">",
+       {{"page.htm", kFound}}},
   };
   for (const Case& c : cases) {
     ScanResult result = Scan(c.html);
@@ -223,13 +226,16 @@ TEST_F(DocumentScanTest, ImageListBackgroundFirstThenEveryImageTag) {
       {R"(<IMG SRC="images/logo.gif" ALT="Logo"><img src="images/zero.gif">)",
        {{"images/logo.gif", kFound}, {"images/zero.gif", kNotFound}},
        {R"(ALT="Logo" HEIGHT=? WIDTH=?)", R"(ALT="" HEIGHT=? WIDTH=?)"}},
-      // Images before the background are listed; the background is entry 0;
-      // a second background is not listed; an image equal to the background
-      // adds nothing.
+      // Images before the background are listed; the first background is
+      // entry 0; a later one (a table's) is listed in text order; an image
+      // equal to the background adds nothing.
       {R"(<IMG SRC="images/logo.gif"><BODY BACKGROUND="images/bg.gif">)"
        R"(<TABLE BACKGROUND="images/table.gif"><IMG SRC="images/bg.gif">)",
-       {{"images/bg.gif", kFound}, {"images/logo.gif", kFound}},
-       {R"(ALT="" HEIGHT=? WIDTH=?)", R"(ALT="" HEIGHT=? WIDTH=?)"}},
+       {{"images/bg.gif", kFound},
+        {"images/logo.gif", kFound},
+        {"images/table.gif", kNotFound}},
+       {R"(ALT="" HEIGHT=? WIDTH=?)", R"(ALT="" HEIGHT=? WIDTH=?)",
+        R"(ALT="" HEIGHT=? WIDTH=?)"}},
       // Remote images are NotFound; an empty reference is an entry.
       {R"(<IMG SRC="http://example.org/a.gif"><IMG SRC=""><IMG SRC="">)",
        {{"http://example.org/a.gif", kNotFound}, {"", kNotFound}},
@@ -244,12 +250,15 @@ TEST_F(DocumentScanTest, ImageListBackgroundFirstThenEveryImageTag) {
        {R"(ALT="" HEIGHT=? WIDTH=?)", R"(ALT="" HEIGHT=? WIDTH=?)",
         R"(ALT="" HEIGHT=? WIDTH=?)", R"(ALT="" HEIGHT=? WIDTH=?)"}},
       {R"(<IMG SRC="images/logo.gif)", {}, {}},
-      // Tags after the page's last ">" get the defaults; the one before it
-      // keeps what it says.
+      // A tag left open takes the text up to the next ">" as attributes;
+      // the one the document ends inside is none.
+      {R"(<IMG SRC="a.gif" ALT="A"><IMG SRC="b.gif" ALT="B" <IMG SRC="c.gif">)",
+       {{"a.gif", kNotFound}, {"b.gif", kNotFound}},
+       {R"(ALT="A" HEIGHT=? WIDTH=?)",
+        R"(ALT="B" <IMG SRC="c.gif" HEIGHT=? WIDTH=?)"}},
       {R"(<IMG SRC="a.gif" ALT="A"><IMG SRC="b.gif" ALT="B" <IMG SRC="c.gif")",
-       {{"a.gif", kNotFound}, {"b.gif", kNotFound}, {"c.gif", kNotFound}},
-       {R"(ALT="A" HEIGHT=? WIDTH=?)", R"(ALT="" HEIGHT=? WIDTH=?)",
-        R"(ALT="" HEIGHT=? WIDTH=?)"}},
+       {{"a.gif", kNotFound}},
+       {R"(ALT="A" HEIGHT=? WIDTH=?)"}},
   };
   for (const Case& c : cases) {
     ScanResult result = Scan(c.html);

@@ -103,12 +103,12 @@ TEST(PathRulesTest, CharacterReferencesAreDecodedBeforeEveryRule) {
       {"&lt;&gt;&quot;&apos;", "<>\"'"},
       // Decoded once: what a reference gives is not read again.
       {"&amp;amp; &#38;#45;", "&amp; &#45;"},
-      // Left as written: no such character, no ";", unknown or other
-      // spellings of a name, a lone "&".
+      // Every name of the standard's table, legacy names without ";";
+      // code points that cannot stand in a text become U+FFFD.
       {"&#0;&#xD800;&#x110000;&#99999999999999999999;",
-       "&#0;&#xD800;&#x110000;&#99999999999999999999;"},
-      {"&#45.htm &#; &#x; &#x2G;", "&#45.htm &#; &#x; &#x2G;"},
-      {"&bogus; &AMP; &amp &nbsp; R&D", "&bogus; &AMP; &amp &nbsp; R&D"},
+       "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"&#45.htm &#; &#x; &#x2G;", "-.htm &#; &#x; \x02G;"},
+      {"&bogus; &AMP; &amp &nbsp; R&D", "&bogus; & & \xC2\xA0 R&D"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DecodeCharacterReferences(c.reference), c.decoded) << c.reference;

@@ -41,14 +41,23 @@ TEST(ScanReportTest, JsonListsEntriesInOrderWithEscapes) {
   result.links.AddItem("mailto:me");
   result.images.SetStatus(result.images.AddItem("caf\xE9.gif"),
                           LinkStatus::NotFound);
+  result.images.SetKind(0, HtmlReferenceKind::kSrcset);
+  result.links.SetKind(result.links.AddItem(" a.htm?x=1&amp;y=2 "),
+                       HtmlReferenceKind::kStylesheet);
   result.alt_list.push_back("ALT=\"\" HEIGHT=? WIDTH=?");
   EXPECT_EQ(JsonReport(result),
             "{\"document\": \"/web/a \\\"b\\\".htm\",\n"
             " \"links\": [\n"
-            "  {\"reference\": \"x\\\\y\\u0009.htm\", \"status\": \"Found\"},\n"
-            "  {\"reference\": \"mailto:me\", \"status\": \"NoURL\"}],\n"
+            "  {\"reference\": \"x\\\\y\\u0009.htm\", \"kind\": \"link\", "
+            "\"url\": \"x\\\\y\\u0009.htm\", \"status\": \"Found\"},\n"
+            "  {\"reference\": \"mailto:me\", \"kind\": \"link\", "
+            "\"url\": \"mailto:me\", \"status\": \"NoURL\"},\n"
+            "  {\"reference\": \" a.htm?x=1&amp;y=2 \", \"kind\": "
+            "\"stylesheet\", \"url\": \"a.htm?x=1&y=2\", \"status\": "
+            "\"NoURL\"}],\n"
             " \"images\": [\n"
-            "  {\"reference\": \"caf\xC3\xA9.gif\", \"status\": \"NotFound\", "
+            "  {\"reference\": \"caf\xC3\xA9.gif\", \"kind\": \"srcset\", "
+            "\"url\": \"caf\xC3\xA9.gif\", \"status\": \"NotFound\", "
             "\"attributes\": \"ALT=\\\"\\\" HEIGHT=? WIDTH=?\"}]}\n");
 
   ScanResult empty;

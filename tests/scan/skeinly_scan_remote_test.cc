@@ -88,7 +88,7 @@ TEST_F(SkeinlyScanRemoteTest,
   EXPECT_EQ(json.status, 1) << json.out;
   const std::string ok = server_.Url("/ok");
   for (const std::string& expected :
-       {"{\"reference\": \"" + ok +
+       {"{\"reference\": \"" + ok + "\", \"kind\": \"link\", \"url\": \"" + ok +
             "\", \"status\": \"NoURL\", \"remote\": {\"verdict\": "
             "\"Reachable\", \"words\": \"reachable (200)\", \"http_status\": "
             "200, \"final_url\": \"" +
@@ -99,8 +99,9 @@ TEST_F(SkeinlyScanRemoteTest,
         "\"verdict\": \"MovedPermanently\", \"words\": \"moved permanently "
         "to " +
             ok + "\"",
-        std::string("{\"reference\": \"mailto:ann@example.org\", \"status\": "
-                    "\"NoURL\"}")}) {
+        std::string("{\"reference\": \"mailto:ann@example.org\", \"kind\": "
+                    "\"link\", \"url\": \"mailto:ann@example.org\", "
+                    "\"status\": \"NoURL\"}")}) {
     EXPECT_NE(json.out.find(expected), std::string::npos) << expected << "\n"
                                                           << json.out;
   }

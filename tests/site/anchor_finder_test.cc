@@ -14,18 +14,23 @@ TEST(AnchorFinderTest, IdAndNameValuesOfTags) {
     std::vector<std::string> anchors;
   } cases[] = {
       {"<h1 id=\"a\">x</h1><A NAME='b'></A><p ID=c>", {"a", "b", "c"}},
-      {"<p id = \"spaced\" class=x><div\nname=\"line\">", {"line", "spaced"}},
+      // A name is an anchor on an a element only.
+      {"<p id = \"spaced\" class=x><div\nname=\"no\"><a\nname=\"line\">",
+       {"line", "spaced"}},
+      // Values are decoded.
+      {"<p id=\"a&lt;b\"><a name='x&amp;y'>", {"a<b", "x&y"}},
       // Whole names only, outside quoted values, and only inside tags.
       {"<p data-id=\"no\" title=\"id=no\" idx=no>id=\"no\"", {}},
       {"<!-- <a id=\"commented\"> --><a id=after>", {"after"}},
       {"<script>var s = '<a id=\"js\">';</script><b id=real>", {"real"}},
-      {"<style>p{}</style><STYLE>x</STYLE ><i name=n>", {"n"}},
+      {"<style>p{}</style><STYLE><a id=no></STYLE ><i id=n>", {"n"}},
+      {"<title><a id=no></title><textarea><a id=no></textarea>", {}},
       // Letter case and bytes are kept; repeats listed once.
       {"<a id=Top><a id=top><a id=\"caf\xC3\xA9\"><a id=top>",
        {"Top", "caf\xC3\xA9", "top"}},
       // Unclosed quotes and tags end the text without reading past it.
       {"<a id=\"open", {}},
-      {"<a id=x <b id=y>", {"x", "y"}},
+      {"<a id=x <b id=y>", {"x"}},  // "<b" is an attribute of the open tag
       {"< a id=no><1 id=no>", {}},
       {"<a id=\"\">", {""}},
   };

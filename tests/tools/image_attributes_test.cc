@@ -117,6 +117,14 @@ TEST(RewriteImageTagTest, ReplacesOnlyTheTag) {
        R"(<IMG SRC="a.gif.png"><IMG SRC="a.gif" ALT="3">)"},
       {"<IMG SRC=\"a.gif\"\n  ALT=\"x\">", "a.gif", "ALT=\"x\"\n",
        "<IMG SRC=\"a.gif\" ALT=\"x\"\n>"},
+      // Any form of the tag: attributes before the reference are rewritten
+      // where they stand, the reference keeps its own spelling.
+      {R"(<img alt="x" src=a.gif>)", "a.gif", R"(alt="y" HEIGHT=1 WIDTH=2)",
+       R"(<img alt="y" HEIGHT=1 WIDTH=2 src=a.gif>)"},
+      {"<img\n class=c\n SRC='a.gif' alt=x />", "a.gif", "class=c alt=y",
+       "<img class=c alt=y SRC='a.gif' />"},
+      {R"(<IMG SRC="a.gif" = ALT=x>)", "a.gif", R"(ALT=y)",
+       R"(<IMG SRC="a.gif" ALT=y>)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.document);
@@ -134,7 +142,11 @@ TEST(RewriteImageTagTest, NothingWithoutTheTag) {
       RewriteImageTag(R"(<BODY BACKGROUND="bg.gif">)", "bg.gif", R"(ALT="")"));
   EXPECT_FALSE(
       RewriteImageTag(R"(<IMG SRC="a.gif" ALT="x)", "a.gif", "ALT=\"\""));
-  EXPECT_FALSE(RewriteImageTag(R"(<IMG  SRC="a.gif">)", "a.gif", "ALT=\"\""));
+  // Nor in a comment or a script.
+  EXPECT_FALSE(
+      RewriteImageTag(R"(<!-- <IMG SRC="a.gif"> -->)", "a.gif", "ALT=\"\""));
+  EXPECT_FALSE(RewriteImageTag(R"(<script>'<img src="a.gif">'</script>)",
+                               "a.gif", "ALT=\"\""));
 }
 
 TEST(DocumentEncodingTest, TypedTextInTheDocumentsEncoding) {

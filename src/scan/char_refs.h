@@ -1,0 +1,25 @@
+#ifndef SKEINLY_SCAN_CHAR_REFS_H_
+#define SKEINLY_SCAN_CHAR_REFS_H_
+
+#include <string>
+#include <string_view>
+
+namespace skeinly::scan {
+
+// An attribute value's text with its character references decoded as a
+// browser decodes them in an attribute value: every named reference of the
+// HTML standard's table (the longest name that matches; the legacy names
+// also without ";", except where the next character is "=" or a letter or
+// digit, which leaves the text as written), decimal and hexadecimal
+// references (0, surrogates and values past U+10FFFF give U+FFFD; 0x80-0x9F
+// give the windows-1252 character; a missing ";" is accepted). Decoded
+// characters are written in UTF-8; every other byte is kept as it is.
+std::string DecodeAttributeValue(std::string_view raw);
+
+// The same, appended to `out`; returns false (appending `raw` as it is)
+// when `raw` holds no "&", so a caller can keep a view of its own instead.
+bool AppendDecodedAttributeValue(std::string_view raw, std::string& out);
+
+}  // namespace skeinly::scan
+
+#endif  // SKEINLY_SCAN_CHAR_REFS_H_

@@ -1,0 +1,424 @@
+#include "scan/html_references.h"
+
+#include <algorithm>
+
+#include "scan/char_refs.h"
+#include "scan/html_tokenizer.h"
+
+namespace skeinly::scan {
+
+namespace {
+
+using Span = std::pair<std::size_t, std::size_t>;
+
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+}
+
+bool StartsWithIgnoringCase(std::string_view text, std::size_t at,
+                            std::string_view lower) {
+  return at + lower.size() <= text.size() &&
+         NameIs(text.substr(at, lower.size()), lower);
+}
+
+// [begin, end) without the white space at either end.
+Span Trimmed(std::string_view text, std::size_t begin, std::size_t end) {
+  while (begin < end && IsSpace(text[begin])) ++begin;
+  while (end > begin && IsSpace(text[end - 1])) --end;
+  return {begin, end};
+}
+
+// An attribute's value, decoded when it holds a character reference (for
+// values compared as words: rel, type, http-equiv).
+std::string ValueOf(std::string_view document, const HtmlAttribute& a) {
+  return DecodeAttributeValue(
+      document.substr(a.value_begin, a.value_end - a.value_begin));
+}
+
+bool HasWord(std::string_view words, std::string_view lower) {
+  std::size_t i = 0;
+  while (i < words.size()) {
+    while (i < words.size() && IsSpace(words[i])) ++i;
+    const std::size_t start = i;
+    while (i < words.size() && !IsSpace(words[i])) ++i;
+    if (i > start && NameIs(words.substr(start, i - start), lower)) return true;
+  }
+  return false;
+}
+
+HtmlReferenceKind LinkElementKind(std::string_view rel) {
+  if (HasWord(rel, "stylesheet")) return HtmlReferenceKind::kStylesheet;
+  if (HasWord(rel, "icon")) return HtmlReferenceKind::kIcon;
+  return HtmlReferenceKind::kRelated;
+}
+
+// A CSS string starting at its quote: the offset of its closing quote, or
+// of the line break or end that cuts it short.
+std::size_t CssStringEnd(std::string_view css, std::size_t quote) {
+  const char q = css[quote];
+  std::size_t i = quote + 1;
+  while (i < css.size() && css[i] != q && css[i] != '\n') {
+    i += css[i] == '\\' ? 2 : 1;
+  }
+  return std::min(i, css.size());
+}
+
+bool IsCssNameByte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+         (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+         static_cast<unsigned char>(c) >= 0x80;
+}
+
+// At "url(" of css: appends its address and returns the offset past it.
+std::size_t ReadCssUrl(std::string_view css, std::size_t at,
+                       std::vector<Span>& out) {
+  std::size_t i = at + 4;
+  while (i < css.size() && IsSpace(css[i])) ++i;
+  if (i < css.size() && (css[i] == '"' || css[i] == '\'')) {
+    const std::size_t close = CssStringEnd(css, i);
+    out.emplace_back(i + 1, close);
+    return close + 1;
+  }
+  std::size_t close = css.find(')', i);
+  if (close == std::string_view::npos) close = css.size();
+  out.push_back(Trimmed(css, i, close));
+  return close + 1;
+}
+
+class Reader {
+ public:
+  Reader(std::string_view document, HtmlReadout& out, bool want_anchors)
+      : document_(document), out_(out), want_anchors_(want_anchors) {}
+
+  void Read() {
+    HtmlTokenizer tokenizer(document_);
+    HtmlToken token;
+    while (tokenizer.Next(token)) {
+      switch (token.type) {
+        case HtmlToken::Type::kStartTag:
+          StartTag(token);
+          break;
+        case HtmlToken::Type::kEndTag:
+          if (NameIs(token.name, "picture") && pictures_ > 0) --pictures_;
+          break;
+        case HtmlToken::Type::kRawText:
+          if (token.name == "style") StyleText(token);
+          break;
+      }
+    }
+  }
+
+ private:
+  void Add(HtmlReferenceKind kind, const HtmlToken& tag, const HtmlAttribute* a,
+           std::size_t begin, std::size_t end) {
+    HtmlReference r;
+    r.kind = kind;
+    r.begin = begin;
+    r.end = end;
+    r.tag_begin = tag.begin;
+    r.tag_end = tag.end;
+    if (a != nullptr) {
+      r.attribute_begin = a->begin;
+      r.attribute_end = a->end;
+    }
+    out_.references.push_back(r);
+  }
+
+  // The whole value of `name` of the tag, when the tag has it.
+  void AddValue(HtmlReferenceKind kind, const HtmlToken& tag,
+                std::string_view name) {
+    if (const HtmlAttribute* a = tag.Find(name)) {
+      Add(kind, tag, a, a->value_begin, a->value_end);
+    }
+  }
+
+  void AddSpans(HtmlReferenceKind kind, const HtmlToken& tag,
+                const HtmlAttribute* a, std::size_t base,
+                const std::vector<Span>& spans) {
+    for (const auto& [b, e] : spans) Add(kind, tag, a, base + b, base + e);
+  }
+
+  std::string_view Raw(const HtmlAttribute& a) const {
+    return document_.substr(a.value_begin, a.value_end - a.value_begin);
+  }
+
+  void StartTag(const HtmlToken& tag) {
+    const std::size_t first = out_.references.size();
+    ElementReferences(tag);
+    for (const HtmlAttribute& a : tag.attributes) {
+      if (NameIs(a.name, "background")) {
+        Add(HtmlReferenceKind::kBackground, tag, &a, a.value_begin,
+            a.value_end);
+      } else if (NameIs(a.name, "style")) {
+        AddSpans(HtmlReferenceKind::kStyleUrl, tag, &a, a.value_begin,
+                 CssAddresses(Raw(a)));
+      } else if (want_anchors_ && NameIs(a.name, "id")) {
+        out_.anchors.push_back(ValueOf(document_, a));
+      }
+    }
+    if (want_anchors_ && NameIs(tag.name, "a")) {
+      if (const HtmlAttribute* a = tag.Find("name")) {
+        out_.anchors.push_back(ValueOf(document_, *a));
+      }
+    }
+    // The tag's references in the order its bytes hold them.
+    std::stable_sort(
+        out_.references.begin() + static_cast<std::ptrdiff_t>(first),
+        out_.references.end(),
+        [](const HtmlReference& x, const HtmlReference& y) {
+          return x.begin < y.begin;
+        });
+    if (NameIs(tag.name, "style")) {
+      style_tag_ = {tag.begin, tag.end};
+    }
+  }
+
+  void ElementReferences(const HtmlToken& tag) {
+    const std::string_view name = tag.name;
+    using K = HtmlReferenceKind;
+    if (NameIs(name, "a") || NameIs(name, "area")) {
+      AddValue(K::kLink, tag, "href");
+    } else if (NameIs(name, "img") || NameIs(name, "image")) {
+      AddValue(K::kImage, tag, "src");
+      Srcset(tag);
+    } else if (NameIs(name, "link")) {
+      if (const HtmlAttribute* href = tag.Find("href")) {
+        const HtmlAttribute* rel = tag.Find("rel");
+        const std::string words = rel ? ValueOf(document_, *rel) : "";
+        Add(LinkElementKind(words), tag, href, href->value_begin,
+            href->value_end);
+      }
+    } else if (NameIs(name, "script")) {
+      AddValue(K::kScript, tag, "src");
+    } else if (NameIs(name, "iframe") || NameIs(name, "frame")) {
+      AddValue(K::kFrame, tag, "src");
+    } else if (NameIs(name, "embed")) {
+      AddValue(K::kObject, tag, "src");
+    } else if (NameIs(name, "object")) {
+      AddValue(K::kObject, tag, "data");
+    } else if (NameIs(name, "video")) {
+      AddValue(K::kMedia, tag, "src");
+      AddValue(K::kPoster, tag, "poster");
+    } else if (NameIs(name, "audio") || NameIs(name, "track")) {
+      AddValue(K::kMedia, tag, "src");
+    } else if (NameIs(name, "source")) {
+      if (pictures_ == 0) AddValue(K::kMedia, tag, "src");
+      Srcset(tag);
+    } else if (NameIs(name, "picture")) {
+      ++pictures_;
+    } else if (NameIs(name, "input")) {
+      const HtmlAttribute* type = tag.Find("type");
+      if (type && NameIs(ValueOf(document_, *type), "image")) {
+        AddValue(K::kInputImage, tag, "src");
+      }
+    } else if (NameIs(name, "meta")) {
+      Refresh(tag);
+    } else if (NameIs(name, "base")) {
+      const HtmlAttribute* href = tag.Find("href");
+      if (href && !out_.base_href) out_.base_href = Raw(*href);
+    }
+  }
+
+  void Srcset(const HtmlToken& tag) {
+    if (const HtmlAttribute* a = tag.Find("srcset")) {
+      AddSpans(HtmlReferenceKind::kSrcset, tag, a, a->value_begin,
+               SrcsetCandidates(Raw(*a)));
+    }
+  }
+
+  void Refresh(const HtmlToken& tag) {
+    const HtmlAttribute* equiv = tag.Find("http-equiv");
+    const HtmlAttribute* content = tag.Find("content");
+    if (!equiv || !content || !NameIs(ValueOf(document_, *equiv), "refresh")) {
+      return;
+    }
+    if (const auto address = RefreshAddress(Raw(*content))) {
+      Add(HtmlReferenceKind::kRefresh, tag, content,
+          content->value_begin + address->first,
+          content->value_begin + address->second);
+    }
+  }
+
+  void StyleText(const HtmlToken& text) {
+    HtmlToken tag;
+    tag.begin = style_tag_.first;
+    tag.end = style_tag_.second;
+    const std::string_view css =
+        document_.substr(text.begin, text.end - text.begin);
+    AddSpans(HtmlReferenceKind::kStyleUrl, tag, nullptr, text.begin,
+             CssAddresses(css));
+  }
+
+  std::string_view document_;
+  HtmlReadout& out_;
+  const bool want_anchors_;
+  int pictures_ = 0;  // open picture elements
+  Span style_tag_{0, 0};
+};
+
+}  // namespace
+
+bool IsImageKind(HtmlReferenceKind kind) {
+  return kind >= HtmlReferenceKind::kImage;
+}
+
+std::string_view HtmlReferenceKindName(HtmlReferenceKind kind) {
+  switch (kind) {
+    case HtmlReferenceKind::kLink:
+      return "link";
+    case HtmlReferenceKind::kStylesheet:
+      return "stylesheet";
+    case HtmlReferenceKind::kIcon:
+      return "icon";
+    case HtmlReferenceKind::kRelated:
+      return "related";
+    case HtmlReferenceKind::kScript:
+      return "script";
+    case HtmlReferenceKind::kFrame:
+      return "frame";
+    case HtmlReferenceKind::kObject:
+      return "object";
+    case HtmlReferenceKind::kMedia:
+      return "media";
+    case HtmlReferenceKind::kRefresh:
+      return "refresh";
+    case HtmlReferenceKind::kStyleUrl:
+      return "style url";
+    case HtmlReferenceKind::kImage:
+      return "image";
+    case HtmlReferenceKind::kSrcset:
+      return "srcset";
+    case HtmlReferenceKind::kPoster:
+      return "poster";
+    case HtmlReferenceKind::kInputImage:
+      return "input image";
+    case HtmlReferenceKind::kBackground:
+      return "background";
+  }
+  return "link";
+}
+
+std::string_view HtmlReferenceKindNote(HtmlReferenceKind kind) {
+  if (kind == HtmlReferenceKind::kLink || kind == HtmlReferenceKind::kImage) {
+    return {};
+  }
+  return HtmlReferenceKindName(kind);
+}
+
+void ReadHtml(std::string_view document, HtmlReadout& out, bool want_anchors) {
+  out.references.clear();
+  out.base_href.reset();
+  out.anchors.clear();
+  Reader(document, out, want_anchors).Read();
+}
+
+std::vector<Span> SrcsetCandidates(std::string_view value) {
+  std::vector<Span> out;
+  const std::size_t n = value.size();
+  std::size_t i = 0;
+  while (true) {
+    while (i < n && (IsSpace(value[i]) || value[i] == ',')) ++i;
+    if (i >= n) break;
+    const std::size_t start = i;
+    while (i < n && !IsSpace(value[i])) ++i;
+    std::size_t end = i;
+    if (value[end - 1] == ',') {
+      while (end > start && value[end - 1] == ',') --end;
+    } else {
+      // The descriptors, up to a comma outside parentheses.
+      bool in_parens = false;
+      while (i < n) {
+        const char c = value[i++];
+        if (in_parens) {
+          if (c == ')') in_parens = false;
+        } else if (c == '(') {
+          in_parens = true;
+        } else if (c == ',') {
+          break;
+        }
+      }
+    }
+    if (end > start) out.emplace_back(start, end);
+  }
+  return out;
+}
+
+std::optional<Span> RefreshAddress(std::string_view content) {
+  const std::size_t n = content.size();
+  std::size_t i = 0;
+  while (i < n && IsSpace(content[i])) ++i;
+  const std::size_t digits = i;
+  while (i < n && content[i] >= '0' && content[i] <= '9') ++i;
+  if (i == digits && (i >= n || content[i] != '.')) return std::nullopt;
+  while (i < n &&
+         ((content[i] >= '0' && content[i] <= '9') || content[i] == '.')) {
+    ++i;
+  }
+  if (i >= n) return std::nullopt;
+  if (content[i] != ';' && content[i] != ',' && !IsSpace(content[i])) {
+    return std::nullopt;
+  }
+  while (i < n && IsSpace(content[i])) ++i;
+  if (i < n && (content[i] == ';' || content[i] == ',')) ++i;
+  while (i < n && IsSpace(content[i])) ++i;
+  if (i >= n) return std::nullopt;
+  const std::size_t url_string = i;
+  std::size_t at = i;
+  bool skip_quotes = true;
+  if (StartsWithIgnoringCase(content, at, "url")) {
+    at += 3;
+    while (at < n && IsSpace(content[at])) ++at;
+    if (at < n && content[at] == '=') {
+      ++at;
+      while (at < n && IsSpace(content[at])) ++at;
+    } else {
+      skip_quotes = false;  // "url" begins the address itself
+    }
+  } else if (content[at] == 'u' || content[at] == 'U') {
+    skip_quotes = false;
+  }
+  if (!skip_quotes) {
+    const Span address = Trimmed(content, url_string, n);
+    return address;
+  }
+  std::size_t end = n;
+  if (at < n && (content[at] == '\'' || content[at] == '"')) {
+    const char quote = content[at++];
+    const std::size_t close = content.find(quote, at);
+    if (close != std::string_view::npos) end = close;
+  }
+  const Span address = Trimmed(content, at, end);
+  if (address.first == address.second) return std::nullopt;
+  return address;
+}
+
+std::vector<Span> CssAddresses(std::string_view css) {
+  std::vector<Span> out;
+  std::size_t i = 0;
+  while (i < css.size()) {
+    const char c = css[i];
+    if (c == '/' && i + 1 < css.size() && css[i + 1] == '*') {
+      const std::size_t close = css.find("*/", i + 2);
+      i = close == std::string_view::npos ? css.size() : close + 2;
+    } else if (c == '"' || c == '\'') {
+      i = CssStringEnd(css, i) + 1;
+    } else if ((c == 'u' || c == 'U') &&
+               StartsWithIgnoringCase(css, i, "url(") &&
+               (i == 0 || !IsCssNameByte(css[i - 1]))) {
+      i = ReadCssUrl(css, i, out);
+    } else if (c == '@' && StartsWithIgnoringCase(css, i, "@import")) {
+      i += 7;
+      while (i < css.size() && IsSpace(css[i])) ++i;
+      if (i < css.size() && (css[i] == '"' || css[i] == '\'')) {
+        const std::size_t close = CssStringEnd(css, i);
+        out.emplace_back(i + 1, close);
+        i = close + 1;
+      }
+    } else {
+      ++i;
+    }
+  }
+  return out;
+}
+
+}  // namespace skeinly::scan

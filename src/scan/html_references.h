@@ -1,0 +1,101 @@
+#ifndef SKEINLY_SCAN_HTML_REFERENCES_H_
+#define SKEINLY_SCAN_HTML_REFERENCES_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace skeinly::scan {
+
+// What a reference is for. The first group goes to the link list, the
+// second to the image list.
+enum class HtmlReferenceKind : std::uint8_t {
+  kLink,        // a, area href
+  kStylesheet,  // link href, rel stylesheet
+  kIcon,        // link href, rel icon
+  kRelated,     // link href, any other rel
+  kScript,      // script src
+  kFrame,       // iframe, frame src
+  kObject,      // embed src, object data
+  kMedia,       // audio, video, track src; source src outside picture
+  kRefresh,     // the address of a meta refresh
+  kStyleUrl,    // url() and @import of a style attribute or element
+  kImage,       // img src
+  kSrcset,      // each candidate of img or source srcset
+  kPoster,      // video poster
+  kInputImage,  // input type=image src
+  kBackground,  // any element's background
+};
+
+// True for the kinds the image list holds.
+bool IsImageKind(HtmlReferenceKind kind);
+
+// The kind's word as reports and tool tips write it ("link", "stylesheet",
+// "style url", "srcset", ...).
+std::string_view HtmlReferenceKindName(HtmlReferenceKind kind);
+
+// The words a row shows for its kind: empty for the plain kinds (kLink,
+// kImage), else the kind's name.
+std::string_view HtmlReferenceKindNote(HtmlReferenceKind kind);
+
+// One reference of a document, as offsets into its bytes.
+struct HtmlReference {
+  HtmlReferenceKind kind = HtmlReferenceKind::kLink;
+  // The reference as the document writes it (character references not yet
+  // decoded): [begin, end).
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  // The start tag that holds it, from its "<" to past its ">"; for a
+  // reference in a style element, that element's start tag.
+  std::size_t tag_begin = 0;
+  std::size_t tag_end = 0;
+  // The attribute that holds it, from its name to past its value; empty
+  // for a reference in a style element's text.
+  std::size_t attribute_begin = 0;
+  std::size_t attribute_end = 0;
+
+  std::string_view Text(std::string_view document) const {
+    return document.substr(begin, end - begin);
+  }
+};
+
+// What one reading of a document gives.
+struct HtmlReadout {
+  // Every reference in document order (a style element's after its tag).
+  std::vector<HtmlReference> references;
+  // The href of the document's first base element that has one, as
+  // written; nullopt when there is none.
+  std::optional<std::string_view> base_href;
+  // The anchors a fragment can name, decoded: every element's id and an
+  // a element's name, in document order (when asked for).
+  std::vector<std::string> anchors;
+};
+
+// Reads the references of an HTML document with HtmlTokenizer: nothing in
+// a comment, a raw-text or RCDATA element (but a style element's url() and
+// @import) or an end tag is a reference. `want_anchors` also collects the
+// anchors. The readout's views point into `document`.
+void ReadHtml(std::string_view document, HtmlReadout& out,
+              bool want_anchors = false);
+
+// The candidate addresses of a srcset value, as [begin, end) offsets into
+// it, in order, as the HTML standard splits them.
+std::vector<std::pair<std::size_t, std::size_t>> SrcsetCandidates(
+    std::string_view value);
+
+// The address of a meta refresh's content, as [begin, end) into it, or
+// nullopt when it names none.
+std::optional<std::pair<std::size_t, std::size_t>> RefreshAddress(
+    std::string_view content);
+
+// The url() and @import addresses of CSS text, as [begin, end) offsets into
+// it, in order; comments and other strings are passed over.
+std::vector<std::pair<std::size_t, std::size_t>> CssAddresses(
+    std::string_view css);
+
+}  // namespace skeinly::scan
+
+#endif  // SKEINLY_SCAN_HTML_REFERENCES_H_
