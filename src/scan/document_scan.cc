@@ -32,6 +32,7 @@ ScanResult Scan(PresenceCheck& check, std::string document_path,
   result.loaded = true;
   const std::string_view text = editor1.WholeText();
   ReadHtml(text, result.readout, want_anchors);
+  check.SetBase(result.readout.base_href);
   const std::vector<HtmlReference>& references = result.readout.references;
   LinkLister links(text, references, check, result.links);
   ImageLister images(text, references, check, result.images, result.alt_list);
@@ -57,6 +58,7 @@ ScanResult Scan(PresenceCheck& check, std::string document_path,
   }
   links.Flush();
   images.Flush();
+  check.SetBase(std::nullopt);
   return result;
 }
 

@@ -24,6 +24,10 @@ const char* LinkStatusWords(LinkStatus status, StatusNote note) {
       return "folder without an index page";
     case StatusNote::kImageNotLocal:
       return "not a local file: images are expected on the site";
+    case StatusNote::kEmptyReference:
+      return "empty reference: the document itself";
+    case StatusNote::kRemoteBase:
+      return "on another site through the page's base address";
   }
   switch (status) {
     case LinkStatus::Found:

@@ -16,6 +16,8 @@ enum class StatusNote {
   kFolderIndexPage,         // Found: a folder, answered by its index page
   kFolderWithoutIndexPage,  // NotFound: a folder that holds no index page
   kImageNotLocal,           // NotFound: an image on another site
+  kEmptyReference,          // Found: an empty link, the document itself
+  kRemoteBase,              // a relative reference made remote by the base
 };
 
 // "Found", "NotFound" or "NoURL": the stable name used in reports and JSON.

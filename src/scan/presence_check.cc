@@ -12,7 +12,8 @@ PresenceCheck::PresenceCheck(std::string_view folder_path,
     : fs_(fs),
       own_resolver_(std::make_unique<ReferenceResolver>(fs)),
       resolver_(*own_resolver_),
-      folder_(DocumentFolder(folder_path)),
+      own_folder_(DocumentFolder(folder_path)),
+      folder_(own_folder_),
       document_path_(document_path) {
   ListFileEntries(file_entries);
 }
@@ -24,7 +25,8 @@ PresenceCheck::PresenceCheck(std::string_view folder_path,
                              ReferenceResolver& resolver)
     : fs_(fs),
       resolver_(resolver),
-      folder_(DocumentFolder(folder_path)),
+      own_folder_(DocumentFolder(folder_path)),
+      folder_(own_folder_),
       document_path_(document_path) {
   ListFileEntries(file_entries);
 }
@@ -49,6 +51,12 @@ PresenceCheck::Verdict PresenceCheck::Link(std::string_view reference) {
     case ReferenceKind::kFile:
       break;
   }
+  if (platform::TrimAsciiSpace(reference).empty()) {
+    return {LinkStatus::Found, document_path_, StatusNote::kEmptyReference};
+  }
+  if (remote_base_ && !FileUrlPath(reference)) {
+    return {LinkStatus::NoURL, {}, StatusNote::kRemoteBase};
+  }
   return Local(reference, /*is_link=*/true);
 }
 
@@ -61,11 +69,38 @@ PresenceCheck::Verdict PresenceCheck::Image(std::string_view reference) {
     case ReferenceKind::kFile:
       break;
   }
+  if (remote_base_ && !FileUrlPath(reference)) {
+    return {LinkStatus::NotFound, {}, StatusNote::kRemoteBase};
+  }
   return Local(reference, /*is_link=*/false);
 }
 
 void PresenceCheck::SetDocument(std::string_view document_path) {
   document_path_.assign(document_path);
+  SetBase(std::nullopt);
+}
+
+void PresenceCheck::SetBase(std::optional<std::string_view> base_href) {
+  folder_ = own_folder_;
+  has_base_ = false;
+  remote_base_ = false;
+  if (!base_href) return;
+  has_base_ = true;
+  if (ClassifyReference(*base_href) == ReferenceKind::kRemote) {
+    remote_base_ = true;
+    return;
+  }
+  // The folder of the base: a base names a folder with its final "/", a
+  // file without.
+  std::string path;
+  if (std::optional<std::string> file_path = FileUrlPath(*base_href)) {
+    path = *file_path;
+  } else {
+    path = PresencePath(*base_href);
+    if (!path.starts_with('/')) path = own_folder_ + path;
+  }
+  folder_ = path.substr(0, path.rfind('/') + 1);
+  if (folder_.empty()) folder_ = own_folder_;
 }
 
 // A local reference that names a file (not only a fragment or a query).
@@ -78,7 +113,8 @@ PresenceCheck::Verdict PresenceCheck::Local(std::string_view reference,
   } else {
     std::string clean = PresencePath(reference);
     names_something = !clean.empty();
-    if (is_link && !clean.empty() && clean.find('/') == std::string::npos) {
+    if (is_link && !has_base_ && !clean.empty() &&
+        clean.find('/') == std::string::npos) {
       auto listed = file_list_.find(clean);
       if (listed == file_list_.end())
         listed = file_list_.find(platform::FoldedName(clean));

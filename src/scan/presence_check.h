@@ -2,6 +2,7 @@
 #define SKEINLY_SCAN_PRESENCE_CHECK_H_
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -51,6 +52,14 @@ class PresenceCheck {
   // reference to the document itself depends on which document it is.
   void SetDocument(std::string_view document_path);
 
+  // The document's base address (the href of its first base element), or
+  // nullopt for none: the references judged from here on resolve against
+  // it, until the next SetDocument or SetBase. A relative or root-relative
+  // base is taken from the document's folder, a file URL as its path; a
+  // remote base makes every reference that names a file remote (noted
+  // kRemoteBase). The file list plays no part under a base.
+  void SetBase(std::optional<std::string_view> base_href);
+
  private:
   Verdict Local(std::string_view reference, bool is_link);
   void ListFileEntries(const std::vector<std::string>& file_entries);
@@ -58,7 +67,10 @@ class PresenceCheck {
   platform::FileSystem& fs_;
   std::unique_ptr<ReferenceResolver> own_resolver_;
   ReferenceResolver& resolver_;
-  std::string folder_;  // DocumentFolder of the folder path
+  std::string own_folder_;  // DocumentFolder of the folder path
+  std::string folder_;      // where relative references resolve
+  bool has_base_ = false;
+  bool remote_base_ = false;
   // The file list's names by their ASCII-folded form (first one wins) and
   // by themselves.
   std::unordered_map<std::string, std::string> file_list_;

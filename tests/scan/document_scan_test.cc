@@ -62,7 +62,7 @@ TEST_F(DocumentScanTest, LinkListOrderUniquenessAndTargets) {
       {"<P>no links</P>", {}},
       {R"(<A HREF="page.htm">1</A><a href="Page.htm">2</a><A HREF="page.htm">)",
        {{"page.htm", kFound}, {"Page.htm", kFound}}},
-      {R"(<A HREF="">a</A><A HREF="">b</A>)", {{"", kNotFound}}},
+      {R"(<A HREF="">a</A><A HREF="">b</A>)", {{"", kFound}}},
       // Every spelling a browser reads: two spaces, another attribute
       // first, an unquoted value.
       {R"(<A  HREF="x.htm"><A NAME=n HREF="y.htm"><A HREF=z.htm>)",
@@ -298,6 +298,58 @@ TEST_F(DocumentScanTest, LeavesTheTextAloneAndReportsAnUnreadableDocument) {
   EXPECT_EQ(result.images.ListCount(), 0);
   EXPECT_TRUE(result.alt_list.empty());
   EXPECT_EQ(editor1_.TextLength(), 0u);
+}
+
+}  // namespace
+}  // namespace skeinly::scan
+
+namespace skeinly::scan {
+namespace {
+
+TEST_F(DocumentScanTest, BaseHrefDecidesWhereRelativeReferencesResolve) {
+  struct Case {
+    std::string html;
+    std::string reference;
+    LinkStatus status;
+    std::string resolved;
+    StatusNote note;
+  } cases[] = {
+      {R"(<base href="sub/"><a href="Page.htm">)", "Page.htm", kFound,
+       "/web/sub/Page.htm", StatusNote::kNone},
+      // A base naming a file: its folder; only the first base counts.
+      {R"(<base href="sub/x.htm"><base href="images/"><a href="Page.htm">)",
+       "Page.htm", kFound, "/web/sub/Page.htm", StatusNote::kNone},
+      // Under a base the document's own file list is not consulted.
+      {R"(<base href="sub/"><a href="page.htm">)", "page.htm", kFound,
+       "/web/sub/Page.htm", StatusNote::kNone},
+      {R"(<base href="sub/"><a href="../page.htm">)", "../page.htm", kFound,
+       "/web/sub/../page.htm", StatusNote::kNone},
+      {R"(<base href="file:///srv/other/"><a href="a.htm">)", "a.htm", kFound,
+       "/srv/other/a.htm", StatusNote::kNone},
+      // A remote base makes every relative reference remote.
+      {R"(<base href="https://example.org/"><a href="page.htm">)", "page.htm",
+       LinkStatus::NoURL, "", StatusNote::kRemoteBase},
+      {R"(<base target="_top"><a href="page.htm">)", "page.htm", kFound,
+       "/web/page.htm", StatusNote::kNone},
+      // An empty reference is the document itself.
+      {R"(<a href="">)", "", kFound, "/web/index.htm",
+       StatusNote::kEmptyReference},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.html);
+    ScanResult result = Scan(c.html);
+    const int row = result.links.RowOf(c.reference);
+    ASSERT_GE(row, 0);
+    const PictureList::Entry& entry = result.links.EntryAt(row);
+    EXPECT_EQ(entry.status, c.status);
+    EXPECT_EQ(entry.resolved_path, c.resolved);
+    EXPECT_EQ(entry.note, c.note);
+  }
+  // A remote base: images are not local.
+  ScanResult remote =
+      Scan(R"(<base href="http://example.org/"><img src="images/logo.gif">)");
+  EXPECT_EQ(remote.images.EntryAt(0).status, kNotFound);
+  EXPECT_EQ(remote.images.EntryAt(0).note, StatusNote::kRemoteBase);
 }
 
 }  // namespace
