@@ -192,10 +192,13 @@ std::string EscapeName(std::string_view name) {
 
 // For a Found local reference: the spelling that works on every server when
 // it was found only by ignoring letter case or through a "\"; nullopt when
-// it works as written. `plain` is the PlainPath of the reference.
+// it works as written. `plain` is the PlainPath of the reference. With
+// `folder_index`, `resolved` is the index page of the folder the reference
+// names: the folder's names are compared, and an index page that a server
+// would not serve by its own name (INDEX.HTML) is written out.
 std::optional<std::string> PortableSpelling(
     std::string_view reference, const std::optional<std::string_view>& plain,
-    std::string_view folder, const std::string& resolved) {
+    std::string_view folder, const std::string& resolved, bool folder_index) {
   // Resolved exactly as written: every name matched as spelt.
   if (plain) {
     if (resolved.size() == folder.size() + plain->size() &&
@@ -214,21 +217,35 @@ std::optional<std::string> PortableSpelling(
   std::vector<std::string_view> want = Names(written);
   std::vector<std::string_view> have =
       Names(std::string_view(resolved).substr(base.size()));
+  std::string_view index_page;
+  if (folder_index && !have.empty()) {
+    index_page = have.back();
+    have.pop_back();
+  }
+  const bool index_served =
+      !folder_index || std::find(std::begin(scan::kIndexPageNames),
+                                 std::end(scan::kIndexPageNames),
+                                 index_page) != std::end(scan::kIndexPageNames);
   const bool backslash = path_part.find('\\') != std::string_view::npos;
-  bool case_only = false;
+  bool case_only = want.size() != have.size() && folder_index;
   if (want.size() == have.size()) {
     for (std::size_t i = 0; i < want.size(); ++i) {
       if (want[i] != have[i]) case_only = true;
     }
   }
-  if (!backslash && !case_only) return std::nullopt;
+  if (!backslash && !case_only && index_served) return std::nullopt;
   std::string spelling;
   if (file_path) spelling = "file://";
   for (std::size_t i = 0; i < have.size(); ++i) {
     if (i > 0 || file_path) spelling += '/';
     spelling += EscapeName(have[i]);
   }
-  if (written.ends_with('/')) spelling += '/';
+  if (folder_index) {
+    if (!have.empty() || file_path) spelling += '/';
+    if (!index_served) spelling += EscapeName(index_page);
+  } else if (written.ends_with('/')) {
+    spelling += '/';
+  }
   spelling += rest;
   return spelling;
 }
@@ -474,8 +491,9 @@ class DocumentScanner::Impl {
         info.findings.push_back(
             {FindingKind::kEmptyTarget, {info.subject, "the file is empty"}});
       }
-      if (auto spelling = PortableSpelling(entry.text, plain, folder.path,
-                                           entry.resolved_path)) {
+      if (auto spelling = PortableSpelling(
+              entry.text, plain, folder.path, entry.resolved_path,
+              entry.note == scan::StatusNote::kFolderIndexPage)) {
         info.findings.push_back({FindingKind::kWorksOnlyHere,
                                  {info.subject, "write it as " + *spelling}});
       }

@@ -168,13 +168,26 @@ TEST_F(SiteCheckTest, EachKindOfReferenceFinding) {
        "<a href=\"sub/page.htm#caf%C3%A9\"><a href=\"#top\"><a href=\"#\">\n"
        "<a href=\"#mine\"><b id=mine></b><a href=\"#nothere\">\n"
        "<a href=\"notes.txt#x\"><a href=\"http://example.com/#x\">"
-       "<a href=\"gone.htm#x\">",
-       {"index.htm#nothere@4", "sub/page.htm#Part@2"}},
+       "<a href=\"gone.htm#x\">\n"
+       // Character references are decoded before the fragment is cut and in
+       // the anchors; a text fragment directive names no element; a name
+       // is an anchor on an a element only.
+       "<a href=\"sub/page.htm&#35;part\"><a "
+       "href=\"sub/page.htm#part:~:text=x\">"
+       "<b id=\"a&lt;b\"></b><a href=\"#a&lt;b\"><a href=\"#a<b\">"
+       "<div name=\"dn\"></div><a href=\"#dn\">",
+       {"index.htm#dn@6", "index.htm#nothere@4", "sub/page.htm#Part@2"}},
       {FindingKind::kWorksOnlyHere,
        "<a href=\"sub/page.htm\">\n<a href=\"Sub/Page.htm\">\n"
        "<a href=\"sub\\page.htm\">\n<img src=\"IMG/logo.gif\" alt=x "
-       "height=3 width=2><a href=\"ZERO.HTM\">",
-       {"img/logo.gif@4", "sub/page.htm@2", "sub/page.htm@3", "zero.htm@4"}},
+       "height=3 width=2><a href=\"ZERO.HTM\">\n"
+       // A folder found letter case aside, or served by an index page
+       // only this disk finds; a folder as written is fine.
+       "<a href=\"WithIndex/\"><a href=\"upper\"><a href=\"withindex\\\">"
+       "<a href=\"withindex/\">",
+       {"img/logo.gif@4", "sub/page.htm@2", "sub/page.htm@3",
+        "upper/INDEX.HTML@5", "withindex/index.htm@5", "withindex/index.htm@5",
+        "zero.htm@4"}},
       {FindingKind::kFolderWithoutIndex,
        "<a href=\"bare/\">\n<a href=\"withindex/\"><a href=\"bare\">",
        {"bare@1", "bare@2"}},
@@ -194,6 +207,7 @@ TEST_F(SiteCheckTest, EachKindOfReferenceFinding) {
        {"//cdn.example.com/x.gif@2", "http://example.com/@1",
         "mailto:a@b.c@2"}},
   };
+  site_.Write("upper/INDEX.HTML", "<p>index</p>");
   for (const Case& c : cases) {
     SCOPED_TRACE(FindingKindName(c.kind));
     SiteReport report = CheckIndex(c.html);
