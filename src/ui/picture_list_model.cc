@@ -42,10 +42,16 @@ QVariant PictureListModel::data(const QModelIndex& index, int role) const {
   // A checked remote reference shows its verdict in place of the local one.
   const platform::RemoteResult* remote =
       verdicts_ != nullptr ? verdicts_->Find(entry.text) : nullptr;
-  const QString words =
+  QString words =
       remote != nullptr
           ? TextFromBytes(remote->words)
           : QString::fromUtf8(scan::LinkStatusWords(entry.status, entry.note));
+  // What the page uses it for, where it is not a plain link or image.
+  const std::string_view kind = scan::HtmlReferenceKindNote(entry.kind);
+  if (!kind.empty()) {
+    words = QString::fromUtf8(kind.data(), static_cast<qsizetype>(kind.size())) +
+            QStringLiteral(": ") + words;
+  }
   // An empty reference would be a blank row: it shows a placeholder, set
   // apart in italics, and is named in words for screen readers.
   const bool empty = entry.text.empty();

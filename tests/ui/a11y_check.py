@@ -24,7 +24,7 @@ COMBOS = ["Drives", "Document type"]
 LINKS = [("about.htm", "file found"), ("missing.htm", "file missing"),
          ("http://example.com/", "not a local file"),
          ("Sub/Page.htm", "file found")]
-IMAGES = [("img/paper.gif", "file found"), ("img/logo.gif", "file found"),
+IMAGES = [("img/paper.gif", "background: file found"), ("img/logo.gif", "file found"),
           ("img/gone.png", "file missing")]
 
 

@@ -231,7 +231,7 @@ TEST_F(MainWindowTest, ClickOnADocumentListsLinksAndImagesWithStatus) {
                     {"missing.htm", "file missing"},
                     {"http://example.com/", "not a local file"},
                     {"Sub/Page.htm", "file found"}});
-  check("PIXList", {{"img/paper.gif", "file found"},
+  check("PIXList", {{"img/paper.gif", "background: file found"},
                     {"img/logo.gif", "file found"},
                     {"img/gone.png", "file missing"}});
   EXPECT_EQ(window_->AltList().size(), 3u);
