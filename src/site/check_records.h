@@ -268,6 +268,7 @@ struct RawFinding {
   std::uint32_t line = 0;
   std::uint32_t column = 0;
   std::string reference;
+  std::optional<scan::HtmlReferenceKind> reference_kind;
 };
 
 // A reference with a fragment, at one place: its target and the fragment
@@ -280,6 +281,7 @@ struct FragmentReference {
   std::uint32_t column = 0;
   std::uint32_t at = 0;
   std::uint32_t size = 0;
+  scan::HtmlReferenceKind kind = scan::HtmlReferenceKind::kLink;
 };
 
 // True for the site folder `root`'s own path (without its final "/").

@@ -342,6 +342,7 @@ class DocumentScanner::Impl {
                                  "the document cannot be read",
                                  0,
                                  0,
+                                 {},
                                  {}});
       return;
     }
@@ -366,7 +367,8 @@ class DocumentScanner::Impl {
           (image ? image_index : link_index).Find(reference);
       if (!at) continue;
       lines.MoveTo(occurrence.begin);
-      Place(record, image ? images[*at] : links[*at], reference, lines);
+      Place(record, image ? images[*at] : links[*at], reference,
+            occurrence.kind, lines);
       if (occurrence.kind == scan::HtmlReferenceKind::kImage) {
         CheckImageTag(record, images[*at], result.images, *at, text, occurrence,
                       reference, lines);
@@ -525,16 +527,17 @@ class DocumentScanner::Impl {
   }
 
   void Place(DocumentRecord& record, const EntryInfo& info,
-             std::string_view reference, const LineCounter& lines) {
+             std::string_view reference, scan::HtmlReferenceKind use,
+             const LineCounter& lines) {
     for (const auto& [kind, text] : info.findings) {
       record.findings.push_back({kind, text.first, text.second, lines.line(),
-                                 lines.column(), std::string(reference)});
+                                 lines.column(), std::string(reference), use});
     }
     if (info.fragment_target) {
       record.fragments.push_back(
           {*info.fragment_target, lines.line(), lines.column(),
            static_cast<std::uint32_t>(record.fragment_texts.size()),
-           static_cast<std::uint32_t>(reference.size())});
+           static_cast<std::uint32_t>(reference.size()), use});
       record.fragment_texts += reference;
     }
   }
@@ -550,7 +553,8 @@ class DocumentScanner::Impl {
                     : std::string(platform::TrimAsciiSpace(reference));
     auto add = [&](FindingKind kind, std::string advice) {
       record.findings.push_back({kind, subject, std::move(advice), lines.line(),
-                                 lines.column(), std::string(reference)});
+                                 lines.column(), std::string(reference),
+                                 scan::HtmlReferenceKind::kImage});
     };
     if (!attributes.alt) add(FindingKind::kImageWithoutAlt, "add an ALT text");
     const bool height = attributes.height && !attributes.height->empty() &&

@@ -243,7 +243,7 @@ class GroupTable {
     };
     const auto walk = static_cast<std::uint32_t>(&record - documents_.data());
     Place place{record.relative, finding.line, finding.column,
-                pass(finding.reference)};
+                pass(finding.reference), finding.reference_kind};
     const std::size_t hash = KeyHash(finding);
     Shard& shard = shards_[hash % kShards];
     std::lock_guard<std::mutex> lock(shard.mutex);
@@ -365,7 +365,8 @@ std::vector<std::size_t> FindMissingAnchors(
       record.missing_anchors.push_back(
           {FindingKind::kMissingAnchor, SubjectOf(root, target) + "#" + part,
            "no element has id=\"" + part + "\" or name=\"" + part + "\"",
-           fragment.line, fragment.column, std::string(reference)});
+           fragment.line, fragment.column, std::string(reference),
+           fragment.kind});
     }
     if (groups != nullptr) groups->Add(record, record.missing_anchors);
   });
@@ -441,7 +442,8 @@ void AddFindings(const DocumentRecord& record, bool with_anchors,
                  std::vector<Finding>& fresh, std::vector<std::size_t>& kept) {
   std::string key;
   auto add = [&](const RawFinding& raw) {
-    Place place{record.relative, raw.line, raw.column, raw.reference};
+    Place place{record.relative, raw.line, raw.column, raw.reference,
+                raw.reference_kind};
     const Finding probe{raw.kind, raw.subject, raw.advice, {}};
     auto at = std::lower_bound(groups.begin(), groups.end(), probe, GroupLess);
     if (at != groups.end() && !GroupLess(probe, *at)) {
@@ -1127,7 +1129,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
   };
   for (const std::string& folder : state->tree.unreadable) {
     add(FindingKind::kUnreadable, folder, "the folder cannot be read",
-        {folder, 0, 0, {}});
+        {folder, 0, 0, {}, {}});
   }
   // Orphans: files under the site no document leads to, but entry pages.
 
@@ -1156,7 +1158,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
         if (id && linked[*id]) return;
         const std::string relative = folder.relative + name;
         add(FindingKind::kOrphan, relative, "no document links to it",
-            {relative, 0, 0, {}});
+            {relative, 0, 0, {}, {}});
       };
       for (const std::string& name : folder.documents) check(name, true);
       for (const std::string& name : folder.pictures) check(name, false);

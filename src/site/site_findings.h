@@ -4,9 +4,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "scan/html_references.h"
 
 namespace skeinly::site {
 
@@ -51,13 +54,15 @@ bool IsMissing(FindingKind kind);
 
 // One place a finding occurs: the document (its path relative to the site
 // folder), the 1-based line and column (in characters; UTF-8 sequences count
-// one) where the reference begins, and the reference as written. Line 0 for a
-// finding about a file itself (an orphan, an unreadable folder).
+// one) where the reference begins, the reference as written and what the
+// page uses it for. Line 0 (and no reference kind) for a finding about a file
+// itself (an orphan, an unreadable folder).
 struct Place {
   std::string document;
   std::uint32_t line = 0;
   std::uint32_t column = 0;
   std::string reference;
+  std::optional<scan::HtmlReferenceKind> reference_kind;
 
   friend bool operator==(const Place&, const Place&) = default;
 };

@@ -54,6 +54,16 @@ std::string Html(std::string_view bytes) {
 
 // A file URL for an absolute path, every byte but unreserved ones and "/"
 // percent-escaped.
+// What the page uses a place's reference for, after the reference, where
+// it is not a plain link or image.
+std::string KindNote(const Place& place) {
+  if (!place.reference_kind) return {};
+  const std::string_view note =
+      scan::HtmlReferenceKindNote(*place.reference_kind);
+  if (note.empty()) return {};
+  return " <span class=\"use\">(" + std::string(note) + ")</span>";
+}
+
 std::string FileUrl(std::string_view path) {
   std::string out = "file://";
   for (char c : path) {
@@ -230,7 +240,13 @@ bool WriteJsonSiteReport(const SiteReport& report, const ReportWriter& write) {
         out += "{\"document\": " + scan::JsonString(place.document);
         out += ", \"line\": " + std::to_string(place.line);
         out += ", \"column\": " + std::to_string(place.column);
-        out += ", \"reference\": " + scan::JsonString(place.reference) + "}";
+        out += ", \"reference\": " + scan::JsonString(place.reference);
+        if (place.reference_kind) {
+          out += ", \"reference_kind\": \"";
+          out += scan::HtmlReferenceKindName(*place.reference_kind);
+          out += '"';
+        }
+        out += "}";
       }
       out += "]}";
     }
@@ -252,14 +268,19 @@ bool WriteJsonSiteReport(const SiteReport& report, const ReportWriter& write) {
 
 bool WriteCsvSiteReport(const SiteReport& report, const ReportWriter& write) {
   ReportOut out(write);
-  out += "kind,subject,document,line,column,reference,advice\r\n";
+  out +=
+      "kind,subject,document,line,column,reference,advice,reference_kind\r\n";
   for (const Finding& finding : report.findings) {
     for (const Place& place : finding.places) {
       out += FindingKindName(finding.kind);
       out += "," + CsvField(finding.subject) + "," + CsvField(place.document) +
              "," + std::to_string(place.line) + "," +
              std::to_string(place.column) + "," + CsvField(place.reference) +
-             "," + CsvField(finding.advice) + "\r\n";
+             "," + CsvField(finding.advice) + ",";
+      if (place.reference_kind) {
+        out += scan::HtmlReferenceKindName(*place.reference_kind);
+      }
+      out += "\r\n";
     }
   }
   return out.Finish();
@@ -365,8 +386,8 @@ std::string HtmlSiteReport(const SiteReport& report) {
                (place.line > 0 ? std::to_string(place.line) : "") +
                "</td><td class=\"n\">" +
                (place.line > 0 ? std::to_string(place.column) : "") +
-               "</td><td>" + Html(place.reference) + "</td><td>" +
-               Html(finding.advice) + "</td></tr>\n";
+               "</td><td>" + Html(place.reference) + KindNote(place) +
+               "</td><td>" + Html(finding.advice) + "</td></tr>\n";
       }
     }
     out += "</tbody></table>\n";

@@ -49,8 +49,9 @@ QVariant PictureListModel::data(const QModelIndex& index, int role) const {
   // What the page uses it for, where it is not a plain link or image.
   const std::string_view kind = scan::HtmlReferenceKindNote(entry.kind);
   if (!kind.empty()) {
-    words = QString::fromUtf8(kind.data(), static_cast<qsizetype>(kind.size())) +
-            QStringLiteral(": ") + words;
+    words =
+        QString::fromUtf8(kind.data(), static_cast<qsizetype>(kind.size())) +
+        QStringLiteral(": ") + words;
   }
   // An empty reference would be a blank row: it shows a placeholder, set
   // apart in italics, and is named in words for screen readers.

@@ -246,9 +246,10 @@ TEST_F(SiteCheckTest, PlacesAreEveryOccurrenceWithLineAndColumn) {
   const Finding& finding = report.findings.front();
   ASSERT_EQ(finding.kind, FindingKind::kMissingFile);
   EXPECT_EQ(finding.subject, "gone.htm");
-  std::vector<Place> expected = {{"index.htm", 1, 18, "gone.htm"},
-                                 {"index.htm", 3, 12, "gone.htm"},
-                                 {"index.htm", 3, 31, "./gone.htm"}};
+  const auto link = scan::HtmlReferenceKind::kLink;
+  std::vector<Place> expected = {{"index.htm", 1, 18, "gone.htm", link},
+                                 {"index.htm", 3, 12, "gone.htm", link},
+                                 {"index.htm", 3, 31, "./gone.htm", link}};
   EXPECT_EQ(finding.places, expected);
 }
 

@@ -82,13 +82,14 @@ TEST_F(SiteCliTest, ReportForms) {
   EXPECT_NE(json.out.find("{\"subject\": \"gone.htm\", \"advice\": \"no such "
                           "file\", \"places\": [{\"document\": "
                           "\"index.htm\", \"line\": 2, \"column\": 10, "
-                          "\"reference\": \"gone.htm\"}]}"),
+                          "\"reference\": \"gone.htm\", \"reference_kind\": "
+                          "\"link\"}]}"),
             std::string::npos);
 
   RunResult csv = Run(site + " --csv");
-  EXPECT_NE(csv.out.find("kind,subject,document,line,column,reference,advice"
-                         "\r\nmissing-file,\"a,b.htm\",index.htm,1,10,"
-                         "\"a,b.htm\",no such file\r\n"),
+  EXPECT_NE(csv.out.find("kind,subject,document,line,column,reference,advice,"
+                         "reference_kind\r\nmissing-file,\"a,b.htm\",index.htm,"
+                         "1,10,\"a,b.htm\",no such file,link\r\n"),
             std::string::npos)
       << csv.out;
 
@@ -120,7 +121,7 @@ TEST_F(SiteCliTest, LargeReportArrivesWhole) {
     std::string end;
   } forms[] = {
       {" --json", "\"reference\": \"gone", "]}\n"},
-      {" --csv", "\r\nmissing-file,gone", "no such file\r\n"},
+      {" --csv", "\r\nmissing-file,gone", "no such file,link\r\n"},
       {"", "  gone", "\n"},
   };
   for (const Form& form : forms) {

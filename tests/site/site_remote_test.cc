@@ -11,8 +11,10 @@ namespace {
 using platform::RemoteVerdict;
 
 Finding Remote(std::string subject, std::string document) {
-  return {
-      FindingKind::kRemoteNotChecked, subject, {}, {{document, 1, 1, subject}}};
+  return {FindingKind::kRemoteNotChecked,
+          subject,
+          {},
+          {{document, 1, 1, subject, scan::HtmlReferenceKind::kLink}}};
 }
 
 TEST(SiteRemoteTest, VerdictsTurnNotCheckedFindingsIntoWhatTheAuthorMustDo) {
@@ -21,7 +23,7 @@ TEST(SiteRemoteTest, VerdictsTurnNotCheckedFindingsIntoWhatTheAuthorMustDo) {
       {FindingKind::kMissingFile,
        "gone.htm",
        "no such file",
-       {{"index.htm", 2, 3, "gone.htm"}}},
+       {{"index.htm", 2, 3, "gone.htm", scan::HtmlReferenceKind::kLink}}},
       Remote("http://h.test/ok", "index.htm"),
       Remote("http://h.test/ok#part", "a.htm"),
       Remote("https://a.test/old", "index.htm"),
