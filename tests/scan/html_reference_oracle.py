@@ -17,12 +17,14 @@ scan's kinds:
 
 A reference's url is the attribute value as the parser gives it (character
 references decoded), without leading and trailing ASCII white space. The
-srcset split, the refresh URL and the CSS reading follow the HTML and CSS
-standards' own algorithms (the CSS through Debian's python3-tinycss2).
+srcset split and the refresh URL follow the HTML standard's own algorithms;
+CSS is read in the tokens of the CSS standard (Debian's python3-tinycss2), so
+its comments, strings, escapes and invalid url() tokens count as in a browser.
+Only HTML elements count: SVG and MathML ones hold none of these kinds.
 
 Used as a program, prints each FILE's references as JSON lines
 ["links"|"images", kind, url], in document order, after a line naming the
-file; with --count, only the number of distinct (list, url) pairs of each.
+file.
 """
 import argparse
 import collections
@@ -190,38 +192,24 @@ def _CssUrls(tokens):
             yield from _CssUrls(token.content)
 
 
-def _ImportUrl(prelude):
-    tokens = [t for t in prelude if t.type not in ("whitespace", "comment")]
-    if not tokens:
-        return None
-    first = tokens[0]
-    if first.type in ("string", "url"):
-        return first.value
-    if first.type == "function" and first.lower_name == "url":
-        urls = list(_CssUrls([first]))
-        return urls[0] if urls else None
-    return None
-
-
 def StyleAttributeUrls(value):
     return list(_CssUrls(tinycss2.parse_component_value_list(value)))
 
 
 def StyleSheetUrls(text):
-    """url() and @import references of a style element, in order. @import
-    counts at the style sheet's top level, where CSS reads it."""
+    """url() and @import references of a style element, in order: every url()
+    token outside comments and strings, wherever it stands (a rule that CSS
+    then drops included), and the string of an @import at the style sheet's
+    top level, where CSS reads one."""
     urls = []
-    for rule in tinycss2.parse_stylesheet(text, skip_comments=True,
-                                          skip_whitespace=True):
-        if rule.type == "at-rule" and rule.lower_at_keyword == "import":
-            url = _ImportUrl(rule.prelude)
-            if url is not None:
-                urls.append(url)
-                continue
-        if rule.type in ("at-rule", "qualified-rule"):
-            urls.extend(_CssUrls(rule.prelude))
-            if rule.content is not None:
-                urls.extend(_CssUrls(rule.content))
+    tokens = [t for t in tinycss2.parse_component_value_list(text)
+              if t.type not in ("whitespace", "comment")]
+    for index, token in enumerate(tokens):
+        if (token.type == "at-keyword" and token.lower_value == "import" and
+                index + 1 < len(tokens) and tokens[index + 1].type == "string"):
+            urls.append(tokens[index + 1].value)
+        else:
+            urls.extend(_CssUrls([token]))
     return urls
 
 
@@ -316,22 +304,13 @@ def References(data):
     return out
 
 
-def DistinctCount(references):
-    return len({(r.list, r.url) for r in references})
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("files", nargs="+")
-    parser.add_argument("--count", action="store_true",
-                        help="print the number of distinct (list, url) pairs")
     args = parser.parse_args()
     for path in args.files:
         with open(path, "rb") as f:
             references = References(f.read())
-        if args.count:
-            print(f"{DistinctCount(references)}\t{path}")
-            continue
         print(f"# {path}")
         for reference in references:
             print(json.dumps(list(reference), ensure_ascii=False))
