@@ -37,10 +37,6 @@ LISTS = ("links", "images")
 SHOWN_PER_DIFFERENCE = 12
 
 
-def Strip(text):
-    return oracle.Strip(text)
-
-
 def ScanEntries(scan, path):
     """The scan's references of one document as (list, kind, url, written
     text), or an error message."""
@@ -57,7 +53,7 @@ def ScanEntries(scan, path):
         for entry in report.get(list_name, []):
             written = entry["reference"]
             url = entry.get("url", written)
-            entries.append((list_name, entry.get("kind"), Strip(url), written))
+            entries.append((list_name, entry.get("kind"), oracle.Strip(url), written))
     return entries, None
 
 
