@@ -14,6 +14,8 @@ test_pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
   xvfb openbox xdotool x11-utils xterm
   dbus-x11 at-spi2-core python3 python3-pyatspi
+  python3-html5lib python3-tinycss2
+  debian-faq m4-doc libjansson-doc maint-guide  # HTML manuals the reference difftest reads
   featherpad mousepad chromium
   dpkg-dev lintian desktop-file-utils
 )
