@@ -87,17 +87,40 @@ std::size_t Named(std::string_view raw, std::size_t at, std::string& out) {
   return 0;
 }
 
-}  // namespace
-
-bool AppendDecodedAttributeValue(std::string_view raw, std::string& out) {
-  std::size_t amp = raw.find('&');
-  if (amp == std::string_view::npos) {
-    out += raw;
-    return false;
+// Appends raw[from, to) as it is, but a NUL as U+FFFD; with `raw_at`,
+// notes where each appended byte comes from.
+void Copy(std::string_view raw, std::size_t from, std::size_t to,
+          std::string& out, std::vector<std::uint32_t>* raw_at) {
+  const std::string_view part = raw.substr(from, to - from);
+  if (part.find('\0') == std::string_view::npos) {
+    out += part;
+    for (std::size_t k = from; raw_at != nullptr && k < to; ++k) {
+      raw_at->push_back(static_cast<std::uint32_t>(k));
+    }
+    return;
   }
+  for (std::size_t k = from; k < to; ++k) {
+    const std::size_t before = out.size();
+    if (raw[k] == '\0') {
+      out += "\xEF\xBF\xBD";
+    } else {
+      out += raw[k];
+    }
+    for (std::size_t b = before; raw_at != nullptr && b < out.size(); ++b) {
+      raw_at->push_back(static_cast<std::uint32_t>(k));
+    }
+  }
+}
+
+// Appends `raw` decoded; with `raw_at`, notes where each appended byte
+// comes from, and ends the notes with raw.size().
+void Decode(std::string_view raw, std::string& out,
+            std::vector<std::uint32_t>* raw_at) {
   std::size_t i = 0;
+  std::size_t amp = raw.find('&');
   while (amp != std::string_view::npos) {
-    out += raw.substr(i, amp - i);
+    Copy(raw, i, amp, out, raw_at);
+    const std::size_t before = out.size();
     std::size_t used = 0;
     if (amp + 1 < raw.size()) {
       if (raw[amp + 1] == '#') {
@@ -110,17 +133,42 @@ bool AppendDecodedAttributeValue(std::string_view raw, std::string& out) {
       out += '&';
       used = 1;
     }
+    for (std::size_t k = before; raw_at != nullptr && k < out.size(); ++k) {
+      raw_at->push_back(static_cast<std::uint32_t>(amp));
+    }
     i = amp + used;
     amp = raw.find('&', i);
   }
-  out += raw.substr(i);
+  Copy(raw, i, raw.size(), out, raw_at);
+  if (raw_at != nullptr) {
+    raw_at->push_back(static_cast<std::uint32_t>(raw.size()));
+  }
+}
+
+}  // namespace
+
+bool AppendDecodedAttributeValue(std::string_view raw, std::string& out) {
+  if (raw.find('&') == std::string_view::npos &&
+      raw.find('\0') == std::string_view::npos) {
+    out += raw;
+    return false;
+  }
+  Decode(raw, out, nullptr);
   return true;
 }
 
 std::string DecodeAttributeValue(std::string_view raw) {
   std::string out;
   out.reserve(raw.size());
-  AppendDecodedAttributeValue(raw, out);
+  Decode(raw, out, nullptr);
+  return out;
+}
+
+std::string DecodeAttributeValue(std::string_view raw,
+                                 std::vector<std::uint32_t>& raw_at) {
+  std::string out;
+  raw_at.clear();
+  Decode(raw, out, &raw_at);
   return out;
 }
 

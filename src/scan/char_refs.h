@@ -1,8 +1,10 @@
 #ifndef SKEINLY_SCAN_CHAR_REFS_H_
 #define SKEINLY_SCAN_CHAR_REFS_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace skeinly::scan {
 
@@ -19,6 +21,14 @@ std::string DecodeAttributeValue(std::string_view raw);
 // The same, appended to `out`; returns false (appending `raw` as it is)
 // when `raw` holds no "&", so a caller can keep a view of its own instead.
 bool AppendDecodedAttributeValue(std::string_view raw, std::string& out);
+
+// DecodeAttributeValue, and where each byte of the result comes from:
+// `raw_at[i]` is the offset in `raw` of the text that gave byte i (a whole
+// character reference gives all the bytes of its character), and one more
+// entry, raw.size(), ends it. A span [b, e) of the result is thus the text
+// [raw_at[b], raw_at[e]) of `raw`.
+std::string DecodeAttributeValue(std::string_view raw,
+                                 std::vector<std::uint32_t>& raw_at);
 
 }  // namespace skeinly::scan
 

@@ -69,20 +69,149 @@ bool IsCssNameByte(char c) {
          static_cast<unsigned char>(c) >= 0x80;
 }
 
-// At "url(" of css: appends its address and returns the offset past it.
+// At "url(" of css: appends its address and returns the offset past it. An
+// unquoted address holding a quote, a "(", white space before its end or a
+// bad escape is a bad URL, which a browser ignores.
 std::size_t ReadCssUrl(std::string_view css, std::size_t at,
                        std::vector<Span>& out) {
+  const std::size_t n = css.size();
   std::size_t i = at + 4;
-  while (i < css.size() && IsSpace(css[i])) ++i;
-  if (i < css.size() && (css[i] == '"' || css[i] == '\'')) {
+  while (i < n && IsSpace(css[i])) ++i;
+  if (i < n && (css[i] == '"' || css[i] == '\'')) {
     const std::size_t close = CssStringEnd(css, i);
     out.emplace_back(i + 1, close);
     return close + 1;
   }
-  std::size_t close = css.find(')', i);
-  if (close == std::string_view::npos) close = css.size();
-  out.push_back(Trimmed(css, i, close));
-  return close + 1;
+  const std::size_t begin = i;
+  bool bad = false;
+  while (i < n && css[i] != ')') {
+    const char c = css[i];
+    if (IsSpace(c)) {
+      const std::size_t end = i;
+      while (i < n && IsSpace(css[i])) ++i;
+      if (i >= n || css[i] == ')') {
+        if (!bad) out.emplace_back(begin, end);
+        return i + 1;
+      }
+      bad = true;
+      continue;
+    }
+    if (c == '"' || c == '\'' || c == '(') bad = true;
+    if (c == '\\') {
+      if (i + 1 >= n || css[i + 1] == '\n') bad = true;
+      i += 2;
+      continue;
+    }
+    ++i;
+  }
+  if (!bad) out.emplace_back(begin, std::min(i, n));
+  return i + 1;
+}
+
+// The descriptors of a srcset candidate from `i` (past its address), as
+// the standard's descriptor tokenizer splits them; leaves `i` past the
+// comma that ends the candidate.
+void ReadDescriptors(std::string_view value, std::size_t& i,
+                     std::vector<std::string_view>& out) {
+  const std::size_t n = value.size();
+  while (i < n && IsSpace(value[i])) ++i;
+  std::size_t start = i;
+  bool in_parens = false;
+  auto push = [&](std::size_t end) {
+    if (end > start) out.push_back(value.substr(start, end - start));
+  };
+  while (i < n) {
+    const char c = value[i];
+    if (in_parens) {
+      if (c == ')') in_parens = false;
+      ++i;
+      continue;
+    }
+    if (IsSpace(c)) {
+      push(i);
+      while (i < n && IsSpace(value[i])) ++i;
+      start = i;
+      continue;
+    }
+    if (c == ',') {
+      push(i);
+      ++i;
+      return;
+    }
+    if (c == '(') in_parens = true;
+    ++i;
+  }
+  push(i);
+}
+
+// A valid non-negative integer greater than zero.
+bool IsPositiveInteger(std::string_view text) {
+  if (text.empty()) return false;
+  bool nonzero = false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    nonzero = nonzero || c != '0';
+  }
+  return nonzero;
+}
+
+// A valid floating-point number of the HTML standard that is not negative.
+bool IsDensity(std::string_view text) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  auto digits = [&] {
+    const std::size_t from = i;
+    while (i < n && text[i] >= '0' && text[i] <= '9') ++i;
+    return i > from;
+  };
+  bool negative = false;
+  bool nonzero = false;
+  if (i < n && text[i] == '-') {
+    negative = true;
+    ++i;
+  }
+  const std::size_t whole = i;
+  const bool has_whole = digits();
+  bool has_fraction = false;
+  if (i < n && text[i] == '.') {
+    ++i;
+    has_fraction = digits();
+    if (!has_fraction) return false;
+  }
+  if (!has_whole && !has_fraction) return false;
+  for (std::size_t k = whole; k < i; ++k) {
+    if (text[k] >= '1' && text[k] <= '9') nonzero = true;
+  }
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < n && (text[i] == '-' || text[i] == '+')) ++i;
+    if (!digits()) return false;
+  }
+  return i == n && !(negative && nonzero);
+}
+
+// The standard's rule for a candidate's descriptors: at most one width
+// ("100w") or one density ("2x"), a height ("50h") only with a width.
+bool DescriptorsAreValid(const std::vector<std::string_view>& descriptors) {
+  bool width = false;
+  bool density = false;
+  bool height = false;
+  for (std::string_view d : descriptors) {
+    const char last = d.back();
+    const std::string_view number = d.substr(0, d.size() - 1);
+    if (last == 'w' && !width && !density && IsPositiveInteger(number)) {
+      width = true;
+    } else if (last == 'x' && !width && !density && !height &&
+               IsDensity(number)) {
+      density = true;
+    } else if (last == 'h' && !height && !density &&
+               IsPositiveInteger(number)) {
+      height = true;
+    } else {
+      return false;
+    }
+  }
+  return !height || width;
 }
 
 class Reader {
@@ -138,6 +267,23 @@ class Reader {
     for (const auto& [b, e] : spans) Add(kind, tag, a, base + b, base + e);
   }
 
+  // The spans `find` gives in an attribute's value as a browser reads it,
+  // character references decoded, each as the document's own text.
+  template <typename Find>
+  void AddValueSpans(HtmlReferenceKind kind, const HtmlToken& tag,
+                     const HtmlAttribute& a, Find&& find) {
+    const std::string_view raw = Raw(a);
+    if (raw.find('&') == std::string_view::npos) {
+      AddSpans(kind, tag, &a, a.value_begin, find(raw));
+      return;
+    }
+    const std::string decoded = DecodeAttributeValue(raw, raw_at_);
+    for (const auto& [b, e] : find(std::string_view(decoded))) {
+      Add(kind, tag, &a, a.value_begin + raw_at_[b],
+          a.value_begin + raw_at_[e]);
+    }
+  }
+
   std::string_view Raw(const HtmlAttribute& a) const {
     return document_.substr(a.value_begin, a.value_end - a.value_begin);
   }
@@ -150,8 +296,10 @@ class Reader {
         Add(HtmlReferenceKind::kBackground, tag, &a, a.value_begin,
             a.value_end);
       } else if (NameIs(a.name, "style")) {
-        AddSpans(HtmlReferenceKind::kStyleUrl, tag, &a, a.value_begin,
-                 CssAddresses(Raw(a)));
+        AddValueSpans(HtmlReferenceKind::kStyleUrl, tag, a,
+                      [](std::string_view css) {
+                        return CssAddresses(css, /*style_sheet=*/false);
+                      });
       } else if (want_anchors_ && NameIs(a.name, "id")) {
         out_.anchors.push_back(ValueOf(document_, a));
       }
@@ -221,8 +369,7 @@ class Reader {
 
   void Srcset(const HtmlToken& tag) {
     if (const HtmlAttribute* a = tag.Find("srcset")) {
-      AddSpans(HtmlReferenceKind::kSrcset, tag, a, a->value_begin,
-               SrcsetCandidates(Raw(*a)));
+      AddValueSpans(HtmlReferenceKind::kSrcset, tag, *a, SrcsetCandidates);
     }
   }
 
@@ -232,11 +379,14 @@ class Reader {
     if (!equiv || !content || !NameIs(ValueOf(document_, *equiv), "refresh")) {
       return;
     }
-    if (const auto address = RefreshAddress(Raw(*content))) {
-      Add(HtmlReferenceKind::kRefresh, tag, content,
-          content->value_begin + address->first,
-          content->value_begin + address->second);
-    }
+    AddValueSpans(HtmlReferenceKind::kRefresh, tag, *content,
+                  [](std::string_view text) {
+                    std::vector<Span> spans;
+                    if (const auto address = RefreshAddress(text)) {
+                      spans.push_back(*address);
+                    }
+                    return spans;
+                  });
   }
 
   void StyleText(const HtmlToken& text) {
@@ -246,13 +396,14 @@ class Reader {
     const std::string_view css =
         document_.substr(text.begin, text.end - text.begin);
     AddSpans(HtmlReferenceKind::kStyleUrl, tag, nullptr, text.begin,
-             CssAddresses(css));
+             CssAddresses(css, /*style_sheet=*/true));
   }
 
   std::string_view document_;
   HtmlReadout& out_;
   const bool want_anchors_;
-  int pictures_ = 0;  // open picture elements
+  int pictures_ = 0;                   // open picture elements
+  std::vector<std::uint32_t> raw_at_;  // reused by AddValueSpans
   Span style_tag_{0, 0};
 };
 
@@ -316,29 +467,22 @@ std::vector<Span> SrcsetCandidates(std::string_view value) {
   std::vector<Span> out;
   const std::size_t n = value.size();
   std::size_t i = 0;
+  std::vector<std::string_view> descriptors;
   while (true) {
     while (i < n && (IsSpace(value[i]) || value[i] == ',')) ++i;
     if (i >= n) break;
     const std::size_t start = i;
     while (i < n && !IsSpace(value[i])) ++i;
     std::size_t end = i;
+    descriptors.clear();
     if (value[end - 1] == ',') {
       while (end > start && value[end - 1] == ',') --end;
     } else {
-      // The descriptors, up to a comma outside parentheses.
-      bool in_parens = false;
-      while (i < n) {
-        const char c = value[i++];
-        if (in_parens) {
-          if (c == ')') in_parens = false;
-        } else if (c == '(') {
-          in_parens = true;
-        } else if (c == ',') {
-          break;
-        }
-      }
+      ReadDescriptors(value, i, descriptors);
     }
-    if (end > start) out.emplace_back(start, end);
+    if (end > start && DescriptorsAreValid(descriptors)) {
+      out.emplace_back(start, end);
+    }
   }
   return out;
 }
@@ -392,8 +536,9 @@ std::optional<Span> RefreshAddress(std::string_view content) {
   return address;
 }
 
-std::vector<Span> CssAddresses(std::string_view css) {
+std::vector<Span> CssAddresses(std::string_view css, bool style_sheet) {
   std::vector<Span> out;
+  int depth = 0;  // open blocks: an @import counts only outside them
   std::size_t i = 0;
   while (i < css.size()) {
     const char c = css[i];
@@ -402,11 +547,20 @@ std::vector<Span> CssAddresses(std::string_view css) {
       i = close == std::string_view::npos ? css.size() : close + 2;
     } else if (c == '"' || c == '\'') {
       i = CssStringEnd(css, i) + 1;
+    } else if (c == '\\') {
+      i += 2;
+    } else if (c == '{') {
+      ++depth;
+      ++i;
+    } else if (c == '}') {
+      if (depth > 0) --depth;
+      ++i;
     } else if ((c == 'u' || c == 'U') &&
                StartsWithIgnoringCase(css, i, "url(") &&
                (i == 0 || !IsCssNameByte(css[i - 1]))) {
       i = ReadCssUrl(css, i, out);
-    } else if (c == '@' && StartsWithIgnoringCase(css, i, "@import")) {
+    } else if (c == '@' && style_sheet && depth == 0 &&
+               StartsWithIgnoringCase(css, i, "@import")) {
       i += 7;
       while (i < css.size() && IsSpace(css[i])) ++i;
       if (i < css.size() && (css[i] == '"' || css[i] == '\'')) {

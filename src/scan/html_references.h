@@ -82,7 +82,9 @@ void ReadHtml(std::string_view document, HtmlReadout& out,
               bool want_anchors = false);
 
 // The candidate addresses of a srcset value, as [begin, end) offsets into
-// it, in order, as the HTML standard splits them.
+// it, in order, as the HTML standard splits them; a candidate whose
+// descriptors the standard rejects ("2x 3x", "0w", "50h" alone) is left
+// out.
 std::vector<std::pair<std::size_t, std::size_t>> SrcsetCandidates(
     std::string_view value);
 
@@ -91,10 +93,13 @@ std::vector<std::pair<std::size_t, std::size_t>> SrcsetCandidates(
 std::optional<std::pair<std::size_t, std::size_t>> RefreshAddress(
     std::string_view content);
 
-// The url() and @import addresses of CSS text, as [begin, end) offsets into
-// it, in order; comments and other strings are passed over.
+// The url() addresses of CSS text and, in a style sheet (not a style
+// attribute), the @import addresses outside blocks, as [begin, end) offsets
+// into it, in order; comments, other strings and bad URLs (an unquoted one
+// holding a quote, "(" or inner white space) are passed over. CSS escapes
+// are kept as written.
 std::vector<std::pair<std::size_t, std::size_t>> CssAddresses(
-    std::string_view css);
+    std::string_view css, bool style_sheet);
 
 }  // namespace skeinly::scan
 

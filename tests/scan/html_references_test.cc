@@ -145,6 +145,19 @@ TEST(HtmlReferencesTest, EveryElementKind) {
       {R"~(<meta name="refresh" content="5; url=no.html">)~", {}},
       {R"~(<div style="background: url(a.png) , url( 'b.png' )">)~",
        {"style url:a.png", "style url:b.png"}},
+      // Decoded before it is read: the text of the reference is the
+      // document's own.
+      {R"~(<div style="background: url(&quot;a.png&quot;)">)~",
+       {"style url:a.png"}},
+      {R"~(<img srcset="a.png&#32;1x,&#x20;b.png 2x">)~",
+       {"srcset:a.png", "srcset:b.png"}},
+      {R"~(<meta http-equiv=refresh content="0;&#32;url=r.html">)~",
+       {"refresh:r.html"}},
+      // Bad URLs, escapes, and @import where CSS has none.
+      {R"~(<p style="background: url(bad'u.png) url(a b.png) url(a(b.png) url(p\).png) @import 'no.css'">)~",
+       {"style url:p\\).png"}},
+      {R"~(<style>@media print { @import "no.css"; p { background: url(m.png) } }</style>)~",
+       {"style url:m.png"}},
       {R"~(<style>@import "i.css"; @import url(j.css); /* url(no.png) */ p { background: URL("p.png") } q::before { content: "url(no.png)" }</style>)~",
        {"style url:i.css", "style url:j.css", "style url:p.png"}},
       // In the order the tag writes them.
@@ -166,7 +179,9 @@ TEST(HtmlReferencesTest, SrcsetCandidatesAndRefreshAddresses) {
       {"a.png,b.png", {"a.png,b.png"}},  // a comma inside a URL stays
       {"a.png, b.png", {"a.png", "b.png"}},
       {"a.png,, b.png,", {"a.png", "b.png"}},
-      {"a.png (x, y) 1x, b.png", {"a.png", "b.png"}},
+      {"a.png (x, y) 1x, b.png", {"b.png"}},  // "(x, y)" is no descriptor
+      {"a.png 2x 3x, b.png 100w 50h, c.png 50h, d.png 0w", {"b.png"}},
+      {"a.png 1.5x, b.png -1x, c.png 2X, d.png .5x", {"a.png", "d.png"}},
       {"", {}},
       {" , ", {}},
   };
@@ -234,6 +249,9 @@ TEST(CharRefsTest, AttributeValuesDecodeAsABrowserDecodesThem) {
       {"&nosuch;", "&nosuch;"},
       {"a & b &", "a & b &"},
       {"no reference", "no reference"},
+      {std::string_view("a\0b", 3),
+       "a\xef\xbf\xbd"
+       "b"},  // NUL: U+FFFD
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DecodeAttributeValue(c.raw), c.decoded) << c.raw;
