@@ -31,7 +31,11 @@ ScanResult Scan(PresenceCheck& check, std::string document_path,
   result.document_path = std::move(document_path);
   result.loaded = true;
   const std::string_view text = editor1.WholeText();
-  ReadHtml(text, result.readout, want_anchors);
+  if (IsStyleSheetName(result.document_path)) {
+    ReadStyleSheet(text, result.readout);
+  } else {
+    ReadHtml(text, result.readout, want_anchors);
+  }
   check.SetBase(result.readout.base_href);
   const std::vector<HtmlReference>& references = result.readout.references;
   LinkLister links(text, references, check, result.links);

@@ -15,6 +15,8 @@
 
 namespace skeinly::scan {
 
+// The scan reads a style sheet (IsStyleSheetName) as CSS, any other
+// document as HTML.
 struct ScanResult {
   std::string document_path;
   // Each distinct link reference once, in order of first occurrence.

@@ -463,6 +463,22 @@ void ReadHtml(std::string_view document, HtmlReadout& out, bool want_anchors) {
   Reader(document, out, want_anchors).Read();
 }
 
+void ReadStyleSheet(std::string_view css, HtmlReadout& out) {
+  out.references.clear();
+  out.base_href.reset();
+  out.anchors.clear();
+  for (const auto& [b, e] : CssAddresses(css, /*style_sheet=*/true)) {
+    HtmlReference& r = out.references.emplace_back();
+    r.kind = HtmlReferenceKind::kStyleUrl;
+    r.begin = b;
+    r.end = e;
+  }
+}
+
+bool IsStyleSheetName(std::string_view name) {
+  return name.size() > 4 && NameIs(name.substr(name.size() - 4), ".css");
+}
+
 std::vector<Span> SrcsetCandidates(std::string_view value) {
   std::vector<Span> out;
   const std::size_t n = value.size();

@@ -81,6 +81,15 @@ struct HtmlReadout {
 void ReadHtml(std::string_view document, HtmlReadout& out,
               bool want_anchors = false);
 
+// Reads the references of a style sheet (a .css file): its url() and
+// @import addresses as kStyleUrl references, in order. No tag holds them:
+// their tag and attribute spans are empty.
+void ReadStyleSheet(std::string_view css, HtmlReadout& out);
+
+// True for a name that a site serves as a style sheet: ".css" at its end,
+// ASCII letter case ignored.
+bool IsStyleSheetName(std::string_view name);
+
 // The candidate addresses of a srcset value, as [begin, end) offsets into
 // it, in order, as the HTML standard splits them; a candidate whose
 // descriptors the standard rejects ("2x 3x", "0w", "50h" alone) is left

@@ -17,6 +17,7 @@
 #include "platform/available_cores.h"
 #include "scan/anchor_finder.h"
 #include "scan/file_pattern.h"
+#include "scan/html_references.h"
 #include "scan/text_buffer.h"
 #include "site/check_records.h"
 #include "site/document_scanner.h"
@@ -373,6 +374,12 @@ std::vector<std::size_t> FindMissingAnchors(
   return work;
 }
 
+// True for a document that is a page, not a style sheet: only pages have a
+// weight and count as the site's documents.
+bool IsPage(const DocumentRecord& record) {
+  return !scan::IsStyleSheetName(record.name);
+}
+
 // Heaviest first; documents of one weight by name.
 bool HeavierPage(const PageWeight& a, const PageWeight& b) {
   if (a.TotalBytes() != b.TotalBytes()) return a.TotalBytes() > b.TotalBytes();
@@ -398,7 +405,7 @@ std::vector<PageWeight> SortedWeights(
     std::vector<Key> keys;
     keys.reserve(documents.size());
     for (const DocumentRecord& record : documents) {
-      if (record.loaded) {
+      if (record.loaded && IsPage(record)) {
         keys.push_back({record.weight.TotalBytes(), &record.weight});
       }
     }
@@ -413,7 +420,9 @@ std::vector<PageWeight> SortedWeights(
   std::unordered_set<std::string_view> stale(gone.begin(), gone.end());
   for (std::size_t d : read) {
     stale.insert(documents[d].relative);
-    if (documents[d].loaded) fresh.push_back(documents[d].weight);
+    if (documents[d].loaded && IsPage(documents[d])) {
+      fresh.push_back(documents[d].weight);
+    }
   }
   std::sort(fresh.begin(), fresh.end(), HeavierPage);
   std::vector<PageWeight> weights;
@@ -699,7 +708,8 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
       }
     }
   }
-  report.documents = state->documents.size();
+  report.documents = static_cast<std::size_t>(
+      std::count_if(state->documents.begin(), state->documents.end(), IsPage));
 
   // Which documents to read: all, or on a second check those that changed.
   std::vector<std::size_t> to_read;

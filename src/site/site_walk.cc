@@ -11,6 +11,7 @@
 #include "platform/ascii.h"
 #include "platform/folder_identity.h"
 #include "scan/file_pattern.h"
+#include "scan/html_references.h"
 #include "scan/text_buffer.h"
 
 namespace skeinly::site {
@@ -84,7 +85,8 @@ void Read(const std::string& root, platform::FolderReader& reader,
     if (entry.hidden) continue;
     if (entry.is_folder) {
       read.subfolders.push_back(std::move(entry.name));
-    } else if (IsDocumentName(entry.name)) {
+    } else if (IsDocumentName(entry.name) ||
+               scan::IsStyleSheetName(entry.name)) {
       folder.documents.push_back(std::move(entry.name));
     } else if (IsPictureName(entry.name)) {
       folder.pictures.push_back(std::move(entry.name));

@@ -17,7 +17,9 @@ struct SiteFolder {
   std::string path;      // absolute, ending in "/"
   std::string relative;  // to the site folder: "" for the top, "sub/" below
   // The names the file list shows under "*.ht*" (hidden files left out), in
-  // its order: what the one-document scan gets as the file list.
+  // its order: what the one-document scan gets as the file list; and the
+  // style sheets (".css"), whose url() and @import references are checked
+  // like a page's.
   std::vector<std::string> documents;
   // Other files a document may show as a picture (.gif, .jpg, .png, ...).
   std::vector<std::string> pictures;

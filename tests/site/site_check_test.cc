@@ -376,6 +376,41 @@ TEST(SiteGroupTest, CancelledReportIsGroupedAsACompleteOne) {
   }
 }
 
+// A style sheet's url() and @import references are checked against its own
+// folder and reported at its own lines; what it names is no orphan; it has
+// no page weight and is not counted among the documents.
+TEST_F(SiteCheckTest, StyleSheetsAreCheckedLikePages) {
+  site_.Write("css/site.css",
+              "body { background: url(../img/logo.gif) }\n"
+              "@import \"gone.css\";\n"
+              "@font-face { src: url('fonts/gone.woff') } /* url(no.png) */\n");
+  SiteReport report = CheckIndex(
+      "<link rel=stylesheet href=\"css/site.css\">"
+      "<a href=\"sub/page.htm\"><a href=\"zero.htm\">"
+      "<a href=\"withindex/index.htm\">");
+  EXPECT_EQ(
+      PlacesOf(report, FindingKind::kMissingFile),
+      (std::vector<std::string>{"css/fonts/gone.woff@3", "css/gone.css@2"}));
+  std::vector<std::string> orphans;
+  for (const Finding& f : report.findings) {
+    if (f.kind == FindingKind::kOrphan) orphans.push_back(f.subject);
+    for (const Place& place : f.places) {
+      if (place.document == "css/site.css") {
+        EXPECT_EQ(place.reference_kind, scan::HtmlReferenceKind::kStyleUrl);
+      }
+    }
+  }
+  EXPECT_EQ(orphans, std::vector<std::string>{"img/zero.gif"});
+  for (const PageWeight& weight : report.weights) {
+    EXPECT_NE(weight.document, "css/site.css");
+  }
+  const SiteReport without = [&] {
+    std::filesystem::remove(site_.root() + "css/site.css");
+    return Check(site_.root());
+  }();
+  EXPECT_EQ(report.documents, without.documents);
+}
+
 TEST_F(SiteCheckTest, OrphansAndEntryPages) {
   site_.Write("default.html", "<a href=\"index.htm\">");
   site_.Write("sub/linked.htm", "<img src=\"../img/logo.gif\">");
