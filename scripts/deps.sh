@@ -17,7 +17,7 @@ test_pkgs=(
   python3-html5lib python3-tinycss2
   debian-faq m4-doc libjansson-doc maint-guide  # HTML manuals the reference difftest reads
   featherpad mousepad chromium
-  dpkg-dev lintian desktop-file-utils
+  dpkg-dev lintian desktop-file-utils bash-completion
 )
 
 case "${1:-run}" in
