@@ -18,6 +18,10 @@ foreach(size 16 22 24 32 48 64 128 256)
 endforeach()
 # Found through $XDG_DATA_DIRS when the user has no template of their own.
 install(FILES data/NEWDOC.HTM DESTINATION ${CMAKE_INSTALL_DATADIR}/Vantrel)
+# Where bash-completion looks for a command's completion, under the prefix
+# (it searches $XDG_DATA_DIRS, /usr/local/share among them).
+install(FILES data/completion/skeinly data/completion/skeinly-scan
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 install(FILES README.md DESTINATION ${skeinly_docdir})
 install(FILES LICENSE DESTINATION ${skeinly_docdir} RENAME copyright)
 

@@ -7,7 +7,7 @@ set -euo pipefail
 run_pkgs=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev qt6-image-formats-plugins
-  libxdo-dev libx11-dev libcurl4-openssl-dev libidn2-dev
+  libxdo-dev libx11-dev libcurl4-openssl-dev libidn2-dev libcli11-dev
   fonts-liberation
 )
 test_pkgs=(
@@ -17,7 +17,7 @@ test_pkgs=(
   python3-html5lib python3-tinycss2
   debian-faq m4-doc libjansson-doc maint-guide  # HTML manuals the reference difftest reads
   featherpad mousepad chromium
-  dpkg-dev lintian desktop-file-utils
+  dpkg-dev lintian desktop-file-utils bash-completion
 )
 
 case "${1:-run}" in

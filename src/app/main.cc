@@ -1,10 +1,13 @@
 // The program's entry point: picks the real platform services and runs the
 // start of the program.
+#include <cstdio>
 #include <memory>
 
 #include <QApplication>
+#include <QStringList>
 
 #include "app/config_dialog.h"
+#include "app/program_arguments.h"
 #include "app/startup.h"
 #include "platform/file_system.h"
 #include "platform/folder_reader.h"
@@ -24,6 +27,21 @@
 
 int main(int argc, char** argv) {
   using namespace skeinly;
+  // Answered before Qt opens the display: --help works without one.
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  const app::ProgramArguments asked = app::ReadProgramArguments(arguments);
+  switch (asked.action) {
+    case app::ProgramArguments::Action::kHelp:
+    case app::ProgramArguments::Action::kVersion:
+      std::fputs(asked.text.c_str(), stdout);
+      return std::fflush(stdout) == 0 ? 0 : 2;
+    case app::ProgramArguments::Action::kError:
+      std::fputs(asked.text.c_str(), stderr);
+      return 2;
+    case app::ProgramArguments::Action::kRun:
+      break;
+  }
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Skeinly"));
   QApplication::setOrganizationName(QStringLiteral("Vantrel"));

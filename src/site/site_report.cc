@@ -288,7 +288,7 @@ bool WriteCsvSiteReport(const SiteReport& report, const ReportWriter& write) {
 
 std::string HtmlSiteReport(const SiteReport& report) {
   std::string out =
-      "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n"
+      std::string(kHtmlReportOpening) +
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src "
       "'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'; "
       "img-src data:\">\n<title>Site check: " +

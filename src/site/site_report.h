@@ -41,6 +41,13 @@ std::string CsvSiteReport(const SiteReport& report);
 // filter box narrows the rows.
 std::string HtmlSiteReport(const SiteReport& report);
 
+// The first bytes of every HtmlSiteReport, its marker among them: a file
+// that begins with them is a report this program wrote, which a new report
+// may replace.
+inline constexpr std::string_view kHtmlReportOpening =
+    "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n"
+    "<meta name=\"generator\" content=\"Skeinly site report\">\n";
+
 // Takes the next piece of a report's text; false when it could not be
 // written.
 using ReportWriter = std::function<bool(std::string_view)>;

@@ -11,7 +11,8 @@ if(TARGET skeinly-scan)
   skeinly_add_test(NAME scan_cli_test KIND unit
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/skeinly_scan_cli_test.cc LIBS skeinly_scan)
   target_compile_definitions(scan_cli_test PRIVATE
-    SKEINLY_SCAN_BINARY="$<TARGET_FILE:skeinly-scan>")
+    SKEINLY_SCAN_BINARY="$<TARGET_FILE:skeinly-scan>"
+    SKEINLY_VERSION="${PROJECT_VERSION}")
   add_dependencies(scan_cli_test skeinly-scan)
   skeinly_add_test(NAME scan_cli_remote_test KIND unit TIMEOUT 120
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/skeinly_scan_remote_test.cc)

@@ -56,17 +56,6 @@ TEST(SkeinlyScanCliTest, ExitStatusAndFolderOption) {
   EXPECT_NE(elsewhere.out.find("NotFound  ../index.htm"), std::string::npos)
       << elsewhere.out;
 
-  for (const char* bad :
-       {"", "--json", "--bogus x.htm", "a.htm b.htm", "--folder"}) {
-    RunResult usage = RunScan(bad);
-    EXPECT_EQ(usage.status, 2) << bad;
-    EXPECT_NE(usage.out.find("usage: skeinly-scan"), std::string::npos) << bad;
-  }
-  RunResult unreadable = RunScan("'" + kSite + "/no-such.htm'");
-  EXPECT_EQ(unreadable.status, 2);
-  EXPECT_NE(unreadable.out.find("cannot read"), std::string::npos);
-  RunResult folder = RunScan("'" + kSite + "/sub'");
-  EXPECT_EQ(folder.status, 2);
   RunResult no_folder =
       RunScan("--folder '" + kSite + "/none' '" + kSite + "/index.htm'");
   EXPECT_EQ(no_folder.status, 2) << no_folder.out;
@@ -77,6 +66,126 @@ TEST(SkeinlyScanCliTest, ExitStatusAndFolderOption) {
   EXPECT_NE(escaped.out.find("no\\x1B[2J\\u202ETXT.htm"), std::string::npos)
       << escaped.out;
   EXPECT_EQ(escaped.out.find('\x1b'), std::string::npos);
+}
+
+// Standard output and standard error apart.
+struct Streams {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+Streams RunApart(const std::string& arguments) {
+  const skeinly::testing::TempFolder scratch("skeinly-scan-err");
+  const std::string err_file = scratch.path() + "/err";
+  RunResult run =
+      skeinly::testing::RunCommand(std::string("'") + SKEINLY_SCAN_BINARY +
+                                   "' " + arguments + " 2>'" + err_file + "'");
+  return {run.status, run.out, ReadFile(err_file)};
+}
+
+// Help and version on standard output with status 0; a mistake, or a FILE
+// that cannot be read, in one line on standard error with the system's
+// reason, status 2 and nothing on standard output.
+TEST(SkeinlyScanCliTest, AnswersAndErrorsGoWhereScriptsLookForThem) {
+  const std::string hint = " (see skeinly-scan --help)\n";
+  const struct {
+    std::string arguments;
+    int status;
+    std::string out_start;  // standard output begins with it
+    std::string err;        // standard error is exactly this
+  } cases[] = {
+      {"--help", 0, "usage: skeinly-scan [OPTIONS] FILE...\n", ""},
+      {"--version", 0, "skeinly-scan " SKEINLY_VERSION "\n", ""},
+      {"", 2, "", "skeinly-scan: name a FILE to check, or --site DIR" + hint},
+      {"--bogus x.htm", 2, "", "skeinly-scan: unknown option '--bogus'" + hint},
+      {"--folder", 2, "", "skeinly-scan: option --folder needs a value" + hint},
+      {"'" + kSite + "/no-such.htm'", 2, "",
+       "skeinly-scan: cannot read the document " + kSite +
+           "/no-such.htm: No such file or directory\n"},
+      {"'" + kSite + "/index.htm/x.htm'", 2, "",
+       "skeinly-scan: cannot read the document " + kSite +
+           "/index.htm/x.htm: Not a directory\n"},
+      {"'" + kSite + "/sub'", 2, "",
+       "skeinly-scan: cannot read the document " + kSite +
+           "/sub: it is a folder (--site DIR checks a whole site)\n"},
+      {"/dev/null", 2, "",
+       "skeinly-scan: cannot read the document /dev/null: not a regular "
+       "file; - reads a document from standard input\n"},
+      {"--folder '" + kSite + "/none' '" + kSite + "/index.htm'", 2, "",
+       "skeinly-scan: cannot read the folder " + kSite +
+           "/none: No such file or directory\n"},
+      {"--site '" + kSite + "/index.htm'", 2, "",
+       "skeinly-scan: cannot read the folder " + kSite +
+           "/index.htm: Not a directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Streams run = RunApart(c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_TRUE(run.out.starts_with(c.out_start)) << run.out;
+    if (c.out_start.empty()) {
+      EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
+// Several FILEs are checked in one run, each reported in turn (one JSON
+// array with --json); one that cannot be read is named and makes the status
+// 2 while the others are still checked; "-" is standard input.
+TEST(SkeinlyScanCliTest, SeveralDocumentsAndStandardInput) {
+  const std::string index = "'" + kSite + "/index.htm'";
+  const std::string links = "'" + kSite + "/sub/links.htm'";
+  const Streams alone_index = RunApart(index);
+  const Streams alone_links = RunApart(links);
+  ASSERT_EQ(alone_index.status, 1);
+  ASSERT_EQ(alone_links.status, 0);
+
+  const Streams both = RunApart(links + " " + index);
+  EXPECT_EQ(both.status, 1);  // the worse of the two
+  EXPECT_EQ(both.out, alone_links.out + "\n" + alone_index.out);
+
+  const Streams json_index = RunApart("--json " + index);
+  const Streams json_links = RunApart("--json " + links);
+  const Streams json_both = RunApart("--json " + links + " " + index);
+  auto without_newline = [](std::string text) {
+    text.pop_back();
+    return text;
+  };
+  EXPECT_EQ(json_both.out, "[" + without_newline(json_links.out) + ",\n" +
+                               without_newline(json_index.out) + "]\n");
+
+  const Streams one_missing = RunApart(links + " '" + kSite + "/gone.htm'");
+  EXPECT_EQ(one_missing.status, 2);
+  EXPECT_EQ(one_missing.out, alone_links.out);
+  EXPECT_NE(one_missing.err.find("gone.htm: No such file or directory"),
+            std::string::npos)
+      << one_missing.err;
+
+  // Standard input, judged against --folder or the current folder.
+  const std::string piped = "< '" + kSite + "/index.htm' ";
+  const Streams stdin_folder = RunApart("--folder '" + kSite + "' - " + piped);
+  EXPECT_EQ(stdin_folder.status, 1);
+  std::string expected = alone_index.out;
+  expected.replace(0, expected.find('\n'), "Document: -");
+  EXPECT_EQ(stdin_folder.out, expected);
+  auto in_site = [](const std::string& arguments) {
+    return skeinly::testing::RunCommand("cd '" + kSite + "' && '" +
+                                        SKEINLY_SCAN_BINARY + "' " + arguments)
+        .out;
+  };
+  std::string relative = in_site("index.htm");
+  relative.replace(0, relative.find('\n'), "Document: -");
+  EXPECT_EQ(in_site("- " + piped), relative);
+
+  // --quiet: the status alone, whatever the form.
+  for (const std::string form : {"", "--json "}) {
+    const Streams quiet = RunApart("--quiet " + form + links + " " + index);
+    EXPECT_EQ(quiet.status, 1);
+    EXPECT_EQ(quiet.out, "") << form;
+    EXPECT_EQ(quiet.err, "");
+  }
 }
 
 // The file list holds regular files only: a name it holds is Found without a

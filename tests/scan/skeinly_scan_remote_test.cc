@@ -174,4 +174,36 @@ TEST_F(SkeinlyScanRemoteTest,
                                         {"HEAD /redirect/308/to/ok", 1}}));
 }
 
+// The exit status of the remote kinds under --fail-on, for one document
+// and for a site: broken fails by default, moved and not checked only when
+// named.
+TEST_F(SkeinlyScanRemoteTest, RemoteKindsUnderTheExitPolicy) {
+  const std::string site = dir_ + "/policy";
+  ASSERT_EQ(mkdir(site.c_str(), 0755), 0);
+  const struct {
+    std::string path;  // the one remote link
+    std::string options;
+    int status;
+  } cases[] = {
+      {"/status/404", "--remote", 1},
+      {"/status/404", "--remote --fail-on none", 0},
+      {"/status/404", "--remote --fail-on remote-moved", 0},
+      {"/redirect/301/to/ok", "--remote", 0},
+      {"/redirect/301/to/ok", "--remote --fail-on remote-moved", 1},
+      {"/redirect/301/to/ok", "--remote --fail-on all", 1},
+      {"/ok", "--remote --fail-on all", 0},
+      {"/status/404", "", 0},  // not asked: not checked, a warning
+      {"/status/404", "--fail-on remote-not-checked", 1},
+      {"/status/404", "--remote --fail-on remote-not-checked", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path + " " + c.options);
+    const std::string link = "<a href=\"" + server_.Url(c.path) + "\">r</a>";
+    const std::string page = Document(link + "<a href=\"here.htm\">h</a>");
+    EXPECT_EQ(Scan(c.options + " '" + page + "'").status, c.status);
+    std::ofstream(site + "/index.htm") << link;
+    EXPECT_EQ(Scan(c.options + " --site '" + site + "'").status, c.status);
+  }
+}
+
 }  // namespace

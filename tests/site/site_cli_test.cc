@@ -2,14 +2,21 @@
 // statuses.
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "site/site_fixture.h"
+#include "site/site_report.h"
 #include "support/run_command.h"
 
 namespace {
@@ -52,7 +59,7 @@ TEST_F(SiteCliTest, ExitStatusFollowsWhatIsMissing) {
       {"<a href=\"page.htm\"><a href=\"http://example.com/\">", 0},
       {"<a href=\"page.htm\"><img src=\"gone.gif\" alt=x>", 1},
       {"<a href=\"page.htm#nowhere\">", 1},
-      {"<a href=\"Page.htm\">", 0},  // works here: said, but not missing
+      {"<a href=\"Page.htm\">", 1},  // works here only: fails by default
   };
   site_.Write("page.htm", "<a href=\"index.htm\">");
   for (const Case& c : cases) {
@@ -152,11 +159,185 @@ TEST_F(SiteCliTest, UsageAndUnreadableSite) {
     SCOPED_TRACE(arguments);
     RunResult run = Run(arguments);
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("usage:"), std::string::npos);
+    EXPECT_TRUE(run.err.starts_with("skeinly-scan: ")) << run.err;
+    EXPECT_TRUE(run.err.ends_with(" (see skeinly-scan --help)\n")) << run.err;
   }
   RunResult gone = Run("--site '" + site_.root() + "no-such-folder'");
   EXPECT_EQ(gone.status, 2);
-  EXPECT_NE(gone.err.find("cannot read the folder"), std::string::npos);
+  EXPECT_EQ(gone.err, "skeinly-scan: cannot read the folder " + site_.root() +
+                          "no-such-folder: No such file or directory\n");
+}
+
+// The kinds a --json report counts more than zero of.
+std::set<std::string> KindsCounted(const std::string& json) {
+  std::set<std::string> kinds;
+  const std::size_t begin = json.find("\"counts\": {");
+  const std::size_t end = json.find('}', begin);
+  static const std::regex count("\"([a-z-]+)\": ([0-9]+)");
+  const std::string counts = json.substr(begin, end - begin);
+  for (std::sregex_iterator it(counts.begin(), counts.end(), count), last;
+       it != last; ++it) {
+    if ((*it)[2] != "0") kinds.insert((*it)[1]);
+  }
+  return kinds;
+}
+
+// The exit status under each --fail-on form, on a site holding one kind of
+// finding (two for a document that cannot be read).
+TEST_F(SiteCliTest, ExitPolicyPerKindAndForm) {
+  const std::set<std::string> fail_by_default = {
+      "missing-file", "missing-anchor",  "folder-without-index",
+      "empty-target", "works-only-here", "unreadable",
+      "remote-broken"};
+  const struct {
+    std::string kind;  // the row's kind; "" for a clean site
+    std::string index;
+    std::vector<std::pair<std::string, std::string>> files;
+  } rows[] = {
+      {"", "<a href=\"page.htm\">", {}},
+      {"missing-file", "<a href=\"page.htm\"><a href=\"gone.htm\">", {}},
+      {"missing-anchor", "<a href=\"page.htm#nowhere\">", {}},
+      {"folder-without-index",
+       "<a href=\"page.htm\"><a href=\"sub/\">",
+       {{"sub/notes.txt", "x"}}},
+      {"empty-target",
+       "<a href=\"page.htm\"><a href=\"empty.txt\">",
+       {{"empty.txt", ""}}},
+      {"works-only-here", "<a href=\"Page.htm\">", {}},
+      {"leaves-site",
+       "<a href=\"page.htm\"><a href=\"file:///etc/passwd\">",
+       {}},
+      {"image-without-alt",
+       "<a href=\"page.htm\"><img src=\"a.gif\" height=1 width=1>",
+       {{"a.gif", skeinly::testing::GifBytes(1, 1)}}},
+      {"image-without-size",
+       "<a href=\"page.htm\"><img src=\"a.gif\" alt=x>",
+       {{"a.gif", skeinly::testing::GifBytes(1, 1)}}},
+      {"image-size-differs",
+       "<a href=\"page.htm\"><img src=\"a.gif\" alt=x height=5 width=5>",
+       {{"a.gif", skeinly::testing::GifBytes(1, 1)}}},
+      {"orphan", "<a href=\"page.htm\">", {{"old.htm", "x"}}},
+      {"unreadable", "<a href=\"page.htm\"><a href=\"loop.htm\">", {}},
+      {"remote-not-checked",
+       "<a href=\"page.htm\"><a href=\"mailto:ann@example.org\">",
+       {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.kind);
+    skeinly::testing::TempSite site;
+    site.Write("index.htm", row.index);
+    site.Write("page.htm", "<a href=\"index.htm\">");
+    for (const auto& [name, bytes] : row.files) site.Write(name, bytes);
+    if (row.kind == "unreadable") site.Link("loop.htm", "loop.htm");
+    const std::string check = "--site '" + site.root() + "'";
+    const std::set<std::string> expected =
+        row.kind.empty() ? std::set<std::string>() : std::set{row.kind};
+    ASSERT_EQ(KindsCounted(Run(check + " --json").out), expected);
+
+    const std::string absent = row.kind == "orphan" ? "leaves-site" : "orphan";
+    const bool fails_by_default = fail_by_default.contains(row.kind);
+    const struct {
+      std::string form;
+      int status;
+    } forms[] = {
+        {"", fails_by_default ? 1 : 0},
+        {"--fail-on default", fails_by_default ? 1 : 0},
+        {"--fail-on none", 0},
+        {"--fail-on all", row.kind.empty() ? 0 : 1},
+        {"--fail-on " + (row.kind.empty() ? absent : row.kind),
+         row.kind.empty() ? 0 : 1},
+        {"--fail-on=" + absent, 0},
+        {"--fail-on '" + absent + ", " +
+             (row.kind.empty() ? absent : row.kind) + "'",
+         row.kind.empty() ? 0 : 1},
+    };
+    for (const auto& form : forms) {
+      SCOPED_TRACE(form.form);
+      const RunResult run = Run(check + " --quiet " + form.form);
+      EXPECT_EQ(run.status, form.status) << run.err;
+      EXPECT_EQ(run.out, "");
+    }
+  }
+}
+
+// --html writes over an earlier report or nothing, never over a document of
+// the site, and over another file only with --force; a refusal says why
+// before anything is checked.
+TEST_F(SiteCliTest, HtmlReportNeverReplacesWhatTheAuthorWouldLose) {
+  namespace fs = std::filesystem;
+  site_.Write("index.htm", "<a href=\"page.htm\"><img src=\"img/a.gif\">");
+  site_.Write("page.htm", "<a href=\"index.htm\">");
+  site_.Write("img/a.gif", skeinly::testing::GifBytes(1, 1));
+  const std::string out = scratch_.root();
+  scratch_.Write("notes.txt", "my notes");
+  scratch_.Write("page-copy.htm", "a page");
+  ASSERT_EQ(
+      ::link((site_.root() + "page.htm").c_str(), (out + "hard.htm").c_str()),
+      0);
+  fs::create_symlink(site_.root() + "page.htm", out + "link.htm");
+  ASSERT_EQ(
+      Run("--site '" + site_.root() + "' --html '" + out + "earlier.html'")
+          .status,
+      0);
+  auto content = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  };
+  const std::string document =
+      "it is a document of the site being checked; "
+      "the report would replace it";
+  const std::string force =
+      "it exists and is not a report of skeinly-scan; "
+      "--force replaces it";
+  const std::string hard =
+      "it has other names (hard links), which the report would replace too";
+  const struct {
+    std::string target;
+    bool force;
+    std::string refusal;  // empty: written
+  } cases[] = {
+      {site_.root() + "index.htm", false, document},
+      {site_.root() + "index.htm", true, document},
+      {site_.root() + "sub/../page.htm", true, document},
+      {out + "link.htm", true, document},  // a link to a document
+      {out + "hard.htm", true, hard},      // another name of one
+      {site_.root() + "img/a.gif", false, force},
+      {out + "notes.txt", false, force},
+      {out + "page-copy.htm", false, force},
+      {out, true, "it is a folder"},
+      {"/dev/null", true, "it is not a regular file"},
+      {out + "earlier.html", false, ""},
+      {out + "new.html", false, ""},
+      {site_.root() + "report.html", false, ""},  // a new file in the site
+      {site_.root() + "report.html", false, ""},  // and then an earlier report
+      {out + "notes.txt", true, ""},
+      {site_.root() + "img/a.gif", true, ""},
+  };
+  site_.MakeFolder("sub");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target + (c.force ? " --force" : ""));
+    const bool existed = fs::exists(c.target);
+    const std::string before =
+        existed && fs::is_regular_file(c.target) ? content(c.target) : "";
+    const RunResult run = Run("--site '" + site_.root() + "' --html '" +
+                              c.target + "'" + (c.force ? " --force" : ""));
+    if (c.refusal.empty()) {
+      EXPECT_EQ(run.err, "");
+      EXPECT_TRUE(
+          content(c.target).starts_with(skeinly::site::kHtmlReportOpening));
+      continue;
+    }
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");  // refused before the check
+    EXPECT_EQ(run.err, "skeinly-scan: will not write the report to " +
+                           c.target + ": " + c.refusal + "\n");
+    if (existed && fs::is_regular_file(c.target)) {
+      EXPECT_EQ(content(c.target), before);
+    }
+  }
+  EXPECT_EQ(content(site_.root() + "page.htm"), "<a href=\"index.htm\">");
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
-// skeinly-scan: checks one document's links and images from the command
-// line, with the same scan and verdicts as the main window, or with --site
-// every document of a site folder at once.
+// skeinly-scan: checks documents' links and images from the command line,
+// with the same scan and verdicts as the main window, or with --site every
+// document of a site folder at once.
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,15 +28,21 @@
 #include "scan/text_buffer.h"
 #include "settings/app_settings.h"
 #include "settings/app_settings_remote.h"
+#include "site/cli/read_failure.h"
+#include "site/cli/report_target.h"
+#include "site/cli/scan_arguments.h"
+#include "site/exit_policy.h"
 #include "site/site_check.h"
 #include "site/site_remote.h"
 #include "site/site_report.h"
 
 namespace {
 
-constexpr int kAllFound = 0;
-constexpr int kSomeMissing = 1;
-constexpr int kUsageOrReadError = 2;
+using skeinly::site::ScanArguments;
+
+constexpr int kClean = 0;
+constexpr int kFails = 1;
+constexpr int kCannotRun = 2;
 
 // A path as an error message shows it: a file name's control characters
 // must not reach the terminal from standard error either.
@@ -43,108 +50,17 @@ std::string Shown(const std::string& path) {
   return skeinly::scan::TerminalSafeText(path);
 }
 
-constexpr char kUsage[] =
-    "usage: skeinly-scan [--json] [--remote] [--folder DIR] FILE\n"
-    "       skeinly-scan --site DIR [--json | --csv] [--html FILE] [--jobs N]\n"
-    "                    [--remote]\n"
-    "Lists every distinct link and image of the HTML document FILE with its\n"
-    "status (Found, NotFound, NoURL), judged against DIR (default: FILE's\n"
-    "folder). With --remote, each distinct http and https reference is also\n"
-    "asked once over the network, with the limits of the settings file's\n"
-    "[RemoteChecks] section. Exit status: 0 when every local reference is\n"
-    "found (and, with --remote, no remote one is broken), 1 when some is\n"
-    "missing or broken, 2 on a usage or read error.\n"
-    "With --site, checks every document (*.ht*) under DIR and its subfolders\n"
-    "and reports what is broken: missing files and anchors, folders without\n"
-    "an index page, empty targets, references that work only on this disk or\n"
-    "leave the site, images without ALT or size, orphans, page weights.\n"
-    "--json and --csv choose the report's form, --html also writes a\n"
-    "self-contained HTML report to FILE, --jobs sets how many documents are\n"
-    "read at once (default: the cores available), --remote also asks each\n"
-    "distinct http and https reference of the site once. Exit status: 0 when\n"
-    "nothing is missing, 1 when a file, anchor or index page is missing, a\n"
-    "target is empty or (with --remote) a remote link is broken, 2 when the\n"
-    "site cannot be read.\n";
-
-struct Options {
-  bool json = false;
-  bool remote = false;
-  bool csv = false;
-  std::string folder;
-  std::string file;
-  std::string site;
-  std::string html;
-  int jobs = 0;
-};
-
-// A positive count, or nullopt.
-std::optional<int> ParseJobs(std::string_view text) {
-  if (text.empty() || text.size() > 4) return std::nullopt;
-  int value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  if (value <= 0) return std::nullopt;
-  return value;
+void Complain(const std::string& message) {
+  std::fprintf(stderr, "skeinly-scan: %s\n", message.c_str());
 }
 
-std::optional<Options> ParseArguments(int argc, char** argv) {
-  Options options;
-  bool have_file = false;
-  bool only_operands = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (!only_operands && arg == "--") {
-      only_operands = true;
-    } else if (!only_operands && arg == "--json") {
-      options.json = true;
-    } else if (!only_operands && arg == "--remote") {
-      options.remote = true;
-    } else if (!only_operands && arg == "--csv") {
-      options.csv = true;
-    } else if (!only_operands &&
-               (arg == "--site" || arg == "--html" || arg == "--jobs")) {
-      if (i + 1 >= argc) return std::nullopt;
-      std::string value = argv[++i];
-      if (value.empty()) return std::nullopt;
-      if (arg == "--site") {
-        options.site = value;
-      } else if (arg == "--html") {
-        options.html = value;
-      } else if (std::optional<int> jobs = ParseJobs(value)) {
-        options.jobs = *jobs;
-      } else {
-        return std::nullopt;
-      }
-    } else if (!only_operands && arg == "--folder") {
-      if (i + 1 >= argc) return std::nullopt;
-      options.folder = argv[++i];
-    } else if (!only_operands && arg.starts_with("--folder=")) {
-      options.folder = std::string(arg.substr(9));
-    } else if (!only_operands && arg.size() > 1 && arg[0] == '-') {
-      return std::nullopt;
-    } else if (!have_file) {
-      options.file = std::string(arg);
-      have_file = true;
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (!options.site.empty()) {
-    if (have_file || !options.folder.empty() || (options.json && options.csv)) {
-      return std::nullopt;
-    }
-    return options;
-  }
-  if (options.csv || !options.html.empty() || options.jobs != 0) {
-    return std::nullopt;
-  }
-  if (!have_file || options.file.empty()) return std::nullopt;
-  return options;
+bool ShowsProgress(const ScanArguments& arguments) {
+  return !arguments.quiet && !arguments.no_progress &&
+         ::isatty(STDERR_FILENO) == 1;
 }
 
 std::string FolderOf(const std::string& file) {
+  if (file == "-") return ".";
   std::size_t slash = file.rfind('/');
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
@@ -171,10 +87,10 @@ std::optional<std::vector<std::string>> HtmlFileNames(
 }
 
 // Shows "remote references: D of T" on standard error while the checks run,
-// only when it is a terminal.
+// only when asked to.
 class ProgressLine : public skeinly::platform::RemoteCheckObserver {
  public:
-  ProgressLine() : shown_(isatty(STDERR_FILENO) == 1) {}
+  explicit ProgressLine(bool shown) : shown_(shown) {}
   ~ProgressLine() override {
     if (shown_ && drawn_) std::fputs("\r\033[K", stderr);
   }
@@ -194,6 +110,7 @@ class ProgressLine : public skeinly::platform::RemoteCheckObserver {
 // Asks each of `urls` (distinct addresses) once, with the limits of the
 // settings file; the verdicts land in `verdicts`.
 void CheckRemoteAddresses(const std::vector<std::string>& urls,
+                          bool show_progress,
                           skeinly::scan::RemoteVerdicts& verdicts) {
   skeinly::platform::ProfileFile settings(skeinly::app::SettingsFilePath());
   skeinly::platform::RemoteLimits limits =
@@ -201,7 +118,7 @@ void CheckRemoteAddresses(const std::vector<std::string>& urls,
   std::atomic<bool> never{false};
   std::vector<skeinly::platform::RemoteResult> results;
   {
-    ProgressLine progress;
+    ProgressLine progress(show_progress);
     results = skeinly::platform::RealRemoteChecker().Check(urls, limits,
                                                            &progress, never);
   }
@@ -210,116 +127,209 @@ void CheckRemoteAddresses(const std::vector<std::string>& urls,
   }
 }
 
-bool WriteOut(const std::string& text) {
-  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-         std::fflush(stdout) == 0;
+bool WriteOut(std::string_view text) {
+  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+}
+
+int CannotWriteReport() {
+  Complain(std::string("cannot write the report: ") + std::strerror(errno));
+  return kCannotRun;
 }
 
 // The whole-site check: the report on standard output, the HTML report
 // to its file; a progress line on standard error when that is a terminal.
-int CheckSite(const Options& options) {
+int CheckSite(const ScanArguments& arguments) {
+  if (!arguments.html.empty()) {
+    const std::string refusal = skeinly::site::ReportTargetRefusal(
+        arguments.html, arguments.site, arguments.force);
+    if (!refusal.empty()) {
+      Complain("will not write the report to " + Shown(arguments.html) + ": " +
+               refusal);
+      return kCannotRun;
+    }
+  }
   skeinly::platform::FileSystem& fs = skeinly::platform::RealFileSystem();
   skeinly::site::SiteCheckOptions check_options;
-  check_options.site_folder = options.site;
-  check_options.jobs = options.jobs;
+  check_options.site_folder = arguments.site;
+  check_options.jobs = arguments.jobs;
   check_options.keep_for_recheck = false;  // one check, never again
   skeinly::site::SiteCheck check(check_options, fs,
                                  skeinly::platform::RealFolderReader());
-  const bool terminal = ::isatty(STDERR_FILENO) == 1;
+  const bool progress = ShowsProgress(arguments);
   std::atomic<bool> cancel{false};
   skeinly::site::SiteReport report =
-      check.Run(cancel, [&](const skeinly::site::SiteProgress& progress) {
-        if (!terminal || progress.documents_total == 0) return;
-        std::fprintf(stderr, "\r%zu of %zu documents", progress.documents_done,
-                     progress.documents_total);
+      check.Run(cancel, [&](const skeinly::site::SiteProgress& at) {
+        if (!progress || at.documents_total == 0) return;
+        std::fprintf(stderr, "\r%zu of %zu documents", at.documents_done,
+                     at.documents_total);
       });
-  if (terminal) std::fputs("\r\033[K", stderr);
+  if (progress) std::fputs("\r\033[K", stderr);
   if (!report.readable) {
-    std::fprintf(stderr, "skeinly-scan: cannot read the folder %s\n",
-                 Shown(options.site).c_str());
-    return kUsageOrReadError;
+    Complain("cannot read the folder " + Shown(arguments.site) + ": " +
+             skeinly::site::FolderReadFailure(arguments.site));
+    return kCannotRun;
   }
-  if (options.remote) {
+  if (arguments.remote) {
     skeinly::scan::RemoteVerdicts verdicts;
-    CheckRemoteAddresses(skeinly::site::RemoteAddresses(report), verdicts);
+    CheckRemoteAddresses(skeinly::site::RemoteAddresses(report), progress,
+                         verdicts);
     skeinly::site::ApplyRemoteVerdicts(report, verdicts);
   }
-  if (!options.html.empty() &&
-      !fs.WriteFile(options.html, skeinly::site::HtmlSiteReport(report))) {
-    std::fprintf(stderr, "skeinly-scan: cannot write %s\n",
-                 Shown(options.html).c_str());
-    return kUsageOrReadError;
+  if (!arguments.html.empty() &&
+      !fs.WriteFile(arguments.html, skeinly::site::HtmlSiteReport(report))) {
+    Complain("cannot write " + Shown(arguments.html));
+    return kCannotRun;
   }
-  // Written as it is made: the report of a large site is never held whole.
-  const skeinly::site::ReportWriter write = [](std::string_view piece) {
-    return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
-  };
-  const bool written =
-      options.json  ? skeinly::site::WriteJsonSiteReport(report, write)
-      : options.csv ? skeinly::site::WriteCsvSiteReport(report, write)
-                    : skeinly::site::WriteReadableSiteReport(report, write);
-  if (!written || std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "skeinly-scan: cannot write the report: %s\n",
-                 std::strerror(errno));
-    return kUsageOrReadError;
+  if (!arguments.quiet) {
+    // Written as it is made: the report of a large site is never held whole.
+    const skeinly::site::ReportWriter write = WriteOut;
+    const bool written =
+        arguments.json  ? skeinly::site::WriteJsonSiteReport(report, write)
+        : arguments.csv ? skeinly::site::WriteCsvSiteReport(report, write)
+                        : skeinly::site::WriteReadableSiteReport(report, write);
+    if (!written || std::fflush(stdout) != 0) return CannotWriteReport();
   }
-  return report.AnyMissing() || skeinly::site::AnyRemoteBroken(report)
-             ? kSomeMissing
-             : kAllFound;
+  return skeinly::site::Fails(report, arguments.fail_on) ? kFails : kClean;
+}
+
+// One document read, or why it could not be.
+struct LoadedDocument {
+  std::string path;
+  std::string folder;
+  std::optional<std::string> bytes;
+  std::string failure;  // the error message when bytes is empty
+};
+
+std::optional<std::string> ReadStandardInput() {
+  std::string bytes;
+  char buffer[65536];
+  while (true) {
+    const std::size_t n = std::fread(buffer, 1, sizeof buffer, stdin);
+    bytes.append(buffer, n);
+    if (n < sizeof buffer) break;
+  }
+  if (std::ferror(stdin)) return std::nullopt;
+  return bytes;
+}
+
+LoadedDocument LoadDocument(const std::string& file,
+                            const ScanArguments& arguments,
+                            skeinly::platform::FileSystem& fs) {
+  LoadedDocument document{
+      file,
+      arguments.folder.empty() ? FolderOf(file) : arguments.folder,
+      std::nullopt,
+      {}};
+  if (file == "-") {
+    document.bytes = ReadStandardInput();
+    if (!document.bytes) {
+      document.failure =
+          std::string("cannot read standard input: ") + std::strerror(errno);
+    }
+    return document;
+  }
+  document.bytes = fs.ReadFile(file);
+  if (!document.bytes) {
+    const std::string reason = skeinly::site::DocumentReadFailure(file);
+    document.failure =
+        "cannot read the document " + Shown(file) + ": " + reason;
+  }
+  return document;
+}
+
+// The check of each FILE: every readable one is scanned and reported (one
+// table each, or one JSON object each, in a JSON array when there are
+// several); one that cannot be read, or whose folder cannot be, is named on
+// standard error and makes the exit status 2 once the others are done.
+int CheckDocuments(const ScanArguments& arguments) {
+  skeinly::platform::FileSystem& fs = skeinly::platform::RealFileSystem();
+  bool all_read = true;
+  std::vector<skeinly::scan::ScanResult> results;
+  for (const std::string& file : arguments.files) {
+    LoadedDocument document = LoadDocument(file, arguments, fs);
+    if (!document.bytes) {
+      Complain(document.failure);
+      all_read = false;
+      continue;
+    }
+    // Every verdict is judged in the folder: one that cannot be read would
+    // report the whole site missing.
+    std::optional<std::vector<std::string>> file_names =
+        HtmlFileNames(fs, document.folder);
+    if (!file_names) {
+      Complain("cannot read the folder " + Shown(document.folder) + ": " +
+               skeinly::site::FolderReadFailure(document.folder));
+      all_read = false;
+      continue;
+    }
+    skeinly::scan::TextBuffer editor1(fs);
+    editor1.SetText(std::move(*document.bytes));
+    results.push_back(skeinly::scan::ScanLoadedDocument(
+        document.folder, *file_names, document.path, editor1, fs));
+  }
+
+  skeinly::scan::RemoteVerdicts verdicts;
+  if (arguments.remote) {
+    std::vector<const skeinly::scan::PictureList*> lists;
+    for (const skeinly::scan::ScanResult& result : results) {
+      lists.push_back(&result.links);
+      lists.push_back(&result.images);
+    }
+    CheckRemoteAddresses(verdicts.Unchecked(lists), ShowsProgress(arguments),
+                         verdicts);
+  }
+  const skeinly::scan::RemoteVerdicts* remote =
+      arguments.remote ? &verdicts : nullptr;
+
+  bool fails = false;
+  std::string report;
+  const bool array = arguments.json && arguments.files.size() > 1;
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    for (skeinly::site::FindingKind kind :
+         skeinly::site::DocumentFindingKinds(results[i], remote)) {
+      fails = fails || arguments.fail_on.Fails(kind);
+    }
+    if (arguments.quiet) continue;
+    std::string one = arguments.json
+                          ? skeinly::scan::JsonReport(results[i], remote)
+                          : skeinly::scan::TableReport(results[i], remote);
+    if (array) {
+      one.pop_back();  // the newline: the array's comma or end follows
+      report += i == 0 ? "[" : ",\n";
+    } else if (i > 0) {
+      report += '\n';
+    }
+    report += one;
+  }
+  if (array && !arguments.quiet) report += results.empty() ? "[]\n" : "]\n";
+  if (!WriteOut(report) || std::fflush(stdout) != 0) return CannotWriteReport();
+  if (!all_read) return kCannotRun;
+  return fails ? kFails : kClean;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::optional<Options> options = ParseArguments(argc, argv);
-  if (!options) {
-    std::fputs(kUsage, stderr);
-    return kUsageOrReadError;
+  const skeinly::site::ParsedArguments parsed =
+      skeinly::site::ParseScanArguments(
+          std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+  switch (parsed.action) {
+    case skeinly::site::ParsedArguments::Action::kHelp:
+    case skeinly::site::ParsedArguments::Action::kVersion:
+      return WriteOut(parsed.text) && std::fflush(stdout) == 0
+                 ? kClean
+                 : CannotWriteReport();
+    case skeinly::site::ParsedArguments::Action::kError:
+      std::fputs(parsed.text.c_str(), stderr);
+      return kCannotRun;
+    case skeinly::site::ParsedArguments::Action::kRun:
+      break;
   }
-  if (!options->site.empty()) {
+  if (!parsed.arguments.site.empty()) {
     // Picture formats beyond the built-in ones are read through Qt's
     // plugins, which want an application object.
     QCoreApplication application(argc, argv);
-    return CheckSite(*options);
+    return CheckSite(parsed.arguments);
   }
-  if (options->folder.empty()) options->folder = FolderOf(options->file);
-
-  skeinly::platform::FileSystem& fs = skeinly::platform::RealFileSystem();
-  skeinly::scan::TextBuffer editor1(fs);
-  if (!editor1.LoadFile(options->file)) {
-    std::fprintf(stderr, "skeinly-scan: cannot read the document %s\n",
-                 Shown(options->file).c_str());
-    return kUsageOrReadError;
-  }
-  // Every verdict is judged in the folder: one that cannot be read would
-  // report the whole site missing.
-  std::optional<std::vector<std::string>> file_names =
-      HtmlFileNames(fs, options->folder);
-  if (!file_names) {
-    std::fprintf(stderr, "skeinly-scan: cannot read the folder %s\n",
-                 Shown(options->folder).c_str());
-    return kUsageOrReadError;
-  }
-  skeinly::scan::ScanResult result = skeinly::scan::ScanLoadedDocument(
-      options->folder, *file_names, options->file, editor1, fs);
-  skeinly::scan::RemoteVerdicts verdicts;
-  if (options->remote) {
-    CheckRemoteAddresses(verdicts.Unchecked({&result.links, &result.images}),
-                         verdicts);
-  }
-  const skeinly::scan::RemoteVerdicts* remote =
-      options->remote ? &verdicts : nullptr;
-  std::string report = options->json
-                           ? skeinly::scan::JsonReport(result, remote)
-                           : skeinly::scan::TableReport(result, remote);
-  if (!WriteOut(report)) {
-    std::fprintf(stderr, "skeinly-scan: cannot write the report: %s\n",
-                 std::strerror(errno));
-    return kUsageOrReadError;
-  }
-  bool broken = options->remote &&
-                skeinly::scan::BrokenRemoteReferences(result, verdicts) > 0;
-  return skeinly::scan::MissingLocalReferences(result) == 0 && !broken
-             ? kAllFound
-             : kSomeMissing;
+  return CheckDocuments(parsed.arguments);
 }

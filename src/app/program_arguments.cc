@@ -1,0 +1,105 @@
+#include "app/program_arguments.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+#ifndef SKEINLY_VERSION
+#error "SKEINLY_VERSION must name the program's version"
+#endif
+
+namespace skeinly::app {
+
+namespace {
+
+constexpr char kHelp[] =
+    "usage: skeinly [OPTIONS]\n"
+    "\n"
+    "Opens the Skeinly main window (X11) on the current folder: a click on\n"
+    "an HTML document lists its links and images, each with a status ball\n"
+    "that says whether the local file exists. skeinly-scan(1) is the same\n"
+    "check on the command line.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help          Print this help and exit\n"
+    "  --version           Print the version and exit\n"
+    "\n"
+    "Qt's own options are taken as Qt documents them, among them\n"
+    "-platform NAME, -display DISPLAY, -style STYLE and -reverse.\n"
+    "\n"
+    "Exit status: 0 when the program ends normally, 2 on a usage error.\n";
+
+// What QGuiApplication, its X11 platform and QApplication read from the
+// command line themselves; the first ones take a value.
+constexpr const char* kQtValueOptions[] = {
+    "platform",        "platformpluginpath",
+    "platformtheme",   "plugin",
+    "qwindowgeometry", "qwindowicon",
+    "qwindowtitle",    "session",
+    "geometry",        "title",
+    "display",         "name",
+    "visual",          "style",
+    "stylesheet",      "qmljsdebugger"};
+constexpr const char* kQtFlags[] = {"reverse", "testability", "widgetcount",
+                                    "nograb", "dograb"};
+
+ProgramArguments Error(QString problem) {
+  // Qt words a problem as a sentence; it ends the program's line here.
+  if (problem.endsWith(QLatin1Char('.'))) problem.chop(1);
+  if (!problem.isEmpty()) problem[0] = problem[0].toLower();
+  return {ProgramArguments::Action::kError,
+          "skeinly: " + problem.toStdString() + " (see skeinly --help)\n"};
+}
+
+// The argument that named the option `name` ("--bogus" for "bogus"), so
+// the message shows what was typed.
+QString AsWritten(const QString& name, const QStringList& arguments) {
+  for (const QString& argument : arguments) {
+    QString bare = argument.section(QLatin1Char('='), 0, 0);
+    while (bare.startsWith(QLatin1Char('-'))) bare.remove(0, 1);
+    if (bare == name) return argument.section(QLatin1Char('='), 0, 0);
+  }
+  return name;
+}
+
+}  // namespace
+
+ProgramArguments ReadProgramArguments(const QStringList& arguments) {
+  QCommandLineParser parser;
+  // Qt's options are written with one dash (-platform), so one dash starts
+  // a long option here too.
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  const QCommandLineOption help(
+      QStringList{QStringLiteral("h"), QStringLiteral("help")});
+  const QCommandLineOption version(QStringLiteral("version"));
+  parser.addOption(help);
+  parser.addOption(version);
+  for (const char* name : kQtValueOptions) {
+    parser.addOption(QCommandLineOption(QString::fromLatin1(name), QString(),
+                                        QStringLiteral("value")));
+  }
+  for (const char* name : kQtFlags) {
+    parser.addOption(QCommandLineOption(QString::fromLatin1(name)));
+  }
+  // QCommandLineParser takes the first argument as the program's name.
+  if (!parser.parse(QStringList(QStringLiteral("skeinly")) + arguments)) {
+    if (!parser.unknownOptionNames().isEmpty()) {
+      return Error(QStringLiteral("unknown option '%1'")
+                       .arg(AsWritten(parser.unknownOptionNames().constFirst(),
+                                      arguments)));
+    }
+    return Error(parser.errorText());
+  }
+  if (parser.isSet(help)) return {ProgramArguments::Action::kHelp, kHelp};
+  if (parser.isSet(version)) {
+    return {ProgramArguments::Action::kVersion,
+            "skeinly " SKEINLY_VERSION "\n"};
+  }
+  if (!parser.positionalArguments().isEmpty()) {
+    return Error(QStringLiteral("unexpected argument '%1'; skeinly opens on "
+                                "the current folder")
+                     .arg(parser.positionalArguments().constFirst()));
+  }
+  return {};
+}
+
+}  // namespace skeinly::app

@@ -1,0 +1,280 @@
+#include "site/cli/scan_arguments.h"
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include <CLI/CLI.hpp>
+
+#include "site/site_findings.h"
+
+#ifndef SKEINLY_VERSION
+#error "SKEINLY_VERSION must name the program's version"
+#endif
+
+namespace skeinly::site {
+
+namespace {
+
+constexpr char kProgram[] = "skeinly-scan";
+
+constexpr char kUsage[] =
+    "usage: skeinly-scan [OPTIONS] FILE...\n"
+    "       skeinly-scan --site DIR [OPTIONS]\n"
+    "\n"
+    "Lists every distinct link and image of each HTML document FILE with its\n"
+    "status (Found, NotFound, NoURL), judged against its folder as the main\n"
+    "window judges a clicked document. With --site, checks every document\n"
+    "(*.ht*) under DIR and its subfolders and reports what is broken, every\n"
+    "place it occurs, and the pages' weights.\n";
+
+// The options that take a value.
+constexpr std::string_view kValueOptions[] = {"--fail-on", "--folder", "--site",
+                                              "--html", "--jobs"};
+
+// The usage and what the program does come first, as a reader of --help
+// looks for them there.
+class HelpFormatter : public CLI::Formatter {
+ public:
+  std::string make_description(const CLI::App*) const override { return ""; }
+  std::string make_usage(const CLI::App*, std::string) const override {
+    return kUsage;
+  }
+};
+
+// The kinds FailOn::Default fails on (or those it does not), as lines of
+// at most 76 columns, each indented by four blanks.
+std::string KindList(bool failing) {
+  const FailOn defaults = FailOn::Default();
+  std::string lines;
+  std::string line = "   ";
+  for (FindingKind kind : kAllFindingKinds) {
+    if (defaults.Fails(kind) != failing) continue;
+    const std::string name = std::string(" ") + FindingKindName(kind) + ",";
+    if (line.size() + name.size() > 76) {
+      lines += line + "\n";
+      line = "   ";
+    }
+    line += name;
+  }
+  line.pop_back();  // the last comma
+  return lines + line + "\n";
+}
+
+std::string Footer() {
+  return "FILE - reads a document from standard input, judged against "
+         "--folder\n"
+         "(default: the current folder).\n"
+         "\n"
+         "Finding kinds for --fail-on KINDS (comma-separated, or default, "
+         "all,\n"
+         "none; default,orphan adds one):\n"
+         "  fail by default:\n" +
+         KindList(true) + "  warnings, failing only when named:\n" +
+         KindList(false) +
+         "A document checked without --site tells missing-file,\n"
+         "folder-without-index and the remote kinds.\n"
+         "\n"
+         "Exit status: 0 when nothing of a failing kind was found, 1 when\n"
+         "something was, 2 on a usage error or when a document, folder or\n"
+         "report could not be read or written.";
+}
+
+std::string Hinted(std::string_view problem) {
+  return std::string(kProgram) + ": " + std::string(problem) + " (see " +
+         kProgram + " --help)\n";
+}
+
+ParsedArguments Error(std::string_view problem) {
+  ParsedArguments parsed;
+  parsed.action = ParsedArguments::Action::kError;
+  parsed.text = Hinted(problem);
+  return parsed;
+}
+
+// CLI11's words for a value that is missing or not wanted, in ours; its
+// other messages name the option already.
+std::string ProblemOf(const CLI::ParseError& error) {
+  const std::string what = error.what();
+  constexpr std::string_view kOverride =
+      " was given a disallowed flag override";
+  if (const std::size_t at = what.find(kOverride); at != std::string::npos) {
+    return "option --" + what.substr(0, at) + " takes no value";
+  }
+  if (const std::size_t colon = what.find(": ");
+      colon != std::string::npos && what.ends_with(" missing")) {
+    return "option " + what.substr(0, colon) + " needs a value";
+  }
+  return what;
+}
+
+// A positive count of at most four digits, or nullopt.
+std::optional<int> ParseJobs(std::string_view text) {
+  if (text.empty() || text.size() > 4) return std::nullopt;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value <= 0) return std::nullopt;
+  return value;
+}
+
+// The values as typed, before the checks that need several of them.
+struct Typed {
+  ScanArguments arguments;
+  std::string jobs;
+  std::string fail_on;
+  bool jobs_given = false;
+  bool fail_on_given = false;
+};
+
+void Declare(CLI::App& app, Typed& typed) {
+  ScanArguments& a = typed.arguments;
+  auto formatter = std::make_shared<HelpFormatter>();
+  formatter->column_width(22);
+  app.formatter(formatter);
+  app.footer(Footer());
+  app.allow_extras();
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.set_help_flag("-h,--help", "Print this help and exit");
+  app.set_version_flag("--version", std::string(kProgram) + " " SKEINLY_VERSION,
+                       "Print the version and exit");
+  app.add_option("FILE", a.files,
+                 "The documents to check (- for standard input)")
+      ->type_name("")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+
+  auto flag = [&app](const char* names, bool& value, const char* words) {
+    return app.add_flag(names, value, words)->disable_flag_override();
+  };
+  flag("--json", a.json, "Print the report as JSON");
+  flag("--remote", a.remote,
+       "Also ask each distinct http and https address once");
+  app.add_option("--fail-on", typed.fail_on,
+                 "Which finding kinds make the exit status 1 (see below)")
+      ->type_name("KINDS");
+  flag("-q,--quiet", a.quiet, "Print nothing; the exit status tells");
+  flag("--no-progress", a.no_progress,
+       "No progress line on standard error, even on a terminal");
+
+  const std::string one = "One document at a time";
+  app.add_option("--folder", a.folder,
+                 "Judge the documents in DIR, not each in its own folder")
+      ->type_name("DIR")
+      ->group(one);
+
+  const std::string whole = "The whole site";
+  app.add_option("--site", a.site, "Check every document under DIR")
+      ->type_name("DIR")
+      ->group(whole);
+  flag("--csv", a.csv, "Print the report as CSV, a row per place")
+      ->group(whole);
+  app.add_option("--html", a.html, "Also write the HTML report to FILE")
+      ->type_name("FILE")
+      ->group(whole);
+  flag("--force", a.force,
+       "Let --html replace a file that is not an earlier report")
+      ->group(whole);
+  app.add_option("-j,--jobs", typed.jobs,
+                 "Read N documents at once (default: the cores available)")
+      ->type_name("N")
+      ->group(whole);
+}
+
+// The checks that need several values: what belongs together, and the
+// values CLI11 takes as text.
+std::string Conflict(Typed& typed) {
+  ScanArguments& a = typed.arguments;
+  if (!a.site.empty()) {
+    if (!a.files.empty())
+      return "--site checks a whole site: give no FILE with it";
+    if (!a.folder.empty())
+      return "--folder is for a FILE; --site names the site's folder";
+  } else {
+    if (a.csv) return "--csv needs --site DIR";
+    if (!a.html.empty()) return "--html needs --site DIR";
+    if (typed.jobs_given) return "--jobs needs --site DIR";
+    if (a.files.empty()) return "name a FILE to check, or --site DIR";
+  }
+  if (a.json && a.csv) return "--json and --csv cannot be combined";
+  if (a.force && a.html.empty()) return "--force needs --html FILE";
+  if (std::count(a.files.begin(), a.files.end(), "-") > 1) {
+    return "standard input (-) can be read only once";
+  }
+  if (std::find(a.files.begin(), a.files.end(), "") != a.files.end()) {
+    return "a FILE cannot be an empty name";
+  }
+  if (typed.jobs_given) {
+    std::optional<int> jobs = ParseJobs(typed.jobs);
+    if (!jobs) {
+      return "--jobs wants a whole number from 1 to 9999, not \"" + typed.jobs +
+             "\"";
+    }
+    a.jobs = *jobs;
+  }
+  if (typed.fail_on_given) {
+    FailOnParse fail_on = ParseFailOn(typed.fail_on);
+    if (!fail_on.fail_on) return "--fail-on: " + fail_on.error;
+    a.fail_on = *fail_on.fail_on;
+  }
+  return "";
+}
+
+}  // namespace
+
+ParsedArguments ParseScanArguments(const std::vector<std::string>& arguments) {
+  // CLI11 would take the next argument as the value of "--site=".
+  for (const std::string& argument : arguments) {
+    if (argument == "--") break;
+    const std::string name = argument.substr(0, argument.size() - 1);
+    if (argument.ends_with("=") &&
+        std::find(std::begin(kValueOptions), std::end(kValueOptions), name) !=
+            std::end(kValueOptions)) {
+      return Error("option " + name + " needs a value");
+    }
+  }
+  CLI::App app;
+  app.name(kProgram);
+  Typed typed;
+  Declare(app, typed);
+  // CLI11 takes the arguments last first.
+  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    // CLI11 ends each group of options with two blank lines; one is enough.
+    std::string help = app.help();
+    for (std::size_t at; (at = help.find("\n\n\n")) != std::string::npos;) {
+      help.erase(at, 1);
+    }
+    return {ParsedArguments::Action::kHelp, {}, help};
+  } catch (const CLI::CallForVersion& version) {
+    return {ParsedArguments::Action::kVersion,
+            {},
+            std::string(version.what()) + "\n"};
+  } catch (const CLI::ParseError& error) {
+    return Error(ProblemOf(error));
+  }
+  for (const std::string& extra : app.remaining()) {
+    if (extra == "--") continue;  // the end of the options, kept by CLI11
+    return Error("unknown option '" + extra.substr(0, extra.find('=')) + "'");
+  }
+  for (const std::string_view name : {"--site", "--folder", "--html"}) {
+    const CLI::Option* option = app.get_option(std::string(name));
+    if (option->count() > 0 && option->results().back().empty()) {
+      return Error("option " + std::string(name) + " needs a value");
+    }
+  }
+  typed.jobs_given = app.get_option("--jobs")->count() > 0;
+  typed.fail_on_given = app.get_option("--fail-on")->count() > 0;
+  if (std::string problem = Conflict(typed); !problem.empty()) {
+    return Error(problem);
+  }
+  return {ParsedArguments::Action::kRun, std::move(typed.arguments), {}};
+}
+
+}  // namespace skeinly::site

@@ -1,0 +1,52 @@
+#ifndef SKEINLY_SITE_CLI_SCAN_ARGUMENTS_H_
+#define SKEINLY_SITE_CLI_SCAN_ARGUMENTS_H_
+
+#include <string>
+#include <vector>
+
+#include "site/exit_policy.h"
+
+namespace skeinly::site {
+
+// What one run of skeinly-scan is asked to do.
+struct ScanArguments {
+  // The documents to check, in order; "-" is standard input. Empty with
+  // `site`.
+  std::vector<std::string> files;
+  std::string folder;  // judge the documents against it; empty: each one's
+  std::string site;    // check this whole site folder
+  std::string html;    // also write the HTML report there
+  bool force = false;  // the HTML report may replace a file that is no report
+  bool json = false;
+  bool csv = false;
+  bool remote = false;
+  bool quiet = false;        // nothing on standard output
+  bool no_progress = false;  // no progress line, even on a terminal
+  int jobs = 0;              // 0: as many as there are cores
+  FailOn fail_on = FailOn::Default();
+};
+
+// What the command line asks for: a run, or an answer printed at once.
+struct ParsedArguments {
+  enum class Action {
+    kRun,      // `arguments` hold the run
+    kHelp,     // print `text` to standard output, exit 0
+    kVersion,  // the same
+    kError,    // print `text` to standard error, exit 2
+  };
+  Action action = Action::kError;
+  ScanArguments arguments;
+  // kHelp: the whole help; kVersion: "skeinly-scan VERSION\n"; kError: one
+  // line "skeinly-scan: what is wrong (see skeinly-scan --help)\n" that
+  // names the option or value at fault.
+  std::string text;
+};
+
+// Reads skeinly-scan's arguments (without the program's name). Options take
+// their value as "--opt value" or "--opt=value"; the last of a repeated
+// option counts; after "--" every argument is a FILE.
+ParsedArguments ParseScanArguments(const std::vector<std::string>& arguments);
+
+}  // namespace skeinly::site
+
+#endif  // SKEINLY_SITE_CLI_SCAN_ARGUMENTS_H_

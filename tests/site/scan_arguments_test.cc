@@ -1,0 +1,165 @@
+#include "site/cli/scan_arguments.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace skeinly::site {
+namespace {
+
+using Action = ParsedArguments::Action;
+
+std::vector<std::string> Split(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  for (std::string word; in >> word;) words.push_back(word == "''" ? "" : word);
+  return words;
+}
+
+// What a run's arguments hold, as one line that a case can state.
+std::string Summary(const ScanArguments& a) {
+  std::string out;
+  for (const std::string& file : a.files) out += "file=" + file + " ";
+  if (!a.folder.empty()) out += "folder=" + a.folder + " ";
+  if (!a.site.empty()) out += "site=" + a.site + " ";
+  if (!a.html.empty()) out += "html=" + a.html + " ";
+  if (a.jobs != 0) out += "jobs=" + std::to_string(a.jobs) + " ";
+  for (const auto& [flag, name] : {std::pair{a.json, "json"},
+                                   {a.csv, "csv"},
+                                   {a.remote, "remote"},
+                                   {a.force, "force"},
+                                   {a.quiet, "quiet"},
+                                   {a.no_progress, "no-progress"}}) {
+    if (flag) out += std::string(name) + " ";
+  }
+  if (!(a.fail_on == FailOn::Default())) out += "fail-on-changed ";
+  if (!out.empty()) out.pop_back();
+  return out;
+}
+
+TEST(ScanArgumentsTest, FormsOfARun) {
+  const struct {
+    const char* line;
+    const char* summary;
+  } cases[] = {
+      {"a.htm", "file=a.htm"},
+      {"a.htm b.htm -", "file=a.htm file=b.htm file=-"},
+      {"--json --remote a.htm", "file=a.htm json remote"},
+      {"--folder d a.htm", "file=a.htm folder=d"},
+      {"--folder=d a.htm", "file=a.htm folder=d"},
+      {"--folder d --folder e a.htm", "file=a.htm folder=e"},  // the last
+      {"-- --json -x", "file=--json file=-x"},
+      {"--site s", "site=s"},
+      {"--site=s --jobs=2", "site=s jobs=2"},
+      {"--site s -j 3", "site=s jobs=3"},
+      {"--site s -j4", "site=s jobs=4"},
+      {"--site s --csv --html r.html --force", "site=s html=r.html csv force"},
+      {"--site s --json -q --no-progress", "site=s json quiet no-progress"},
+      {"--site s --fail-on orphan", "site=s fail-on-changed"},
+      {"--fail-on=default a.htm", "file=a.htm"},
+      {"a.htm --json", "file=a.htm json"},  // options after a FILE too
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const ParsedArguments parsed = ParseScanArguments(Split(c.line));
+    ASSERT_EQ(parsed.action, Action::kRun) << parsed.text;
+    EXPECT_EQ(Summary(parsed.arguments), c.summary);
+  }
+  EXPECT_EQ(
+      ParseScanArguments(Split("--site s --fail-on orphan")).arguments.fail_on,
+      *ParseFailOn("orphan").fail_on);
+}
+
+TEST(ScanArgumentsTest, MistakesAreNamedInOneLine) {
+  const struct {
+    const char* line;
+    const char* problem;
+  } cases[] = {
+      {"", "name a FILE to check, or --site DIR"},
+      {"--json", "name a FILE to check, or --site DIR"},
+      {"--bogus a.htm", "unknown option '--bogus'"},
+      {"--bogus=1 a.htm", "unknown option '--bogus'"},
+      {"--bogus= a.htm", "unknown option '--bogus'"},
+      {"-x a.htm", "unknown option '-x'"},
+      {"--sit s", "unknown option '--sit'"},
+      {"--folder", "option --folder needs a value"},
+      {"--site", "option --site needs a value"},
+      {"--site=", "option --site needs a value"},
+      {"--site ''", "option --site needs a value"},
+      {"--site s --html", "option --html needs a value"},
+      {"--json=yes a.htm", "option --json takes no value"},
+      {"--site s --jobs 0",
+       "--jobs wants a whole number from 1 to 9999, not \"0\""},
+      {"--site s --jobs=two",
+       "--jobs wants a whole number from 1 to 9999, not \"two\""},
+      {"--site s --jobs 10000",
+       "--jobs wants a whole number from 1 to 9999, not \"10000\""},
+      {"--fail-on broken a.htm", "--fail-on: unknown finding kind \"broken\""},
+      {"--fail-on= a.htm", "option --fail-on needs a value"},
+      {"--site= a.htm", "option --site needs a value"},
+      {"--fail-on none,orphan a.htm",
+       "--fail-on: \"none\" cannot be combined with other kinds"},
+      {"--site s a.htm", "--site checks a whole site: give no FILE with it"},
+      {"--site s --folder d",
+       "--folder is for a FILE; --site names the site's folder"},
+      {"--csv a.htm", "--csv needs --site DIR"},
+      {"--html r.html a.htm", "--html needs --site DIR"},
+      {"--jobs 2 a.htm", "--jobs needs --site DIR"},
+      {"--site s --json --csv", "--json and --csv cannot be combined"},
+      {"--site s --force", "--force needs --html FILE"},
+      {"- a.htm -", "standard input (-) can be read only once"},
+      {"a.htm ''", "a FILE cannot be an empty name"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const ParsedArguments parsed = ParseScanArguments(Split(c.line));
+    EXPECT_EQ(parsed.action, Action::kError);
+    EXPECT_EQ(parsed.text, std::string("skeinly-scan: ") + c.problem +
+                               " (see skeinly-scan --help)\n");
+  }
+}
+
+TEST(ScanArgumentsTest, HelpAndVersionWinOverEverythingElse) {
+  for (const char* line : {"--help", "-h", "a.htm --help", "--bogus -h"}) {
+    SCOPED_TRACE(line);
+    const ParsedArguments parsed = ParseScanArguments(Split(line));
+    EXPECT_EQ(parsed.action, Action::kHelp);
+    EXPECT_TRUE(
+        parsed.text.starts_with("usage: skeinly-scan [OPTIONS] FILE...\n"))
+        << parsed.text;
+    EXPECT_EQ(parsed.text.find("\n\n\n"), std::string::npos);
+  }
+  const ParsedArguments version = ParseScanArguments({"--version"});
+  EXPECT_EQ(version.action, Action::kVersion);
+  EXPECT_EQ(version.text, "skeinly-scan " SKEINLY_VERSION "\n");
+}
+
+// The help names every option and every finding kind, so nothing can be
+// added that --help does not tell.
+TEST(ScanArgumentsTest, HelpTellsEveryOptionAndKind) {
+  const std::string help = ParseScanArguments({"--help"}).text;
+  for (const char* option :
+       {"--json", "--remote", "--fail-on KINDS", "--quiet", "--no-progress",
+        "--folder DIR", "--site DIR", "--csv", "--html FILE", "--force",
+        "--jobs N", "--version", "--help"}) {
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+  }
+  for (FindingKind kind : kAllFindingKinds) {
+    EXPECT_NE(help.find(std::string(" ") + FindingKindName(kind)),
+              std::string::npos)
+        << FindingKindName(kind);
+  }
+  for (const std::string& line : [&help] {
+         std::vector<std::string> lines;
+         std::istringstream in(help);
+         for (std::string l; std::getline(in, l);) lines.push_back(l);
+         return lines;
+       }()) {
+    EXPECT_LE(line.size(), 80u) << line;
+  }
+}
+
+}  // namespace
+}  // namespace skeinly::site
