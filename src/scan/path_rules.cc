@@ -1,6 +1,7 @@
 #include "scan/path_rules.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "platform/ascii.h"
@@ -192,6 +193,68 @@ std::optional<std::string> ResolveLinkReference(std::string_view folder_path,
 bool FileIsPresent(const std::string& path, platform::FileSystem& fs) {
   std::optional<std::uint64_t> length = fs.FileLength(path);
   return length.has_value() && *length > 0;
+}
+
+namespace {
+
+// Calls `f(name)` for each name of a "/"-separated path, without empty
+// names and ".".
+template <typename F>
+void ForEachPathName(std::string_view path, F&& f) {
+  std::size_t pos = 0;
+  while (pos <= path.size()) {
+    std::size_t slash = pos;
+    while (slash < path.size() && path[slash] != '/') ++slash;
+    const std::string_view name = path.substr(pos, slash - pos);
+    pos = slash + 1;
+    if (!name.empty() && name != ".") f(name);
+  }
+}
+
+}  // namespace
+
+void NormalizePathInto(std::string_view path, std::string& result) {
+  const bool absolute = path.starts_with('/');
+  // The result is never longer than the path (but for "." of an empty one):
+  // it is written in place, then cut to its length.
+  result.resize(path.size() + 1);
+  char* const out = result.data();
+  std::size_t size = 0;
+  if (absolute) out[size++] = '/';
+  const std::size_t base = size;
+  // Names in the result, of which the first `ups` are "..".
+  std::size_t names = 0;
+  std::size_t ups = 0;
+  ForEachPathName(path, [&](std::string_view name) {
+    if (name == "..") {
+      if (names > ups) {
+        // Back to the "/" before the last name.
+        if (names == 1) {
+          size = base;
+        } else {
+          while (out[size - 1] != '/') --size;
+          --size;
+        }
+        --names;
+        return true;
+      }
+      if (absolute) return true;
+      ++ups;
+    }
+    if (names > 0) out[size++] = '/';
+    std::memcpy(out + size, name.data(), name.size());
+    size += name.size();
+    ++names;
+    return true;
+  });
+  result.resize(size);
+  if (result.empty()) result = ".";
+}
+
+std::string NormalizePath(std::string_view path) {
+  std::string result;
+  NormalizePathInto(path, result);
+  return result;
 }
 
 }  // namespace skeinly::scan

@@ -50,6 +50,13 @@ std::string DecodeCharacterReferences(std::string_view reference);
 // not followed by two hex digits stays as it is.
 std::string PercentDecode(std::string_view text);
 
+// The path with "." and empty names removed and each ".." taking the name
+// before it away (as far as there is one); no trailing "/" but for "/".
+std::string NormalizePath(std::string_view path);
+// As NormalizePath, into `result` (its old text replaced), so a caller
+// normalizing many paths reuses one buffer.
+void NormalizePathInto(std::string_view path, std::string& result);
+
 // Appends the names of the "/"-separated `path` to `names`, leaving out
 // empty names (of "//" or an end "/") and "."; ".." is kept.
 void AppendPathNames(std::string_view path,

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/ascii.h"
@@ -15,6 +16,7 @@
 #include "scan/path_rules.h"
 #include "scan/reference_set.h"
 #include "tools/estimate.h"
+#include "tools/info_sizes.h"
 #include "tools/picture_size.h"
 
 namespace skeinly::site {
@@ -252,50 +254,6 @@ std::optional<std::string> PortableSpelling(
 
 }  // namespace
 
-void NormalizePathInto(std::string_view path, std::string& result) {
-  const bool absolute = path.starts_with('/');
-  // The result is never longer than the path (but for "." of an empty one):
-  // it is written in place, then cut to its length.
-  result.resize(path.size() + 1);
-  char* const out = result.data();
-  std::size_t size = 0;
-  if (absolute) out[size++] = '/';
-  const std::size_t base = size;
-  // Names in the result, of which the first `ups` are "..".
-  std::size_t names = 0;
-  std::size_t ups = 0;
-  ForEachName(path, [&](std::string_view name) {
-    if (name == "..") {
-      if (names > ups) {
-        // Back to the "/" before the last name.
-        if (names == 1) {
-          size = base;
-        } else {
-          while (out[size - 1] != '/') --size;
-          --size;
-        }
-        --names;
-        return true;
-      }
-      if (absolute) return true;
-      ++ups;
-    }
-    if (names > 0) out[size++] = '/';
-    std::memcpy(out + size, name.data(), name.size());
-    size += name.size();
-    ++names;
-    return true;
-  });
-  result.resize(size);
-  if (result.empty()) result = ".";
-}
-
-std::string NormalizePath(std::string_view path) {
-  std::string result;
-  NormalizePathInto(path, result);
-  return result;
-}
-
 class DocumentScanner::Impl {
  public:
   Impl(const std::string& root, const SiteTree& tree, TargetTable& targets,
@@ -375,15 +333,16 @@ class DocumentScanner::Impl {
       }
     }
 
-    // The weight, as the estimate measures it: the document and every
-    // listed image that names a file.
-    record.weight.document_bytes = static_cast<std::int64_t>(text.size());
-    record.weight.images_count = result.images.ListCount();
-    for (const EntryInfo& info : images) {
-      record.weight.images_bytes += static_cast<std::int64_t>(info.bytes);
-    }
+    // The weight, as the estimate measures it.
+    const tools::InfoSizes sizes = tools::MeasurePage(
+        static_cast<std::int64_t>(text.size()), result.links, result.images, fs,
+        [&](const std::string& sheet) { return SheetParts(sheet, fs); });
+    record.weight.document_bytes = sizes.document_size;
+    record.weight.images_count = sizes.images_count;
+    record.weight.images_bytes = sizes.images_total_size;
+    record.weight.linked_bytes = sizes.linked_size;
     record.weight.transfer_time =
-        tools::TransferTime(record.weight.TotalBytes(), kWeightRate);
+        tools::TransferTime(sizes.TotalSize(), kWeightRate);
     // Held until the anchor pass: at their own size.
     record.fragments.shrink_to_fit();
     record.fragment_texts.shrink_to_fit();
@@ -580,6 +539,21 @@ class DocumentScanner::Impl {
     }
   }
 
+  // What a style sheet imports and names, read once for every page that
+  // links it.
+  std::vector<tools::WeightPart> SheetParts(const std::string& path,
+                                            platform::FileSystem& fs) {
+    {
+      std::lock_guard<std::mutex> lock(sheets_mutex_);
+      if (auto known = sheets_.find(path); known != sheets_.end()) {
+        return known->second;
+      }
+    }
+    std::vector<tools::WeightPart> parts = tools::StyleSheetParts(path, fs);
+    std::lock_guard<std::mutex> lock(sheets_mutex_);
+    return sheets_.try_emplace(path, std::move(parts)).first->second;
+  }
+
   std::optional<tools::PictureSize> PictureOf(std::uint32_t id,
                                               const std::string& path) {
     // Read once, also when the picture cannot be read.
@@ -606,6 +580,8 @@ class DocumentScanner::Impl {
   SharedQueries& lengths_;
   const bool keep_all_targets_;
   std::mutex big_document_;
+  std::mutex sheets_mutex_;
+  std::unordered_map<std::string, std::vector<tools::WeightPart>> sheets_;
 };
 
 DocumentScanner::DocumentScanner(const std::string& root, const SiteTree& tree,

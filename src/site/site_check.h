@@ -11,6 +11,7 @@
 
 #include "platform/file_system.h"
 #include "platform/folder_reader.h"
+#include "scan/path_rules.h"
 #include "site/site_findings.h"
 
 namespace skeinly::site {
@@ -89,12 +90,8 @@ class SiteCheck {
   std::thread discard_;
 };
 
-// The path with "." and empty names removed and each ".." taking the name
-// before it away (as far as there is one); no trailing "/" but for "/".
-std::string NormalizePath(std::string_view path);
-// As NormalizePath, into `result` (its old text replaced), so a caller
-// normalizing many paths reuses one buffer.
-void NormalizePathInto(std::string_view path, std::string& result);
+using scan::NormalizePath;
+using scan::NormalizePathInto;
 
 }  // namespace skeinly::site
 

@@ -85,9 +85,13 @@ struct PageWeight {
   std::int64_t document_bytes = 0;
   std::int64_t images_bytes = 0;
   int images_count = 0;
+  // The style sheets and scripts it loads, with what the sheets name.
+  std::int64_t linked_bytes = 0;
   std::int64_t transfer_time = 0;  // ten-thousandths of a second
 
-  std::int64_t TotalBytes() const { return document_bytes + images_bytes; }
+  std::int64_t TotalBytes() const {
+    return document_bytes + images_bytes + linked_bytes;
+  }
 };
 
 struct SiteReport {

@@ -260,6 +260,7 @@ bool WriteJsonSiteReport(const SiteReport& report, const ReportWriter& write) {
     out += ", \"document_bytes\": " + std::to_string(w.document_bytes);
     out += ", \"images_bytes\": " + std::to_string(w.images_bytes);
     out += ", \"images\": " + std::to_string(w.images_count);
+    out += ", \"linked_bytes\": " + std::to_string(w.linked_bytes);
     out += ", \"seconds\": " + Seconds(w.transfer_time) + "}";
   }
   out += "]}\n";

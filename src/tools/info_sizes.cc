@@ -2,14 +2,18 @@
 
 #include <limits>
 #include <string>
+#include <unordered_set>
 
 #include "scan/path_rules.h"
+#include "scan/presence_check.h"
 
 namespace skeinly::tools {
 
 namespace {
 
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+// Style sheets imported deeper than this are not followed.
+constexpr int kImportDepth = 8;
 
 std::int64_t Length(const std::string& path, platform::FileSystem& fs) {
   const auto length = fs.FileLength(path);
@@ -23,22 +27,97 @@ std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
   return a > kMax - b ? kMax : a + b;
 }
 
+void AddSheetParts(const std::string& path, platform::FileSystem& fs, int depth,
+                   std::unordered_set<std::string>& seen,
+                   std::vector<WeightPart>& out) {
+  const std::optional<std::string> text = fs.ReadFile(path);
+  if (!text) return;
+  scan::HtmlReadout readout;
+  scan::ReadStyleSheet(*text, readout);
+  const std::string folder = path.substr(0, path.rfind('/') + 1);
+  scan::PresenceCheck check(folder, {}, path, fs);
+  for (const scan::HtmlReference& r : readout.references) {
+    const scan::PresenceCheck::Verdict verdict = check.Image(r.Text(*text));
+    if (verdict.status != scan::LinkStatus::Found) continue;
+    std::string named = scan::NormalizePath(verdict.resolved_path);
+    if (!seen.insert(named).second) continue;
+    out.push_back(
+        {named, Length(named, fs), scan::HtmlReferenceKind::kStyleUrl});
+    if (depth < kImportDepth && scan::IsStyleSheetName(named)) {
+      AddSheetParts(named, fs, depth + 1, seen, out);
+    }
+  }
+}
+
+bool IsLoadedLink(scan::HtmlReferenceKind kind) {
+  return kind == scan::HtmlReferenceKind::kStylesheet ||
+         kind == scan::HtmlReferenceKind::kScript;
+}
+
 }  // namespace
+
+std::int64_t InfoSizes::TotalSize() const {
+  return SaturatingAdd(SaturatingAdd(document_size, images_total_size),
+                       linked_size);
+}
+
+std::vector<WeightPart> StyleSheetParts(const std::string& path,
+                                        platform::FileSystem& fs) {
+  std::vector<WeightPart> out;
+  std::unordered_set<std::string> seen{scan::NormalizePath(path)};
+  AddSheetParts(path, fs, 0, seen, out);
+  return out;
+}
+
+InfoSizes MeasurePage(std::int64_t document_size,
+                      const scan::PictureList& links,
+                      const scan::PictureList& images, platform::FileSystem& fs,
+                      const StyleSheetReader& sheets) {
+  InfoSizes sizes;
+  sizes.document_size = document_size;
+  std::unordered_set<std::string> counted;
+  auto count = [&](const std::string& path, scan::HtmlReferenceKind kind,
+                   std::int64_t bytes) -> bool {
+    if (path.empty()) return false;
+    std::string key = scan::NormalizePath(path);
+    if (!counted.insert(key).second) return false;
+    sizes.parts.push_back({std::move(key), bytes, kind});
+    return true;
+  };
+  for (const auto& entry : images.Entries()) {
+    if (entry.kind == scan::HtmlReferenceKind::kSrcset) continue;
+    ++sizes.images_count;
+    const std::int64_t bytes =
+        entry.resolved_path.empty() ? 0 : Length(entry.resolved_path, fs);
+    if (count(entry.resolved_path, entry.kind, bytes)) {
+      sizes.images_total_size = SaturatingAdd(sizes.images_total_size, bytes);
+    }
+  }
+  for (const auto& entry : links.Entries()) {
+    if (!IsLoadedLink(entry.kind) || entry.status != scan::LinkStatus::Found) {
+      continue;
+    }
+    const std::int64_t bytes = Length(entry.resolved_path, fs);
+    if (!count(entry.resolved_path, entry.kind, bytes)) continue;
+    sizes.linked_size = SaturatingAdd(sizes.linked_size, bytes);
+    if (entry.kind != scan::HtmlReferenceKind::kStylesheet) continue;
+    for (const WeightPart& part : sheets(entry.resolved_path)) {
+      if (count(part.path, part.kind, part.bytes)) {
+        sizes.linked_size = SaturatingAdd(sizes.linked_size, part.bytes);
+      }
+    }
+  }
+  return sizes;
+}
 
 InfoSizes MeasureDocument(std::string_view folder_path,
                           std::string_view document_name,
+                          const scan::PictureList& links,
                           const scan::PictureList& images,
                           platform::FileSystem& fs) {
-  InfoSizes sizes;
-  sizes.document_size =
-      Length(scan::DocumentPath(folder_path, document_name), fs);
-  sizes.images_count = images.ListCount();
-  for (const auto& entry : images.Entries()) {
-    if (entry.resolved_path.empty()) continue;
-    sizes.images_total_size =
-        SaturatingAdd(sizes.images_total_size, Length(entry.resolved_path, fs));
-  }
-  return sizes;
+  return MeasurePage(
+      Length(scan::DocumentPath(folder_path, document_name), fs), links, images,
+      fs, [&fs](const std::string& path) { return StyleSheetParts(path, fs); });
 }
 
 }  // namespace skeinly::tools

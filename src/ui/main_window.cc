@@ -250,7 +250,8 @@ void VovAdiz::DoInfo() {
     return form_.SayWhy(ActionButton::kWebInfo, NothingToMeasure(File1Names()));
   }
   const tools::InfoSizes sizes =
-      tools::MeasureDocument(FolderPath(), name, scan_.images, services_.fs);
+      tools::MeasureDocument(FolderPath(), name, scan_.links,
+                             scan_.images, services_.fs);
   tools::InfoForm form(TextFromBytes(name), sizes, QLocale::system(), this);
   form.exec();
 }

@@ -441,14 +441,15 @@ TEST_F(SiteCheckTest, PageWeightsAsTheEstimateComputesThem) {
   scan::TextBuffer editor1;
   scan::ScanResult scan = scan::ScanDocument(
       site_.root(), {}, "big.htm", editor1, platform::RealFileSystem());
-  tools::InfoSizes sizes = tools::MeasureDocument(
-      site_.root(), "big.htm", scan.images, platform::RealFileSystem());
+  tools::InfoSizes sizes =
+      tools::MeasureDocument(site_.root(), "big.htm", scan.links, scan.images,
+                             platform::RealFileSystem());
   EXPECT_EQ(heaviest.document_bytes, sizes.document_size);
   EXPECT_EQ(heaviest.images_bytes, sizes.images_total_size);
   EXPECT_EQ(heaviest.images_count, sizes.images_count);
+  EXPECT_EQ(heaviest.linked_bytes, sizes.linked_size);
   EXPECT_EQ(heaviest.transfer_time,
-            tools::TransferTime(sizes.document_size + sizes.images_total_size,
-                                28800));
+            tools::TransferTime(sizes.TotalSize(), 28800));
   for (std::size_t i = 1; i < report.weights.size(); ++i) {
     EXPECT_GE(report.weights[i - 1].TotalBytes(),
               report.weights[i].TotalBytes());
@@ -954,7 +955,8 @@ TEST(SiteAgreementTest, EveryDocumentAsTheOneDocumentScanSeesIt) {
       }
       EXPECT_EQ(missing[folder + name], not_found);
       tools::InfoSizes sizes =
-          tools::MeasureDocument(navigation.Folder(), name, scan.images, fs);
+          tools::MeasureDocument(navigation.Folder(), name, scan.links,
+                                 scan.images, fs);
       const PageWeight& w = weights[folder + name];
       EXPECT_EQ(w.document_bytes, sizes.document_size);
       EXPECT_EQ(w.images_bytes, sizes.images_total_size);

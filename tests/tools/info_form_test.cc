@@ -74,7 +74,8 @@ TEST(InfoFormTest, ValuesAreWhatScreenReadersReadAndFollowAnyCheck) {
       {"HTMLDocSize", "30,000 bytes", "Document size"},
       {"ImagesCount", "  2", "Images"},
       {"ImagesSize", "6,000 bytes", "Images size"},
-      {"TotalTime", "10. secs", "Transfer time"},
+      {"TotalTime", "10. secs",
+       "Transfer time, counting page.htm: 30,000 bytes"},
       {"Comments", "Great Performance, Good Work!", "Verdict"},
   };
   for (const auto& panel : panels) {

@@ -385,12 +385,11 @@ TEST_F(MainWindowToolsTest, ViewImageShowsThePictureTheScanFoundAfterAMove) {
 TEST_F(MainWindowToolsTest, WebInfoMeasuresTheDocumentAndItsImages) {
   ScanPage();
   const QLocale locale = QLocale::system();
-  // Every entry counts, the logo under both its spellings; the missing
-  // picture counts 0 bytes.
-  const qint64 images =
-      QFileInfo(site_.filePath("images/bg.gif")).size() +
-      2 * QFileInfo(site_.filePath("images/logo.gif")).size() +
-      QFileInfo(site_.filePath("images/anim.gif")).size();
+  // Every entry counts; the logo's bytes once, under both its spellings;
+  // the missing picture counts 0 bytes.
+  const qint64 images = QFileInfo(site_.filePath("images/bg.gif")).size() +
+                        QFileInfo(site_.filePath("images/logo.gif")).size() +
+                        QFileInfo(site_.filePath("images/anim.gif")).size();
   EXPECT_TRUE(WithModal(
       [&] { Button(2)->click(); },
       [&](QWidget& form) {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include <QButtonGroup>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QRadioButton>
@@ -24,13 +25,6 @@ QFont SansFont(const QString& family, double points, bool bold = false) {
   return font;
 }
 
-std::int64_t TotalBytes(const InfoSizes& sizes) {
-  const std::int64_t max = std::numeric_limits<std::int64_t>::max();
-  return sizes.document_size > max - sizes.images_total_size
-             ? max
-             : sizes.document_size + sizes.images_total_size;
-}
-
 }  // namespace
 
 InfoForm::InfoForm(const QString& document_name, const InfoSizes& sizes,
@@ -47,10 +41,26 @@ InfoForm::InfoForm(const QString& document_name, const InfoSizes& sizes,
   images_count_->setText(CountCaption(sizes.images_count, locale_));
   html_doc_size_->setText(BytesCaption(sizes.document_size, locale_));
   images_size_->setText(BytesCaption(sizes.images_total_size, locale_));
+  // What the time counts beyond the two sizes shown: each file, named.
+  QStringList parts{QStringLiteral("%1: %2").arg(
+      document_name.trimmed(), BytesCaption(sizes.document_size, locale_))};
+  for (const WeightPart& part : sizes.parts) {
+    const std::string_view kind = scan::HtmlReferenceKindName(part.kind);
+    parts << QStringLiteral("%1: %2 (%3)")
+                 .arg(QFile::decodeName(QByteArray::fromStdString(part.path)),
+                      BytesCaption(part.bytes, locale_),
+                      QString::fromUtf8(kind.data(),
+                                        static_cast<qsizetype>(kind.size())));
+  }
+  total_time_->setToolTip(QStringLiteral("Counted:\n") +
+                          parts.join(QStringLiteral("\n")));
+  total_time_->setAccessibleDescription(total_time_->accessibleDescription() +
+                                        QStringLiteral(", counting ") +
+                                        parts.join(QStringLiteral("; ")));
   modem_options_[kDefaultModemOption]->setChecked(true);
   ShowTime(kDefaultModemOption);
   comments_->setText(Verdict(
-      TransferTime(TotalBytes(sizes_), kModemRates[kDefaultModemOption])));
+      TransferTime(sizes_.TotalSize(), kModemRates[kDefaultModemOption])));
 }
 
 void InfoForm::BuildControls() {
@@ -174,7 +184,7 @@ void InfoForm::SelectModemOption(int index) {
 void InfoForm::ShowTime(int option) {
   if (option < 0 || option >= static_cast<int>(kModemRates.size())) return;
   total_time_->setText(TimeCaption(
-      TransferTime(TotalBytes(sizes_), kModemRates[option]), locale_));
+      TransferTime(sizes_.TotalSize(), kModemRates[option]), locale_));
 }
 
 }  // namespace skeinly::tools
