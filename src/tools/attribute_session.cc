@@ -6,6 +6,22 @@
 
 namespace skeinly::tools {
 
+std::optional<std::string> WhyNoAttributes(scan::HtmlReferenceKind kind) {
+  switch (kind) {
+    case scan::HtmlReferenceKind::kSrcset:
+      return "This picture is a srcset candidate: ALT, HEIGHT and WIDTH "
+             "belong to its tag's src picture. Select that one to edit them.";
+    case scan::HtmlReferenceKind::kPoster:
+      return "This picture is a video's poster: it has no ALT, HEIGHT or "
+             "WIDTH of its own.";
+    case scan::HtmlReferenceKind::kInputImage:
+      return "This picture is an image button (input type=image): the "
+             "panel edits the attributes of img tags only.";
+    default:
+      return std::nullopt;
+  }
+}
+
 std::optional<AttributeSession::Shown> AttributeSession::Open(
     const scan::ScanResult& scan, int index, const scan::TextBuffer& document) {
   open_ = false;
@@ -17,7 +33,9 @@ std::optional<AttributeSession::Shown> AttributeSession::Open(
   document_path_ = scan.document_path;
   reference_ = scan.images.List(index);
   index_ = index;
-  background_ = scan.has_background && index == 0;
+  background_ =
+      (scan.has_background && index == 0) ||
+      scan.images.EntryAt(index).kind == scan::HtmlReferenceKind::kBackground;
   encoding_ = DetectEncoding(document.WholeText());
   style_ = ImageTagStyle(document.WholeText(), reference_);
   size_.reset();

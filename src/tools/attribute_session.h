@@ -17,6 +17,12 @@
 
 namespace skeinly::tools {
 
+// Why the Attributes panel does not apply to a picture of `kind`: an img
+// tag's src and a background (whose tag the panel shows and Apply leaves
+// alone) have none; a srcset candidate, a video's poster and an image
+// button name a picture whose ALT, HEIGHT and WIDTH are not theirs to set.
+std::optional<std::string> WhyNoAttributes(scan::HtmlReferenceKind kind);
+
 // One editing of an image's attribute text in the attribute panel, from
 // "Attributes" to "Apply" or "Cancel". The image is fixed when the session
 // opens: Apply writes into that document's tag for that reference, whatever

@@ -249,9 +249,8 @@ void VovAdiz::DoInfo() {
   if (name.empty()) {
     return form_.SayWhy(ActionButton::kWebInfo, NothingToMeasure(File1Names()));
   }
-  const tools::InfoSizes sizes =
-      tools::MeasureDocument(FolderPath(), name, scan_.links,
-                             scan_.images, services_.fs);
+  const tools::InfoSizes sizes = tools::MeasureDocument(
+      FolderPath(), name, scan_.links, scan_.images, services_.fs);
   tools::InfoForm form(TextFromBytes(name), sizes, QLocale::system(), this);
   form.exec();
 }
@@ -266,7 +265,15 @@ void VovAdiz::ShowViewImage() {
 }
 
 void VovAdiz::DoImageAttributes() {
-  attribute_panel_.Open(scan_, SelectedImageIndex(), editor1_);
+  const int index = SelectedImageIndex();
+  if (index >= 0 && index < scan_.images.ListCount()) {
+    if (const auto why =
+            tools::WhyNoAttributes(scan_.images.EntryAt(index).kind)) {
+      form_.ShowAttributesEditing(false);  // nothing to edit or apply
+      return form_.SayWhy(ActionButton::kAttributes, *why);
+    }
+  }
+  attribute_panel_.Open(scan_, index, editor1_);
 }
 
 void VovAdiz::SnapImageAttributes() { attribute_panel_.Snap(); }

@@ -131,7 +131,9 @@ class MainWindowToolsTest : public ::testing::Test {
 
   // Presses `button` and returns the note shown at it; no window opens.
   QString NoteAt(int button) {
+    // A note still shown (or on its way out) would take the new one's place.
     QToolTip::hideText();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
     EXPECT_FALSE(WithModal([&] { Button(button)->click(); }, [](QWidget&) {}));
     return QToolTip::isVisible() ? QToolTip::text() : QString();
   }
@@ -281,6 +283,29 @@ TEST_F(MainWindowToolsTest, ApplyOnABackgroundAlsoInAnImageTagRewritesNoTag) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
   EXPECT_FALSE(NoteAt(8).isEmpty());
   EXPECT_EQ(ReadAll(site_.filePath("tile.htm")), tile);
+}
+
+TEST_F(MainWindowToolsTest, AttributesSayWhyTheyDoNotApplyToOtherPictures) {
+  WriteAll(site_.filePath("kinds.htm"),
+           "<img alt=x src=\"images/logo.gif\" srcset=\"images/anim.gif 2x\">"
+           "<video poster=\"images/bg.gif\"></video>");
+  window_->OpenFolder(site_.path().toStdString());
+  ClickRow("File1", QStringLiteral("kinds.htm"));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  SelectImage("images/anim.gif");
+  EXPECT_TRUE(NoteAt(7).startsWith("This picture is a srcset candidate"));
+  EXPECT_FALSE(Panel()->isVisible());
+  EXPECT_TRUE(Button(7)->isEnabled());
+  EXPECT_FALSE(Button(8)->isEnabled());
+  SelectImage("images/bg.gif");
+  EXPECT_TRUE(NoteAt(7).startsWith("This picture is a video's poster"));
+  // The img tag's own picture opens, in whatever form the tag is written.
+  SelectImage("images/logo.gif");
+  Button(7)->click();
+  EXPECT_TRUE(Panel()->isVisible());
+  EXPECT_EQ(
+      ImageText()->toPlainText(),
+      QStringLiteral(R"(alt=x srcset="images/anim.gif 2x" HEIGHT=? WIDTH=?)"));
 }
 
 TEST_F(MainWindowToolsTest, ApplyLeavesAReadOnlyDocumentAndSaysSo) {
