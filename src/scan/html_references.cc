@@ -214,6 +214,76 @@ bool DescriptorsAreValid(const std::vector<std::string_view>& descriptors) {
   return !height || width;
 }
 
+// The elements whose start tags hold references, by name.
+enum class Element {
+  kOther,
+  kA,
+  kArea,
+  kImg,
+  kLink,
+  kScript,
+  kFrame,
+  kEmbed,
+  kObject,
+  kVideo,
+  kMedia,
+  kSource,
+  kPicture,
+  kInput,
+  kMeta,
+  kBase,
+  kStyle
+};
+
+Element ElementOf(std::string_view name) {
+  static constexpr std::pair<std::string_view, Element> kNames[] = {
+      {"a", Element::kA},
+      {"area", Element::kArea},
+      {"img", Element::kImg},
+      {"image", Element::kImg},
+      {"link", Element::kLink},
+      {"script", Element::kScript},
+      {"iframe", Element::kFrame},
+      {"frame", Element::kFrame},
+      {"embed", Element::kEmbed},
+      {"object", Element::kObject},
+      {"video", Element::kVideo},
+      {"audio", Element::kMedia},
+      {"track", Element::kMedia},
+      {"source", Element::kSource},
+      {"picture", Element::kPicture},
+      {"input", Element::kInput},
+      {"meta", Element::kMeta},
+      {"base", Element::kBase},
+      {"style", Element::kStyle},
+  };
+  if (name.empty() || name.size() > 7) return Element::kOther;
+  switch (name[0] | 0x20) {  // the first letter, in lower case
+    case 'a':
+    case 'b':
+    case 'e':
+    case 'f':
+    case 'i':
+    case 'l':
+    case 'm':
+    case 'o':
+    case 'p':
+    case 's':
+    case 't':
+    case 'v':
+      break;
+    default:
+      return Element::kOther;
+  }
+  if (name.size() == 1) {
+    return (name[0] | 0x20) == 'a' ? Element::kA : Element::kOther;
+  }
+  for (const auto& [lower, element] : kNames) {
+    if (lower.size() == name.size() && NameIs(name, lower)) return element;
+  }
+  return Element::kOther;
+}
+
 class Reader {
  public:
   Reader(std::string_view document, HtmlReadout& out, bool want_anchors)
@@ -242,13 +312,13 @@ class Reader {
            std::size_t begin, std::size_t end) {
     HtmlReference r;
     r.kind = kind;
-    r.begin = begin;
-    r.end = end;
-    r.tag_begin = tag.begin;
-    r.tag_end = tag.end;
+    r.begin = static_cast<std::uint32_t>(begin);
+    r.end = static_cast<std::uint32_t>(end);
+    r.tag_begin = static_cast<std::uint32_t>(tag.begin);
+    r.tag_end = static_cast<std::uint32_t>(tag.end);
     if (a != nullptr) {
-      r.attribute_begin = a->begin;
-      r.attribute_end = a->end;
+      r.attribute_begin = static_cast<std::uint32_t>(a->begin);
+      r.attribute_end = static_cast<std::uint32_t>(a->end);
     }
     out_.references.push_back(r);
   }
@@ -310,60 +380,80 @@ class Reader {
       }
     }
     // The tag's references in the order its bytes hold them.
+    if (out_.references.size() - first < 2) return;
     std::stable_sort(
         out_.references.begin() + static_cast<std::ptrdiff_t>(first),
         out_.references.end(),
         [](const HtmlReference& x, const HtmlReference& y) {
           return x.begin < y.begin;
         });
-    if (NameIs(tag.name, "style")) {
-      style_tag_ = {tag.begin, tag.end};
-    }
   }
 
   void ElementReferences(const HtmlToken& tag) {
-    const std::string_view name = tag.name;
     using K = HtmlReferenceKind;
-    if (NameIs(name, "a") || NameIs(name, "area")) {
-      AddValue(K::kLink, tag, "href");
-    } else if (NameIs(name, "img") || NameIs(name, "image")) {
-      AddValue(K::kImage, tag, "src");
-      Srcset(tag);
-    } else if (NameIs(name, "link")) {
-      if (const HtmlAttribute* href = tag.Find("href")) {
-        const HtmlAttribute* rel = tag.Find("rel");
-        const std::string words = rel ? ValueOf(document_, *rel) : "";
-        Add(LinkElementKind(words), tag, href, href->value_begin,
-            href->value_end);
+    switch (ElementOf(tag.name)) {
+      case Element::kOther:
+        break;
+      case Element::kA:
+      case Element::kArea:
+        AddValue(K::kLink, tag, "href");
+        break;
+      case Element::kImg:
+        AddValue(K::kImage, tag, "src");
+        Srcset(tag);
+        break;
+      case Element::kLink:
+        if (const HtmlAttribute* href = tag.Find("href")) {
+          const HtmlAttribute* rel = tag.Find("rel");
+          const std::string words = rel ? ValueOf(document_, *rel) : "";
+          Add(LinkElementKind(words), tag, href, href->value_begin,
+              href->value_end);
+        }
+        break;
+      case Element::kScript:
+        AddValue(K::kScript, tag, "src");
+        break;
+      case Element::kFrame:
+        AddValue(K::kFrame, tag, "src");
+        break;
+      case Element::kEmbed:
+        AddValue(K::kObject, tag, "src");
+        break;
+      case Element::kObject:
+        AddValue(K::kObject, tag, "data");
+        break;
+      case Element::kVideo:
+        AddValue(K::kMedia, tag, "src");
+        AddValue(K::kPoster, tag, "poster");
+        break;
+      case Element::kMedia:
+        AddValue(K::kMedia, tag, "src");
+        break;
+      case Element::kSource:
+        if (pictures_ == 0) AddValue(K::kMedia, tag, "src");
+        Srcset(tag);
+        break;
+      case Element::kPicture:
+        ++pictures_;
+        break;
+      case Element::kInput: {
+        const HtmlAttribute* type = tag.Find("type");
+        if (type && NameIs(ValueOf(document_, *type), "image")) {
+          AddValue(K::kInputImage, tag, "src");
+        }
+        break;
       }
-    } else if (NameIs(name, "script")) {
-      AddValue(K::kScript, tag, "src");
-    } else if (NameIs(name, "iframe") || NameIs(name, "frame")) {
-      AddValue(K::kFrame, tag, "src");
-    } else if (NameIs(name, "embed")) {
-      AddValue(K::kObject, tag, "src");
-    } else if (NameIs(name, "object")) {
-      AddValue(K::kObject, tag, "data");
-    } else if (NameIs(name, "video")) {
-      AddValue(K::kMedia, tag, "src");
-      AddValue(K::kPoster, tag, "poster");
-    } else if (NameIs(name, "audio") || NameIs(name, "track")) {
-      AddValue(K::kMedia, tag, "src");
-    } else if (NameIs(name, "source")) {
-      if (pictures_ == 0) AddValue(K::kMedia, tag, "src");
-      Srcset(tag);
-    } else if (NameIs(name, "picture")) {
-      ++pictures_;
-    } else if (NameIs(name, "input")) {
-      const HtmlAttribute* type = tag.Find("type");
-      if (type && NameIs(ValueOf(document_, *type), "image")) {
-        AddValue(K::kInputImage, tag, "src");
+      case Element::kMeta:
+        Refresh(tag);
+        break;
+      case Element::kBase: {
+        const HtmlAttribute* href = tag.Find("href");
+        if (href && !out_.base_href) out_.base_href = Raw(*href);
+        break;
       }
-    } else if (NameIs(name, "meta")) {
-      Refresh(tag);
-    } else if (NameIs(name, "base")) {
-      const HtmlAttribute* href = tag.Find("href");
-      if (href && !out_.base_href) out_.base_href = Raw(*href);
+      case Element::kStyle:
+        style_tag_ = {tag.begin, tag.end};
+        break;
     }
   }
 
@@ -460,18 +550,23 @@ void ReadHtml(std::string_view document, HtmlReadout& out, bool want_anchors) {
   out.references.clear();
   out.base_href.reset();
   out.anchors.clear();
+  document = document.substr(0, kLargestHtmlDocument);
+  // About one reference in 128 bytes on a page full of links: a big page's
+  // list grows once or twice, not twenty times.
+  out.references.reserve(document.size() / 128);
   Reader(document, out, want_anchors).Read();
 }
 
 void ReadStyleSheet(std::string_view css, HtmlReadout& out) {
+  css = css.substr(0, kLargestHtmlDocument);
   out.references.clear();
   out.base_href.reset();
   out.anchors.clear();
   for (const auto& [b, e] : CssAddresses(css, /*style_sheet=*/true)) {
     HtmlReference& r = out.references.emplace_back();
     r.kind = HtmlReferenceKind::kStyleUrl;
-    r.begin = b;
-    r.end = e;
+    r.begin = static_cast<std::uint32_t>(b);
+    r.end = static_cast<std::uint32_t>(e);
   }
 }
 

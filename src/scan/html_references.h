@@ -41,21 +41,25 @@ std::string_view HtmlReferenceKindName(HtmlReferenceKind kind);
 // kImage), else the kind's name.
 std::string_view HtmlReferenceKindNote(HtmlReferenceKind kind);
 
+// The largest document ReadHtml reads: its offsets are 32 bits wide, so a
+// big page's references take little memory. Bytes beyond it are not read.
+inline constexpr std::size_t kLargestHtmlDocument = 0xFFFFFFFFu;
+
 // One reference of a document, as offsets into its bytes.
 struct HtmlReference {
-  HtmlReferenceKind kind = HtmlReferenceKind::kLink;
   // The reference as the document writes it (character references not yet
   // decoded): [begin, end).
-  std::size_t begin = 0;
-  std::size_t end = 0;
+  std::uint32_t begin = 0;
+  std::uint32_t end = 0;
   // The start tag that holds it, from its "<" to past its ">"; for a
   // reference in a style element, that element's start tag.
-  std::size_t tag_begin = 0;
-  std::size_t tag_end = 0;
+  std::uint32_t tag_begin = 0;
+  std::uint32_t tag_end = 0;
   // The attribute that holds it, from its name to past its value; empty
   // for a reference in a style element's text.
-  std::size_t attribute_begin = 0;
-  std::size_t attribute_end = 0;
+  std::uint32_t attribute_begin = 0;
+  std::uint32_t attribute_end = 0;
+  HtmlReferenceKind kind = HtmlReferenceKind::kLink;
 
   std::string_view Text(std::string_view document) const {
     return document.substr(begin, end - begin);

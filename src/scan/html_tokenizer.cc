@@ -249,7 +249,7 @@ bool HtmlTokenizer::ReadTag(std::size_t lt, bool end_tag, HtmlToken& token) {
   token.begin = lt;
   token.self_closing = false;
   token.attributes.clear();
-  seen_names_.clear();
+  if (!seen_names_.empty()) seen_names_.clear();
   while (true) {
     while (i < n && IsSpace(text_[i])) ++i;
     if (i >= n) break;
@@ -257,23 +257,7 @@ bool HtmlTokenizer::ReadTag(std::size_t lt, bool end_tag, HtmlToken& token) {
       token.attributes_end = token.self_closing ? i - 1 : i;
       token.end = i + 1;
       at_ = token.end;
-      if (!end_tag) {
-        if (NameIs(token.name, "script")) {
-          content_ = Content::kScript;
-          raw_element_ = "script";
-        } else if (NameIs(token.name, "plaintext")) {
-          content_ = Content::kPlaintext;
-          raw_element_ = "plaintext";
-        } else {
-          for (std::string_view raw : kRawTextElements) {
-            if (NameIs(token.name, raw)) {
-              content_ = Content::kRawText;
-              raw_element_ = raw;
-              break;
-            }
-          }
-        }
-      }
+      if (!end_tag) EnterContent(token.name);
       return true;
     }
     if (text_[i] == '/') {
@@ -290,6 +274,37 @@ bool HtmlTokenizer::ReadTag(std::size_t lt, bool end_tag, HtmlToken& token) {
   }
   at_ = n;  // the document ends inside the tag: no tag
   return false;
+}
+
+// After a start tag: the raw-text and RCDATA elements read their content
+// as text. Most tags are none of them: their first letter tells.
+void HtmlTokenizer::EnterContent(std::string_view name) {
+  switch (Lower(name.empty() ? '\0' : name[0])) {
+    case 's':
+    case 'p':
+    case 'x':
+    case 'i':
+    case 'n':
+    case 't':
+      break;
+    default:
+      return;
+  }
+  if (NameIs(name, "script")) {
+    content_ = Content::kScript;
+    raw_element_ = "script";
+  } else if (NameIs(name, "plaintext")) {
+    content_ = Content::kPlaintext;
+    raw_element_ = "plaintext";
+  } else {
+    for (std::string_view raw : kRawTextElements) {
+      if (NameIs(name, raw)) {
+        content_ = Content::kRawText;
+        raw_element_ = raw;
+        return;
+      }
+    }
+  }
 }
 
 bool HtmlTokenizer::IsEndTagOf(std::size_t lt, std::string_view lower) const {

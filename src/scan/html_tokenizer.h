@@ -83,6 +83,7 @@ class HtmlTokenizer {
   bool ReadMarkup(HtmlToken& token);
   bool ReadTag(std::size_t lt, bool end_tag, HtmlToken& token);
   void SkipComment(std::size_t after_open);
+  void EnterContent(std::string_view name);
   void SkipToGreaterThan(std::size_t from);
   bool ReadRawText(HtmlToken& token);
   std::size_t FindEndTag(std::size_t from) const;
