@@ -250,11 +250,12 @@ TEST_F(MainWindowTest, ClickOnADocumentListsLinksAndImagesWithStatus) {
                                                      "/sub/page.htm")));
   EXPECT_EQ(window_->Editor1().LoadedPath(), kSite + "/index.htm");
 
-  // Navigation keeps the last document's lists.
+  // Another type keeps the document's lists; another folder clears them.
   PickType("All Files (*.*)");
-  ClickRow("Dir1", "sub");
   EXPECT_EQ(window_->Links().ListCount(), 4);
-  EXPECT_EQ(Rows("PIXList").size(), 3u);
+  ClickRow("Dir1", "sub");
+  EXPECT_EQ(window_->Links().ListCount(), 0);
+  EXPECT_EQ(Rows("PIXList").size(), 0u);
 
   // Moving the current entry with the keyboard scans that document.
   auto* file1 = Control<QListView>("File1");
