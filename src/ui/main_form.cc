@@ -151,6 +151,8 @@ void BuildLists(QWidget& window, MainForm& f) {
   f.image_text->setGeometry(platform::TwipsRect(0, 288, 3132, 1656));
   f.image_text->setFont(list_font);
   f.image_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // An attribute text is one line of a tag: Tab moves on, it is never typed.
+  f.image_text->setTabChangesFocus(true);
 
   // An arrow pointing at the text: the attributes snap into it.
   f.attri_button =
@@ -242,6 +244,13 @@ MainForm BuildMainForm(QWidget& window) {
 
   BuildActionBar(window, f);
   BuildLists(window, f);
+  // From the attribute text forward: the snap, then the buttons that end
+  // the editing, then the links.
+  QWidget::setTabOrder(f.image_text, f.attri_button);
+  QWidget::setTabOrder(f.attri_button, f.Button(ActionButton::kApply));
+  QWidget::setTabOrder(f.Button(ActionButton::kApply),
+                       f.Button(ActionButton::kCancel));
+  QWidget::setTabOrder(f.Button(ActionButton::kCancel), f.url_list);
   ApplyHelpTexts(f);
   return f;
 }

@@ -190,6 +190,46 @@ TEST_F(MainWindowToolsTest, AttributesSnapAndApplyRewriteTheTag) {
   EXPECT_EQ(window_->AltList()[logo], snapped.toStdString());
 }
 
+TEST_F(MainWindowToolsTest, TheKeyboardEditsTheAttributesAndLeavesTheText) {
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  ScanPage();
+  SelectImage("images/logo.gif");
+  // Pressed from the keyboard: the button goes disabled, the focus goes
+  // into the text.
+  Button(7)->setFocus();
+  QTest::keyClick(Button(7), Qt::Key_Space);
+  ASSERT_TRUE(Panel()->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), ImageText());
+  const QString text = ImageText()->toPlainText();
+
+  // Tab leaves the text without typing into it: to the snap, then Apply;
+  // Shift+Tab comes back.
+  struct Step {
+    Qt::KeyboardModifiers modifiers;
+    QWidget* lands;
+  };
+  const Step steps[] = {
+      {Qt::NoModifier, Control<QPushButton>("AttriButton")},
+      {Qt::NoModifier, Button(8)},
+      {Qt::ShiftModifier, Control<QPushButton>("AttriButton")},
+      {Qt::ShiftModifier, ImageText()},
+  };
+  for (const Step& step : steps) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, step.modifiers);
+    EXPECT_EQ(QApplication::focusWidget(), step.lands)
+        << step.lands->objectName().toStdString();
+  }
+  EXPECT_EQ(ImageText()->toPlainText(), text);
+
+  QTest::keyClick(ImageText(), Qt::Key_Tab);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);  // the snap
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);  // Apply
+  EXPECT_EQ(ReadAll(Page()), Expected());
+  EXPECT_FALSE(Panel()->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), Control<QListView>("PIXList"));
+}
+
 TEST_F(MainWindowToolsTest, PanelSizesThePictureTheScanFound) {
   // Written with spaces around it and a backslash as its separator, the
   // reference still names the logo the scan found beside the document.
