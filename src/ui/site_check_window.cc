@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -15,12 +17,15 @@
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "scan/scan_report.h"
 #include "site/site_remote.h"
 #include "site/site_report.h"
+#include "ui/report_export.h"
+#include "ui/site_check_opener.h"
 #include "ui/site_progress_view.h"
 #include "ui/text_from_bytes.h"
 
@@ -449,14 +454,58 @@ bool SiteCheckWindow::Export(const std::string& path) {
 }
 
 void SiteCheckWindow::ExportWithDialog() {
-  const QString path = QFileDialog::getSaveFileName(
-      this, QStringLiteral("Export the site report"), QString(),
-      QStringLiteral("HTML report (*.html);;JSON (*.json);;CSV (*.csv)"));
-  if (path.isEmpty()) return;
-  if (!Export(QFile::encodeName(path).toStdString())) {
-    status_->setText(QStringLiteral("The report could not be written to ") +
-                     path);
+  struct Format {
+    QString filter;
+    const char* extension;
+  };
+  const Format formats[] = {
+      {QStringLiteral("HTML report (*.html)"), ".html"},
+      {QStringLiteral("JSON (*.json)"), ".json"},
+      {QStringLiteral("CSV (*.csv)"), ".csv"},
+  };
+  const auto local = [](const QString& path) {
+    return QFile::encodeName(path).toStdString();
+  };
+  std::vector<std::string> candidates;
+  if (!last_export_folder_.empty()) candidates.push_back(last_export_folder_);
+  for (const auto location :
+       {QStandardPaths::DocumentsLocation, QStandardPaths::HomeLocation}) {
+    const QString folder = QStandardPaths::writableLocation(location);
+    if (!folder.isEmpty() && QDir(folder).exists()) {
+      candidates.push_back(local(folder));
+    }
   }
+  const QDate today = QDate::currentDate();
+  QFileDialog dialog(
+      this, QStringLiteral("Export the site report"),
+      QFile::decodeName(ExportFolder(report_.site_folder, candidates).c_str()));
+  dialog.setObjectName(QStringLiteral("ExportDialog"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  QStringList filters;
+  for (const Format& format : formats) filters << format.filter;
+  dialog.setNameFilters(filters);
+  dialog.selectFile(QString::fromLatin1(
+      ReportFileName(today.year(), today.month(), today.day()).c_str()));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    return;
+  }
+  const char* extension = formats[0].extension;
+  for (const Format& format : formats) {
+    if (dialog.selectedNameFilter() == format.filter) {
+      extension = format.extension;
+    }
+  }
+  const std::string path =
+      WithExtension(local(dialog.selectedFiles().front()), extension);
+  const QString shown = Text(path);
+  if (!Export(path)) {
+    status_->setText(QStringLiteral("The report could not be written to ") +
+                     shown + QStringLiteral("."));
+    return;
+  }
+  last_export_folder_ = SplitPath(path).first;
+  status_->setText(QStringLiteral("The report was written to ") + shown +
+                   QStringLiteral("."));
 }
 
 void SiteCheckWindow::Join() {
