@@ -80,6 +80,8 @@ void VovAdiz::Connect() {
       },
       this);
   form_.links_model->SetRemoteVerdicts(&remote_->Verdicts());
+  form_.links_model->SetCaveats(&caveats_.links);
+  form_.images_model->SetCaveats(&caveats_.images);
   form_.images_model->SetRemoteVerdicts(&remote_->Verdicts());
 
   link_gestures_ = std::make_unique<LinkGestures>(
@@ -145,11 +147,21 @@ void VovAdiz::ScanCurrentFile() {
   if (name.empty()) return;
   scan_ = scan::ScanDocument(FolderPath(), File1Names(), name, editor1_,
                              services_.fs);
-  services_.pointer.SetDefault();
-  form_.ShowScan(scan_);
   scan_origin_ = {FolderPath(), name, File1Names(),
                   services_.fs.Stamp(scan_.document_path)};
+  ShowScan();
+  services_.pointer.SetDefault();
   WatchShown();
+}
+
+void VovAdiz::ShowScan() {
+  // What the site check would say of a Found entry, shown with its own
+  // ball; the statuses stay as the scan gave them.
+  caveats_ = scan_.document_path.empty()
+                 ? ScanCaveats{}
+                 : JudgeCaveats(scan_, scan_origin_.folder,
+                                editor1_.WholeText(), services_.fs);
+  form_.ShowScan(scan_);
 }
 
 void VovAdiz::FolderShown() {
@@ -163,7 +175,7 @@ void VovAdiz::FolderShown() {
     if (!scan_.document_path.empty()) {
       scan_ = scan::ScanResult{};
       scan_origin_ = ScanOrigin{};
-      form_.ShowScan(scan_);
+      ShowScan();
     }
     // Opened while the user works in the file list: its current entry is
     // the one to show, as a move to it would.
@@ -188,7 +200,7 @@ void VovAdiz::FollowDisk(bool folder_changed, bool force_rescan) {
     KeepScroll keep({form_.url_list, form_.pix_list});
     if (FollowDocument(scan_origin_, FolderPath(), File1Names(), force_rescan,
                        scan_, editor1_, services_.fs) != Followed::kNothing) {
-      form_.ShowScan(scan_);
+      ShowScan();
     }
   }
   WatchShown();

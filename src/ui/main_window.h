@@ -17,6 +17,7 @@
 #include "ui/main_form.h"
 #include "ui/main_window_services.h"
 #include "ui/new_document_from_link.h"
+#include "ui/reference_caveats.h"
 
 namespace skeinly::ui {
 
@@ -124,6 +125,8 @@ class VovAdiz : public QWidget {
   void WatchShown();
   // The folder lists show a folder (another one, or the same read again).
   void FolderShown();
+  // Shows scan_ in the lists, with the caveats of its entries.
+  void ShowScan();
   void FollowDisk(bool folder_changed, bool force_rescan);
 
   ExternalPrograms Programs();
@@ -136,6 +139,7 @@ class VovAdiz : public QWidget {
   scan::TextBuffer editor2_;
   scan::ScanResult scan_;
   ScanOrigin scan_origin_;
+  ScanCaveats caveats_;       // of scan_'s entries
   std::string shown_folder_;  // by the folder lists, at their last showing
   MainForm form_;
   std::unique_ptr<FolderLists> lists_;

@@ -24,7 +24,8 @@ LISTS = ["Links", "Images", "Files", "Folders"]
 COMBOS = ["Drives", "Document type"]
 LINKS = [("about.htm", "file found"), ("missing.htm", "file missing"),
          ("http://example.com/", "not a local file"),
-         ("Sub/Page.htm", "file found")]
+         ("Sub/Page.htm",
+          "works only here: a web server will not find it; the file is sub/page.htm")]
 IMAGES = [("img/paper.gif", "background: file found"), ("img/logo.gif", "file found"),
           ("img/gone.png", "file missing")]
 
