@@ -15,6 +15,7 @@
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QStandardPaths>
@@ -145,6 +146,8 @@ void SiteCheckWindow::BuildControls() {
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->horizontalHeader()->setStretchLastSection(true);
   table_->verticalHeader()->hide();
+  // Tab goes on to the next control: the arrows move among the cells.
+  table_->setTabKeyNavigation(false);
   layout->addWidget(table_, 1);
   counts_ = ValueLabel(this, "FindingCounts",
                        QStringLiteral("Findings of each kind"));
@@ -152,11 +155,11 @@ void SiteCheckWindow::BuildControls() {
   layout->addWidget(counts_);
 
   auto* buttons = new QHBoxLayout;
-  edit_button_ = Named(new QPushButton(QStringLiteral("Edit HTML"), this),
+  edit_button_ = Named(new QPushButton(QStringLiteral("&Edit HTML"), this),
                        "EditHtmlButton", QStringLiteral("Edit HTML"));
-  export_button_ = Named(new QPushButton(QStringLiteral("Export\u2026"), this),
+  export_button_ = Named(new QPushButton(QStringLiteral("E&xport\u2026"), this),
                          "ExportButton", QStringLiteral("Export"));
-  again_button_ = Named(new QPushButton(QStringLiteral("Check again"), this),
+  again_button_ = Named(new QPushButton(QStringLiteral("Check &again"), this),
                         "CheckAgainButton", QStringLiteral("Check again"));
   buttons->addWidget(edit_button_);
   buttons->addWidget(export_button_);
@@ -167,6 +170,9 @@ void SiteCheckWindow::BuildControls() {
   export_button_->setEnabled(false);
   again_button_->setEnabled(false);
 
+  auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  close->setObjectName(QStringLiteral("CloseSiteCheck"));
+  connect(close, &QShortcut::activated, this, &QWidget::close);
   connect(cancel_button_, &QPushButton::clicked, this,
           &SiteCheckWindow::Cancel);
   connect(again_button_, &QPushButton::clicked, this,
@@ -401,6 +407,11 @@ void SiteCheckWindow::ShowReport() {
 
 void SiteCheckWindow::ApplyFilter() {
   proxy_->setFilterFixedString(text_filter_->text());
+  // A row is always current while there are rows: the arrows, Return and
+  // Edit HTML act on the one a screen reader names.
+  if (!table_->currentIndex().isValid() && proxy_->rowCount() > 0) {
+    table_->setCurrentIndex(proxy_->index(0, 0));
+  }
 }
 
 bool SiteCheckWindow::PlaceAt(int row, std::string& document,

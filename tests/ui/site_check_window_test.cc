@@ -219,6 +219,42 @@ TEST_F(SiteCheckWindowTest, ExportProposesAFolderOutsideTheSiteAndADatedName) {
   EXPECT_TRUE(QDir(documents).removeRecursively());
 }
 
+TEST_F(SiteCheckWindowTest, TheKeyboardLeavesTheTableAndClosesTheWindow) {
+  auto window = Open();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  auto* table = window->findChild<QTableView*>(QStringLiteral("FindingsTable"));
+  auto* filter = window->findChild<QLineEdit*>(QStringLiteral("TextFilter"));
+  // After a filter, the first row shown is current.
+  filter->setText(QStringLiteral("x.gif"));
+  ASSERT_EQ(table->model()->rowCount(), 1);
+  EXPECT_EQ(table->currentIndex().row(), 0);
+  filter->setText(QStringLiteral("gone"));
+  EXPECT_EQ(table->currentIndex().row(), 0);
+  EXPECT_EQ(table->currentIndex().data().toString(), "Missing file");
+
+  // Tab leaves the table for the next control, Shift+Tab comes back.
+  table->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(table, Qt::Key_Tab);
+  EXPECT_NE(QApplication::focusWidget(), table);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), table);
+
+  // Each button has a mnemonic of its own; screen readers read the words.
+  QString letters;
+  for (const char* name :
+       {"EditHtmlButton", "ExportButton", "CheckAgainButton"}) {
+    auto* button = window->findChild<QPushButton*>(QString::fromLatin1(name));
+    const int amp = button->text().indexOf('&');
+    ASSERT_GE(amp, 0) << name;
+    EXPECT_FALSE(letters.contains(button->text()[amp + 1].toLower())) << name;
+    letters += button->text()[amp + 1].toLower();
+    EXPECT_FALSE(button->accessibleName().contains('&')) << name;
+  }
+
+  QTest::keyClick(table, Qt::Key_Escape);
+  EXPECT_FALSE(window->isVisible());
+}
+
 TEST_F(SiteCheckWindowTest, TableAndProgressReadByScreenReaders) {
   auto window = Open();
   for (const char* name :
