@@ -166,7 +166,7 @@ TEST_F(MainWindowToolsTest, AttributesSnapAndApplyRewriteTheTag) {
   Button(7)->click();
   EXPECT_TRUE(Panel()->isVisible());
   EXPECT_FALSE(Button(7)->isEnabled());
-  EXPECT_EQ(Panel()->title(), QStringLiteral("  Image Attributes (40x120)"));
+  EXPECT_EQ(Panel()->title(), QStringLiteral("  Image Attributes (120 x 40)"));
   // What the caption shows, a screen reader reads.
   EXPECT_EQ(Panel()->accessibleName(), Panel()->title());
   EXPECT_EQ(ImageText()->toPlainText(),
@@ -236,7 +236,7 @@ TEST_F(MainWindowToolsTest, PanelSizesThePictureTheScanFound) {
   ScanPage();
   SelectImage(" images\\logo.gif ");
   Button(7)->click();
-  EXPECT_EQ(Panel()->title(), QStringLiteral("  Image Attributes (40x120)"));
+  EXPECT_EQ(Panel()->title(), QStringLiteral("  Image Attributes (120 x 40)"));
   Control<QPushButton>("AttriButton")->click();
   EXPECT_EQ(ImageText()->toPlainText(),
             QStringLiteral(R"(ALT="Written on another system" HEIGHT="40" )"
@@ -266,7 +266,7 @@ TEST_F(MainWindowToolsTest, ApplyWritesTheSessionsDocumentAfterAFolderChange) {
   ScanPage();
   SelectImage("images/logo.gif");
   Button(7)->click();
-  EXPECT_EQ(Panel()->title(), QStringLiteral("  Image Attributes (40x120)"));
+  EXPECT_EQ(Panel()->title(), QStringLiteral("  Image Attributes (120 x 40)"));
   Control<QPushButton>("AttriButton")->click();
   // The editing goes on over another folder and another page of the same
   // name: Apply still writes the tag it was opened on.
@@ -286,18 +286,18 @@ TEST_F(MainWindowToolsTest, BackgroundAndUnknownSizesWriteNothing) {
   // and the user is told why.
   SelectImage("images/bg.gif");
   Button(7)->click();
-  EXPECT_EQ(Panel()->title(), QStringLiteral("  Image Attributes (8x8)"));
+  EXPECT_EQ(Panel()->title(), QStringLiteral("  Image Attributes (8 x 8)"));
   ImageText()->setPlainText(QStringLiteral(R"(ALT="sky")"));
   ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
   EXPECT_TRUE(NoteAt(8).contains(QStringLiteral("background")));
   EXPECT_EQ(window_->AltList()[0], R"(ALT="sky")");
   EXPECT_EQ(Inode(Page()), inode);
 
-  // A picture that cannot be read: "(0x0)" and the snap changes nothing.
+  // A picture that cannot be read: "(0 x 0)" and the snap changes nothing.
   SelectImage("images/missing.gif");
   Button(7)->click();
   EXPECT_TRUE(Panel()->isVisible());
-  EXPECT_EQ(Panel()->title(), QStringLiteral("  Image Attributes (0x0)"));
+  EXPECT_EQ(Panel()->title(), QStringLiteral("  Image Attributes (0 x 0)"));
   const QString text = ImageText()->toPlainText();
   Control<QPushButton>("AttriButton")->click();
   EXPECT_EQ(ImageText()->toPlainText(), text);
