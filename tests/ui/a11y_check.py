@@ -101,7 +101,10 @@ def check_info(app, buttons, site, failures):
     nodes = all_nodes(dialog)
 
     def spoken(description):
-        hits = [n for n in nodes if n.description == description]
+        # A figure's description may go on to say what it counts
+        # ("Transfer time, counting ...").
+        hits = [n for n in nodes if n.description == description or
+                n.description.startswith(description + ", ")]
         return hits[0].name.strip() if hits else None
 
     expected = [("Document", "index.htm"),
