@@ -287,6 +287,10 @@ bool WriteCsvSiteReport(const SiteReport& report, const ReportWriter& write) {
   return out.Finish();
 }
 
+bool IsSiteReport(std::string_view text) {
+  return text.starts_with(kHtmlReportOpening);
+}
+
 std::string HtmlSiteReport(const SiteReport& report) {
   std::string out =
       std::string(kHtmlReportOpening) +

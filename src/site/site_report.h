@@ -48,6 +48,11 @@ inline constexpr std::string_view kHtmlReportOpening =
     "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n"
     "<meta name=\"generator\" content=\"Skeinly site report\">\n";
 
+// True for a document that begins with kHtmlReportOpening: a report saved
+// into a site links every document of it, so a check passes it over rather
+// than let it hide the site's orphans.
+bool IsSiteReport(std::string_view text);
+
 // Takes the next piece of a report's text; false when it could not be
 // written.
 using ReportWriter = std::function<bool(std::string_view)>;

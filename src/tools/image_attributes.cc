@@ -155,9 +155,9 @@ AttributeStyle ImageTagStyle(std::string_view document,
 
 QString AttributesCaption(std::optional<PictureSize> size) {
   const PictureSize s = size.value_or(PictureSize{});
-  return QStringLiteral("  Image Attributes (%1x%2)")
-      .arg(s.height)
-      .arg(s.width);
+  return QStringLiteral("  Image Attributes (%1 x %2)")
+      .arg(s.width)
+      .arg(s.height);
 }
 
 std::string SnapAttributes(std::string_view text, PictureSize size,

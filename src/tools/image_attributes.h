@@ -13,8 +13,8 @@
 namespace skeinly::tools {
 
 // The attribute panel's caption for a picture of `size`:
-// "  Image Attributes (40x120)", height first; "(0x0)" when the size is not
-// known.
+// "  Image Attributes (120 x 40)", width first as every other place gives a
+// picture's size; "(0 x 0)" when the size is not known.
 QString AttributesCaption(std::optional<PictureSize> size);
 
 // How a snap writes the attributes it adds, so they look like the tag's own.

@@ -40,13 +40,17 @@ void AttributePanel::Cancel() {
 }
 
 void AttributePanel::ShowPanel(bool shown) {
+  // The focus goes where the work goes on: into the text while it is
+  // edited, back to the image list after.
   if (shown) {
     form_.pix_list->hide();
     form_.image_info_panel->show();
     form_.image_info_panel->raise();
+    form_.image_text->setFocus(Qt::OtherFocusReason);
   } else {
     form_.image_info_panel->hide();
     form_.pix_list->show();
+    form_.pix_list->setFocus(Qt::OtherFocusReason);
   }
 }
 

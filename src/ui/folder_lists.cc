@@ -53,6 +53,8 @@ FolderLists::FolderLists(
           });
   connect(form_.file1, &File1View::CurrentMovedByKey, this,
           [this](const QModelIndex&) { callbacks_.scan(); });
+  connect(form_.file1, &File1View::CurrentChosenByKey, this,
+          [this](const QModelIndex&) { callbacks_.scan(); });
   connect(form_.combo1, &QComboBox::activated, this, [this] {
     const auto type =
         PatternForCaption(BytesFromText(form_.combo1->currentText()));

@@ -123,6 +123,13 @@ void BuildLists(QWidget& window, MainForm& f) {
   }
   NameComboBox(f.combo1, f.combo1->accessibleName());
 
+  // Between the type box and the lists, across both lists.
+  f.document_caption = new QLabel(f.main_panel);
+  f.document_caption->setObjectName(QStringLiteral("DocumentCaption"));
+  f.document_caption->setGeometry(platform::TwipsRect(96, 1992, 6348, 288));
+  f.document_caption->setFont(list_font);
+  f.document_caption->setTextFormat(Qt::PlainText);
+
   f.images_model = new PictureListModel(&window);
   f.pix_list = Named(NewPictureListView(f.main_panel, f.images_model),
                      QStringLiteral("PIXList"), QStringLiteral("Images"));
@@ -144,6 +151,8 @@ void BuildLists(QWidget& window, MainForm& f) {
   f.image_text->setGeometry(platform::TwipsRect(0, 288, 3132, 1656));
   f.image_text->setFont(list_font);
   f.image_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // An attribute text is one line of a tag: Tab moves on, it is never typed.
+  f.image_text->setTabChangesFocus(true);
 
   // An arrow pointing at the text: the attributes snap into it.
   f.attri_button =
@@ -184,6 +193,28 @@ void ApplyHelpTexts(MainForm& f) {
   }
 }
 
+// Names the document the lists show, in the caption over them and in each
+// list's description, so a screen reader tells whose entries it reads.
+void ShowDocumentCaption(const MainForm& f, const scan::ScanResult& scan) {
+  const std::string& path = scan.document_path;
+  const QString name = TextFromBytes(path.substr(path.rfind('/') + 1));
+  QString caption;
+  QString of;
+  if (path.empty()) {
+    caption = QStringLiteral("No document: pick one in the file list.");
+    of = QStringLiteral("no document");
+  } else if (!scan.loaded) {
+    caption = name + QStringLiteral(" cannot be read: nothing to list.");
+    of = name + QStringLiteral(", which cannot be read");
+  } else {
+    caption = QStringLiteral("Images and links of ") + name;
+    of = name;
+  }
+  f.document_caption->setText(caption);
+  f.pix_list->setAccessibleDescription(QStringLiteral("Images of ") + of);
+  f.url_list->setAccessibleDescription(QStringLiteral("Links of ") + of);
+}
+
 }  // namespace
 
 MainForm BuildMainForm(QWidget& window) {
@@ -213,6 +244,13 @@ MainForm BuildMainForm(QWidget& window) {
 
   BuildActionBar(window, f);
   BuildLists(window, f);
+  // From the attribute text forward: the snap, then the buttons that end
+  // the editing, then the links.
+  QWidget::setTabOrder(f.image_text, f.attri_button);
+  QWidget::setTabOrder(f.attri_button, f.Button(ActionButton::kApply));
+  QWidget::setTabOrder(f.Button(ActionButton::kApply),
+                       f.Button(ActionButton::kCancel));
+  QWidget::setTabOrder(f.Button(ActionButton::kCancel), f.url_list);
   ApplyHelpTexts(f);
   return f;
 }
@@ -243,11 +281,13 @@ void MainForm::TrackSelections(scan::ScanResult& scan) const {
   }
   images_model->SetList(&scan.images);
   links_model->SetList(&scan.links);
+  ShowDocumentCaption(*this, scan);
 }
 
 void MainForm::ShowScan(scan::ScanResult& scan) const {
   images_model->SetList(&scan.images);
   links_model->SetList(&scan.links);
+  ShowDocumentCaption(*this, scan);
   // A reset clears the views' selection; keep the one the lists hold.
   for (auto [view, row] : {std::pair(pix_list, scan.images.ListIndex()),
                            std::pair(url_list, scan.links.ListIndex())}) {

@@ -10,6 +10,7 @@
 class QComboBox;
 class QFrame;
 class QGroupBox;
+class QLabel;
 class QListView;
 class QPlainTextEdit;
 class QPushButton;
@@ -36,6 +37,8 @@ struct MainForm {
   QListView* dir1 = nullptr;
   File1View* file1 = nullptr;
   QComboBox* combo1 = nullptr;
+  // Over the image and link lists: names the document they belong to.
+  QLabel* document_caption = nullptr;
   QListView* pix_list = nullptr;
   QGroupBox* image_info_panel = nullptr;  // over pix_list, hidden at first
   QPlainTextEdit* image_text = nullptr;
@@ -56,7 +59,8 @@ struct MainForm {
   // empty reason.
   void SayWhy(ActionButton button, const std::string& reason) const;
   // Shows `scan`'s images and links, each list's selection as `scan` holds
-  // it.
+  // it, under a caption naming the document they belong to (none before a
+  // scan and after a folder change).
   void ShowScan(scan::ScanResult& scan) const;
   // Shows `scan` and, from now on, keeps the image and link lists' current
   // rows in it; `scan` must outlive the form.

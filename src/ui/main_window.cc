@@ -80,6 +80,8 @@ void VovAdiz::Connect() {
       },
       this);
   form_.links_model->SetRemoteVerdicts(&remote_->Verdicts());
+  form_.links_model->SetCaveats(&caveats_.links);
+  form_.images_model->SetCaveats(&caveats_.images);
   form_.images_model->SetRemoteVerdicts(&remote_->Verdicts());
 
   link_gestures_ = std::make_unique<LinkGestures>(
@@ -112,8 +114,9 @@ void VovAdiz::Load() {
   lists_ = std::make_unique<FolderLists>(
       form_, services_.folders, services_.mounts, services_.start_folder,
       services_.double_click_ms,
-      FolderLists::Callbacks{[this] { WatchShown(); },
+      FolderLists::Callbacks{[this] { FolderShown(); },
                              [this] { ScanCurrentFile(); }});
+  shown_folder_ = FolderPath();
   WatchShown();
   platform::CenterOnScreen(*this);
 }
@@ -144,10 +147,44 @@ void VovAdiz::ScanCurrentFile() {
   if (name.empty()) return;
   scan_ = scan::ScanDocument(FolderPath(), File1Names(), name, editor1_,
                              services_.fs);
-  services_.pointer.SetDefault();
-  form_.ShowScan(scan_);
   scan_origin_ = {FolderPath(), name, File1Names(),
                   services_.fs.Stamp(scan_.document_path)};
+  ShowScan();
+  services_.pointer.SetDefault();
+  WatchShown();
+}
+
+void VovAdiz::ShowScan() {
+  // What the site check would say of a Found entry, shown with its own
+  // ball; the statuses stay as the scan gave them.
+  caveats_ = scan_.document_path.empty()
+                 ? ScanCaveats{}
+                 : JudgeCaveats(scan_, scan_origin_.folder,
+                                editor1_.WholeText(), services_.fs);
+  form_.ShowScan(scan_);
+}
+
+void VovAdiz::FolderShown() {
+  // Called once while the lists are built, before they can be asked.
+  if (!lists_) return;
+  const bool moved = FolderPath() != shown_folder_;
+  shown_folder_ = FolderPath();
+  if (moved) {
+    // The lists belong to one named document; another folder shows none of
+    // them, so no tool can act on a document the file list no longer shows.
+    if (!scan_.document_path.empty()) {
+      scan_ = scan::ScanResult{};
+      scan_origin_ = ScanOrigin{};
+      ShowScan();
+    }
+    // Opened while the user works in the file list: its current entry is
+    // the one to show, as a move to it would.
+    if (form_.file1->hasFocus() && !File1Names().empty()) {
+      if (File1CurrentIndex() < 0) lists_->SelectFile(File1Names().front());
+      ScanCurrentFile();
+      return;  // the scan watches what it shows
+    }
+  }
   WatchShown();
 }
 
@@ -163,7 +200,7 @@ void VovAdiz::FollowDisk(bool folder_changed, bool force_rescan) {
     KeepScroll keep({form_.url_list, form_.pix_list});
     if (FollowDocument(scan_origin_, FolderPath(), File1Names(), force_rescan,
                        scan_, editor1_, services_.fs) != Followed::kNothing) {
-      form_.ShowScan(scan_);
+      ShowScan();
     }
   }
   WatchShown();
@@ -245,12 +282,13 @@ void VovAdiz::DoEditImage() {
 }
 
 void VovAdiz::DoInfo() {
-  const std::string name = File1CurrentName();
-  if (name.empty()) {
+  // The document the lists show, with the images they show.
+  if (scan_.document_path.empty()) {
     return form_.SayWhy(ActionButton::kWebInfo, NothingToMeasure(File1Names()));
   }
+  const std::string& name = scan_origin_.entry;
   const tools::InfoSizes sizes = tools::MeasureDocument(
-      FolderPath(), name, scan_.links, scan_.images, services_.fs);
+      scan_origin_.folder, name, scan_.links, scan_.images, services_.fs);
   tools::InfoForm form(TextFromBytes(name), sizes, QLocale::system(), this);
   form.exec();
 }

@@ -17,6 +17,7 @@
 #include "ui/main_form.h"
 #include "ui/main_window_services.h"
 #include "ui/new_document_from_link.h"
+#include "ui/reference_caveats.h"
 
 namespace skeinly::ui {
 
@@ -50,9 +51,9 @@ class VovAdiz : public QWidget {
   const std::vector<std::string>& File1Names() const;
   std::string File1Pattern() const;
 
-  // The last scanned document: its links, images and attribute texts (one per
-  // image, same order), kept until the next click on a file; its path, empty
-  // before the first scan.
+  // The scanned document: its links, images and attribute texts (one per
+  // image, same order), kept until the next scan or until the folder lists
+  // move to another folder; its path, empty while no document is shown.
   const scan::PictureList& Links() const { return scan_.links; }
   const scan::PictureList& Images() const { return scan_.images; }
   const std::vector<std::string>& AltList() const { return scan_.alt_list; }
@@ -122,6 +123,10 @@ class VovAdiz : public QWidget {
   // The lists follow the disk: what they show is watched, and a settled
   // change reads the folder again and follows the document.
   void WatchShown();
+  // The folder lists show a folder (another one, or the same read again).
+  void FolderShown();
+  // Shows scan_ in the lists, with the caveats of its entries.
+  void ShowScan();
   void FollowDisk(bool folder_changed, bool force_rescan);
 
   ExternalPrograms Programs();
@@ -134,6 +139,8 @@ class VovAdiz : public QWidget {
   scan::TextBuffer editor2_;
   scan::ScanResult scan_;
   ScanOrigin scan_origin_;
+  ScanCaveats caveats_;       // of scan_'s entries
+  std::string shown_folder_;  // by the folder lists, at their last showing
   MainForm form_;
   std::unique_ptr<FolderLists> lists_;
 

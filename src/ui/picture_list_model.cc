@@ -42,9 +42,16 @@ QVariant PictureListModel::data(const QModelIndex& index, int role) const {
   // A checked remote reference shows its verdict in place of the local one.
   const platform::RemoteResult* remote =
       verdicts_ != nullptr ? verdicts_->Find(entry.text) : nullptr;
+  const ReferenceCaveat* caveat =
+      remote == nullptr && caveats_ != nullptr &&
+              static_cast<std::size_t>(index.row()) < caveats_->size() &&
+              (*caveats_)[index.row()].caveat != Caveat::kNone
+          ? &(*caveats_)[index.row()]
+          : nullptr;
   QString words =
-      remote != nullptr
-          ? TextFromBytes(remote->words)
+      remote != nullptr ? TextFromBytes(remote->words)
+      : caveat != nullptr
+          ? TextFromBytes(CaveatWords(*caveat))
           : QString::fromUtf8(scan::LinkStatusWords(entry.status, entry.note));
   // What the page uses it for, where it is not a plain link or image.
   const std::string_view kind = scan::HtmlReferenceKindNote(entry.kind);
@@ -70,6 +77,7 @@ QVariant PictureListModel::data(const QModelIndex& index, int role) const {
     }
     case Qt::DecorationRole:
       if (remote != nullptr) return RemoteIcon(remote->verdict);
+      if (caveat != nullptr) return CaveatIcon(caveat->caveat);
       return StatusIcon(entry.status);
     case Qt::ToolTipRole: {
       // The whole text first: the row may show it elided.

@@ -5,6 +5,7 @@
 
 #include "scan/picture_list.h"
 #include "scan/remote_verdicts.h"
+#include "ui/reference_caveats.h"
 
 namespace skeinly::ui {
 
@@ -31,12 +32,20 @@ class PictureListModel : public QAbstractListModel {
   void SetRemoteVerdicts(const scan::RemoteVerdicts* verdicts);
   void RemoteVerdictsChanged();
 
+  // One caveat per entry of the list (null, or shorter: none); an entry with
+  // one shows its ball and words in place of "file found". Must stay alive
+  // until the next SetCaveats; set before the SetList it belongs to.
+  void SetCaveats(const std::vector<ReferenceCaveat>* caveats) {
+    caveats_ = caveats;
+  }
+
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
  private:
   const scan::PictureList* list_ = nullptr;
   const scan::RemoteVerdicts* verdicts_ = nullptr;
+  const std::vector<ReferenceCaveat>* caveats_ = nullptr;
 };
 
 }  // namespace skeinly::ui

@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -13,14 +15,18 @@
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "scan/scan_report.h"
 #include "site/site_remote.h"
 #include "site/site_report.h"
+#include "ui/report_export.h"
+#include "ui/site_check_opener.h"
 #include "ui/site_progress_view.h"
 #include "ui/text_from_bytes.h"
 
@@ -140,6 +146,8 @@ void SiteCheckWindow::BuildControls() {
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->horizontalHeader()->setStretchLastSection(true);
   table_->verticalHeader()->hide();
+  // Tab goes on to the next control: the arrows move among the cells.
+  table_->setTabKeyNavigation(false);
   layout->addWidget(table_, 1);
   counts_ = ValueLabel(this, "FindingCounts",
                        QStringLiteral("Findings of each kind"));
@@ -147,11 +155,11 @@ void SiteCheckWindow::BuildControls() {
   layout->addWidget(counts_);
 
   auto* buttons = new QHBoxLayout;
-  edit_button_ = Named(new QPushButton(QStringLiteral("Edit HTML"), this),
+  edit_button_ = Named(new QPushButton(QStringLiteral("&Edit HTML"), this),
                        "EditHtmlButton", QStringLiteral("Edit HTML"));
-  export_button_ = Named(new QPushButton(QStringLiteral("Export\u2026"), this),
+  export_button_ = Named(new QPushButton(QStringLiteral("E&xport\u2026"), this),
                          "ExportButton", QStringLiteral("Export"));
-  again_button_ = Named(new QPushButton(QStringLiteral("Check again"), this),
+  again_button_ = Named(new QPushButton(QStringLiteral("Check &again"), this),
                         "CheckAgainButton", QStringLiteral("Check again"));
   buttons->addWidget(edit_button_);
   buttons->addWidget(export_button_);
@@ -162,6 +170,9 @@ void SiteCheckWindow::BuildControls() {
   export_button_->setEnabled(false);
   again_button_->setEnabled(false);
 
+  auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  close->setObjectName(QStringLiteral("CloseSiteCheck"));
+  connect(close, &QShortcut::activated, this, &QWidget::close);
   connect(cancel_button_, &QPushButton::clicked, this,
           &SiteCheckWindow::Cancel);
   connect(again_button_, &QPushButton::clicked, this,
@@ -396,6 +407,11 @@ void SiteCheckWindow::ShowReport() {
 
 void SiteCheckWindow::ApplyFilter() {
   proxy_->setFilterFixedString(text_filter_->text());
+  // A row is always current while there are rows: the arrows, Return and
+  // Edit HTML act on the one a screen reader names.
+  if (!table_->currentIndex().isValid() && proxy_->rowCount() > 0) {
+    table_->setCurrentIndex(proxy_->index(0, 0));
+  }
 }
 
 bool SiteCheckWindow::PlaceAt(int row, std::string& document,
@@ -449,14 +465,58 @@ bool SiteCheckWindow::Export(const std::string& path) {
 }
 
 void SiteCheckWindow::ExportWithDialog() {
-  const QString path = QFileDialog::getSaveFileName(
-      this, QStringLiteral("Export the site report"), QString(),
-      QStringLiteral("HTML report (*.html);;JSON (*.json);;CSV (*.csv)"));
-  if (path.isEmpty()) return;
-  if (!Export(QFile::encodeName(path).toStdString())) {
-    status_->setText(QStringLiteral("The report could not be written to ") +
-                     path);
+  struct Format {
+    QString filter;
+    const char* extension;
+  };
+  const Format formats[] = {
+      {QStringLiteral("HTML report (*.html)"), ".html"},
+      {QStringLiteral("JSON (*.json)"), ".json"},
+      {QStringLiteral("CSV (*.csv)"), ".csv"},
+  };
+  const auto local = [](const QString& path) {
+    return QFile::encodeName(path).toStdString();
+  };
+  std::vector<std::string> candidates;
+  if (!last_export_folder_.empty()) candidates.push_back(last_export_folder_);
+  for (const auto location :
+       {QStandardPaths::DocumentsLocation, QStandardPaths::HomeLocation}) {
+    const QString folder = QStandardPaths::writableLocation(location);
+    if (!folder.isEmpty() && QDir(folder).exists()) {
+      candidates.push_back(local(folder));
+    }
   }
+  const QDate today = QDate::currentDate();
+  QFileDialog dialog(
+      this, QStringLiteral("Export the site report"),
+      QFile::decodeName(ExportFolder(report_.site_folder, candidates).c_str()));
+  dialog.setObjectName(QStringLiteral("ExportDialog"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  QStringList filters;
+  for (const Format& format : formats) filters << format.filter;
+  dialog.setNameFilters(filters);
+  dialog.selectFile(QString::fromLatin1(
+      ReportFileName(today.year(), today.month(), today.day()).c_str()));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    return;
+  }
+  const char* extension = formats[0].extension;
+  for (const Format& format : formats) {
+    if (dialog.selectedNameFilter() == format.filter) {
+      extension = format.extension;
+    }
+  }
+  const std::string path =
+      WithExtension(local(dialog.selectedFiles().front()), extension);
+  const QString shown = Text(path);
+  if (!Export(path)) {
+    status_->setText(QStringLiteral("The report could not be written to ") +
+                     shown + QStringLiteral("."));
+    return;
+  }
+  last_export_folder_ = SplitPath(path).first;
+  status_->setText(QStringLiteral("The report was written to ") + shown +
+                   QStringLiteral("."));
 }
 
 void SiteCheckWindow::Join() {

@@ -115,6 +115,8 @@ class SiteCheckWindow : public QWidget {
   std::thread worker_;
   platform::RemoteChecker* remote_checker_ = nullptr;
   std::function<platform::RemoteLimits()> remote_limits_;
+  // Where the last report of this run went: the next one is proposed there.
+  std::string last_export_folder_;
 
   QLabel* folder_label_ = nullptr;
   QProgressBar* progress_ = nullptr;

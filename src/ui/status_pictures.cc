@@ -11,7 +11,7 @@ namespace {
 
 // What is drawn over a remote verdict's ball, so the two remote balls are
 // told apart from the local ones by shape as well as colour.
-enum class Mark { kNone, kGlobe, kCross };
+enum class Mark { kNone, kGlobe, kCross, kBang, kHash };
 
 struct BallColours {
   QColor body;
@@ -71,11 +71,50 @@ QPixmap BallPixmap(const BallColours& colours, qreal device_pixel_ratio) {
     painter.setPen(QPen(colours.rim, 1.8, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(QPointF(5.2, 5.2), QPointF(10.8, 10.8));
     painter.drawLine(QPointF(10.8, 5.2), QPointF(5.2, 10.8));
+  } else if (colours.mark == Mark::kBang) {
+    // An exclamation mark: it works, but only here.
+    painter.setPen(QPen(colours.rim, 2.0, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(8.0, 4.0), QPointF(8.0, 9.0));
+    painter.drawPoint(QPointF(8.0, 12.0));
+  } else if (colours.mark == Mark::kHash) {
+    // A number sign: the page is there, the place in it is not.
+    painter.setPen(QPen(QColor(160, 0, 0), 1.4, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(6.5, 4.5), QPointF(5.5, 11.5));
+    painter.drawLine(QPointF(10.5, 4.5), QPointF(9.5, 11.5));
+    painter.drawLine(QPointF(4.0, 6.8), QPointF(12.0, 6.8));
+    painter.drawLine(QPointF(3.8, 9.4), QPointF(11.8, 9.4));
   }
   return pixmap;
 }
 
+BallColours CaveatColoursFor(Caveat caveat) {
+  if (caveat == Caveat::kMissingAnchor) {
+    return {QColor(128, 255, 128), QColor(0, 128, 0), Qt::transparent,
+            Mark::kHash};
+  }
+  return {QColor(255, 215, 0), QColor(130, 90, 0), Qt::transparent,
+          Mark::kBang};
+}
+
 }  // namespace
+
+QPixmap CaveatPixmap(Caveat caveat, qreal device_pixel_ratio) {
+  return BallPixmap(CaveatColoursFor(caveat), device_pixel_ratio);
+}
+
+const QIcon& CaveatIcon(Caveat caveat) {
+  // As StatusIcon: built on first use, never destroyed.
+  static const auto* icons = [] {
+    auto* built = new std::array<QIcon, 2>;
+    const Caveat shown[] = {Caveat::kWorksOnlyHere, Caveat::kMissingAnchor};
+    for (int i = 0; i < 2; ++i) {
+      (*built)[i].addPixmap(CaveatPixmap(shown[i], 1.0));
+      (*built)[i].addPixmap(CaveatPixmap(shown[i], 2.0));
+    }
+    return built;
+  }();
+  return (*icons)[caveat == Caveat::kMissingAnchor ? 1 : 0];
+}
 
 QPixmap StatusPixmap(scan::LinkStatus status, qreal device_pixel_ratio) {
   return BallPixmap(ColoursFor(status), device_pixel_ratio);

@@ -6,6 +6,7 @@
 
 #include "platform/remote_check.h"
 #include "scan/link_status.h"
+#include "ui/reference_caveats.h"
 
 namespace skeinly::ui {
 
@@ -27,6 +28,12 @@ const QIcon& StatusIcon(scan::LinkStatus status);
 // ball with a brown cross for a Broken one.
 QPixmap RemotePixmap(platform::RemoteVerdict verdict, qreal device_pixel_ratio);
 const QIcon& RemoteIcon(platform::RemoteVerdict verdict);
+
+// The balls of a Found reference with a caveat: a gold ball with an
+// exclamation mark for one that works only here (letter case, "\"), the
+// found ball with a red number sign for a missing anchor.
+QPixmap CaveatPixmap(Caveat caveat, qreal device_pixel_ratio);
+const QIcon& CaveatIcon(Caveat caveat);
 
 }  // namespace skeinly::ui
 

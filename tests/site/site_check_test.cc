@@ -21,6 +21,7 @@
 #include "scan/path_rules.h"
 #include "scan/text_buffer.h"
 #include "site/site_fixture.h"
+#include "site/site_report.h"
 #include "site/site_walk.h"
 #include "support/read_hook_file_system.h"
 #include "tools/estimate.h"
@@ -428,6 +429,49 @@ TEST_F(SiteCheckTest, OrphansAndEntryPages) {
   EXPECT_EQ(orphans,
             std::vector<std::string>({"img/Unused.PNG", "img/zero.gif",
                                       "sub/index.htm", "sub/selfish.htm"}));
+}
+
+TEST_F(SiteCheckTest, AReportSavedInTheSiteHidesNoOrphan) {
+  site_.Write("lonely.htm", "<p>nobody links here</p>");
+  const auto orphans = [](const SiteReport& report) {
+    std::vector<std::string> out;
+    for (const Finding& f : report.findings) {
+      if (f.kind == FindingKind::kOrphan) out.push_back(f.subject);
+    }
+    return out;
+  };
+  const SiteReport first = CheckIndex("<p>");
+  std::vector<std::string> expected = orphans(first);
+  ASSERT_NE(std::find(expected.begin(), expected.end(), "lonely.htm"),
+            expected.end());
+  // The report links the orphan; saved as a page of the site, it is passed
+  // over by a new check and by a check again alike. Being linked by no
+  // document, it is an orphan itself.
+  site_.Write("site-check.html", HtmlSiteReport(first));
+  ASSERT_TRUE(IsSiteReport(HtmlSiteReport(first)));
+  ASSERT_FALSE(IsSiteReport("<p>a page about site-check reports</p>"));
+  expected.push_back("site-check.html");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(orphans(Check(site_.root())), expected);
+  for (const bool keep : {false, true}) {
+    SiteCheckOptions options;
+    options.site_folder = site_.root();
+    options.keep_for_recheck = keep;
+    SiteCheck check(options, platform::RealFileSystem(),
+                    platform::RealFolderReader());
+    std::atomic<bool> cancel{false};
+    const SiteReport run = check.Run(cancel);
+    EXPECT_EQ(orphans(run), expected) << keep;
+    EXPECT_EQ(run.Count(FindingKind::kMissingFile),
+              first.Count(FindingKind::kMissingFile))
+        << keep;
+    for (const PageWeight& weight : run.weights) {
+      EXPECT_NE(weight.document, "site-check.html");
+    }
+    if (keep) {
+      EXPECT_EQ(orphans(check.Recheck(cancel)), expected);
+    }
+  }
 }
 
 TEST_F(SiteCheckTest, PageWeightsAsTheEstimateComputesThem) {

@@ -196,11 +196,11 @@ TEST(DocumentEncodingTest, PathsKeepTheirBytesThroughQt) {
   EXPECT_EQ(PathBytes(QString::fromUtf8("/caf\xC3\xA9")), "/caf\xC3\xA9");
 }
 
-TEST(AttributesCaptionTest, HeightFirstAndZeroWhenUnknown) {
+TEST(AttributesCaptionTest, WidthFirstAndZeroWhenUnknown) {
   EXPECT_EQ(AttributesCaption(kLogo),
-            QStringLiteral("  Image Attributes (40x120)"));
+            QStringLiteral("  Image Attributes (120 x 40)"));
   EXPECT_EQ(AttributesCaption(std::nullopt),
-            QStringLiteral("  Image Attributes (0x0)"));
+            QStringLiteral("  Image Attributes (0 x 0)"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Checks through AT-SPI that a screen reader finds the main window's buttons,
-lists and list entries, and reads the entries' status words; that it
+lists and list entries, and reads the entries' status words and the document
+they belong to; that it
 reads every figure of "WEB Info", also after a click on another rate; that
 a checked remote link reads its verdict in words; and that the "Site check"
 window, opened with F7, reads its progress (also mid-check), its counts of
@@ -23,7 +24,8 @@ LISTS = ["Links", "Images", "Files", "Folders"]
 COMBOS = ["Drives", "Document type"]
 LINKS = [("about.htm", "file found"), ("missing.htm", "file missing"),
          ("http://example.com/", "not a local file"),
-         ("Sub/Page.htm", "file found")]
+         ("Sub/Page.htm",
+          "works only here: a web server will not find it; the file is sub/page.htm")]
 IMAGES = [("img/paper.gif", "background: file found"), ("img/logo.gif", "file found"),
           ("img/gone.png", "file missing")]
 
@@ -99,7 +101,10 @@ def check_info(app, buttons, site, failures):
     nodes = all_nodes(dialog)
 
     def spoken(description):
-        hits = [n for n in nodes if n.description == description]
+        # A figure's description may go on to say what it counts
+        # ("Transfer time, counting ...").
+        hits = [n for n in nodes if n.description == description or
+                n.description.startswith(description + ", ")]
         return hits[0].name.strip() if hits else None
 
     expected = [("Document", "index.htm"),
@@ -360,6 +365,12 @@ def main():
             got = [(n.name, n.description) for n in items]
             if got != expected:
                 failures.append("%s entries %r, expected %r" % (name, got, expected))
+            # Whose entries they are, as the caption over the lists says.
+            if found[0].description != "%s of index.htm" % name:
+                failures.append("the list %s is described as %r"
+                                % (name, found[0].description))
+        if not named("label", "Images and links of index.htm"):
+            failures.append("no caption names the listed document")
         files = named("list", "Files")
         if files:
             got = [n.name for n in all_nodes(files[0])

@@ -9,6 +9,8 @@ skeinly_add_test(NAME main_window_logic_test KIND unit
                          ${CMAKE_CURRENT_LIST_DIR}/action_bar_test.cc
                          ${CMAKE_CURRENT_LIST_DIR}/remote_checks_test.cc
                          ${CMAKE_CURRENT_LIST_DIR}/site_check_opener_test.cc
+                         ${CMAKE_CURRENT_LIST_DIR}/report_export_test.cc
+                         ${CMAKE_CURRENT_LIST_DIR}/reference_caveats_test.cc
                  LIBS skeinly_ui)
 skeinly_add_test(NAME main_window_widget_test KIND widget
                  SOURCES ${CMAKE_CURRENT_LIST_DIR}/picture_list_model_test.cc

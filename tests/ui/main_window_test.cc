@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QIcon>
 #include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -18,8 +19,10 @@
 #include "platform/mounts.h"
 #include "platform/qt/qt_geometry.h"
 #include "support/event_pass.h"
+#include "support/temp_folder.h"
 #include "support/window_controls.h"
 #include "support/window_services.h"
+#include "ui/status_pictures.h"
 
 namespace skeinly::ui {
 namespace {
@@ -230,7 +233,10 @@ TEST_F(MainWindowTest, ClickOnADocumentListsLinksAndImagesWithStatus) {
   check("URLList", {{"about.htm", "file found"},
                     {"missing.htm", "file missing"},
                     {"http://example.com/", "not a local file"},
-                    {"Sub/Page.htm", "file found"}});
+                    // Found by ignoring letter case, as the site check says.
+                    {"Sub/Page.htm",
+                     "works only here: a web server will not find it; the "
+                     "file is sub/page.htm"}});
   check("PIXList", {{"img/paper.gif", "background: file found"},
                     {"img/logo.gif", "file found"},
                     {"img/gone.png", "file missing"}});
@@ -250,11 +256,12 @@ TEST_F(MainWindowTest, ClickOnADocumentListsLinksAndImagesWithStatus) {
                                                      "/sub/page.htm")));
   EXPECT_EQ(window_->Editor1().LoadedPath(), kSite + "/index.htm");
 
-  // Navigation keeps the last document's lists.
+  // Another type keeps the document's lists; another folder clears them.
   PickType("All Files (*.*)");
-  ClickRow("Dir1", "sub");
   EXPECT_EQ(window_->Links().ListCount(), 4);
-  EXPECT_EQ(Rows("PIXList").size(), 3u);
+  ClickRow("Dir1", "sub");
+  EXPECT_EQ(window_->Links().ListCount(), 0);
+  EXPECT_EQ(Rows("PIXList").size(), 0u);
 
   // Moving the current entry with the keyboard scans that document.
   auto* file1 = Control<QListView>("File1");
@@ -276,6 +283,46 @@ TEST_F(MainWindowTest, ClickOnADocumentListsLinksAndImagesWithStatus) {
   EXPECT_EQ(Rows("URLList"), std::vector<std::string>{});
   EXPECT_EQ(Rows("PIXList"), std::vector<std::string>{});
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(MainWindowTest, ReferencesTheSiteCheckFindsWrongHaveBallsOfTheirOwn) {
+  skeinly::testing::TempFolder site;
+  site.Write("about.htm", "<p>");
+  site.Write("img/Photo.JPG", "jpeg");
+  site.Write("index.htm",
+             "<a href=\"about.htm#history\"><a href=\"about.htm\">"
+             "<img src=\"img/photo.jpg\">");
+  Build(site.path());
+  ClickRow("File1", "index.htm");
+  struct Row {
+    const char* list;
+    int row;
+    const char* words;
+    const QIcon* ball;
+  };
+  const Row rows[] = {
+      {"URLList", 0, "the page has no anchor history",
+       &CaveatIcon(Caveat::kMissingAnchor)},
+      {"URLList", 1, "file found", &StatusIcon(LinkStatus::Found)},
+      {"PIXList", 0,
+       "works only here: a web server will not find it; the file is "
+       "Photo.JPG",
+       &CaveatIcon(Caveat::kWorksOnlyHere)},
+  };
+  for (const Row& r : rows) {
+    const QModelIndex entry =
+        Control<QListView>(r.list)->model()->index(r.row, 0);
+    EXPECT_EQ(entry.data(Qt::AccessibleDescriptionRole).toString(), r.words)
+        << r.list << r.row;
+    EXPECT_TRUE(entry.data(Qt::ToolTipRole).toString().endsWith(r.words))
+        << r.list << r.row;
+    EXPECT_EQ(entry.data(Qt::DecorationRole).value<QIcon>().cacheKey(),
+              r.ball->cacheKey())
+        << r.list << r.row;
+  }
+  // The status stays Found for every rule that reads it.
+  EXPECT_EQ(window_->Images().Status(0), LinkStatus::Found);
+  EXPECT_EQ(window_->Links().Status(0), LinkStatus::Found);
 }
 
 TEST_F(MainWindowTest, SelectionAndCurrentEntryOfTheFileList) {

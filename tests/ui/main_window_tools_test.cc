@@ -166,7 +166,7 @@ TEST_F(MainWindowToolsTest, AttributesSnapAndApplyRewriteTheTag) {
   Button(7)->click();
   EXPECT_TRUE(Panel()->isVisible());
   EXPECT_FALSE(Button(7)->isEnabled());
-  EXPECT_EQ(Panel()->title(), QStringLiteral("  Image Attributes (40x120)"));
+  EXPECT_EQ(Panel()->title(), QStringLiteral("  Image Attributes (120 x 40)"));
   // What the caption shows, a screen reader reads.
   EXPECT_EQ(Panel()->accessibleName(), Panel()->title());
   EXPECT_EQ(ImageText()->toPlainText(),
@@ -190,13 +190,53 @@ TEST_F(MainWindowToolsTest, AttributesSnapAndApplyRewriteTheTag) {
   EXPECT_EQ(window_->AltList()[logo], snapped.toStdString());
 }
 
+TEST_F(MainWindowToolsTest, TheKeyboardEditsTheAttributesAndLeavesTheText) {
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  ScanPage();
+  SelectImage("images/logo.gif");
+  // Pressed from the keyboard: the button goes disabled, the focus goes
+  // into the text.
+  Button(7)->setFocus();
+  QTest::keyClick(Button(7), Qt::Key_Space);
+  ASSERT_TRUE(Panel()->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), ImageText());
+  const QString text = ImageText()->toPlainText();
+
+  // Tab leaves the text without typing into it: to the snap, then Apply;
+  // Shift+Tab comes back.
+  struct Step {
+    Qt::KeyboardModifiers modifiers;
+    QWidget* lands;
+  };
+  const Step steps[] = {
+      {Qt::NoModifier, Control<QPushButton>("AttriButton")},
+      {Qt::NoModifier, Button(8)},
+      {Qt::ShiftModifier, Control<QPushButton>("AttriButton")},
+      {Qt::ShiftModifier, ImageText()},
+  };
+  for (const Step& step : steps) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, step.modifiers);
+    EXPECT_EQ(QApplication::focusWidget(), step.lands)
+        << step.lands->objectName().toStdString();
+  }
+  EXPECT_EQ(ImageText()->toPlainText(), text);
+
+  QTest::keyClick(ImageText(), Qt::Key_Tab);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);  // the snap
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);  // Apply
+  EXPECT_EQ(ReadAll(Page()), Expected());
+  EXPECT_FALSE(Panel()->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), Control<QListView>("PIXList"));
+}
+
 TEST_F(MainWindowToolsTest, PanelSizesThePictureTheScanFound) {
   // Written with spaces around it and a backslash as its separator, the
   // reference still names the logo the scan found beside the document.
   ScanPage();
   SelectImage(" images\\logo.gif ");
   Button(7)->click();
-  EXPECT_EQ(Panel()->title(), QStringLiteral("  Image Attributes (40x120)"));
+  EXPECT_EQ(Panel()->title(), QStringLiteral("  Image Attributes (120 x 40)"));
   Control<QPushButton>("AttriButton")->click();
   EXPECT_EQ(ImageText()->toPlainText(),
             QStringLiteral(R"(ALT="Written on another system" HEIGHT="40" )"
@@ -215,7 +255,7 @@ TEST_F(MainWindowToolsTest, ApplyKeepsAnEditMadeOnDiskSinceTheScan) {
   EXPECT_EQ(ReadAll(Page()), edit + Expected());
 }
 
-TEST_F(MainWindowToolsTest, ApplyWritesTheScannedDocumentAfterAFolderChange) {
+TEST_F(MainWindowToolsTest, ApplyWritesTheSessionsDocumentAfterAFolderChange) {
   // Another site with a page and a logo of the same names.
   QTemporaryDir other;
   const std::string other_page = "<P><IMG SRC=\"images/logo.gif\"></P>\n";
@@ -225,11 +265,12 @@ TEST_F(MainWindowToolsTest, ApplyWritesTheScannedDocumentAfterAFolderChange) {
                   .save(other.filePath("images/logo.gif"), "PNG"));
   ScanPage();
   SelectImage("images/logo.gif");
-  window_->OpenFolder(other.path().toStdString());
-  // The lists still show the scanned page: its own logo gives the size.
   Button(7)->click();
-  EXPECT_EQ(Panel()->title(), QStringLiteral("  Image Attributes (40x120)"));
+  EXPECT_EQ(Panel()->title(), QStringLiteral("  Image Attributes (120 x 40)"));
   Control<QPushButton>("AttriButton")->click();
+  // The editing goes on over another folder and another page of the same
+  // name: Apply still writes the tag it was opened on.
+  window_->OpenFolder(other.path().toStdString());
   ClickRow("File1", QStringLiteral("page.htm"));
   Button(8)->click();
   EXPECT_EQ(ReadAll(Page()), Expected());
@@ -245,18 +286,18 @@ TEST_F(MainWindowToolsTest, BackgroundAndUnknownSizesWriteNothing) {
   // and the user is told why.
   SelectImage("images/bg.gif");
   Button(7)->click();
-  EXPECT_EQ(Panel()->title(), QStringLiteral("  Image Attributes (8x8)"));
+  EXPECT_EQ(Panel()->title(), QStringLiteral("  Image Attributes (8 x 8)"));
   ImageText()->setPlainText(QStringLiteral(R"(ALT="sky")"));
   ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
   EXPECT_TRUE(NoteAt(8).contains(QStringLiteral("background")));
   EXPECT_EQ(window_->AltList()[0], R"(ALT="sky")");
   EXPECT_EQ(Inode(Page()), inode);
 
-  // A picture that cannot be read: "(0x0)" and the snap changes nothing.
+  // A picture that cannot be read: "(0 x 0)" and the snap changes nothing.
   SelectImage("images/missing.gif");
   Button(7)->click();
   EXPECT_TRUE(Panel()->isVisible());
-  EXPECT_EQ(Panel()->title(), QStringLiteral("  Image Attributes (0x0)"));
+  EXPECT_EQ(Panel()->title(), QStringLiteral("  Image Attributes (0 x 0)"));
   const QString text = ImageText()->toPlainText();
   Control<QPushButton>("AttriButton")->click();
   EXPECT_EQ(ImageText()->toPlainText(), text);
@@ -382,29 +423,92 @@ TEST_F(MainWindowToolsTest, ViewImageShowsThePictureUnderItsReference) {
                 "/images/missing.gif: the file is missing.");
 }
 
-TEST_F(MainWindowToolsTest, ViewImageShowsThePictureTheScanFoundAfterAMove) {
-  // Another folder holds a picture of the same name and another size; the
-  // root folder holds none.
-  QTemporaryDir other;
-  QDir(other.path()).mkpath("images");
+TEST_F(MainWindowToolsTest, ListsBelongToTheNamedDocumentUntilAFolderChange) {
+  // A subfolder whose only page has a picture of the same name as the
+  // scanned page's, in another size.
+  QDir(site_.path()).mkpath("more/images");
+  WriteAll(site_.filePath("more/ann.htm"),
+           "<P><IMG SRC=\"images/logo.gif\"></P>\n");
   ASSERT_TRUE(QImage(10, 10, QImage::Format_RGB32)
-                  .save(other.filePath("images/logo.gif"), "PNG"));
+                  .save(site_.filePath("more/images/logo.gif"), "PNG"));
+  window_->OpenFolder(site_.path().toStdString());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  auto* caption = Control<QLabel>("DocumentCaption");
+  auto* pix_list = Control<QListView>("PIXList");
+  auto* url_list = Control<QListView>("URLList");
+  const QString none =
+      QStringLiteral("No document: pick one in the file list.");
+  EXPECT_EQ(caption->text(), none);
+
   ScanPage();
+  EXPECT_EQ(caption->text(), QStringLiteral("Images and links of page.htm"));
+  EXPECT_EQ(pix_list->accessibleDescription(), "Images of page.htm");
+  EXPECT_EQ(url_list->accessibleDescription(), "Links of page.htm");
   SelectImage("images/logo.gif");
-  for (const std::string& folder :
-       std::vector<std::string>{other.path().toStdString(), "/"}) {
-    window_->OpenFolder(folder);
-    EXPECT_TRUE(WithModal([&] { Button(5)->click(); },
-                          [](QWidget& viewer) {
-                            const auto* view =
-                                viewer.findChild<tools::PictureCanvas*>(
-                                    "ImageView");
-                            ASSERT_NE(view, nullptr);
-                            EXPECT_EQ(view->Message(), QString());
-                            EXPECT_EQ(viewer.size(), QSize(120, 40));
-                          }))
-        << folder;
+
+  // From the keyboard: Return in the folder list, Tab into the files. The
+  // page that becomes current is not scanned, and nothing of page.htm is
+  // left for a tool to act on.
+  auto* dir1 = Control<QListView>("Dir1");
+  dir1->setFocus();
+  QTest::keyClick(dir1, Qt::Key_End);
+  QTest::keyClick(dir1, Qt::Key_Return);
+  ASSERT_EQ(window_->FolderPath(), site_.filePath("more").toStdString());
+  auto* file1 = Control<QListView>("File1");
+  file1->setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(window_->File1CurrentName(), "ann.htm");
+  EXPECT_EQ(caption->text(), none);
+  EXPECT_EQ(pix_list->accessibleDescription(), "Images of no document");
+  EXPECT_EQ(pix_list->model()->rowCount(), 0);
+  EXPECT_EQ(url_list->model()->rowCount(), 0);
+  EXPECT_EQ(window_->DocumentPath(), "");
+  EXPECT_EQ(NoteAt(2), "No document is selected: click one in the file list.");
+  EXPECT_FALSE(WithModal([&] { Button(5)->click(); }, [](QWidget&) {}));
+  Button(7)->click();
+  EXPECT_FALSE(Panel()->isVisible());
+  Button(9)->click();
+
+  // Chosen from the keyboard, the page is the one the lists and tools show.
+  QTest::keyClick(file1, Qt::Key_Space);
+  EXPECT_EQ(caption->text(), QStringLiteral("Images and links of ann.htm"));
+  EXPECT_TRUE(WithModal(
+      [&] { Button(2)->click(); },
+      [&](QWidget& form) {
+        EXPECT_EQ(form.findChild<QLabel*>("HTMLName")->text(), "  ann.htm");
+        EXPECT_EQ(form.findChild<QLabel*>("ImagesCount")->text(), "  1");
+      }));
+}
+
+TEST_F(MainWindowToolsTest, TheKeyboardScansAFoldersOnlyPage) {
+  QDir(site_.path()).mkpath("more");
+  WriteAll(site_.filePath("more/ann.htm"), "<A HREF=\"../page.htm\">up</A>\n");
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  auto* file1 = Control<QListView>("File1");
+  auto* dir1 = Control<QListView>("Dir1");
+  // Return, Enter and Space choose the current entry where no arrow can
+  // move (the only page); each scans it.
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+    dir1->setFocus();
+    window_->OpenFolder(site_.path().toStdString());
+    window_->OpenFolder(site_.filePath("more").toStdString());
+    ASSERT_EQ(window_->DocumentPath(), "");
+    file1->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(window_->File1CurrentName(), "ann.htm");
+    ASSERT_EQ(window_->DocumentPath(), "") << key;
+    QTest::keyClick(file1, key);
+    EXPECT_EQ(window_->DocumentPath(),
+              site_.filePath("more/ann.htm").toStdString())
+        << key;
+    EXPECT_EQ(window_->File1SelectedNames(),
+              std::vector<std::string>{"ann.htm"});
+    EXPECT_EQ(window_->Links().ListCount(), 1) << key;
   }
+  // A folder that opens while the focus is in the file list shows its
+  // current document at once.
+  file1->setFocus();
+  window_->OpenFolder(site_.filePath("more").toStdString());
+  EXPECT_EQ(window_->DocumentPath(),
+            site_.filePath("more/ann.htm").toStdString());
 }
 
 TEST_F(MainWindowToolsTest, WebInfoMeasuresTheDocumentAndItsImages) {

@@ -12,7 +12,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -21,6 +25,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -161,6 +166,93 @@ TEST_F(SiteCheckWindowTest, CheckAgainExportAndEdit) {
               ->index(0, 0));
   window->findChild<QPushButton*>(QStringLiteral("EditHtmlButton"))->click();
   EXPECT_EQ(edited, std::vector<std::string>({site_.root() + "sub/a.htm"}));
+}
+
+TEST_F(SiteCheckWindowTest, ExportProposesAFolderOutsideTheSiteAndADatedName) {
+  const QString documents =
+      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  ASSERT_TRUE(QDir().mkpath(documents));
+  auto window = Open();
+  auto* status = window->findChild<QLabel*>(QStringLiteral("SiteCheckStatus"));
+  // Answers the export dialog: where and what it proposes, then `name` is
+  // typed with the format `filter` picked.
+  const auto export_as = [&](const QString& name, const QString& filter) {
+    QString folder;
+    QString proposed;
+    QTimer::singleShot(0, [&] {
+      auto* dialog =
+          qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->objectName(), QStringLiteral("ExportDialog"));
+      folder = dialog->directory().absolutePath();
+      proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+      dialog->selectNameFilter(filter);
+      dialog->selectFile(QDir(folder).filePath(name));
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    window->findChild<QPushButton*>(QStringLiteral("ExportButton"))->click();
+    return std::pair(folder, proposed);
+  };
+
+  const auto [folder, proposed] =
+      export_as(QStringLiteral("first"), QStringLiteral("JSON (*.json)"));
+  EXPECT_EQ(folder, QDir(documents).absolutePath());
+  EXPECT_EQ(proposed, QStringLiteral("site-check-%1.html")
+                          .arg(QDate::currentDate().toString(Qt::ISODate)));
+  // The name had no extension: the format's is added, and the status says
+  // where the report went.
+  const QString written = QDir(documents).filePath("first.json");
+  EXPECT_TRUE(QFile::exists(written));
+  EXPECT_EQ(status->text(),
+            QStringLiteral("The report was written to ") + written + ".");
+
+  // The next export is proposed where the last one went.
+  const QString elsewhere = QDir(documents).filePath("reports");
+  ASSERT_TRUE(QDir().mkpath(elsewhere));
+  export_as(QStringLiteral("reports/second.csv"),
+            QStringLiteral("JSON (*.json)"));
+  EXPECT_TRUE(QFile::exists(elsewhere + "/second.csv"));
+  EXPECT_EQ(export_as(QStringLiteral("third.html"),
+                      QStringLiteral("HTML report (*.html)"))
+                .first,
+            elsewhere);
+  EXPECT_TRUE(QDir(documents).removeRecursively());
+}
+
+TEST_F(SiteCheckWindowTest, TheKeyboardLeavesTheTableAndClosesTheWindow) {
+  auto window = Open();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  auto* table = window->findChild<QTableView*>(QStringLiteral("FindingsTable"));
+  auto* filter = window->findChild<QLineEdit*>(QStringLiteral("TextFilter"));
+  // After a filter, the first row shown is current.
+  filter->setText(QStringLiteral("x.gif"));
+  ASSERT_EQ(table->model()->rowCount(), 1);
+  EXPECT_EQ(table->currentIndex().row(), 0);
+  filter->setText(QStringLiteral("gone"));
+  EXPECT_EQ(table->currentIndex().row(), 0);
+  EXPECT_EQ(table->currentIndex().data().toString(), "Missing file");
+
+  // Tab leaves the table for the next control, Shift+Tab comes back.
+  table->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(table, Qt::Key_Tab);
+  EXPECT_NE(QApplication::focusWidget(), table);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), table);
+
+  // Each button has a mnemonic of its own; screen readers read the words.
+  QString letters;
+  for (const char* name :
+       {"EditHtmlButton", "ExportButton", "CheckAgainButton"}) {
+    auto* button = window->findChild<QPushButton*>(QString::fromLatin1(name));
+    const int amp = button->text().indexOf('&');
+    ASSERT_GE(amp, 0) << name;
+    EXPECT_FALSE(letters.contains(button->text()[amp + 1].toLower())) << name;
+    letters += button->text()[amp + 1].toLower();
+    EXPECT_FALSE(button->accessibleName().contains('&')) << name;
+  }
+
+  QTest::keyClick(table, Qt::Key_Escape);
+  EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(SiteCheckWindowTest, TableAndProgressReadByScreenReaders) {
