@@ -315,7 +315,15 @@ std::string HtmlSiteReport(const SiteReport& report) {
       (report.complete ? "."
                        : "; the check was cancelled, the report is "
                          "partial.") +
-      "</p>\n";
+      "</p>\n<p class=\"help\">The pages are read as a browser reads "
+      "HTML. Links: a, area and link href; script, iframe, frame, embed, "
+      "audio, video, track src, and source src outside picture; object "
+      "data; a meta refresh's address; url() and @import of style "
+      "attributes and elements. Images: img src, img and source srcset, "
+      "video poster, input type=image src, every background. Nothing in a "
+      "comment, a script, a style (but its url() and @import), a textarea, "
+      "a title or an end tag counts. Style sheets (*.css) are checked "
+      "too.</p>\n";
   // The counts.
   out +=
       "<h2>Summary</h2>\n<table id=\"summary\"><tr><th>Kind</th>"
