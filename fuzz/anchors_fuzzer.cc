@@ -1,6 +1,7 @@
 // Random documents through the anchor finder and the fragment rules: besides
 // crashes, hangs and bad reads, it checks that the anchors come sorted and
-// once each, and that every anchor is a text the document holds.
+// once each, and that every anchor is a text the document holds (where no
+// character reference or NUL can have changed it).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -24,11 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   std::vector<std::string> anchors = skeinly::scan::FindAnchors(text);
   Check(std::is_sorted(anchors.begin(), anchors.end()));
   Check(std::adjacent_find(anchors.begin(), anchors.end()) == anchors.end());
+  const bool decoded = text.find('&') != std::string_view::npos ||
+                       text.find('\0') != std::string_view::npos;
   for (const std::string& anchor : anchors) {
-    Check(text.find(anchor) != std::string_view::npos);
+    Check(decoded || text.find(anchor) != std::string_view::npos);
   }
   std::string fragment = skeinly::scan::ReferenceFragment(text);
-  Check(fragment.size() <= text.size());
+  // A character reference's text is at most three times its name's length.
+  Check(fragment.size() <= 3 * text.size());
   (void)skeinly::scan::FragmentNeedsNoAnchor(fragment);
   return 0;
 }

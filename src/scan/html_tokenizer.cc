@@ -279,7 +279,8 @@ bool HtmlTokenizer::ReadTag(std::size_t lt, bool end_tag, HtmlToken& token) {
 // After a start tag: the raw-text and RCDATA elements read their content
 // as text. Most tags are none of them: their first letter tells.
 void HtmlTokenizer::EnterContent(std::string_view name) {
-  switch (Lower(name.empty() ? '\0' : name[0])) {
+  if (name.size() < 3 || name.size() == 4 || name.size() > 9) return;
+  switch (Lower(name[0])) {
     case 's':
     case 'p':
     case 'x':
