@@ -59,9 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
         static_cast<std::size_t>(result.images.ListCount()));
   CheckList(result.links, html);
   CheckList(result.images, html);
+  // Not a local file: another site, or a relative reference the page's
+  // remote base sends there.
   for (const auto& entry : result.links.Entries()) {
     Check((entry.status == skeinly::scan::LinkStatus::NoURL) ==
-          !skeinly::scan::IsLocalReference(entry.text));
+          (!skeinly::scan::IsLocalReference(entry.text) ||
+           entry.note == skeinly::scan::StatusNote::kRemoteBase));
   }
   for (const auto& entry : result.images.Entries()) {
     Check(entry.status != skeinly::scan::LinkStatus::NoURL);
