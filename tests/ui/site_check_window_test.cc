@@ -255,6 +255,25 @@ TEST_F(SiteCheckWindowTest, TheKeyboardLeavesTheTableAndClosesTheWindow) {
   EXPECT_FALSE(window->isVisible());
 }
 
+// The exported CSV writes a reference that a spreadsheet would run as a
+// formula as text, with a leading "'".
+TEST_F(SiteCheckWindowTest, CsvExportHoldsNoFormula) {
+  site_.Write("index.htm",
+              "<a href=\"=HYPERLINK(&quot;http://127.0.0.1:9/leak&quot;)\">");
+  auto window = Open();
+  const std::string path = site_.root() + "../report.csv";
+  ASSERT_TRUE(window->Export(path));
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::remove(path.c_str());
+  EXPECT_NE(text.str().find(",\"'=HYPERLINK(&quot;http://127.0.0.1:9/leak"
+                            "&quot;)\","),
+            std::string::npos)
+      << text.str();
+  EXPECT_EQ(text.str().find(",=HYPERLINK"), std::string::npos) << text.str();
+}
+
 // Symbolic links out of the site (to a sibling folder, to the folder above,
 // to "/") are rows of their own and are never followed: no document out
 // there is read or listed.
