@@ -103,6 +103,17 @@ TEST_F(CurlRemoteCheckerTest, EachAnswerAndFailureGetsItsVerdictAndWords) {
       {server_.Url("/huge"), RemoteVerdict::Reachable, "reachable (200)"},
       {server_.Url("/caf\xC3\xA9"), RemoteVerdict::Reachable,
        "reachable (200)"},
+      // Answers that are no HTTP: no status line, random bytes, a status
+      // of eleven digits; and a header of a megabyte.
+      {server_.Url("/raw/http09"), RemoteVerdict::Broken, "not an HTTP answer"},
+      {server_.Url("/raw/garbage"), RemoteVerdict::Broken,
+       "not an HTTP answer"},
+      {server_.Url("/raw/bigstatus"), RemoteVerdict::Broken,
+       "not an HTTP answer"},
+      {server_.Url("/raw/bigheader"), RemoteVerdict::Broken,
+       "the answer's headers are too large"},
+      {server_.Url("/raw/gopher"), RemoteVerdict::Broken,
+       "redirected to an address that is not http or https"},
       {server_.Url("/cookie/set"), RemoteVerdict::Reachable, "reachable (200)"},
       {"http://127.0.0.1:" + std::to_string(ClosedPort()) + "/",
        RemoteVerdict::Broken, "connection refused"},

@@ -522,7 +522,20 @@ class Run {
       case CURLE_GOT_NOTHING:
         return "no answer from the server";
       case CURLE_UNSUPPORTED_PROTOCOL:
-        return "redirected to an address that is not http or https";
+        // libcurl says so of a redirect elsewhere and of an answer that
+        // is no HTTP (HTTP/0.9, random bytes): only a redirect has a 3xx.
+        if (!job.statuses.empty() && job.statuses.back() >= 300 &&
+            job.statuses.back() < 400) {
+          return "redirected to an address that is not http or https";
+        }
+        return "not an HTTP answer";
+      case CURLE_WEIRD_SERVER_REPLY:
+        return "not an HTTP answer";
+      case CURLE_OUT_OF_MEMORY:
+        // libcurl's answer, without words of its own, to a header line over
+        // its limit (100 KB) once the status line has come.
+        if (!job.statuses.empty()) return "the answer's headers are too large";
+        return FoldedName(Reason(job, code, ""));
       case CURLE_URL_MALFORMAT:
         return "not a valid address";
       default:
