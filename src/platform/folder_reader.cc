@@ -47,6 +47,12 @@ class PosixFolderReader : public FolderReader {
       }
       bool is_folder = false;
       std::optional<FileStamp> stamp;
+      bool link = entry->d_type == DT_LNK;
+      if (entry->d_type == DT_UNKNOWN) {
+        struct stat own;
+        if (fstatat(dir_fd, name, &own, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        link = S_ISLNK(own.st_mode);
+      }
       const bool typed = entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN;
       if (typed && !(stamps && entry->d_type == DT_REG)) {
         is_folder = entry->d_type == DT_DIR;
@@ -64,7 +70,7 @@ class PosixFolderReader : public FolderReader {
         }
       }
       entries.push_back(
-          FolderEntry{name, is_folder, name[0] == '.', std::move(stamp)});
+          FolderEntry{name, is_folder, name[0] == '.', std::move(stamp), link});
     }
     closedir(dir);
     return entries;

@@ -20,6 +20,9 @@ struct FolderEntry {
   // Only from ReadFolderWithStamps: what FileSystem::Stamp gives for the
   // entry (nullopt for anything but a regular file, links followed).
   std::optional<FileStamp> stamp;
+  // The entry itself is a symbolic link (`is_folder` and `stamp` tell of
+  // where it leads).
+  bool link = false;
 
   friend bool operator==(const FolderEntry&, const FolderEntry&) = default;
 };
@@ -49,8 +52,8 @@ class FolderReader {
 
 // The process-wide POSIX implementation: readdir with the entry type it
 // reports, falling back to stat where the file system gives none and for
-// symbolic links (so a link to a folder counts as a folder); it gives
-// stamps. Safe from several threads at once.
+// symbolic links (so a link to a folder counts as a folder, and says it is
+// a link); it gives stamps. Safe from several threads at once.
 FolderReader& RealFolderReader();
 
 // The process's current folder, or "/" when it cannot be determined (for

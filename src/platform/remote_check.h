@@ -44,7 +44,8 @@ struct RemoteResult {
   // The verdict in words for people: "reachable (200)", "broken (404 Not
   // Found)", "moved permanently to https://...", "too many redirects",
   // "timed out after 20 s", "certificate not trusted: ...", "host not
-  // found", "connection refused", "not checked".
+  // found", "connection refused", "not an HTTP answer", "the answer's
+  // headers are too large", "not checked".
   std::string words;
 };
 

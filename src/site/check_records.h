@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -20,7 +21,9 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/real_path.h"
 #include "scan/text_map.h"
+#include "site/site_bounds.h"
 #include "site/site_check.h"
 #include "site/site_findings.h"
 #include "tools/picture_size.h"
@@ -63,15 +66,36 @@ using scan::TextMap;
 // file length and each folder listing is asked once per path. Under a site
 // without linked folders, paths inside the site are compared by their
 // normalized text (so "f1/../f2/a.htm" and "f3/../f2/a.htm" are one), which
-// then names the same file as the kernel's walk does.
+// then names the same file as the kernel's walk does. Nothing outside the
+// site (`bounds`) is asked: it answers as a missing file.
 class SharedQueries {
  public:
-  SharedQueries(platform::FileSystem& base, std::string root, bool by_text)
-      : base_(base), root_(std::move(root)), by_text_(by_text) {}
+  SharedQueries(platform::FileSystem& base, std::string root, bool by_text,
+                const SiteBounds& bounds)
+      : base_(base),
+        root_(std::move(root)),
+        by_text_(by_text),
+        bounds_(bounds) {}
 
   std::optional<std::uint64_t> Length(const std::string& path) {
-    return Ask(lengths_, path,
-               [&](const std::string& p) { return base_.FileLength(p); });
+    return Ask(lengths_, path, [&](const std::string& p) {
+      return bounds_.Inside(p) ? base_.FileLength(p) : std::nullopt;
+    });
+  }
+
+  // Why the file at `path` cannot be found though it may be there: 0 when
+  // it is simply missing (or outside the site, or found), else the errno
+  // value of a path the system cannot resolve (no search permission, too
+  // long, a loop of links).
+  int ResolveError(const std::string& path) {
+    // A name the walk did not list is missing: nothing to ask.
+    if (bounds_.NotListed(path)) return 0;
+    return Ask(errors_, path, [&](const std::string& p) {
+      const SiteBounds::Location where = bounds_.Locate(p);
+      if (where.where != SiteBounds::Where::kInside) return where.error;
+      const int error = platform::QueryError(p);
+      return error == ENOENT || error == ENOTDIR ? 0 : error;
+    });
   }
 
   std::optional<std::vector<std::string>> Listing(const std::string& path) {
@@ -80,9 +104,18 @@ class SharedQueries {
       auto known = known_.find(Key(path, storage));
       if (known != known_.end()) return *known->second;
     }
-    return Ask(listings_, path,
-               [&](const std::string& p) { return base_.ListFolder(p); });
+    return Ask(
+        listings_, path,
+        [&](const std::string& p) -> std::optional<std::vector<std::string>> {
+          if (!bounds_.Inside(p)) return std::nullopt;
+          return base_.ListFolder(p);
+        });
   }
+
+  // True when `path` may be asked of the disk: it lies inside the site.
+  bool Allows(const std::string& path) const { return bounds_.Inside(path); }
+
+  const SiteBounds& bounds() const { return bounds_; }
 
   // Answers a listing of `path` with `names` (read by the walk of this
   // check, and kept while this lives) instead of reading the folder again;
@@ -142,7 +175,9 @@ class SharedQueries {
   platform::FileSystem& base_;
   const std::string root_;
   const bool by_text_;
+  const SiteBounds& bounds_;
   Shards<std::optional<std::uint64_t>> lengths_;
+  Shards<int> errors_;
   Shards<std::optional<std::vector<std::string>>> listings_;
   // Read without a lock: written only before the queries.
   TextMap<const std::vector<std::string>*> known_;
@@ -159,9 +194,11 @@ class WorkerFileSystem final : public platform::FileSystem {
     return lengths_.Listing(path);
   }
   std::optional<platform::FileStamp> Stamp(const std::string& path) override {
+    if (!lengths_.Allows(path)) return std::nullopt;
     return lengths_.base().Stamp(path);
   }
   std::optional<std::string> ReadFile(const std::string& path) override {
+    if (!lengths_.Allows(path)) return std::nullopt;
     return lengths_.base().ReadFile(path);
   }
   bool IsWriteProtected(const std::string& path) override {
@@ -308,6 +345,8 @@ struct DocumentRecord {
   std::uint32_t self = 0;
   std::optional<platform::FileStamp> stamp;
   bool loaded = false;
+  // It could not be read: that is all a report says of it (no orphan).
+  bool unreadable = false;
   std::vector<RawFinding> findings;
   std::vector<std::string> anchors;
   std::vector<FragmentReference> fragments;

@@ -1,6 +1,7 @@
 #include "site/document_scanner.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <utility>
 
 #include "platform/ascii.h"
+#include "platform/real_path.h"
 #include "scan/anchor_finder.h"
 #include "scan/attribute_capture.h"
 #include "scan/document_scan.h"
@@ -24,6 +26,8 @@ namespace skeinly::site {
 namespace {
 
 constexpr int kWeightRate = 28800;  // bit/s, the estimate's default modem
+constexpr std::string_view kOutsideAdvice =
+    "it lies outside the site folder: copy it into the site";
 // A document larger than this is scanned while no other such one is held.
 constexpr std::uint64_t kBigDocument = std::uint64_t{16} << 20;
 
@@ -294,10 +298,11 @@ class DocumentScanner::Impl {
     std::unique_lock<std::mutex> big(big_document_, std::defer_lock);
     if (record.stamp && record.stamp->size > kBigDocument) big.lock();
     record.loaded = editor1.LoadFile(path);
+    record.unreadable = !record.loaded;
     if (!record.loaded) {
       record.findings.push_back({FindingKind::kUnreadable,
                                  record.relative,
-                                 "the document cannot be read",
+                                 WhyUnreadable(path),
                                  0,
                                  0,
                                  {},
@@ -360,6 +365,9 @@ class DocumentScanner::Impl {
     std::optional<std::uint32_t> target;
     std::string subject;
     bool found = false;
+    // The system cannot tell where it leads (Cannot be read): counted as
+    // linked, never opened.
+    bool unreadable = false;
     // The length of the file an image names, counted in the page weight.
     std::uint64_t bytes = 0;
   };
@@ -376,6 +384,19 @@ class DocumentScanner::Impl {
   }
 
  private:
+  // The system's words for why the document at `path` cannot be read,
+  // as a reference to it says them.
+  std::string WhyUnreadable(const std::string& path) const {
+    const SiteBounds::Location where = lengths_.bounds().Locate(path);
+    int error = where.where == SiteBounds::Where::kUnresolved
+                    ? where.error
+                    : platform::OpenError(path);
+    // It opens now, but was not read whole a moment ago.
+    if (error == 0) return "the document cannot be read";
+    if (error == EINVAL) return "it is not a regular file";
+    return platform::ErrorWords(error);
+  }
+
   std::string Subject(const std::string& normalized) const {
     return SubjectOf(root_, normalized);
   }
@@ -407,12 +428,51 @@ class DocumentScanner::Impl {
           AnalyseEntry(entry, kind, folder, fs, state.normalized, images));
       if (info.target) {
         if (keep_all_targets_) record.all_targets.push_back(*info.target);
-        if (info.found && *info.target != record.self) {
+        if ((info.found || info.unreadable) && *info.target != record.self) {
           record.found_targets.push_back(*info.target);
         }
       }
     }
     return infos;
+  }
+
+  // Outside the site, and where the system cannot tell where a path leads,
+  // nothing is opened or measured: true when `entry` gets that one finding
+  // (in `info`), which is all there is to say of it. Kept out of line: the
+  // common reference passes through it.
+  [[gnu::noinline]] bool OutsideOrUnresolved(
+      const scan::PictureList::Entry& entry, const std::string& normalized,
+      EntryInfo& info) {
+    const SiteBounds::Location where =
+        lengths_.bounds().Locate(entry.resolved_path);
+    const bool textually_inside =
+        std::string_view(normalized).starts_with(root_) || IsRoot(normalized);
+    if (where.where == SiteBounds::Where::kOutside || !textually_inside) {
+      info.findings.push_back(
+          {FindingKind::kLeavesSite,
+           {info.subject,
+            textually_inside
+                ? "a symbolic link on its way leads outside the site "
+                  "folder, to " +
+                      where.target
+                : std::string(kOutsideAdvice)}});
+      return true;
+    }
+    int error = where.error;
+    if (where.where == SiteBounds::Where::kInside &&
+        entry.status != scan::LinkStatus::Found &&
+        entry.note != scan::StatusNote::kFolderWithoutIndexPage) {
+      error = lengths_.ResolveError(entry.resolved_path);
+    }
+    if (error == 0) return false;
+    info.findings.push_back({FindingKind::kUnreadable,
+                             {info.subject, platform::ErrorWords(error)}});
+    // Linked all the same: what cannot be read is said once, not also as
+    // an orphan.
+    bool is_new = false;
+    info.target = targets_.Intern(normalized, is_new);
+    info.unreadable = true;
+    return true;
   }
 
   // What `entry` gives; nothing of it depends on which of the folder's
@@ -429,6 +489,8 @@ class DocumentScanner::Impl {
       return info;
     }
     NormalizePathInto(entry.resolved_path, normalized);
+    info.subject = Subject(normalized);
+    if (OutsideOrUnresolved(entry, normalized, info)) return info;
     bool is_new = false;
     info.target = targets_.Intern(normalized, is_new);
     if (is_new) {
@@ -438,7 +500,6 @@ class DocumentScanner::Impl {
         return 0;
       });
     }
-    info.subject = Subject(normalized);
     if (images) {
       info.bytes = fs.FileLength(entry.resolved_path).value_or(0);
     }
@@ -474,13 +535,6 @@ class DocumentScanner::Impl {
     } else {
       info.findings.push_back(
           {FindingKind::kMissingFile, {info.subject, "no such file"}});
-    }
-    if (!std::string_view(normalized).starts_with(root_) &&
-        !IsRoot(normalized)) {
-      info.findings.push_back(
-          {FindingKind::kLeavesSite,
-           {info.subject,
-            "it lies outside the site folder: copy it into the site"}});
     }
     return info;
   }

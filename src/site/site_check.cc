@@ -15,6 +15,7 @@
 
 #include "platform/ascii.h"
 #include "platform/available_cores.h"
+#include "platform/real_path.h"
 #include "scan/anchor_finder.h"
 #include "scan/file_pattern.h"
 #include "scan/html_references.h"
@@ -734,6 +735,9 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     report.complete = !cancel.load();
     return report;
   }
+  // A link that now leads out of the site, or back into it, changes what
+  // the paths through it are: everything is read again.
+  if (old && old->tree.leaving != state->tree.leaving) old.reset();
 
   // The documents, in walk order. When the folders and their documents are
   // those of the last check, its records are taken over as they are, each
@@ -978,8 +982,9 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
 
   // The documents, in parallel: each worker keeps its own text and its
   // listings from one document to the next.
-  auto lengths = std::make_unique<SharedQueries>(fs_, state->root,
-                                                 !state->tree.linked_folders);
+  auto bounds = std::make_unique<SiteBounds>(state->root, state->tree);
+  auto lengths = std::make_unique<SharedQueries>(
+      fs_, state->root, !state->tree.linked_folders, *bounds);
   // The walk has just listed every folder: the documents' references are
   // resolved against those listings, with or without the final "/".
   for (const SiteFolder& folder : state->tree.folders) {
@@ -1189,6 +1194,12 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     add(FindingKind::kUnreadable, folder, "the folder cannot be read",
         {folder, 0, 0, {}, {}});
   }
+  for (const LeavingLink& link : state->tree.leaving) {
+    add(FindingKind::kLeavesSite, link.relative,
+        "a symbolic link to " + link.target +
+            ", outside the site folder: it is not checked",
+        {link.relative, 0, 0, {}, {}});
+  }
   // Orphans: files under the site no document leads to, but entry pages.
 
   if (state->complete) {
@@ -1206,7 +1217,12 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
           return;
         }
         std::optional<std::uint32_t> id;
-        if (document) id = state->documents[next_document++].self;
+        if (document) {
+          const DocumentRecord& record = state->documents[next_document++];
+          // Said to be unreadable, and nothing more.
+          if (record.unreadable) return;
+          id = record.self;
+        }
         if (folder.relative.empty() && document) {
           for (const std::string& pattern : options_.entry_pages) {
             if (scan::MatchesFilePattern(name, pattern)) return;
@@ -1215,6 +1231,13 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
         if (!id) id = state->targets->Find(NormalizePath(folder.path + name));
         if (id && linked[*id]) return;
         const std::string relative = folder.relative + name;
+        if (!document) {
+          if (const int error = lengths->ResolveError(folder.path + name)) {
+            add(FindingKind::kUnreadable, relative, platform::ErrorWords(error),
+                {relative, 0, 0, {}, {}});
+            return;
+          }
+        }
         add(FindingKind::kOrphan, relative, "no document links to it",
             {relative, 0, 0, {}, {}});
       };
@@ -1277,12 +1300,14 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
   // What this check leaves (its caches, the last check's records, and this
   // one's when it keeps none) is freed while the caller reads the report.
   if (discard_.joinable()) discard_.join();
-  discard_ = std::thread([lengths = std::move(lengths), old = std::move(old),
-                          state = std::move(state)]() mutable {
-    lengths.reset();
-    old.reset();
-    state.reset();
-  });
+  discard_ =
+      std::thread([lengths = std::move(lengths), bounds = std::move(bounds),
+                   old = std::move(old), state = std::move(state)]() mutable {
+        lengths.reset();
+        bounds.reset();
+        old.reset();
+        state.reset();
+      });
 
   return report;
 }

@@ -81,10 +81,19 @@ std::string FileUrl(std::string_view path) {
   return out;
 }
 
+// A field as a spreadsheet reads it back as text: a cell that starts with
+// "=", "+", "-", "@", a tab or a carriage return would be taken for a
+// formula, so it gets a leading "'" (which spreadsheets show as a text
+// mark), inside quotes.
 std::string CsvField(std::string_view bytes) {
   std::string text = scan::Utf8FromBytes(bytes);
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string out = "\"";
+  const bool formula =
+      !text.empty() &&
+      std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos;
+  if (!formula && text.find_first_of(",\"\r\n") == std::string::npos) {
+    return text;
+  }
+  std::string out = formula ? "\"'" : "\"";
   for (char c : text) {
     if (c == '"') out += '"';
     out += c;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -10,6 +11,7 @@
 
 #include "platform/ascii.h"
 #include "platform/folder_identity.h"
+#include "platform/real_path.h"
 #include "scan/file_pattern.h"
 #include "scan/html_references.h"
 #include "scan/text_buffer.h"
@@ -28,6 +30,11 @@ bool IsDocumentName(std::string_view name) {
   // What the list pattern "*.ht*" matches: ".ht" anywhere, letter case
   // ignored.
   return scan::FindIgnoringCase(name, ".ht") != std::string_view::npos;
+}
+
+bool LiesWithin(std::string_view real_root, std::string_view path) {
+  return path.starts_with(real_root) ||
+         (path.size() + 1 == real_root.size() && real_root.starts_with(path));
 }
 
 bool IsPictureName(std::string_view name) {
@@ -53,6 +60,7 @@ struct FolderRead {
   SiteFolder folder;
   std::vector<std::string> subfolders;  // in name order
   bool linked = false;                  // some subfolder is a symbolic link
+  std::vector<LeavingLink> leaving;     // in name order
 
   bool Take() {
     int expected = kWaiting;
@@ -60,8 +68,16 @@ struct FolderRead {
   }
 };
 
-void Read(const std::string& root, platform::FolderReader& reader,
-          bool with_stamps, FolderRead& read) {
+// Where the walk reads: the site folder as given, and as the kernel finds
+// it.
+struct Roots {
+  const std::string& root;
+  const std::string& real;
+};
+
+void Read(const Roots& roots, platform::FolderReader& reader, bool with_stamps,
+          FolderRead& read) {
+  const std::string& root = roots.root;
   const std::string path = root + read.relative;
   read.identity = platform::IdentifyFolder(path);
   bool stamped = false;
@@ -82,7 +98,20 @@ void Read(const std::string& root, platform::FolderReader& reader,
   for (platform::FolderEntry& entry : *entries) {
     folder.listing.push_back(entry.name);
     if (stamped) folder.stamps.push_back(entry.stamp);
+    if (entry.link) folder.links.push_back(entry.name);
     if (entry.hidden) continue;
+    if (entry.link) {
+      // Through a linked folder, ".." leads elsewhere than its text says,
+      // whether the folder is walked or not.
+      if (entry.is_folder) read.linked = true;
+      platform::RealPath target = platform::FollowLinks(path + entry.name);
+      if (!LiesWithin(roots.real, target.path)) {
+        read.leaving.push_back(
+            {read.relative + entry.name + (entry.is_folder ? "/" : ""),
+             std::move(target.path)});
+        continue;
+      }
+    }
     if (entry.is_folder) {
       read.subfolders.push_back(std::move(entry.name));
     } else if (IsDocumentName(entry.name) ||
@@ -96,22 +125,15 @@ void Read(const std::string& root, platform::FolderReader& reader,
             [](const std::string& a, const std::string& b) {
               return scan::NameLessIgnoringCase(a, b);
             });
-  for (const std::string& name : read.subfolders) {
-    if (platform::IsSymbolicLink(path + name)) {
-      read.linked = true;
-      break;
-    }
-  }
 }
 
 // Threads that read the folders the walk has met ahead of it, newest
 // first (the walk takes the newest next).
 class ReadAhead {
  public:
-  ReadAhead(int helpers, const std::string& root,
-            platform::FolderReader& reader, bool with_stamps,
-            const std::atomic<bool>& cancel)
-      : root_(root), reader_(reader), with_stamps_(with_stamps) {
+  ReadAhead(int helpers, const Roots& roots, platform::FolderReader& reader,
+            bool with_stamps, const std::atomic<bool>& cancel)
+      : roots_(roots), reader_(reader), with_stamps_(with_stamps) {
     for (int i = 0; i < helpers; ++i) {
       threads_.emplace_back([this, &cancel] {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -151,7 +173,7 @@ class ReadAhead {
   // it, reads others that wait.
   void Finish(FolderRead& read) {
     if (read.Take()) {
-      Read(root_, reader_, with_stamps_, read);
+      Read(roots_, reader_, with_stamps_, read);
       read.state = FolderRead::kDone;
       return;
     }
@@ -174,13 +196,13 @@ class ReadAhead {
     waiting_.pop_back();
     if (!read->Take()) return;
     lock.unlock();
-    Read(root_, reader_, with_stamps_, *read);
+    Read(roots_, reader_, with_stamps_, *read);
     lock.lock();
     read->state = FolderRead::kDone;
     done_.notify_all();
   }
 
-  const std::string& root_;
+  const Roots roots_;
   platform::FolderReader& reader_;
   const bool with_stamps_;
   std::mutex mutex_;
@@ -198,10 +220,13 @@ SiteTree WalkSite(const std::string& root, platform::FolderReader& reader,
                   const std::function<void(const std::string&)>& on_folder,
                   const WalkOptions& options) {
   SiteTree tree;
+  tree.real_root = platform::FollowLinks(root).path;
+  if (!tree.real_root.ends_with('/')) tree.real_root += '/';
+  const Roots roots{root, tree.real_root};
   std::set<std::pair<std::uint64_t, std::uint64_t>> seen;
   // Every folder met, kept until the helpers are gone.
   std::vector<std::unique_ptr<FolderRead>> met;
-  ReadAhead ahead(std::max(0, options.jobs - 1), root, reader, options.stamps,
+  ReadAhead ahead(std::max(0, options.jobs - 1), roots, reader, options.stamps,
                   cancel);
   // Depth first with an explicit stack (a deep tree must not overflow the
   // call stack); children are pushed in reverse name order so they are
@@ -225,6 +250,9 @@ SiteTree WalkSite(const std::string& root, platform::FolderReader& reader,
     }
     if (top) tree.readable = true;
     if (read.linked) tree.linked_folders = true;
+    tree.leaving.insert(tree.leaving.end(),
+                        std::make_move_iterator(read.leaving.begin()),
+                        std::make_move_iterator(read.leaving.end()));
     children.clear();
     for (auto name = read.subfolders.rbegin(); name != read.subfolders.rend();
          ++name) {

@@ -30,6 +30,16 @@ struct SiteFolder {
   // name's stamp, by the listing's order (nullopt: not a regular file);
   // else empty.
   std::vector<std::optional<platform::FileStamp>> stamps;
+  // The names of the listing that are symbolic links, sorted.
+  std::vector<std::string> links;
+};
+
+// A symbolic link of the site that leads out of it: never followed, read or
+// listed.
+struct LeavingLink {
+  std::string relative;  // to the site folder; a folder's ends in "/"
+  std::string target;    // where it leads, absolute
+  friend bool operator==(const LeavingLink&, const LeavingLink&) = default;
 };
 
 struct SiteTree {
@@ -41,10 +51,18 @@ struct SiteTree {
   // True when some folder below the top was reached through a symbolic
   // link: a path's ".." may then lead elsewhere than its text says.
   bool linked_folders = false;
+  // The site folder with every link on its way followed, ending in "/".
+  std::string real_root;
+  // The links (hidden ones aside) that lead outside the real site folder,
+  // in walk order.
+  std::vector<LeavingLink> leaving;
 };
 
 // True for a name the HTML type filter "*.ht*" lists.
 bool IsDocumentName(std::string_view name);
+// True when the canonical `path` is the folder `real_root` (canonical,
+// ending in "/") or lies inside it.
+bool LiesWithin(std::string_view real_root, std::string_view path);
 // True for a name with a picture's extension (.gif, .jpg, .jpeg, .png, .bmp,
 // .svg, .webp, .ico, .tif, .tiff), ASCII letter case ignored.
 bool IsPictureName(std::string_view name);
@@ -60,11 +78,13 @@ struct WalkOptions {
 // Reads the folder `root` (absolute, ending in "/") and all its subfolders
 // but hidden ones (name beginning with "."); a folder reached twice (through
 // symbolic links: the same device and inode) is read once, at the first
-// path met. Folders are visited in name order, depth first, so the result
-// depends neither on the listing's order nor on `options.jobs`. `on_folder`
-// is told each folder's path as the walk reaches it; the walk stops early
-// when `cancel` becomes true. `reader` must be safe from several threads at
-// once when `options.jobs` > 1.
+// path met. A symbolic link that leads outside the site folder (after every
+// link on the way is followed) is no folder, document or picture of the
+// site: it is in SiteTree::leaving instead. Folders are visited in name order,
+// depth first, so the result depends neither on the listing's order nor on
+// `options.jobs`. `on_folder` is told each folder's path as the walk reaches
+// it; the walk stops early when `cancel` becomes true. `reader` must be safe
+// from several threads at once when `options.jobs` > 1.
 SiteTree WalkSite(const std::string& root, platform::FolderReader& reader,
                   const std::atomic<bool>& cancel,
                   const std::function<void(const std::string&)>& on_folder,

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <future>
 #include <map>
 #include <mutex>
 #include <set>
@@ -14,9 +15,13 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "support/remote_test_server.h"
+#include "support/temp_folder.h"
 
 namespace skeinly::platform {
 namespace {
@@ -98,6 +103,17 @@ TEST_F(CurlRemoteCheckerTest, EachAnswerAndFailureGetsItsVerdictAndWords) {
       {server_.Url("/huge"), RemoteVerdict::Reachable, "reachable (200)"},
       {server_.Url("/caf\xC3\xA9"), RemoteVerdict::Reachable,
        "reachable (200)"},
+      // Answers that are no HTTP: no status line, random bytes, a status
+      // of eleven digits; and a header of a megabyte.
+      {server_.Url("/raw/http09"), RemoteVerdict::Broken, "not an HTTP answer"},
+      {server_.Url("/raw/garbage"), RemoteVerdict::Broken,
+       "not an HTTP answer"},
+      {server_.Url("/raw/bigstatus"), RemoteVerdict::Broken,
+       "not an HTTP answer"},
+      {server_.Url("/raw/bigheader"), RemoteVerdict::Broken,
+       "the answer's headers are too large"},
+      {server_.Url("/raw/gopher"), RemoteVerdict::Broken,
+       "redirected to an address that is not http or https"},
       {server_.Url("/cookie/set"), RemoteVerdict::Reachable, "reachable (200)"},
       {"http://127.0.0.1:" + std::to_string(ClosedPort()) + "/",
        RemoteVerdict::Broken, "connection refused"},
@@ -192,6 +208,36 @@ TEST_F(CurlRemoteCheckerTest, TrustsAServerWhoseCertificateTheSettingNames) {
   limits.ca_file = SKEINLY_TEST_DATA "/platform/remote/missing.pem";
   results = CheckAll({server_.SecureUrl("/ok")}, limits);
   EXPECT_EQ(results[0].verdict, RemoteVerdict::Broken) << results[0].words;
+}
+
+// A certificate file that is no regular file (a named pipe, a folder) is
+// refused with words at once: every https address is broken by it, an http
+// one is asked as usual. Reading the pipe would wait for a writer forever.
+TEST_F(CurlRemoteCheckerTest, CertificateFileThatIsNoRegularFileIsRefused) {
+  skeinly::testing::TempFolder folder("certificates");
+  const std::string pipe = folder.path() + "/pipe.pem";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& file : {pipe, folder.path()}) {
+    SCOPED_TRACE(file);
+    RemoteLimits limits = QuickLimits();
+    limits.ca_file = file;
+    auto checked = std::async(std::launch::async, [&] {
+      return CheckAll({server_.SecureUrl("/ok"), server_.Url("/ok")}, limits);
+    });
+    if (checked.wait_for(std::chrono::seconds(10)) !=
+        std::future_status::ready) {
+      ADD_FAILURE() << "the check waits on the certificate file";
+      // A writer that comes and goes lets the waiting open end.
+      const int fd = ::open(pipe.c_str(), O_WRONLY);
+      if (fd >= 0) ::close(fd);
+    }
+    const std::vector<RemoteResult> results = checked.get();
+    EXPECT_EQ(results[0].verdict, RemoteVerdict::Broken);
+    EXPECT_EQ(results[0].words, "the certificate file " + file +
+                                    " cannot be used: it is not a regular "
+                                    "file");
+    EXPECT_EQ(results[1].verdict, RemoteVerdict::Reachable) << results[1].words;
+  }
 }
 
 TEST_F(CurlRemoteCheckerTest, InternationalHostIsAskedByItsAsciiName) {

@@ -17,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Links are typed by where they lead, and say that they are links.
 TEST(FolderReaderTest, TypesEntriesFollowingLinks) {
   const skeinly::testing::TempFolder folder("folder_reader");
   const fs::path root = folder.path();
@@ -33,9 +34,12 @@ TEST(FolderReaderTest, TypesEntriesFollowingLinks) {
   std::sort(entries->begin(), entries->end(),
             [](const auto& a, const auto& b) { return a.name < b.name; });
   const std::vector<FolderEntry> expected = {
-      {".hidden_folder", true, true, {}}, {".profile", false, true, {}},
-      {"broken_link", false, false, {}},  {"link_to_page", false, false, {}},
-      {"link_to_sub", true, false, {}},   {"page.htm", false, false, {}},
+      {".hidden_folder", true, true, {}},
+      {".profile", false, true, {}},
+      {"broken_link", false, false, {}, true},
+      {"link_to_page", false, false, {}, true},
+      {"link_to_sub", true, false, {}, true},
+      {"page.htm", false, false, {}},
       {"sub", true, false, {}},
   };
   EXPECT_EQ(*entries, expected);

@@ -206,4 +206,32 @@ TEST_F(SkeinlyScanRemoteTest, RemoteKindsUnderTheExitPolicy) {
   }
 }
 
+// Symbolic links out of the site (to a sibling folder, to the folder above
+// the site, to "/") are "Leaves the site" and never followed: a document
+// out there is not read, so an address found only in it is never asked.
+TEST_F(SkeinlyScanRemoteTest, SiteCheckNeverAsksWhatOnlyADocumentOutsideNames) {
+  const std::string site = dir_ + "/site";
+  const std::string private_folder = dir_ + "/private";
+  ASSERT_EQ(mkdir(site.c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(private_folder.c_str(), 0755), 0);
+  std::ofstream(private_folder + "/diary.htm")
+      << "<a href=\"" << server_.Url("/private?token=SECRET") << "\">s</a>";
+  std::ofstream(site + "/index.htm")
+      << "<a href=\"" << server_.Url("/ok") << "\">a</a>"
+      << "<a href=\"ext/diary.htm\">d</a>";
+  ASSERT_EQ(symlink("../private", (site + "/ext").c_str()), 0);
+  ASSERT_EQ(symlink("..", (site + "/up").c_str()), 0);
+  ASSERT_EQ(symlink("/", (site + "/root").c_str()), 0);
+
+  Run run = Scan("--site '" + site + "' --json --remote");
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("\"documents\": 1,"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"leaves-site\": 4,"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("SECRET"), std::string::npos) << run.out;
+  std::map<std::string, int> asked;
+  for (const RemoteTestServer::Request& r : server_.Requests())
+    ++asked[r.method + " " + r.path];
+  EXPECT_EQ(asked, (std::map<std::string, int>{{"HEAD /ok", 1}}));
+}
+
 }  // namespace

@@ -657,20 +657,20 @@ TEST(SiteCheckCancelTest, CancelledBeforeAnyDocumentReadsNothing) {
 // documents). A Recheck after it is a whole check.
 TEST(SiteCheckCancelTest, CancelAfterTheDocumentsMarksTheReportIncomplete) {
   TempSite top;
-  // The fragment into a document outside the site is looked up on disk in
-  // the middle of the anchor step.
-  top.Write("outside.htm", "<p id=\"x\">");
+  // The fragment into a document the walk does not list (in a hidden
+  // folder) is looked up on disk in the middle of the anchor step.
+  top.Write("site/.drafts/unlisted.htm", "<p id=\"x\">");
   top.Write("site/index.htm",
             "<a href=\"a.htm#nowhere\"><a href=\"gone.htm\">"
-            "<a href=\"../outside.htm#x\">");
+            "<a href=\".drafts/unlisted.htm#x\">");
   top.Write("site/a.htm", "<a href=\"index.htm\">");
   top.Write("site/lone.htm", "alone");
   top.Write("site/lone.gif", GifBytes(1, 1));
-  const std::string outside = top.root() + "outside.htm";
+  const std::string unlisted = top.root() + "site/.drafts/unlisted.htm";
 
   struct Case {
     const char* when;
-    std::optional<SiteStep> at_step;  // none: at the disk read of outside.htm
+    std::optional<SiteStep> at_step;  // none: at the disk read of unlisted.htm
   };
   const Case cases[] = {
       {"as the anchor step starts", SiteStep::kAnchors},
@@ -684,7 +684,7 @@ TEST(SiteCheckCancelTest, CancelAfterTheDocumentsMarksTheReportIncomplete) {
       std::atomic<bool> cancel{false};
       if (!c.at_step) {
         fs.on_read = [&](const std::string& path) {
-          if (path == outside) cancel = true;
+          if (path == unlisted) cancel = true;
         };
       }
       SiteCheckOptions options;

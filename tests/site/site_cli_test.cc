@@ -112,6 +112,40 @@ TEST_F(SiteCliTest, ReportForms) {
   std::remove(html.c_str());
 }
 
+// A cell a spreadsheet would take for a formula (it starts with "=", "+",
+// "-", "@", a tab or a carriage return) is written as text: a "'" before
+// it, inside quotes. Python's csv module reads every row back whole.
+TEST_F(SiteCliTest, CsvCellsAreNeverFormulas) {
+  const char* const references[] = {"=1+2", "+1", "-1", "@1", "\t1", "\r1"};
+  std::string index;
+  for (const char* reference : references) {
+    index += "<a href=\"" + std::string(reference) + "\">\n";
+  }
+  site_.Write("index.htm", index + "<a href=\"-page.htm\">");
+  site_.Write("-page.htm", "<a href=\"gone.htm\">");
+  const std::string csv = scratch_.root() + "report.csv";
+  RunResult run = Run("--site '" + site_.root() + "' --csv > '" + csv + "'");
+  EXPECT_EQ(run.status, 1);
+  skeinly::testing::CommandResult read = skeinly::testing::RunCommand(
+      "python3 -c 'import csv, json, sys\n"
+      "rows = list(csv.reader(open(sys.argv[1], newline=\"\", "
+      "encoding=\"utf-8\")))\n"
+      "for row in rows:\n"
+      "  print(json.dumps([len(row) == len(rows[0]), row[1], row[2], "
+      "row[5]]))' '" +
+      csv + "'");
+  ASSERT_EQ(read.status, 0);
+  EXPECT_EQ(read.out,
+            "[true, \"subject\", \"document\", \"reference\"]\n"
+            "[true, \"'+1\", \"index.htm\", \"'+1\"]\n"
+            "[true, \"'-1\", \"index.htm\", \"'-1\"]\n"
+            "[true, \"1\", \"index.htm\", \"'\\t1\"]\n"
+            "[true, \"1\", \"index.htm\", \"'\\r1\"]\n"
+            "[true, \"'=1+2\", \"index.htm\", \"'=1+2\"]\n"
+            "[true, \"'@1\", \"index.htm\", \"'@1\"]\n"
+            "[true, \"gone.htm\", \"'-page.htm\", \"gone.htm\"]\n");
+}
+
 // A report far larger than one piece written out: every place arrives once
 // and the text ends whole; an output that cannot take it is an error.
 TEST_F(SiteCliTest, LargeReportArrivesWhole) {

@@ -187,6 +187,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if path == "/cookie/check":
             status = 400 if self.headers.get("Cookie") else 200
             return self.reply(status, head=head)
+        if parts[0] == "raw" and len(parts) == 2 and parts[1] in RAW_ANSWERS:
+            # Bytes that are no well-formed HTTP answer, then the end.
+            self.leave_once()
+            self.close_connection = True
+            self.wfile.write(RAW_ANSWERS[parts[1]])
+            return None
         if raw == "/caf%C3%A9":
             return self.reply(200, body=b"accent", head=head)
         return self.reply(404, body=b"none", head=head)
@@ -206,6 +212,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
             pass
         self.close_connection = True
         self.state.write({"huge": sent})
+
+
+# /raw/NAME answers with these bytes as they are.
+RAW_ANSWERS = {
+    "http09": b"<html>an answer without a status line</html>\n",
+    "garbage": bytes(range(256)) * 4,
+    "bigstatus": b"HTTP/1.1 99999999999 Big\r\nContent-Length: 0\r\n\r\n",
+    "bigheader": b"HTTP/1.1 200 OK\r\nX-Big: " + b"x" * (1 << 20)
+                 + b"\r\nContent-Length: 0\r\n\r\n",
+    "gopher": b"HTTP/1.1 302 Found\r\nLocation: gopher://127.0.0.1/x\r\n"
+              b"Content-Length: 0\r\n\r\n",
+}
 
 
 class Server(http.server.ThreadingHTTPServer):

@@ -255,6 +255,52 @@ TEST_F(SiteCheckWindowTest, TheKeyboardLeavesTheTableAndClosesTheWindow) {
   EXPECT_FALSE(window->isVisible());
 }
 
+// The exported CSV writes a reference that a spreadsheet would run as a
+// formula as text, with a leading "'".
+TEST_F(SiteCheckWindowTest, CsvExportHoldsNoFormula) {
+  site_.Write("index.htm",
+              "<a href=\"=HYPERLINK(&quot;http://127.0.0.1:9/leak&quot;)\">");
+  auto window = Open();
+  const std::string path = site_.root() + "../report.csv";
+  ASSERT_TRUE(window->Export(path));
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::remove(path.c_str());
+  EXPECT_NE(text.str().find(",\"'=HYPERLINK(&quot;http://127.0.0.1:9/leak"
+                            "&quot;)\","),
+            std::string::npos)
+      << text.str();
+  EXPECT_EQ(text.str().find(",=HYPERLINK"), std::string::npos) << text.str();
+}
+
+// Symbolic links out of the site (to a sibling folder, to the folder above,
+// to "/") are rows of their own and are never followed: no document out
+// there is read or listed.
+TEST(SiteCheckWindowLinksTest, LinksOutOfTheSiteAreListedNotFollowed) {
+  TempSite outside;
+  outside.Write(
+      "diary.htm",
+      "<a href=\"gone.htm\"><a href=\"http://127.0.0.1:9/?t=SECRET\">");
+  TempSite site;
+  site.Write("index.htm", "<a href=\"ext/diary.htm\">");
+  site.Link("ext", outside.root());
+  site.Link("up", "..");
+  site.Link("root", "/");
+  SiteCheckWindow window(platform::RealFileSystem(),
+                         platform::RealFolderReader(), {});
+  window.show();
+  window.Check(site.root());
+  ASSERT_TRUE(WaitFinished(window));
+  EXPECT_EQ(Rows(window),
+            std::vector<std::string>(
+                {"Leaves the site | ext/ | ext/ | ",
+                 "Leaves the site | ext/diary.htm | index.htm | 1",
+                 "Leaves the site | root/ | root/ | ",
+                 "Leaves the site | up/ | up/ | "}));
+  EXPECT_EQ(window.Report().documents, 1u);
+}
+
 TEST_F(SiteCheckWindowTest, TableAndProgressReadByScreenReaders) {
   auto window = Open();
   for (const char* name :

@@ -14,6 +14,8 @@
 #include <idn2.h>
 
 #include "platform/ascii.h"
+#include "platform/file_system.h"
+#include "platform/real_path.h"
 
 namespace skeinly::platform {
 
@@ -28,6 +30,31 @@ constexpr long kMostRedirects = 10;
 // How long one wait for network events may last: the bound on how late a
 // cancel is noticed.
 constexpr milliseconds kPollStep{50};
+// Far more than any bundle of trusted certificates (the system's is about
+// 200 KB).
+constexpr std::uint64_t kLargestCertificateFile = std::uint64_t{16} << 20;
+
+// The certificates of the file `path` names, read as a picture is: only a
+// regular file, opened without waiting on a named pipe or a device. Else
+// the reason in words, in `why`.
+std::optional<std::string> ReadCertificateFile(const std::string& path,
+                                               std::string& why) {
+  FileSystem& fs = RealFileSystem();
+  const std::optional<std::uint64_t> length = fs.FileLength(path);
+  if (length && *length > kLargestCertificateFile) {
+    why = "it is too large to hold certificates";
+    return std::nullopt;
+  }
+  std::optional<std::string> bytes;
+  if (length) bytes = fs.ReadFile(path);
+  if (!bytes) {
+    int error = QueryError(path);
+    if (error == 0) error = OpenError(path);
+    why = error == EINVAL || error == 0 ? "it is not a regular file"
+                                        : ErrorWords(error);
+  }
+  return bytes;
+}
 
 // The host name in its ASCII form: an international name (UTF-8) through
 // IDNA2008 with its letters mapped as browsers map them; nullopt when it is
@@ -179,6 +206,18 @@ class Run {
       curl_slist* more = curl_slist_append(pinned_, entry.c_str());
       if (more != nullptr) pinned_ = more;
     }
+    if (!limits_.ca_file.empty()) {
+      // Read here, once: libcurl would open the file itself, and a named
+      // pipe there would hold every https check forever.
+      std::string why;
+      if (std::optional<std::string> bytes =
+              ReadCertificateFile(limits_.ca_file, why)) {
+        certificates_ = std::move(*bytes);
+      } else {
+        certificates_refused_ = "the certificate file " + limits_.ca_file +
+                                " cannot be used: " + why;
+      }
+    }
   }
 
   ~Run() {
@@ -222,6 +261,9 @@ class Run {
     for (std::size_t j = 0; j < jobs_.size(); ++j) {
       if (progress_.hosts[jobs_[j].host].host.empty()) {
         Broken(j, "not a valid address");
+      } else if (!certificates_refused_.empty() &&
+                 StartsWithIgnoringCase(jobs_[j].address, "https:")) {
+        Broken(j, certificates_refused_);
       } else {
         hosts_[jobs_[j].host].waiting.push_back(j);
       }
@@ -354,7 +396,12 @@ class Run {
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!limits_.ca_file.empty()) {
-      curl_easy_setopt(easy, CURLOPT_CAINFO, limits_.ca_file.c_str());
+      // The file's bytes, or none when it was refused: a redirect to https
+      // then fails instead of trusting the system's certificates.
+      curl_blob blob{certificates_.data(), certificates_.size(),
+                     CURL_BLOB_NOCOPY};
+      curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+      curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
       curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
     }
     if (pinned_ != nullptr) curl_easy_setopt(easy, CURLOPT_RESOLVE, pinned_);
@@ -466,6 +513,7 @@ class Run {
         return "certificate not trusted: " +
                Reason(job, code, "SSL certificate problem: ");
       case CURLE_SSL_CACERT_BADFILE:
+        if (!certificates_refused_.empty()) return certificates_refused_;
         return "certificates cannot be read: " + Reason(job, code, "");
       case CURLE_SSL_CONNECT_ERROR:
         return "secure connection failed: " + Reason(job, code, "");
@@ -474,7 +522,20 @@ class Run {
       case CURLE_GOT_NOTHING:
         return "no answer from the server";
       case CURLE_UNSUPPORTED_PROTOCOL:
-        return "redirected to an address that is not http or https";
+        // libcurl says so of a redirect elsewhere and of an answer that
+        // is no HTTP (HTTP/0.9, random bytes): only a redirect has a 3xx.
+        if (!job.statuses.empty() && job.statuses.back() >= 300 &&
+            job.statuses.back() < 400) {
+          return "redirected to an address that is not http or https";
+        }
+        return "not an HTTP answer";
+      case CURLE_WEIRD_SERVER_REPLY:
+        return "not an HTTP answer";
+      case CURLE_OUT_OF_MEMORY:
+        // libcurl's answer, without words of its own, to a header line over
+        // its limit (100 KB) once the status line has come.
+        if (!job.statuses.empty()) return "the answer's headers are too large";
+        return FoldedName(Reason(job, code, ""));
       case CURLE_URL_MALFORMAT:
         return "not a valid address";
       default:
@@ -505,6 +566,10 @@ class Run {
   const std::atomic<bool>& cancel_;
   const std::string user_agent_ = RemoteUserAgent();
   curl_slist* pinned_ = nullptr;
+  // The bytes of RemoteLimits::ca_file, handed to each transfer; or why the
+  // file was refused (every https address is then broken with these words).
+  std::string certificates_;
+  std::string certificates_refused_;
   CURLM* multi_ = nullptr;
   std::vector<Job> jobs_;
   std::vector<Host> hosts_;
