@@ -148,7 +148,7 @@ bool IsTypableFileName(std::string_view path) {
   if (!code_points) return false;
   for (std::uint32_t code_point : *code_points) {
     if (code_point < 0x20 || (code_point >= 0x7f && code_point < 0xa0) ||
-        IsInvisibleControl(code_point)) {
+        code_point == '"' || IsInvisibleControl(code_point)) {
       return false;
     }
   }

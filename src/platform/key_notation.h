@@ -51,10 +51,11 @@ std::optional<std::vector<std::uint32_t>> DecodeUtf8(std::string_view text);
 std::uint32_t KeysymForCodePoint(std::uint32_t code_point);
 
 // Whether `path` can be typed into a file dialog as it stands: valid UTF-8
-// without control characters. A line feed would type Enter and confirm the
-// dialog with part of the path; other controls type nothing; a
-// bidirectional control (IsInvisibleControl) would make the dialog show
-// another name than the one confirmed.
+// without control characters or double quotes. A line feed would type Enter
+// and confirm the dialog with part of the path; other controls type
+// nothing; a bidirectional control (IsInvisibleControl) would make the
+// dialog show another name than the one confirmed; a Qt file dialog reads
+// a name holding `"` as a list of quoted names and stays open.
 bool IsTypableFileName(std::string_view path);
 
 }  // namespace skeinly::platform

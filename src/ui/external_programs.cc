@@ -67,8 +67,8 @@ std::string ExternalPrograms::OpenDocuments(
     if (!platform::IsTypableFileName(path)) {
       return "The path of " + scan::TerminalSafeText(name) +
              " cannot be typed into the editor's Open dialog (it holds a "
-             "line break, a tab, a direction mark or bytes that are not "
-             "UTF-8); open it from the editor.";
+             "line break, a tab, a double quote, a direction mark or bytes "
+             "that are not UTF-8); open it from the editor.";
     }
     if (!editor.OpenDocument(*window, path)) {
       return "Typing into the editor stopped at " +

@@ -69,7 +69,8 @@ TEST(IsTypableFileNameTest, RefusesControlsAndBrokenUtf8) {
   for (std::string_view bad :
        {"/site/a\nb.htm", "/site/a\tb.htm", "/site/a\rb.htm",
         "/site/\xc2\x85.htm", "/site/\x7f.htm", "/site/\xc3.htm",
-        "/site/photo\xe2\x80\xaegif.exe", "/site/\xe2\x81\xa6x.htm"}) {
+        "/site/photo\xe2\x80\xaegif.exe", "/site/\xe2\x81\xa6x.htm",
+        "/site/say \"hi\".htm"}) {
     EXPECT_FALSE(IsTypableFileName(bad)) << ::testing::PrintToString(bad);
   }
 }

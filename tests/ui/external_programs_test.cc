@@ -266,8 +266,16 @@ TEST_F(ExternalProgramsTest, AnActionThatDoesNothingSaysWhy) {
          return l.OpenInHtmlEditor(settings_, "/s", {"a\xe2\x80\xaelmth.exe"});
        },
        "The path of a\\u202Elmth.exe cannot be typed into the editor's Open "
-       "dialog (it holds a line break, a tab, a direction mark or bytes that "
-       "are not UTF-8); open it from the editor."},
+       "dialog (it holds a line break, a tab, a double quote, a direction "
+       "mark or bytes that are not UTF-8); open it from the editor."},
+      {"a document whose name holds a double quote",
+       [&] { windows_.AddWindow("Bluefish"); },
+       [&](ExternalPrograms& l) {
+         return l.OpenInHtmlEditor(settings_, "/s", {"say \"hi\".htm"});
+       },
+       "The path of say \"hi\".htm cannot be typed into the editor's Open "
+       "dialog (it holds a line break, a tab, a double quote, a direction "
+       "mark or bytes that are not UTF-8); open it from the editor."},
       {"a started browser says nothing", [] {},
        [&](ExternalPrograms& l) {
          return l.OpenInBrowser(settings_, "/s", names, 0);
