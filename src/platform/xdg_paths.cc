@@ -33,9 +33,9 @@ std::string BaseFolder(std::string_view value, std::string_view home,
 }  // namespace
 
 XdgEnvironment ProcessXdgEnvironment() {
-  XdgEnvironment environment{Variable("HOME"), Variable("XDG_CONFIG_HOME"),
-                             Variable("XDG_DATA_HOME"),
-                             Variable("XDG_DATA_DIRS")};
+  XdgEnvironment environment{
+      Variable("HOME"), Variable("XDG_CONFIG_HOME"), Variable("XDG_DATA_HOME"),
+      Variable("XDG_DATA_DIRS"), Variable("XDG_STATE_HOME")};
   if (environment.home.empty()) {
     const passwd* entry = getpwuid(getuid());
     if (entry != nullptr && entry->pw_dir != nullptr) {
@@ -51,6 +51,10 @@ std::string ConfigHome(const XdgEnvironment& environment) {
 
 std::string DataHome(const XdgEnvironment& environment) {
   return BaseFolder(environment.data_home, environment.home, "/.local/share");
+}
+
+std::string StateHome(const XdgEnvironment& environment) {
+  return BaseFolder(environment.state_home, environment.home, "/.local/state");
 }
 
 std::vector<std::string> DataDirs(const XdgEnvironment& environment) {

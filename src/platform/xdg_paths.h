@@ -13,6 +13,7 @@ struct XdgEnvironment {
   std::string config_home;  // $XDG_CONFIG_HOME
   std::string data_home;    // $XDG_DATA_HOME
   std::string data_dirs;    // $XDG_DATA_DIRS
+  std::string state_home;   // $XDG_STATE_HOME
 };
 
 // The process's own values. A HOME that is unset or empty is replaced by the
@@ -27,6 +28,12 @@ std::string ConfigHome(const XdgEnvironment& environment);
 // Where the user's own data files live: $XDG_DATA_HOME when it is an
 // absolute path, else $HOME/.local/share. Never ends in "/" (but for "/").
 std::string DataHome(const XdgEnvironment& environment);
+
+// Where the user's state lives (what should outlast a restart but is not
+// worth a backup, such as the journal of the last fix): $XDG_STATE_HOME
+// when it is an absolute path, else $HOME/.local/state. Never ends in "/"
+// (but for "/").
+std::string StateHome(const XdgEnvironment& environment);
 
 // The shared data folders, most important first: the absolute entries of the
 // colon-separated $XDG_DATA_DIRS, or "/usr/local/share" and "/usr/share"

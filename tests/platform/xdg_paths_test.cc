@@ -16,20 +16,26 @@ TEST(XdgPathsTest, UserFoldersTakeAbsoluteValuesElseHome) {
     XdgEnvironment environment;
     std::string config_home;
     std::string data_home;
+    std::string state_home;
   } cases[] = {
-      {{"/home/u", "/c", "/d", ""}, "/c", "/d"},
-      {{"/home/u", "/c/", "/d//", ""}, "/c", "/d"},
-      {{"/home/u", "", "", ""}, "/home/u/.config", "/home/u/.local/share"},
-      {{"/home/u/", "rel", "./d", ""},
+      {{"/home/u", "/c", "/d", "", "/s"}, "/c", "/d", "/s"},
+      {{"/home/u", "/c/", "/d//", "", "/s/"}, "/c", "/d", "/s"},
+      {{"/home/u", "", "", "", ""},
        "/home/u/.config",
-       "/home/u/.local/share"},
-      {{"/", "", "", ""}, "/.config", "/.local/share"},
-      {{"/home/u", "/", "/", ""}, "/", "/"},
+       "/home/u/.local/share",
+       "/home/u/.local/state"},
+      {{"/home/u/", "rel", "./d", "", "s"},
+       "/home/u/.config",
+       "/home/u/.local/share",
+       "/home/u/.local/state"},
+      {{"/", "", "", "", ""}, "/.config", "/.local/share", "/.local/state"},
+      {{"/home/u", "/", "/", "", "/"}, "/", "/", "/"},
   };
   for (const Case& c : cases) {
     const XdgEnvironment& e = c.environment;
     EXPECT_EQ(ConfigHome(e), c.config_home) << e.home << " " << e.config_home;
     EXPECT_EQ(DataHome(e), c.data_home) << e.home << " " << e.data_home;
+    EXPECT_EQ(StateHome(e), c.state_home) << e.home << " " << e.state_home;
   }
 }
 
