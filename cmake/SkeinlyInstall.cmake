@@ -4,7 +4,7 @@ include(GNUInstallDirs)
 
 set(skeinly_docdir ${CMAKE_INSTALL_DATADIR}/doc/skeinly)
 
-install(TARGETS skeinly skeinly-scan RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS skeinly skeinly-scan skeinly-fix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Where the built skeinly-scan is, for scripts/check-install.sh to compare
 # the installed one with.
 file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/skeinly-scan-path.txt
@@ -28,7 +28,7 @@ install(FILES LICENSE DESTINATION ${skeinly_docdir} RENAME copyright)
 # Manual pages and the changelog are installed compressed, as Debian wants
 # them (gzip -n: no name or time stamp, so the package is reproducible).
 set(gz_files "")
-foreach(page skeinly skeinly-scan)
+foreach(page skeinly skeinly-scan skeinly-fix)
   configure_file(docs/man/${page}.1 ${CMAKE_BINARY_DIR}/man/${page}.1 @ONLY)
   list(APPEND gz_files ${CMAKE_BINARY_DIR}/man/${page}.1)
   install(FILES ${CMAKE_BINARY_DIR}/man/${page}.1.gz

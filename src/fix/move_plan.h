@@ -1,0 +1,82 @@
+#ifndef SKEINLY_FIX_MOVE_PLAN_H_
+#define SKEINLY_FIX_MOVE_PLAN_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_mover.h"
+#include "platform/file_system.h"
+#include "platform/folder_reader.h"
+
+namespace skeinly::fix {
+
+// One reference of a file written anew: the bytes [begin, end) of the file
+// as planned (`old_text`) become `new_text`.
+struct ReferenceEdit {
+  std::uint32_t begin = 0;
+  std::uint32_t end = 0;
+  std::string old_text;
+  std::string new_text;
+
+  friend bool operator==(const ReferenceEdit&, const ReferenceEdit&) = default;
+};
+
+// A document or style sheet whose references the move rewrites.
+struct FileChange {
+  std::string path;        // absolute, where the file is before the move
+  std::string moved_path;  // absolute, where it is after (path if it stays)
+  std::string before;      // its bytes when planned
+  std::string after;       // before with every edit made
+  std::vector<ReferenceEdit> edits;  // in file order, none overlapping
+};
+
+// A reference the move would break that cannot be written to follow it
+// (or that the plan may not touch), left as it is.
+struct LeftAlone {
+  std::string document;  // absolute path
+  std::string reference;
+  std::string reason;
+};
+
+// Everything a move does: the rename and every file's new bytes.
+struct MovePlan {
+  std::string site_folder;  // absolute, ending in "/"
+  std::string from;         // absolute, no final "/"
+  std::string to;           // absolute, no final "/"
+  bool folder = false;      // a folder moves, with all it holds
+  // Folders to make before the rename, outermost first.
+  std::vector<std::string> new_folders;
+  std::vector<FileChange> changes;  // by path
+  std::vector<LeftAlone> left_alone;
+};
+
+struct PlanOutcome {
+  std::optional<MovePlan> plan;
+  std::string error;  // why there is no plan
+};
+
+// Plans moving `from` (a file or folder inside `site_folder`) to `to`:
+// when `to` is an existing folder (and not `from` itself in another letter
+// case) the move goes into it, as mv does. Every document and style sheet
+// of the site is read through `fs`; each reference that reaches `from` (or
+// a file inside it) is written to reach the new place in its own style (a
+// relative one stays relative from its document's folder or its base, a
+// root-relative one stays root-relative, the site folder being the root;
+// fragment, query, quotes and the spelling of names that stay are kept as
+// written), a moved document's own relative references are re-based, and
+// a base element's address follows too. Remote references, file URLs and
+// anything inside comments or scripts are never touched. Writes nothing.
+PlanOutcome PlanMove(const std::string& site_folder, const std::string& from,
+                     const std::string& to, platform::FileSystem& fs,
+                     platform::FileMover& mover,
+                     platform::FolderReader& reader);
+
+// Where `path` (absolute, normalized) is after the plan's rename.
+std::string MovedPath(const MovePlan& plan, std::string_view path);
+
+}  // namespace skeinly::fix
+
+#endif  // SKEINLY_FIX_MOVE_PLAN_H_
