@@ -62,6 +62,13 @@ std::size_t CountLines(std::string_view text) {
   return n + (!text.empty() && text.back() != '\n' ? 1 : 0);
 }
 
+// A hunk's line range as diff writes it: the count left out when it is 1.
+std::string Range(std::size_t first, std::size_t count) {
+  if (count == 1) return std::to_string(first);
+  if (count == 0) return std::to_string(first - 1) + ",0";
+  return std::to_string(first) + "," + std::to_string(count);
+}
+
 }  // namespace
 
 std::string UnifiedDiff(const FileChange& change, std::string_view old_name,
@@ -115,10 +122,11 @@ std::string UnifiedDiff(const FileChange& change, std::string_view old_name,
       new_count = new_count - (blocks[i].last + 1 - blocks[i].first) +
                   CountLines(blocks[i].new_text);
     }
-    out += "@@ -" + std::to_string(start + 1) + "," +
-           std::to_string(stop - start) + " +" +
-           std::to_string(static_cast<std::ptrdiff_t>(start) + 1 + shift) +
-           "," + std::to_string(new_count) + " @@\n";
+    out += "@@ -" + Range(start + 1, stop - start) + " +" +
+           Range(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(start) +
+                                          1 + shift),
+                 new_count) +
+           " @@\n";
     std::size_t at = start;
     for (std::size_t i = b; i <= h; ++i) {
       if (blocks[i].first > at)

@@ -1,0 +1,66 @@
+#include "fix/move_site.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace skeinly::testing {
+
+void WriteMoveSite(const TempSite& site) {
+  site.Write(
+      "index.html",
+      "<html><head><title>Home</title>\n"
+      "<link rel=\"stylesheet\" href=\"css/site.css\"></head>\n"
+      "<body id=\"top\"><p>caf\xe9 au lait</p>\n"
+      "<a href=\"a%20b.html#x\">space</a>\n"
+      "<a class=nav href='sub/page.html?q=1'>page</a>\n"
+      "<a href=R&amp;D.html>r and d</a>\n"
+      "<a href=\"Case.html\">case</a>\n"
+      "<a href=\"/sub2/based.html\">based</a>\n"
+      "<!-- <a href=\"sub/page.html\">old</a> -->\n"
+      "<script>var u = '<a href=\"a%20b.html\">';</script>\n"
+      "<img src=\"img/logo.gif\" alt=\"logo\" width=\"2\" height=\"3\">\n"
+      "</body></html>\n");
+  site.Write("a b.html",
+             "<html><body><p id=\"x\">x</p><a href=\"index.html\">home</a>"
+             "</body></html>\n");
+  site.Write("R&D.html",
+             "<html><body><a href=\"index.html\">home</a></body></html>");
+  site.Write("Case.html",
+             "<html><body><a href=\"./index.html\">home</a></body></html>\n");
+  site.Write("sub/page.html",
+             "<html><body>\n"
+             "<a href=\"../index.html\">home</a>\n"
+             "<a href=\"../a%20b.html#x\">space</a>\n"
+             "<img alt=\"l\" src=\"../img/logo.gif\" height=3 width=2>\n"
+             "</body></html>\n");
+  site.Write("sub2/based.html",
+             "<html><head><base href=\"../sub/\"></head><body>\n"
+             "<a href=\"page.html\">page</a>\n"
+             "<a href=\"../index.html#top\">home</a>\n"
+             "</body></html>\n");
+  site.Write("css/site.css",
+             "@import url(\"more.css\");\n"
+             "body { background: url(../img/bg.gif) }\n");
+  site.Write("css/more.css", "p { color: red }\n");
+  site.Write("img/logo.gif", GifBytes(2, 3));
+  site.Write("img/bg.gif", GifBytes(4, 4));
+}
+
+std::map<std::string, std::string> TreeBytes(const std::string& root) {
+  std::map<std::string, std::string> tree;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(root)) {
+    const std::string relative =
+        std::filesystem::relative(entry.path(), root).string();
+    if (entry.is_directory()) {
+      tree[relative + "/"] = "";
+      continue;
+    }
+    std::ifstream in(entry.path(), std::ios::binary);
+    tree[relative] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return tree;
+}
+
+}  // namespace skeinly::testing

@@ -1,0 +1,24 @@
+#ifndef SKEINLY_TESTS_FIX_MOVE_SITE_H_
+#define SKEINLY_TESTS_FIX_MOVE_SITE_H_
+
+#include <map>
+#include <string>
+
+#include "site/site_fixture.h"
+
+namespace skeinly::testing {
+
+// A small site without a single finding that writes its references in
+// many ways: percent-escapes, "&amp;", a base element, style sheets with
+// url() and @import, unquoted and single-quoted attributes, a root-relative
+// link, a windows-1252 byte, and references inside a comment and a script
+// that must never change.
+void WriteMoveSite(const TempSite& site);
+
+// Every file under `root` by its path relative to it, with its bytes: two
+// trees are equal, names included, when their maps are.
+std::map<std::string, std::string> TreeBytes(const std::string& root);
+
+}  // namespace skeinly::testing
+
+#endif  // SKEINLY_TESTS_FIX_MOVE_SITE_H_

@@ -1,0 +1,334 @@
+// Moves over a fixture site on disk: every reference follows (the site
+// check finds nothing new), no other byte changes, undo gives the tree back
+// byte for byte, and a failure at any step leaves it wholly as before.
+#include <atomic>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "fix/move_apply.h"
+#include "fix/move_plan.h"
+#include "fix/move_site.h"
+#include "platform/file_mover.h"
+#include "platform/file_system.h"
+#include "platform/folder_reader.h"
+#include "site/site_check.h"
+#include "site/site_fixture.h"
+#include "support/temp_folder.h"
+
+namespace skeinly::fix {
+namespace {
+
+using testing::TempSite;
+using testing::TreeBytes;
+
+std::vector<std::string> Findings(const std::string& root) {
+  site::SiteCheckOptions options;
+  options.site_folder = root;
+  options.jobs = 1;
+  site::SiteCheck check(options, platform::RealFileSystem(),
+                        platform::RealFolderReader());
+  const std::atomic<bool> cancel{false};
+  std::vector<std::string> found;
+  for (const site::Finding& finding : check.Run(cancel).findings) {
+    std::string line = std::string(site::FindingKindName(finding.kind)) + " " +
+                       finding.subject;
+    for (const site::Place& place : finding.places) {
+      line += " [" + place.document + " " + place.reference + "]";
+    }
+    found.push_back(line);
+  }
+  return found;
+}
+
+PlanOutcome Plan(const TempSite& site, const std::string& from,
+                 const std::string& to) {
+  return PlanMove(site.root(), site.root() + from, site.root() + to,
+                  platform::RealFileSystem(), platform::RealFileMover(),
+                  platform::RealFolderReader());
+}
+
+// The bytes of `after` outside the edits equal those of `before`.
+void ExpectOnlyEditsDiffer(const std::string& before, const std::string& after,
+                           const std::vector<ReferenceEdit>& edits) {
+  std::size_t old_at = 0;
+  std::size_t new_at = 0;
+  for (const ReferenceEdit& edit : edits) {
+    ASSERT_EQ(before.substr(old_at, edit.begin - old_at),
+              after.substr(new_at, edit.begin - old_at));
+    new_at += edit.begin - old_at;
+    ASSERT_EQ(before.substr(edit.begin, edit.end - edit.begin), edit.old_text);
+    ASSERT_EQ(after.substr(new_at, edit.new_text.size()), edit.new_text);
+    new_at += edit.new_text.size();
+    old_at = edit.end;
+  }
+  EXPECT_EQ(before.substr(old_at), after.substr(new_at));
+}
+
+// The fixture site and a folder of its own for the journal.
+struct MoveFixture {
+  MoveFixture() { testing::WriteMoveSite(site); }
+  TempSite site;
+  testing::TempFolder state{"skeinly-state"};
+  const std::string journal = state.path() + "/journal";
+};
+
+struct MoveCase {
+  const char* what;
+  const char* from;
+  const char* to;
+  // Texts each named file (after the move) must hold.
+  std::vector<std::pair<std::string, std::string>> holds;
+};
+
+const std::vector<MoveCase>& MoveCases() {
+  static const std::vector<MoveCase> cases = {
+      {"a page into a subfolder with its name escaped as written",
+       "a b.html",
+       "sub",
+       {{"index.html", "<a href=\"sub/a%20b.html#x\">"},
+        {"sub/page.html", "<a href=\"a%20b.html#x\">"},
+        {"sub/a b.html", "<a href=\"../index.html\">"},
+        {"index.html", "<script>var u = '<a href=\"a%20b.html\">';</script>"}}},
+      {"a page up, its base-relative and own references re-based",
+       "sub/page.html",
+       "page2.html",
+       {{"index.html", "<a class=nav href='page2.html?q=1'>"},
+        {"index.html", "<!-- <a href=\"sub/page.html\">old</a> -->"},
+        {"page2.html", "<a href=\"index.html\">home</a>"},
+        {"page2.html", "<img alt=\"l\" src=\"img/logo.gif\" height=3 width=2>"},
+        {"sub2/based.html", "<a href=\"../page2.html\">"}}},
+      {"a page sideways into a folder made for it, a space and & in the "
+       "new name",
+       "R&D.html",
+       "new/R&D 2.html",
+       {{"index.html", "<a href=new/R&amp;D%202.html>"}}},
+      {"a folder renamed: the base element follows",
+       "sub",
+       "sect",
+       {{"index.html", "href='sect/page.html?q=1'"},
+        {"sub2/based.html", "<base href=\"../sect/\">"},
+        {"sect/page.html", "<a href=\"../index.html\">"}}},
+      {"a rename in letter case only",
+       "Case.html",
+       "case.html",
+       {{"index.html", "<a href=\"case.html\">"},
+        {"case.html", "<a href=\"./index.html\">"}}},
+      {"a page holding a base element, its base re-based",
+       "sub2/based.html",
+       "based.html",
+       {{"index.html", "<a href=\"/based.html\">"},
+        {"based.html", "<base href=\"sub/\">"},
+        {"based.html", "<a href=\"page.html\">"},
+        {"based.html", "<a href=\"../index.html#top\">"}}},
+      {"a picture named in a style sheet's url()",
+       "img/bg.gif",
+       "pics/bg.gif",
+       {{"css/site.css", "url(../pics/bg.gif)"}}},
+      {"a folder of style sheets moved down: @import inside it stays",
+       "css",
+       "style/css",
+       {{"index.html", "href=\"style/css/site.css\""},
+        {"style/css/site.css", "@import url(\"more.css\");"},
+        {"style/css/site.css", "url(../../img/bg.gif)"}}},
+  };
+  return cases;
+}
+
+TEST(MoveTest, EveryReferenceFollowsAndUndoGivesTheTreeBack) {
+  for (const MoveCase& c : MoveCases()) {
+    SCOPED_TRACE(c.what);
+    MoveFixture f;
+    const TempSite& site = f.site;
+    ASSERT_EQ(Findings(site.root()), std::vector<std::string>{});
+    const auto before = TreeBytes(site.root());
+    PlanOutcome planned = Plan(site, c.from, c.to);
+    ASSERT_TRUE(planned.plan) << planned.error;
+    const MovePlan& plan = *planned.plan;
+    EXPECT_TRUE(plan.left_alone.empty());
+    const std::string& journal = f.journal;
+    const ApplyOutcome applied = ApplyMove(
+        plan, journal, platform::RealFileSystem(), platform::RealFileMover());
+    ASSERT_TRUE(applied.done) << applied.error;
+    EXPECT_EQ(Findings(site.root()), std::vector<std::string>{});
+    const auto after = TreeBytes(site.root());
+    for (const auto& [file, text] : c.holds) {
+      ASSERT_TRUE(after.count(file)) << file;
+      EXPECT_NE(after.at(file).find(text), std::string::npos)
+          << file << " lacks " << text << " in:\n"
+          << after.at(file);
+    }
+    // Every file holds its old bytes but for the planned edits.
+    std::size_t changed = 0;
+    for (const auto& [file, bytes] : before) {
+      const std::string moved =
+          MovedPath(plan, site.root() + file).substr(site.root().size());
+      if (file.ends_with('/')) continue;
+      ASSERT_TRUE(after.count(moved)) << moved;
+      auto change = std::find_if(
+          plan.changes.begin(), plan.changes.end(),
+          [&](const FileChange& f) { return f.path == site.root() + file; });
+      if (change == plan.changes.end()) {
+        EXPECT_EQ(after.at(moved), bytes) << file;
+      } else {
+        ++changed;
+        ExpectOnlyEditsDiffer(bytes, after.at(moved), change->edits);
+      }
+    }
+    EXPECT_EQ(changed, plan.changes.size());
+    const ApplyOutcome undone = UndoMove(journal, platform::RealFileSystem(),
+                                         platform::RealFileMover());
+    ASSERT_TRUE(undone.done) << undone.error;
+    EXPECT_EQ(TreeBytes(site.root()), before);
+  }
+}
+
+TEST(MoveTest, RefusesMovesThatCannotBeMade) {
+  TempSite site;
+  testing::WriteMoveSite(site);
+  const struct {
+    const char* from;
+    const char* to;
+  } cases[] = {
+      {"missing.html", "x.html"},           // nothing there
+      {"a b.html", "Case.html"},            // taken
+      {"sub", "sub/deeper"},                // into itself
+      {"a b.html", "../out.html"},          // outside the site
+      {"a b.html", "a b.html"},             // the same
+      {"a b.html", "img/logo.gif/x.html"},  // through a file
+  };
+  for (const auto& c : cases) {
+    const PlanOutcome planned = Plan(site, c.from, c.to);
+    EXPECT_FALSE(planned.plan) << c.from << " -> " << c.to;
+    EXPECT_FALSE(planned.error.empty());
+  }
+}
+
+// The real disk, but the Nth change (a write, a folder made, a rename)
+// fails, as a full disk or a failing device would make it.
+class FailingDisk final : public platform::FileSystem,
+                          public platform::FileMover {
+ public:
+  explicit FailingDisk(int fail_at) : fail_at_(fail_at) {}
+  int changes() const { return changes_; }
+
+  std::optional<std::uint64_t> FileLength(const std::string& p) override {
+    return fs_.FileLength(p);
+  }
+  std::optional<std::vector<std::string>> ListFolder(
+      const std::string& p) override {
+    return fs_.ListFolder(p);
+  }
+  std::optional<platform::FileStamp> Stamp(const std::string& p) override {
+    return fs_.Stamp(p);
+  }
+  std::optional<std::string> ReadFile(const std::string& p) override {
+    return fs_.ReadFile(p);
+  }
+  bool IsWriteProtected(const std::string& p) override {
+    return fs_.IsWriteProtected(p);
+  }
+  bool WriteFile(const std::string& p, std::string_view bytes) override {
+    return Allowed() && fs_.WriteFile(p, bytes);
+  }
+  bool Exists(const std::string& p) override { return mover_.Exists(p); }
+  bool IsFolder(const std::string& p) override { return mover_.IsFolder(p); }
+  bool Rename(const std::string& from, const std::string& to) override {
+    return Allowed() && mover_.Rename(from, to);
+  }
+  bool MakeFolder(const std::string& p) override {
+    return Allowed() && mover_.MakeFolder(p);
+  }
+  bool RemoveFile(const std::string& p) override {
+    return Allowed() && mover_.RemoveFile(p);
+  }
+  bool RemoveEmptyFolder(const std::string& p) override {
+    return Allowed() && mover_.RemoveEmptyFolder(p);
+  }
+
+ private:
+  bool Allowed() { return ++changes_ != fail_at_; }
+
+  platform::FileSystem& fs_ = platform::RealFileSystem();
+  platform::FileMover& mover_ = platform::RealFileMover();
+  int fail_at_;
+  int changes_ = 0;
+};
+
+TEST(MoveTest, AFailureAtAnyStepLeavesTheTreeWhollyAsBefore) {
+  for (int fail_at = 1;; ++fail_at) {
+    SCOPED_TRACE(fail_at);
+    MoveFixture f;
+    const TempSite& site = f.site;
+    const std::string& journal = f.journal;
+    ASSERT_TRUE(
+        platform::RealFileSystem().WriteFile(journal, "an older journal"));
+    const auto before = TreeBytes(site.root());
+    PlanOutcome planned = Plan(site, "sub", "deep/er/sect");
+    ASSERT_TRUE(planned.plan) << planned.error;
+    FailingDisk disk(fail_at);
+    const ApplyOutcome applied = ApplyMove(*planned.plan, journal, disk, disk);
+    EXPECT_TRUE(applied.not_restored.empty());
+    if (applied.done) {
+      EXPECT_GT(fail_at, 5);  // the journal, three pages, two folders
+      EXPECT_EQ(Findings(site.root()), std::vector<std::string>{});
+      break;
+    }
+    EXPECT_FALSE(applied.error.empty());
+    EXPECT_EQ(TreeBytes(site.root()), before);
+    EXPECT_EQ(*platform::RealFileSystem().ReadFile(journal),
+              "an older journal");
+  }
+}
+
+TEST(MoveTest, AFailingUndoLeavesTheMoveAsItWas) {
+  for (int fail_at = 1;; ++fail_at) {
+    SCOPED_TRACE(fail_at);
+    MoveFixture f;
+    const TempSite& site = f.site;
+    const std::string& journal = f.journal;
+    PlanOutcome planned = Plan(site, "a b.html", "sub/c.html");
+    ASSERT_TRUE(planned.plan);
+    ASSERT_TRUE(ApplyMove(*planned.plan, journal, platform::RealFileSystem(),
+                          platform::RealFileMover())
+                    .done);
+    const auto moved = TreeBytes(site.root());
+    FailingDisk disk(fail_at);
+    const ApplyOutcome undone = UndoMove(journal, disk, disk);
+    EXPECT_TRUE(undone.not_restored.empty());
+    if (undone.done) break;
+    EXPECT_EQ(TreeBytes(site.root()), moved);
+  }
+}
+
+TEST(MoveTest, AChangedOrReadOnlyFileIsNamedAndNothingIsWritten) {
+  for (bool read_only : {false, true}) {
+    SCOPED_TRACE(read_only);
+    MoveFixture f;
+    const TempSite& site = f.site;
+    PlanOutcome planned = Plan(site, "a b.html", "sub/c.html");
+    ASSERT_TRUE(planned.plan);
+    const std::string page = site.root() + "sub/page.html";
+    if (read_only) {
+      ASSERT_EQ(::chmod(page.c_str(), 0444), 0);
+    } else {
+      site.Write("sub/page.html", "<a href=\"../a%20b.html\">edited</a>");
+    }
+    const auto before = TreeBytes(site.root());
+    const std::string& journal = f.journal;
+    const ApplyOutcome applied =
+        ApplyMove(*planned.plan, journal, platform::RealFileSystem(),
+                  platform::RealFileMover());
+    EXPECT_FALSE(applied.done);
+    EXPECT_EQ(read_only ? applied.write_protected : applied.changed,
+              std::vector<std::string>{page});
+    EXPECT_EQ(TreeBytes(site.root()), before);
+    EXPECT_FALSE(platform::RealFileMover().Exists(journal));
+  }
+}
+
+}  // namespace
+}  // namespace skeinly::fix
