@@ -77,6 +77,9 @@ WrittenReference Split(std::string_view raw, bool html) {
 struct Spelling {
   std::map<std::string, std::string, std::less<>> names;  // decoded -> raw
   bool literal_spaces = false;
+  // Bytes past ASCII as they are (else "%XX", which reaches the same name
+  // whatever the page's encoding).
+  bool literal_high_bytes = false;
   bool html = true;
   bool quoted = true;
 };
@@ -96,6 +99,10 @@ Spelling SpellingOf(std::string_view path, bool html, bool quoted) {
     if (decoded.find(' ') != std::string::npos &&
         raw.find("%20") == std::string_view::npos) {
       spelling.literal_spaces = true;
+    }
+    for (char c : raw) {
+      if (static_cast<unsigned char>(c) >= 0x80)
+        spelling.literal_high_bytes = true;
     }
     pos = slash + 1;
   }
@@ -122,9 +129,11 @@ std::string WriteName(std::string_view name, const Spelling& spelling) {
       out += c;
     } else if (c == '&' && spelling.html) {
       out += "&amp;";
-    } else if (byte < 0x21 || byte == 0x7F || c == '%' || c == '#' ||
-               c == '?' || c == '"' || c == '\'' || c == '<' || c == '>' ||
-               c == '`' || c == '\\' || c == '(' || c == ')' || c == '=') {
+    } else if (byte < 0x21 || byte == 0x7F ||
+               (byte >= 0x80 && !spelling.literal_high_bytes) || c == '%' ||
+               c == '#' || c == '?' || c == '"' || c == '\'' || c == '<' ||
+               c == '>' || c == '`' || c == '\\' || c == '(' || c == ')' ||
+               c == '=') {
       AppendEscaped(out, c);
     } else {
       out += c;

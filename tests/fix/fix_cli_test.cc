@@ -60,10 +60,10 @@ TEST_F(FixCliTest, PreviewMoveAndUndo) {
 
 TEST_F(FixCliTest, RefusesWrongNames) {
   const auto before = TreeBytes(site_.root());
-  for (const char* arguments :
-       {"move missing.html x.html --site .", "move 'a b.html' Case.html --site .",
-        "move 'a b.html' /elsewhere.html --site .", "move 'a b.html' --site .",
-        "frobnicate"}) {
+  for (const char* arguments : {"move missing.html x.html --site .",
+                                "move 'a b.html' Case.html --site .",
+                                "move 'a b.html' /elsewhere.html --site .",
+                                "move 'a b.html' --site .", "frobnicate"}) {
     EXPECT_EQ(Fix(arguments).status, 2) << arguments;
   }
   EXPECT_EQ(TreeBytes(site_.root()), before);

@@ -17,6 +17,7 @@ void WriteMoveSite(const TempSite& site) {
       "<a href=R&amp;D.html>r and d</a>\n"
       "<a href=\"Case.html\">case</a>\n"
       "<a href=\"/sub2/based.html\">based</a>\n"
+      "<a href=\"caf%E9.html\">latin-1 name, escaped</a>\n"
       "<!-- <a href=\"sub/page.html\">old</a> -->\n"
       "<script>var u = '<a href=\"a%20b.html\">';</script>\n"
       "<img src=\"img/logo.gif\" alt=\"logo\" width=\"2\" height=\"3\">\n"
@@ -24,6 +25,8 @@ void WriteMoveSite(const TempSite& site) {
   site.Write("a b.html",
              "<html><body><p id=\"x\">x</p><a href=\"index.html\">home</a>"
              "</body></html>\n");
+  site.Write("caf\xe9.html",
+             "<html><body><a href=\"index.html\">home</a></body></html>\n");
   site.Write("R&D.html",
              "<html><body><a href=\"index.html\">home</a></body></html>");
   site.Write("Case.html",
@@ -32,6 +35,7 @@ void WriteMoveSite(const TempSite& site) {
              "<html><body>\n"
              "<a href=\"../index.html\">home</a>\n"
              "<a href=\"../a%20b.html#x\">space</a>\n"
+             "<a href=\"../caf\xe9.html\">latin-1 name</a>\n"
              "<img alt=\"l\" src=\"../img/logo.gif\" height=3 width=2>\n"
              "</body></html>\n");
   site.Write("sub2/based.html",

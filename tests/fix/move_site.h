@@ -11,7 +11,7 @@ namespace skeinly::testing {
 // A small site without a single finding that writes its references in
 // many ways: percent-escapes, "&amp;", a base element, style sheets with
 // url() and @import, unquoted and single-quoted attributes, a root-relative
-// link, a windows-1252 byte, and references inside a comment and a script
+// link, windows-1252 bytes in a text and a name, and references inside a comment and a script
 // that must never change.
 void WriteMoveSite(const TempSite& site);
 
