@@ -212,6 +212,54 @@ TEST(MoveTest, RefusesMovesThatCannotBeMade) {
   }
 }
 
+// Every kind of reference, in every form the reader takes, follows the
+// moved picture; each row is one document's reference before and after.
+TEST(MoveTest, EveryReferenceKindAndFormFollows) {
+  const struct {
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"<img src=\"a.gif\" alt=x>", "<img src=\"p/b.gif\" alt=x>"},
+      {"<img src=a.gif>", "<img src=p/b.gif>"},
+      {"<img srcset=\"a.gif 1x, a.gif 2x\">",
+       "<img srcset=\"p/b.gif 1x, p/b.gif 2x\">"},
+      {"<picture><source srcset='a.gif'></picture>",
+       "<picture><source srcset='p/b.gif'></picture>"},
+      {"<meta http-equiv=refresh content=\"0; url=a.gif\">",
+       "<meta http-equiv=refresh content=\"0; url=p/b.gif\">"},
+      {"<p style=\"background: url(a.gif)\">",
+       "<p style=\"background: url(p/b.gif)\">"},
+      {"<style>p { background: url( 'a.gif' ) }</style>",
+       "<style>p { background: url( 'p/b.gif' ) }</style>"},
+      {"<link rel=icon href=\"./a.gif?v=2\">",
+       "<link rel=icon href=\"p/b.gif?v=2\">"},
+      {"<a href=\" a.gif \">", "<a href=\" p/b.gif \">"},
+      {"<a href=\"A.GIF\">", "<a href=\"p/b.gif\">"},  // found ignoring case
+      {"<a href=\"x/..\\a.gif\">", "<a href=\"p/b.gif\">"},
+      {"<a href=\"a&#46;gif&#35;f\">", "<a href=\"p/b.gif&#35;f\">"},
+      {"<td background=\"a.gif\">", "<td background=\"p/b.gif\">"},
+      {"<video poster=a.gif src=v.mp4>", "<video poster=p/b.gif src=v.mp4>"},
+      // Never a reference: left as written.
+      {"<!-- <img src=a.gif> --><textarea><img src=a.gif></textarea>",
+       "<!-- <img src=a.gif> --><textarea><img src=a.gif></textarea>"},
+      {"<a href=\"http://example.com/a.gif\"></a>",
+       "<a href=\"http://example.com/a.gif\"></a>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    TempSite site;
+    site.Write("a.gif", testing::GifBytes(1, 1));
+    site.Write("page.html", c.before);
+    const PlanOutcome planned = Plan(site, "a.gif", "p/b.gif");
+    ASSERT_TRUE(planned.plan) << planned.error;
+    EXPECT_TRUE(planned.plan->left_alone.empty());
+    const std::string after = planned.plan->changes.empty()
+                                  ? std::string(c.before)
+                                  : planned.plan->changes[0].after;
+    EXPECT_EQ(after, c.after);
+  }
+}
+
 // The real disk, but the Nth change (a write, a folder made, a rename)
 // fails, as a full disk or a failing device would make it.
 class FailingDisk final : public platform::FileSystem,
