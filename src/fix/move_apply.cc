@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include "platform/ascii.h"
+
 namespace skeinly::fix {
 
 namespace {
@@ -270,10 +272,15 @@ ApplyOutcome UndoMove(const std::string& journal_path, platform::FileSystem& fs,
     outcome.error = "nothing was put back";
     return outcome;
   }
-  if (!mover.Exists(journal->to) || mover.Exists(journal->from)) {
-    outcome.error = "the move cannot be taken back: " + journal->from +
-                    (mover.Exists(journal->from) ? " exists again"
-                                                 : " is gone from its place");
+  // After a rename in letter case only, the old name may still answer
+  // where letter case is ignored.
+  const bool taken = platform::FoldedName(journal->from) !=
+                         platform::FoldedName(journal->to) &&
+                     mover.Exists(journal->from);
+  if (!mover.Exists(journal->to) || taken) {
+    outcome.error =
+        "the move cannot be taken back: " +
+        (taken ? journal->from + " exists again" : journal->to + " is gone");
     return outcome;
   }
   Steps steps(fs, mover);

@@ -315,9 +315,11 @@ std::string Prepare(MovePlan& plan, std::string to, platform::FileSystem& fs,
   const std::string site = NormalizePath(plan.site_folder);
   if (!Inside(plan.from, site)) return plan.from + " is not inside the site";
   plan.folder = mover.IsFolder(plan.from);
+  const bool into = to.ends_with('/');
+  to = NormalizePath(to);
   const bool case_only =
       platform::FoldedName(to) == platform::FoldedName(plan.from);
-  if (!case_only && mover.IsFolder(to)) {
+  if (into || (!case_only && mover.IsFolder(to))) {
     to = NormalizePath(to + "/" + std::string(NameOf(plan.from)));
   }
   plan.to = to;
@@ -363,8 +365,7 @@ PlanOutcome PlanMove(const std::string& site_folder, const std::string& from,
   MovePlan plan;
   plan.site_folder = scan::DocumentFolder(NormalizePath(site_folder));
   plan.from = NormalizePath(from);
-  if (std::string error = Prepare(plan, NormalizePath(to), fs, mover);
-      !error.empty()) {
+  if (std::string error = Prepare(plan, to, fs, mover); !error.empty()) {
     return {std::nullopt, error};
   }
   const std::atomic<bool> cancel{false};

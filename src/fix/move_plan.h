@@ -60,7 +60,8 @@ struct PlanOutcome {
 
 // Plans moving `from` (a file or folder inside `site_folder`) to `to`:
 // when `to` is an existing folder (and not `from` itself in another letter
-// case) the move goes into it, as mv does. Every document and style sheet
+// case) the move goes into it, as mv does, and so it does when `to` ends in
+// "/" (the folder then made). Every document and style sheet
 // of the site is read through `fs`; each reference that reaches `from` (or
 // a file inside it) is written to reach the new place in its own style (a
 // relative one stays relative from its document's folder or its base, a

@@ -1,6 +1,7 @@
 // Moves over a fixture site on disk: every reference follows (the site
 // check finds nothing new), no other byte changes, undo gives the tree back
 // byte for byte, and a failure at any step leaves it wholly as before.
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <string>
@@ -12,6 +13,7 @@
 #include "fix/move_apply.h"
 #include "fix/move_plan.h"
 #include "fix/move_site.h"
+#include "platform/ascii.h"
 #include "platform/file_mover.h"
 #include "platform/file_system.h"
 #include "platform/folder_reader.h"
@@ -106,6 +108,11 @@ const std::vector<MoveCase>& MoveCases() {
        "R&D.html",
        "new/R&D 2.html",
        {{"index.html", "<a href=new/R&amp;D%202.html>"}}},
+      {"a page into a folder named with a final \"/\", made for it",
+       "Case.html",
+       "new/",
+       {{"index.html", "<a href=\"new/Case.html\">"},
+        {"new/Case.html", "<a href=\"../index.html\">"}}},
       {"a folder renamed: the base element follows",
        "sub",
        "sect",
@@ -287,7 +294,18 @@ class FailingDisk final : public platform::FileSystem,
   bool WriteFile(const std::string& p, std::string_view bytes) override {
     return Allowed() && fs_.WriteFile(p, bytes);
   }
-  bool Exists(const std::string& p) override { return mover_.Exists(p); }
+  // With ignore_case, as a file system that ignores letter case answers.
+  bool ignore_case = false;
+
+  bool Exists(const std::string& p) override {
+    if (!ignore_case) return mover_.Exists(p);
+    const std::size_t slash = p.rfind('/');
+    const auto names = fs_.ListFolder(p.substr(0, slash + 1));
+    return names && std::any_of(names->begin(), names->end(), [&](auto& n) {
+             return platform::FoldedName(n) ==
+                    platform::FoldedName(p.substr(slash + 1));
+           });
+  }
   bool IsFolder(const std::string& p) override { return mover_.IsFolder(p); }
   bool Rename(const std::string& from, const std::string& to) override {
     return Allowed() && mover_.Rename(from, to);
@@ -355,6 +373,19 @@ TEST(MoveTest, AFailingUndoLeavesTheMoveAsItWas) {
     if (undone.done) break;
     EXPECT_EQ(TreeBytes(site.root()), moved);
   }
+}
+
+TEST(MoveTest, ARenameInLetterCaseOnlyIsUndoneWhereCaseIsIgnored) {
+  MoveFixture f;
+  const auto before = TreeBytes(f.site.root());
+  PlanOutcome planned = Plan(f.site, "Case.html", "case.html");
+  ASSERT_TRUE(planned.plan) << planned.error;
+  FailingDisk disk(0);
+  disk.ignore_case = true;
+  ASSERT_TRUE(ApplyMove(*planned.plan, f.journal, disk, disk).done);
+  const ApplyOutcome undone = UndoMove(f.journal, disk, disk);
+  EXPECT_TRUE(undone.done) << undone.error;
+  EXPECT_EQ(TreeBytes(f.site.root()), before);
 }
 
 TEST(MoveTest, AChangedOrReadOnlyFileIsNamedAndNothingIsWritten) {
