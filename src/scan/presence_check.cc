@@ -1,5 +1,7 @@
 #include "scan/presence_check.h"
 
+#include <utility>
+
 #include "platform/ascii.h"
 #include "scan/path_rules.h"
 
@@ -75,6 +77,10 @@ PresenceCheck::Verdict PresenceCheck::Image(std::string_view reference) {
   return Local(reference, /*is_link=*/false);
 }
 
+void PresenceCheck::SetSiteRoot(std::string root) {
+  site_root_ = std::move(root);
+}
+
 void PresenceCheck::SetDocument(std::string_view document_path) {
   document_path_.assign(document_path);
   SetBase(std::nullopt);
@@ -97,7 +103,10 @@ void PresenceCheck::SetBase(std::optional<std::string_view> base_href) {
     path = *file_path;
   } else {
     path = PresencePath(*base_href);
-    if (!path.starts_with('/')) path = own_folder_ + path;
+    path =
+        path.starts_with('/')
+            ? (site_root_.empty() ? own_folder_ : site_root_) + path.substr(1)
+            : own_folder_ + path;
   }
   folder_ = path.substr(0, path.rfind('/') + 1);
   if (folder_.empty()) folder_ = own_folder_;
@@ -122,7 +131,11 @@ PresenceCheck::Verdict PresenceCheck::Local(std::string_view reference,
         return {LinkStatus::Found, folder_ + listed->second};
       }
     }
-    path = resolver_.ResolvePath(folder_, clean);
+    if (clean.starts_with('/') && !site_root_.empty()) {
+      path = resolver_.ResolvePath(site_root_, clean.substr(1));
+    } else {
+      path = resolver_.ResolvePath(folder_, clean);
+    }
   }
   if (FileIsPresent(path, fs_)) return {LinkStatus::Found, std::move(path)};
   // Only a name that matched an entry can be a folder, so a missing file

@@ -60,6 +60,11 @@ class PresenceCheck {
   // kRemoteBase). The file list plays no part under a base.
   void SetBase(std::optional<std::string_view> base_href);
 
+  // The site folder (ending in "/"), against which root-relative references
+  // ("/x") and bases resolve; without one they resolve against the
+  // document's folder.
+  void SetSiteRoot(std::string root);
+
  private:
   Verdict Local(std::string_view reference, bool is_link);
   void ListFileEntries(const std::vector<std::string>& file_entries);
@@ -69,6 +74,7 @@ class PresenceCheck {
   ReferenceResolver& resolver_;
   std::string own_folder_;  // DocumentFolder of the folder path
   std::string folder_;      // where relative references resolve
+  std::string site_root_;   // where root-relative ones do; empty: folder
   bool has_base_ = false;
   bool remote_base_ = false;
   // The file list's names by their ASCII-folded form (first one wins) and

@@ -380,6 +380,7 @@ class DocumentScanner::Impl {
     state->resolver = std::make_unique<scan::ReferenceResolver>(fs);
     state->check = std::make_unique<scan::PresenceCheck>(
         at.path, at.documents, at.path, fs, *state->resolver);
+    state->check->SetSiteRoot(root_.ends_with('/') ? root_ : root_ + "/");
     return state;
   }
 

@@ -380,6 +380,23 @@ TEST(SiteGroupTest, CancelledReportIsGroupedAsACompleteOne) {
 // A style sheet's url() and @import references are checked against its own
 // folder and reported at its own lines; what it names is no orphan; it has
 // no page weight and is not counted among the documents.
+// A root-relative reference, and a root-relative base, start at the site
+// folder, from a page of a subfolder too.
+TEST_F(SiteCheckTest, RootRelativeReferencesStartAtTheSiteFolder) {
+  site_.Write("sub/deep.htm",
+              "<a href=\"/sub/page.htm#part\"><img src=\"/img/logo.gif\" "
+              "alt=x height=3 width=2><a href=\"/gone.htm\">");
+  site_.Write("sub/based.htm",
+              "<base href=\"/img/\"><img src=\"logo.gif\" alt=x height=3 "
+              "width=2>");
+  SiteReport report =
+      CheckIndex("<a href=\"sub/deep.htm\"><a href=\"sub/based.htm\">");
+  EXPECT_EQ(PlacesOf(report, FindingKind::kMissingFile),
+            std::vector<std::string>{"gone.htm@1"});
+  EXPECT_TRUE(PlacesOf(report, FindingKind::kMissingAnchor).empty());
+  EXPECT_TRUE(PlacesOf(report, FindingKind::kLeavesSite).empty());
+}
+
 TEST_F(SiteCheckTest, StyleSheetsAreCheckedLikePages) {
   site_.Write("css/site.css",
               "body { background: url(../img/logo.gif) }\n"
@@ -998,9 +1015,8 @@ TEST(SiteAgreementTest, EveryDocumentAsTheOneDocumentScanSeesIt) {
         }
       }
       EXPECT_EQ(missing[folder + name], not_found);
-      tools::InfoSizes sizes =
-          tools::MeasureDocument(navigation.Folder(), name, scan.links,
-                                 scan.images, fs);
+      tools::InfoSizes sizes = tools::MeasureDocument(
+          navigation.Folder(), name, scan.links, scan.images, fs);
       const PageWeight& w = weights[folder + name];
       EXPECT_EQ(w.document_bytes, sizes.document_size);
       EXPECT_EQ(w.images_bytes, sizes.images_total_size);
