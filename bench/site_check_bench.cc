@@ -39,6 +39,7 @@
 #include "platform/available_cores.h"
 #include "platform/file_system.h"
 #include "platform/folder_reader.h"
+#include "platform/pictures/real_picture_sizes.h"
 #include "scan_site.h"
 #include "site/site_check.h"
 
@@ -177,7 +178,8 @@ std::unique_ptr<skeinly::site::SiteCheck> MakeCheck(const GeneratedSite& site,
   options.jobs = threads;
   return std::make_unique<skeinly::site::SiteCheck>(
       options, skeinly::platform::RealFileSystem(),
-      skeinly::platform::RealFolderReader());
+      skeinly::platform::RealFolderReader(),
+      skeinly::platform::RealPictureSizes());
 }
 
 double Check(const GeneratedSite& site, int threads,
@@ -243,7 +245,8 @@ void CancelRuns(const GeneratedSite& site, int threads) {
       options.keep_for_recheck = keep;
       skeinly::site::SiteCheck check(options,
                                      skeinly::platform::RealFileSystem(),
-                                     skeinly::platform::RealFolderReader());
+                                     skeinly::platform::RealFolderReader(),
+                                     skeinly::platform::RealPictureSizes());
       std::atomic<bool> cancel{false};
       std::mutex mutex;
       std::condition_variable reached;

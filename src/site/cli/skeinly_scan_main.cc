@@ -12,14 +12,13 @@
 #include <string_view>
 #include <vector>
 
-#include <QCoreApplication>
-
 #include <unistd.h>
 
 #include "platform/ascii.h"
 #include "platform/file_system.h"
 #include "platform/folder_reader.h"
 #include "platform/net/curl_remote_checker.h"
+#include "platform/pictures/real_picture_sizes.h"
 #include "platform/profile_file.h"
 #include "scan/document_scan.h"
 #include "scan/path_rules.h"
@@ -154,7 +153,8 @@ int CheckSite(const ScanArguments& arguments) {
   check_options.jobs = arguments.jobs;
   check_options.keep_for_recheck = false;  // one check, never again
   skeinly::site::SiteCheck check(check_options, fs,
-                                 skeinly::platform::RealFolderReader());
+                                 skeinly::platform::RealFolderReader(),
+                                 skeinly::platform::RealPictureSizes());
   const bool progress = ShowsProgress(arguments);
   std::atomic<bool> cancel{false};
   skeinly::site::SiteReport report =
@@ -325,11 +325,6 @@ int main(int argc, char** argv) {
     case skeinly::site::ParsedArguments::Action::kRun:
       break;
   }
-  if (!parsed.arguments.site.empty()) {
-    // Picture formats beyond the built-in ones are read through Qt's
-    // plugins, which want an application object.
-    QCoreApplication application(argc, argv);
-    return CheckSite(parsed.arguments);
-  }
+  if (!parsed.arguments.site.empty()) return CheckSite(parsed.arguments);
   return CheckDocuments(parsed.arguments);
 }
