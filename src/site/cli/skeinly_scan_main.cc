@@ -282,27 +282,42 @@ int CheckDocuments(const ScanArguments& arguments) {
       arguments.remote ? &verdicts : nullptr;
 
   bool fails = false;
-  std::string report;
+  bool written = true;
   const bool array = arguments.json && arguments.files.size() > 1;
+  // Written as it is made: the report of a large document is never held
+  // whole. In an array each object's closing newline gives way to the comma
+  // or the end that follows, so the last byte written is held back.
+  std::string held;
+  const skeinly::scan::ReportPieces write =
+      !array ? skeinly::scan::ReportPieces(WriteOut)
+             : [&held](std::string_view piece) {
+                 if (piece.empty()) return true;
+                 const bool ok = WriteOut(held) &&
+                                 WriteOut(piece.substr(0, piece.size() - 1));
+                 held.assign(1, piece.back());
+                 return ok;
+               };
   for (std::size_t i = 0; i < results.size(); ++i) {
     for (skeinly::site::FindingKind kind :
          skeinly::site::DocumentFindingKinds(results[i], remote)) {
       fails = fails || arguments.fail_on.Fails(kind);
     }
-    if (arguments.quiet) continue;
-    std::string one = arguments.json
-                          ? skeinly::scan::JsonReport(results[i], remote)
-                          : skeinly::scan::TableReport(results[i], remote);
+    if (arguments.quiet || !written) continue;
     if (array) {
-      one.pop_back();  // the newline: the array's comma or end follows
-      report += i == 0 ? "[" : ",\n";
+      held.clear();  // the newline: the array's comma or end follows
+      written = WriteOut(i == 0 ? "[" : ",\n");
     } else if (i > 0) {
-      report += '\n';
+      written = WriteOut("\n");
     }
-    report += one;
+    written = written &&
+              (arguments.json
+                   ? skeinly::scan::WriteJsonReport(results[i], remote, write)
+                   : skeinly::scan::WriteTableReport(results[i], remote, write));
   }
-  if (array && !arguments.quiet) report += results.empty() ? "[]\n" : "]\n";
-  if (!WriteOut(report) || std::fflush(stdout) != 0) return CannotWriteReport();
+  if (array && !arguments.quiet && written) {
+    written = WriteOut(results.empty() ? "[]\n" : "]\n");
+  }
+  if (!written || std::fflush(stdout) != 0) return CannotWriteReport();
   if (!all_read) return kCannotRun;
   return fails ? kFails : kClean;
 }
