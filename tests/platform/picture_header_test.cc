@@ -158,6 +158,8 @@ TEST(PictureHeader, SizesOfEachFormat) {
        "<svg xmlns=\"http://www.w3.org/2000/svg\"\n height = '40px' "
        "width='119.6'/>",
        PictureSize{40, 120}},
+      {"SVG cut short in its start tag", "<svg width=\"120\" height=\"40\"",
+       std::nullopt},
       {"SVG sized in percent", "<svg width=\"100%\" height=\"40\">",
        std::nullopt},
       {"SVG sized in ems", "<svg width=\"3em\" height=\"40\">", std::nullopt},
@@ -167,6 +169,7 @@ TEST(PictureHeader, SizesOfEachFormat) {
        std::nullopt},
       {"HTML", "<!DOCTYPE html><html><svg width=\"1\" height=\"1\">",
        std::nullopt},
+      {"RIFF cut short", std::string("RIFF\x1E\0\0", 7), std::nullopt},
       {"empty", "", std::nullopt},
       {"text", "GIF", std::nullopt},
   };

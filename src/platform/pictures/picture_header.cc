@@ -273,7 +273,8 @@ std::optional<PictureSize> SvgSize(std::string_view text) {
     if (name == "height") height = Pixels(value);
     at = close + 1;
   }
-  if (!width || !height) return std::nullopt;
+  // A start tag cut short may hold other values further on.
+  if (at >= text.size() || !width || !height) return std::nullopt;
   return Sized(*width, *height, false);
 }
 
@@ -286,7 +287,8 @@ std::optional<PictureSize> PictureSizeOfHeader(std::string_view head) {
   }
   if (StartsWith(head, "\xFF\xD8\xFF")) return JpegSize(head);
   if (StartsWith(head, "BM")) return BmpSize(head);
-  if (StartsWith(head, "RIFF") && head.substr(8, 4) == "WEBP") {
+  if (head.size() >= 12 && StartsWith(head, "RIFF") &&
+      head.substr(8, 4) == "WEBP") {
     return WebPSize(head);
   }
   if (StartsWith(head, std::string_view("\0\0\1\0", 4)) ||
