@@ -21,6 +21,7 @@
 #include "platform/file_mover.h"
 #include "platform/file_system.h"
 #include "platform/folder_reader.h"
+#include "platform/pictures/real_picture_sizes.h"
 #include "site/site_check.h"
 
 namespace {
@@ -80,7 +81,8 @@ int main(int argc, char** argv) {
   Clock::time_point start = Clock::now();
   {
     skeinly::site::SiteCheck check(options, platform::RealFileSystem(),
-                                   platform::RealFolderReader());
+                                   platform::RealFolderReader(),
+                                   platform::RealPictureSizes());
     check.Run(cancel);
   }
   const double check_time = Seconds(Clock::now() - start);

@@ -1,5 +1,6 @@
 #include "scan_site.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -50,11 +51,16 @@ bool QuickRun() {
 }
 
 SiteShape ShapeForMegabytes(int megabytes) {
-  double scale = megabytes / 20.0;
-  return SiteShape{
-      static_cast<std::size_t>(megabytes) * 1000 * 1000,
-      static_cast<int>(200000 * scale), static_cast<int>(20000 * scale),
-      static_cast<int>(50000 * scale), static_cast<int>(5000 * scale)};
+  return ShapeForBytes(static_cast<std::size_t>(megabytes) * 1000 * 1000);
+}
+
+SiteShape ShapeForBytes(std::size_t bytes) {
+  const double scale = static_cast<double>(bytes) / 20e6;
+  auto scaled = [&](int count) {
+    return std::max(1, static_cast<int>(count * scale));
+  };
+  return SiteShape{bytes, scaled(200000), scaled(20000), scaled(50000),
+                   scaled(5000)};
 }
 
 GeneratedSite::GeneratedSite(const SiteShape& shape) {

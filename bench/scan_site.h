@@ -22,6 +22,8 @@ struct SiteShape {
 // 2 MB, 20 MB and 200 MB: the 20 MB document has 200,000 link tags over
 // 20,000 targets and 50,000 image tags over 5,000 images; the others scale.
 SiteShape ShapeForMegabytes(int megabytes);
+// The same mix for a document of `bytes`.
+SiteShape ShapeForBytes(std::size_t bytes);
 
 // True when SKEINLY_BENCH_QUICK is set (a short CI pass: small sizes only).
 bool QuickRun();

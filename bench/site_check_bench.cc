@@ -1,15 +1,9 @@
-// The whole-site check on a generated site, against a floor on the same
-// number of threads: the floor reads every document, finds the link and
-// image targets with memchr, dedupes them across the site and asks the disk
-// once per distinct target; nothing else. Prints, as ratios within this run:
-// the check against the floor, 8 (or as many as the machine allows) threads
-// against 1, the peak memory of a check in a process of its own, and a
-// second check after one document changed against the first.
+// The whole-site check in this process, on a site made by the shared
+// floors' gen_site.py: the peak memory of a check in a process of its own,
+// and Check again after one document changed against the first check, both
+// times printed with the site's size (the check against the floor program
+// is bench_floors, as whole processes). Prints, as ratios within this run:
 //   bench_site [DOCUMENTS]    (default 10,000; 300 with SKEINLY_BENCH_QUICK)
-//   bench_site --write DIR [DOCUMENTS]   writes the site into DIR and stops,
-//                                        for runs of skeinly-scan on it
-//   bench_site --again [DOCUMENTS]       only the peak memory and the second
-//                                        check (for a profile of those)
 //   bench_site --cancel [DOCUMENTS]      only the time from a Cancel to the
 //                                        check's return, for a Cancel at
 //                                        points after the last document read
@@ -39,6 +33,7 @@
 #include "platform/available_cores.h"
 #include "platform/file_system.h"
 #include "platform/folder_reader.h"
+#include "platform/pictures/real_picture_sizes.h"
 #include "scan_site.h"
 #include "site/site_check.h"
 
@@ -46,128 +41,34 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kLinksPerDocument = 100;
-constexpr int kImagesPerDocument = 20;
-constexpr int kFolders = 50;
-constexpr int kPictures = 400;
-
 double Seconds(Clock::duration d) {
   return std::chrono::duration<double>(d).count();
 }
 
-// About 20 KB a document: link and image tags across folders, about 5% of
-// them missing and 10% with a fragment, between paragraphs of filler.
 struct GeneratedSite {
-  std::string root;
-  std::vector<std::string> documents;  // relative paths
+  std::string root;                    // ending in "/"
+  std::vector<std::string> documents;  // relative paths, sorted
 };
 
+// Runs gen_site.py for `count` documents into `root`.
 GeneratedSite Generate(int count, std::string root) {
-  GeneratedSite site;
-  site.root = std::move(root);
-  std::filesystem::create_directories(site.root + "img");
-  std::mt19937 random(7);
-  for (int i = 0; i < count; ++i) {
-    site.documents.push_back("f" + std::to_string(i % kFolders) + "/p" +
-                             std::to_string(i) + ".htm");
+  const std::string command = std::string("'") + SKEINLY_PYTHON + "' '" +
+                              SKEINLY_GEN_SITE + "' '" + root + "' " +
+                              std::to_string(count);
+  if (std::system(command.c_str()) != 0) {
+    std::fprintf(stderr, "bench_site: gen_site.py failed\n");
+    std::exit(1);
   }
-  for (int f = 0; f < kFolders; ++f) {
-    std::filesystem::create_directories(site.root + "f" + std::to_string(f));
-  }
-  for (int p = 0; p < kPictures; ++p) {
-    // A 16 x 16 GIF: header, image descriptor, a minimal LZW stream.
-    std::ofstream(site.root + "img/i" + std::to_string(p) + ".gif",
-                  std::ios::binary)
-        << std::string(
-               "GIF89a\x10\x00\x10\x00\x00\x00\x00,\x00\x00\x00\x00"
-               "\x10\x00\x10\x00\x00\x02\x02\x44\x01\x00;",
-               30);
-  }
-  const std::string filler =
-      "<p>Some words of text about the subject of this page, long enough to "
-      "make a paragraph of an ordinary document on an ordinary site.</p>\n";
-  for (int i = 0; i < count; ++i) {
-    std::string html = "<html><head><title>Page</title></head><body>\n";
-    html += "<h1 id=\"top\">Page " + std::to_string(i) + "</h1>\n";
-    for (int k = 0; k < kLinksPerDocument; ++k) {
-      const unsigned roll = random() % 100;
-      std::string target;
-      if (roll < 5) {
-        target = "../f" + std::to_string(random() % kFolders) + "/gone" +
-                 std::to_string(random() % 500) + ".htm";
-      } else {
-        target = "../" + site.documents[random() % site.documents.size()];
-        if (roll < 15) target += "#top";
-      }
-      html += "<a href=\"" + target + "\">link</a> ";
-      if (k % 5 == 4) html += filler;
+  GeneratedSite site{std::move(root), {}};
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(site.root)) {
+    const std::string path = entry.path().string();
+    if (entry.is_regular_file() && path.ends_with(".htm")) {
+      site.documents.push_back(path.substr(site.root.size()));
     }
-    for (int k = 0; k < kImagesPerDocument; ++k) {
-      html += "<img src=\"../img/i" + std::to_string(random() % kPictures) +
-              ".gif\" alt=\"a\" height=16 width=16>\n";
-    }
-    while (html.size() < 20000) html += filler;
-    html += "</body></html>\n";
-    std::ofstream(site.root + site.documents[i], std::ios::binary) << html;
   }
+  std::sort(site.documents.begin(), site.documents.end());
   return site;
-}
-
-// The floor, on `threads` threads.
-void Floor(const GeneratedSite& site, int threads) {
-  std::mutex mutex;
-  std::unordered_set<std::string> seen;
-  std::atomic<std::size_t> next{0};
-  std::atomic<std::size_t> present{0};
-  auto work = [&] {
-    std::vector<std::string> fresh;
-    while (true) {
-      std::size_t i = next.fetch_add(1);
-      if (i >= site.documents.size()) break;
-      const std::string path = site.root + site.documents[i];
-      const std::string folder = path.substr(0, path.rfind('/') + 1);
-      std::ifstream in(path, std::ios::binary);
-      std::string text((std::istreambuf_iterator<char>(in)),
-                       std::istreambuf_iterator<char>());
-      fresh.clear();
-      for (std::string_view target :
-           {std::string_view("href=\""), std::string_view("src=\"")}) {
-        std::size_t at = 0;
-        while (true) {
-          const void* hit =
-              std::memchr(text.data() + at, target[0], text.size() - at);
-          if (hit == nullptr) break;
-          at = static_cast<std::size_t>(static_cast<const char*>(hit) -
-                                        text.data());
-          if (text.compare(at, target.size(), target) != 0) {
-            ++at;
-            continue;
-          }
-          std::size_t start = at + target.size();
-          std::size_t quote = text.find('"', start);
-          if (quote == std::string::npos) break;
-          std::string reference = text.substr(start, quote - start);
-          reference = reference.substr(0, reference.find('#'));
-          fresh.push_back(folder + reference);
-          at = quote;
-        }
-      }
-      std::vector<std::string> ask;
-      {
-        std::lock_guard<std::mutex> lock(mutex);
-        for (std::string& target : fresh) {
-          if (seen.insert(target).second) ask.push_back(std::move(target));
-        }
-      }
-      for (const std::string& target : ask) {
-        struct stat info {};
-        if (::stat(target.c_str(), &info) == 0) present.fetch_add(1);
-      }
-    }
-  };
-  std::vector<std::thread> pool;
-  for (int t = 0; t < threads; ++t) pool.emplace_back(work);
-  for (std::thread& thread : pool) thread.join();
 }
 
 std::unique_ptr<skeinly::site::SiteCheck> MakeCheck(const GeneratedSite& site,
@@ -177,64 +78,18 @@ std::unique_ptr<skeinly::site::SiteCheck> MakeCheck(const GeneratedSite& site,
   options.jobs = threads;
   return std::make_unique<skeinly::site::SiteCheck>(
       options, skeinly::platform::RealFileSystem(),
-      skeinly::platform::RealFolderReader());
-}
-
-double Check(const GeneratedSite& site, int threads,
-             skeinly::site::SiteReport* out = nullptr) {
-  std::unique_ptr<skeinly::site::SiteCheck> check = MakeCheck(site, threads);
-  std::atomic<bool> cancel{false};
-  Clock::time_point start = Clock::now();
-  skeinly::site::SiteReport report = check->Run(cancel);
-  double seconds = Seconds(Clock::now() - start);
-  if (out) *out = std::move(report);
-  return seconds;
-}
-
-template <typename F>
-double Best(int runs, F&& f) {
-  double best = 1e30;
-  for (int i = 0; i < runs; ++i) best = std::min(best, f());
-  return best;
-}
-
-double FloorTime(const GeneratedSite& site, int threads) {
-  Clock::time_point start = Clock::now();
-  Floor(site, threads);
-  return Seconds(Clock::now() - start);
-}
-
-// The check and the floor on `many` threads and on 1, printed as ratios.
-void RatioRuns(const GeneratedSite& site, int many, int runs) {
-  // Warm the page cache, so both read from memory.
-  FloorTime(site, many);
-  Check(site, many);
-
-  skeinly::site::SiteReport report;
-  const double check_many =
-      Best(runs, [&] { return Check(site, many, &report); });
-  const double floor_many = Best(runs, [&] { return FloorTime(site, many); });
-  const double check_one = Best(runs, [&] { return Check(site, 1); });
-  const double floor_one = Best(runs, [&] { return FloorTime(site, 1); });
-  std::printf("check %d threads: %.3f s, floor: %.3f s, ratio %.2f\n", many,
-              check_many, floor_many, check_many / floor_many);
-  std::printf("check 1 thread:   %.3f s, floor: %.3f s, ratio %.2f\n",
-              check_one, floor_one, check_one / floor_one);
-  std::printf("speed-up %d threads vs 1: %.2fx (floor %.2fx)\n", many,
-              check_one / check_many, floor_one / floor_many);
-  std::printf("findings: %zu missing-file subjects, %zu places in all\n",
-              report.Count(skeinly::site::FindingKind::kMissingFile), [&] {
-                std::size_t n = 0;
-                for (const auto& f : report.findings) n += f.places.size();
-                return n;
-              }());
+      skeinly::platform::RealFolderReader(),
+      skeinly::platform::RealPictureSizes());
 }
 
 // The time from a Cancel to the return of the check, for Cancels given at
 // `delays` after the last document was read (on another thread, as a
 // window gives it), and once half way through the documents.
 void CancelRuns(const GeneratedSite& site, int threads) {
-  Check(site, threads);  // warms the page cache
+  {  // warms the page cache
+    std::atomic<bool> never{false};
+    MakeCheck(site, threads)->Run(never);
+  }
   for (bool keep : {true, false}) {
     auto run = [&](bool half_way, Clock::duration delay) {
       skeinly::site::SiteCheckOptions options;
@@ -243,7 +98,8 @@ void CancelRuns(const GeneratedSite& site, int threads) {
       options.keep_for_recheck = keep;
       skeinly::site::SiteCheck check(options,
                                      skeinly::platform::RealFileSystem(),
-                                     skeinly::platform::RealFolderReader());
+                                     skeinly::platform::RealFolderReader(),
+                                     skeinly::platform::RealPictureSizes());
       std::atomic<bool> cancel{false};
       std::mutex mutex;
       std::condition_variable reached;
@@ -304,13 +160,13 @@ void CancelRuns(const GeneratedSite& site, int threads) {
 // Peak memory and the second check after one document changed, in a
 // process of its own forked before any other run, so nothing of those
 // counts in its peak.
-void MemoryAndAgain(const GeneratedSite& site, int many) {
+void MemoryAndAgain(const GeneratedSite& site, int threads) {
   int pipe_fds[2];
   if (::pipe(pipe_fds) != 0) return;
   pid_t child = ::fork();
   if (child == 0) {
     ::close(pipe_fds[0]);
-    std::unique_ptr<skeinly::site::SiteCheck> check = MakeCheck(site, many);
+    std::unique_ptr<skeinly::site::SiteCheck> check = MakeCheck(site, threads);
     std::atomic<bool> cancel{false};
     Clock::time_point start = Clock::now();
     skeinly::site::SiteReport first = check->Run(cancel);
@@ -337,13 +193,12 @@ void MemoryAndAgain(const GeneratedSite& site, int many) {
   std::size_t reread = 0;
   std::sscanf(buffer, "%lf %lf %zu", &first_time, &again_time, &reread);
   std::printf(
-      "peak memory of a check (own process): %.1f MB "
-      "(largest document %.1f KB)\n",
-      double(usage.ru_maxrss) / 1024.0, 20.0);
-  std::printf(
-      "check again after one document changed: %.4f s vs %.4f s, "
-      "ratio %.3f, %zu document(s) re-read\n",
-      again_time, first_time, again_time / first_time, reread);
+      "%zu documents, %d thread%s: peak memory %.1f MiB (own process); "
+      "check again after one document changed %.1f ms of a first check's "
+      "%.1f ms = %.3f, %zu document(s) re-read\n",
+      site.documents.size(), threads, threads == 1 ? "" : "s",
+      double(usage.ru_maxrss) / 1024.0, again_time * 1e3, first_time * 1e3,
+      again_time / first_time, reread);
 }
 
 }  // namespace
@@ -351,29 +206,16 @@ void MemoryAndAgain(const GeneratedSite& site, int many) {
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   int count = skeinly::bench::QuickRun() ? 300 : 10000;
-  std::string write_to;
-  bool again_only = false;
   bool cancel_only = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--again") {
-      again_only = true;
-    } else if (std::string_view(argv[i]) == "--cancel") {
+    if (std::string_view(argv[i]) == "--cancel") {
       cancel_only = true;
-    } else if (std::string_view(argv[i]) == "--write" && i + 1 < argc) {
-      write_to = argv[++i];
     } else if (argv[i][0] != '-') {
       count = std::max(10, std::atoi(argv[i]));
     }
   }
-  if (!write_to.empty()) {
-    if (!write_to.ends_with('/')) write_to += '/';
-    Generate(count, write_to);
-    return 0;
-  }
   const int cores = skeinly::platform::AvailableCores();
   const int many = std::min(8, cores);
-  const int runs = skeinly::bench::QuickRun() ? 1 : 3;
-  std::printf("generating %d documents...\n", count);
   GeneratedSite site =
       Generate(count, (std::filesystem::temp_directory_path() /
                        ("skeinly-bench-site-" + std::to_string(::getpid())))
@@ -383,17 +225,18 @@ int main(int argc, char** argv) {
   for (const std::string& d : site.documents) {
     bytes += std::filesystem::file_size(site.root + d);
   }
-  std::printf("site: %d documents, %.1f MB, %d cores available\n", count,
-              double(bytes) / 1e6, cores);
+  double load[3] = {};
+  if (::getloadavg(load, 3) != 3) load[0] = load[1] = load[2] = -1;
+  std::printf(
+      "site: %zu documents, %.1f MB; load %.2f %.2f %.2f, %d cores "
+      "available\n",
+      site.documents.size(), double(bytes) / 1e6, load[0], load[1], load[2],
+      cores);
   if (cancel_only) {
     CancelRuns(site, many);
-    std::error_code error;
-    std::filesystem::remove_all(site.root, error);
-    return 0;
+  } else {
+    for (int threads : {1, many}) MemoryAndAgain(site, threads);
   }
-  MemoryAndAgain(site, many);
-  if (!again_only) RatioRuns(site, many, runs);
-
   std::error_code error;
   std::filesystem::remove_all(site.root, error);
   return 0;

@@ -1,10 +1,16 @@
 # What `cmake --install` puts where (GNUInstallDirs, under
-# CMAKE_INSTALL_PREFIX and DESTDIR), and the .deb package CPack makes of it.
+# CMAKE_INSTALL_PREFIX and DESTDIR), and the two .deb packages CPack makes of
+# it: skeinly-scan (component "scan": the command line, its manual page,
+# no window system) and skeinly (component "desktop": everything else),
+# which depends on it.
 include(GNUInstallDirs)
 
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME desktop)
 set(skeinly_docdir ${CMAKE_INSTALL_DATADIR}/doc/skeinly)
+set(skeinly_scan_docdir ${CMAKE_INSTALL_DATADIR}/doc/skeinly-scan)
 
-install(TARGETS skeinly skeinly-scan skeinly-fix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS skeinly skeinly-fix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS skeinly-scan RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT scan)
 # Where the built skeinly-scan is, for scripts/check-install.sh to compare
 # the installed one with.
 file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/skeinly-scan-path.txt
@@ -20,10 +26,13 @@ endforeach()
 install(FILES data/NEWDOC.HTM DESTINATION ${CMAKE_INSTALL_DATADIR}/Vantrel)
 # Where bash-completion looks for a command's completion, under the prefix
 # (it searches $XDG_DATA_DIRS, /usr/local/share among them).
-install(FILES data/completion/skeinly data/completion/skeinly-scan
+install(FILES data/completion/skeinly
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+install(FILES data/completion/skeinly-scan
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions COMPONENT scan)
 install(FILES README.md DESTINATION ${skeinly_docdir})
 install(FILES LICENSE DESTINATION ${skeinly_docdir} RENAME copyright)
+install(FILES LICENSE DESTINATION ${skeinly_scan_docdir} RENAME copyright COMPONENT scan)
 
 # Manual pages and the changelog are installed compressed, as Debian wants
 # them (gzip -n: no name or time stamp, so the package is reproducible).
@@ -31,12 +40,17 @@ set(gz_files "")
 foreach(page skeinly skeinly-scan skeinly-fix)
   configure_file(docs/man/${page}.1 ${CMAKE_BINARY_DIR}/man/${page}.1 @ONLY)
   list(APPEND gz_files ${CMAKE_BINARY_DIR}/man/${page}.1)
-  install(FILES ${CMAKE_BINARY_DIR}/man/${page}.1.gz
-          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
+install(FILES ${CMAKE_BINARY_DIR}/man/skeinly.1.gz
+              ${CMAKE_BINARY_DIR}/man/skeinly-fix.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_BINARY_DIR}/man/skeinly-scan.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT scan)
 configure_file(data/changelog ${CMAKE_BINARY_DIR}/doc/changelog @ONLY)
 list(APPEND gz_files ${CMAKE_BINARY_DIR}/doc/changelog)
 install(FILES ${CMAKE_BINARY_DIR}/doc/changelog.gz DESTINATION ${skeinly_docdir})
+install(FILES ${CMAKE_BINARY_DIR}/doc/changelog.gz DESTINATION ${skeinly_scan_docdir}
+        COMPONENT scan)
 set(gz_outputs "")
 foreach(file ${gz_files})
   add_custom_command(OUTPUT ${file}.gz
@@ -46,15 +60,17 @@ foreach(file ${gz_files})
 endforeach()
 add_custom_target(skeinly_compressed_docs ALL DEPENDS ${gz_outputs})
 
-# cpack -G DEB in the build folder: skeinly_VERSION_ARCH.deb, its Depends
-# taken from the built programs by dpkg-shlibdeps.
+# cpack -G DEB in the build folder: skeinly_VERSION_ARCH.deb and
+# skeinly-scan_VERSION_ARCH.deb, the Depends of each taken from its programs
+# by dpkg-shlibdeps.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME skeinly)
 set(CPACK_PACKAGE_VENDOR "The Skeinly developers")
 set(CPACK_PACKAGE_CONTACT "The Skeinly developers <skeinly@vantrel.example>")
+# The one synopsis of both packages (CPack takes no synopsis per package).
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "check and edit the links and images of a local web site")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "check the links and images of a local web site")
+set(CPACK_COMPONENT_DESKTOP_DESCRIPTION
     "Skeinly is a desktop tool for the author of a small web site kept as files
 on a local disk. A click on an HTML document lists every distinct link and
 image of it once, each with a status that says whether the local file
@@ -62,14 +78,31 @@ exists; buttons then open the document in an editor or browser, estimate
 its transfer time, show and edit images and their tags, and make a new
 document from a template for a missing link.
 
-The package also holds skeinly-scan, the same check on the command line.")
+The check on the command line, skeinly-scan, is in a package of its own,
+which this one depends on.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION web)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so dpkg-shlibdeps cannot see them: Qt's X11 platform
-# plugin, and the fonts the windows are laid out with.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-image-formats-plugins")
+# plugin, the fonts the windows are laid out with, and libcurl and libidn2,
+# which the remote checks load at their first use.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL desktop scan)
+set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+set(CPACK_COMPONENT_DESKTOP_DEPENDS scan)
+set(CPACK_DEBIAN_DESKTOP_PACKAGE_NAME skeinly)
+set(CPACK_DEBIAN_DESKTOP_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, fonts-liberation, libcurl4, libidn2-0")
+set(CPACK_DEBIAN_SCAN_PACKAGE_NAME skeinly-scan)
+set(CPACK_DEBIAN_SCAN_PACKAGE_DEPENDS "libcurl4, libidn2-0")
+set(CPACK_COMPONENT_SCAN_DESCRIPTION
+    "skeinly-scan lists every distinct link and image of an HTML document kept as
+a file, each with whether its local target exists, or checks every document
+of a site folder at once and reports missing files and anchors, orphans,
+images without ALT or size and page weights; remote links are asked over
+HTTP and HTTPS on request. It is the check of the Skeinly desktop tool,
+without any window system.")
+set(CPACK_DEBIAN_DESKTOP_PACKAGE_RECOMMENDS "qt6-image-formats-plugins")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE

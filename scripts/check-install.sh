@@ -3,12 +3,15 @@
 #   scripts/check-install.sh [BUILD_DIR]    (default: build)
 # Installs into a private DESTDIR under /usr, runs the installed skeinly-scan
 # on the fixture site against the tree's own, validates the desktop entry and
-# its icon, makes the .deb with CPack and compares the file list of both with
-# .ci/package-files.txt; lintian must report no error.
+# its icon, makes the two .deb packages with CPack and compares their files
+# with .ci/package-files.txt (all of them) and
+# .ci/package-files-skeinly-scan.txt (the command line's package, which must
+# depend on no window system library); lintian must report no error.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 expected=$root/.ci/package-files.txt
+expected_scan=$root/.ci/package-files-skeinly-scan.txt
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 stage=$work/stage
@@ -53,22 +56,36 @@ for size in 16x16 22x22 24x24 32x32 48x48 64x64 128x128 256x256; do
 done
 [ -f "$stage/usr/share/icons/hicolor/scalable/apps/$icon.svg" ]
 
-echo "== package"
+echo "== packages"
 (cd "$build" && cpack -G DEB -B "$work/package" >/dev/null)
-deb=$(echo "$work"/package/skeinly_*.deb)
-dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./|/|' | LC_ALL=C sort >"$work/packaged"
+: >"$work/packaged"
+for name in skeinly-scan skeinly; do
+  deb=$(echo "$work/package/${name}_"*.deb)
+  dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./|/|' | LC_ALL=C sort >"$work/$name.files"
+  cat "$work/$name.files" >>"$work/packaged"
+  echo "$(basename "$deb"): $(stat -c %s "$deb") bytes"
+  dpkg-deb -f "$deb" Depends | tee "$work/$name.depends"
+  set +e
+  lintian --fail-on error "$deb" >"$work/lintian" 2>&1
+  lintian_status=$?
+  set -e
+  grep -v 'running with root privileges' "$work/lintian" || true
+  if [ "$lintian_status" != 0 ]; then
+    echo "check-install: lintian reports errors on $(basename "$deb")" >&2
+    exit 1
+  fi
+done
+LC_ALL=C sort -o "$work/packaged" "$work/packaged"
 if ! diff -u "$expected" "$work/packaged"; then
-  echo "check-install: the package's files differ from $expected" >&2
+  echo "check-install: the packages' files differ from $expected" >&2
   exit 1
 fi
-echo "$(basename "$deb"): $(stat -c %s "$deb") bytes"
-dpkg-deb -f "$deb" Depends
-set +e
-lintian --fail-on error "$deb" >"$work/lintian" 2>&1
-lintian_status=$?
-set -e
-grep -v 'running with root privileges' "$work/lintian" || true
-if [ "$lintian_status" != 0 ]; then
-  echo "check-install: lintian reports errors on the package" >&2
+if ! diff -u "$expected_scan" "$work/skeinly-scan.files"; then
+  echo "check-install: skeinly-scan's package differs from $expected_scan" >&2
+  exit 1
+fi
+# The command line needs no window system.
+if grep -Eq 'qt6|libx11|libxcb|libgl|libegl|libopengl|libxdo' "$work/skeinly-scan.depends"; then
+  echo "check-install: skeinly-scan's package depends on a window system library" >&2
   exit 1
 fi

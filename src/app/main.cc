@@ -13,6 +13,7 @@
 #include "platform/folder_reader.h"
 #include "platform/mounts.h"
 #include "platform/net/curl_remote_checker.h"
+#include "platform/pictures/real_picture_sizes.h"
 #include "platform/process_launcher.h"
 #include "platform/profile_file.h"
 #include "platform/qt/qt_clipboard.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
       .store = store,
       .site_fs = platform::RealFileSystem(),
       .site_folders = platform::RealFolderReader(),
+      .site_pictures = platform::RealPictureSizes(),
       .mounts = [] { return platform::ReadMounts(); },
       .remote = &platform::RealRemoteChecker(),
       .start_folder = platform::CurrentFolder(),

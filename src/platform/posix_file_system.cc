@@ -2,12 +2,12 @@
 #include <string>
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/atomic_file.h"
 #include "platform/file_system.h"
+#include "platform/regular_file.h"
 #include "platform/stat_stamp.h"
 
 namespace skeinly::platform {
@@ -61,13 +61,10 @@ class PosixFileSystem final : public FileSystem {
   }
 
   std::optional<std::string> ReadFile(const std::string& path) override {
-    if (!Usable(path)) return std::nullopt;
-    // O_NONBLOCK: opening a named pipe must not wait for a writer; it is
-    // refused below like any file that is not a regular one.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = OpenRegularFile(path);
     if (fd < 0) return std::nullopt;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
       ::close(fd);
       return std::nullopt;
     }

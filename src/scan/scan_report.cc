@@ -31,12 +31,36 @@ void AppendJsonString(std::string& out, std::string_view bytes) {
   out += '"';
 }
 
+// A report's text, handed on whenever it has grown past a piece's size.
+class Pieces {
+ public:
+  explicit Pieces(const ReportPieces& write) : write_(write) {}
+  std::string& out() { return out_; }
+  // Hands on what was made when it passed a piece's size (or, with `all`,
+  // whatever there is); false once a piece was refused.
+  bool Flush(bool all = false) {
+    constexpr std::size_t kPiece = std::size_t{64} << 10;
+    if (out_.size() >= kPiece || (all && !out_.empty())) {
+      ok_ = ok_ && write_(out_);
+      out_.clear();
+    }
+    return ok_;
+  }
+
+ private:
+  const ReportPieces& write_;
+  std::string out_;
+  bool ok_ = true;
+};
+
 // The entries of a list as JSON objects; with `attributes`, each also gets
 // the attribute text at its index.
-void AppendJsonEntries(std::string& out, const PictureList& list,
+bool AppendJsonEntries(Pieces& pieces, const PictureList& list,
                        const std::vector<std::string>* attributes,
                        const RemoteVerdicts* remote) {
+  std::string& out = pieces.out();
   for (int i = 0; i < list.ListCount(); ++i) {
+    if (!pieces.Flush()) return false;
     const PictureList::Entry& entry = list.EntryAt(i);
     out += i == 0 ? "\n  " : ",\n  ";
     out += "{\"reference\": ";
@@ -70,6 +94,7 @@ void AppendJsonEntries(std::string& out, const PictureList& list,
     }
     out += '}';
   }
+  return true;
 }
 
 // The bytes as text for a terminal: as Utf8FromBytes, but every control
@@ -120,12 +145,13 @@ bool CountsAsMissing(const PictureList::Entry& entry, bool image) {
   return !image || IsLocalReference(entry.text);
 }
 
-void AppendTableRows(std::string& out, const char* title,
-                     const PictureList& list, const ScanResult* images,
-                     const RemoteVerdicts* remote) {
+bool AppendTableRows(Pieces& pieces, const char* title, const PictureList& list,
+                     const ScanResult* images, const RemoteVerdicts* remote) {
+  std::string& out = pieces.out();
   out += title;
   out += " (" + std::to_string(list.ListCount()) + "):\n";
   for (int i = 0; i < list.ListCount(); ++i) {
+    if (!pieces.Flush()) return false;
     const PictureList::Entry& entry = list.EntryAt(i);
     std::string status = LinkStatusName(entry.status);
     status.resize(10, ' ');
@@ -151,6 +177,7 @@ void AppendTableRows(std::string& out, const char* title,
     }
     out += '\n';
   }
+  return true;
 }
 
 }  // namespace
@@ -165,25 +192,31 @@ std::string TerminalSafeText(std::string_view bytes) {
   return TerminalText(bytes);
 }
 
-std::string JsonReport(const ScanResult& result, const RemoteVerdicts* remote) {
-  std::string out;
-  out.reserve(64 + 64 * static_cast<std::size_t>(result.links.ListCount() +
-                                                 result.images.ListCount()));
+bool WriteJsonReport(const ScanResult& result, const RemoteVerdicts* remote,
+                     const ReportPieces& write) {
+  Pieces pieces(write);
+  std::string& out = pieces.out();
   out += "{\"document\": ";
   AppendJsonString(out, result.document_path);
   out += ",\n \"links\": [";
-  AppendJsonEntries(out, result.links, nullptr, remote);
+  if (!AppendJsonEntries(pieces, result.links, nullptr, remote)) return false;
   out += "],\n \"images\": [";
-  AppendJsonEntries(out, result.images, &result.alt_list, remote);
+  if (!AppendJsonEntries(pieces, result.images, &result.alt_list, remote)) {
+    return false;
+  }
   out += "]}\n";
-  return out;
+  return pieces.Flush(true);
 }
 
-std::string TableReport(const ScanResult& result,
-                        const RemoteVerdicts* remote) {
-  std::string out = "Document: " + TerminalText(result.document_path) + "\n";
-  AppendTableRows(out, "Links", result.links, nullptr, remote);
-  AppendTableRows(out, "Images", result.images, &result, remote);
+bool WriteTableReport(const ScanResult& result, const RemoteVerdicts* remote,
+                      const ReportPieces& write) {
+  Pieces pieces(write);
+  std::string& out = pieces.out();
+  out += "Document: " + TerminalText(result.document_path) + "\n";
+  if (!AppendTableRows(pieces, "Links", result.links, nullptr, remote) ||
+      !AppendTableRows(pieces, "Images", result.images, &result, remote)) {
+    return false;
+  }
   int missing = MissingLocalReferences(result);
   out += missing == 0
              ? std::string("Every local reference was found.\n")
@@ -194,6 +227,25 @@ std::string TableReport(const ScanResult& result,
                ? std::string("No checked remote reference is broken.\n")
                : std::to_string(broken) + " remote reference(s) broken.\n";
   }
+  return pieces.Flush(true);
+}
+
+std::string JsonReport(const ScanResult& result, const RemoteVerdicts* remote) {
+  std::string out;
+  (void)WriteJsonReport(result, remote, [&](std::string_view piece) {
+    out += piece;
+    return true;
+  });
+  return out;
+}
+
+std::string TableReport(const ScanResult& result,
+                        const RemoteVerdicts* remote) {
+  std::string out;
+  (void)WriteTableReport(result, remote, [&](std::string_view piece) {
+    out += piece;
+    return true;
+  });
   return out;
 }
 

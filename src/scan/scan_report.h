@@ -1,6 +1,7 @@
 #ifndef SKEINLY_SCAN_SCAN_REPORT_H_
 #define SKEINLY_SCAN_SCAN_REPORT_H_
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,17 @@ std::string JsonReport(const ScanResult& result,
 // last line counts the broken ones.
 std::string TableReport(const ScanResult& result,
                         const RemoteVerdicts* remote = nullptr);
+
+// Takes the next piece of a report; false when it could not be written.
+using ReportPieces = std::function<bool(std::string_view)>;
+
+// JsonReport and TableReport handed to `write` in pieces of about 64 KB as
+// they are made, so a large document's report is never held whole. False
+// when `write` refused a piece; nothing is handed on after that.
+bool WriteJsonReport(const ScanResult& result, const RemoteVerdicts* remote,
+                     const ReportPieces& write);
+bool WriteTableReport(const ScanResult& result, const RemoteVerdicts* remote,
+                      const ReportPieces& write);
 
 // Local references that are NotFound: links that are not NoURL, images whose
 // reference is local.

@@ -21,12 +21,12 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/picture_size.h"
 #include "platform/real_path.h"
 #include "scan/text_map.h"
 #include "site/site_bounds.h"
 #include "site/site_check.h"
 #include "site/site_findings.h"
-#include "tools/picture_size.h"
 
 namespace skeinly::site {
 
@@ -223,7 +223,7 @@ class TargetTable {
     // The file's stamp when the picture was read: a picture can change its
     // size without changing its length.
     std::optional<platform::FileStamp> picture_stamp;
-    std::optional<tools::PictureSize> picture;
+    std::optional<platform::PictureSize> picture;
   };
 
   // The number of `path`; `is_new` tells the first caller.

@@ -17,9 +17,8 @@
 #include "scan/html_tokenizer.h"
 #include "scan/path_rules.h"
 #include "scan/reference_set.h"
-#include "tools/estimate.h"
-#include "tools/info_sizes.h"
-#include "tools/picture_size.h"
+#include "scan/info_sizes.h"
+#include "scan/transfer_time.h"
 
 namespace skeinly::site {
 
@@ -261,11 +260,13 @@ std::optional<std::string> PortableSpelling(
 class DocumentScanner::Impl {
  public:
   Impl(const std::string& root, const SiteTree& tree, TargetTable& targets,
-       SharedQueries& lengths, bool keep_all_targets)
+       SharedQueries& lengths, platform::PictureSizes& pictures,
+       bool keep_all_targets)
       : root_(root),
         tree_(tree),
         targets_(targets),
         lengths_(lengths),
+        pictures_(pictures),
         keep_all_targets_(keep_all_targets) {}
 
   using FolderState = DocumentScanner::FolderState;
@@ -339,7 +340,7 @@ class DocumentScanner::Impl {
     }
 
     // The weight, as the estimate measures it.
-    const tools::InfoSizes sizes = tools::MeasurePage(
+    const scan::InfoSizes sizes = scan::MeasurePage(
         static_cast<std::int64_t>(text.size()), result.links, result.images, fs,
         [&](const std::string& sheet) { return SheetParts(sheet, fs); });
     record.weight.document_bytes = sizes.document_size;
@@ -347,7 +348,7 @@ class DocumentScanner::Impl {
     record.weight.images_bytes = sizes.images_total_size;
     record.weight.linked_bytes = sizes.linked_size;
     record.weight.transfer_time =
-        tools::TransferTime(sizes.TotalSize(), kWeightRate);
+        scan::TransferTime(sizes.TotalSize(), kWeightRate);
     // Held until the anchor pass: at their own size.
     record.fragments.shrink_to_fit();
     record.fragment_texts.shrink_to_fit();
@@ -583,7 +584,7 @@ class DocumentScanner::Impl {
         !AllDigits(*attributes.width)) {
       return;
     }
-    std::optional<tools::PictureSize> size = PictureOf(
+    std::optional<platform::PictureSize> size = PictureOf(
         *info.target, images.EntryAt(static_cast<int>(index)).resolved_path);
     if (!size) return;
     if (std::to_string(size->height) != *attributes.height ||
@@ -596,7 +597,7 @@ class DocumentScanner::Impl {
 
   // What a style sheet imports and names, read once for every page that
   // links it.
-  std::vector<tools::WeightPart> SheetParts(const std::string& path,
+  std::vector<scan::WeightPart> SheetParts(const std::string& path,
                                             platform::FileSystem& fs) {
     {
       std::lock_guard<std::mutex> lock(sheets_mutex_);
@@ -604,22 +605,22 @@ class DocumentScanner::Impl {
         return known->second;
       }
     }
-    std::vector<tools::WeightPart> parts = tools::StyleSheetParts(path, fs);
+    std::vector<scan::WeightPart> parts = scan::StyleSheetParts(path, fs);
     std::lock_guard<std::mutex> lock(sheets_mutex_);
     return sheets_.try_emplace(path, std::move(parts)).first->second;
   }
 
-  std::optional<tools::PictureSize> PictureOf(std::uint32_t id,
-                                              const std::string& path) {
+  std::optional<platform::PictureSize> PictureOf(std::uint32_t id,
+                                                 const std::string& path) {
     // Read once, also when the picture cannot be read.
-    using Known = std::optional<std::optional<tools::PictureSize>>;
+    using Known = std::optional<std::optional<platform::PictureSize>>;
     Known known = targets_.With(id, [](TargetTable::Target& t) {
       return t.picture_read ? Known(std::in_place, t.picture) : Known();
     });
     if (known) return *known;
     const std::optional<platform::FileStamp> stamp =
         lengths_.base().Stamp(path);
-    std::optional<tools::PictureSize> size = tools::ReadPictureSizeAt(path);
+    std::optional<platform::PictureSize> size = pictures_.SizeOf(path);
     targets_.With(id, [&](TargetTable::Target& t) {
       t.picture_read = true;
       t.picture_stamp = stamp;
@@ -633,16 +634,18 @@ class DocumentScanner::Impl {
   const SiteTree& tree_;
   TargetTable& targets_;
   SharedQueries& lengths_;
+  platform::PictureSizes& pictures_;
   const bool keep_all_targets_;
   std::mutex big_document_;
   std::mutex sheets_mutex_;
-  std::unordered_map<std::string, std::vector<tools::WeightPart>> sheets_;
+  std::unordered_map<std::string, std::vector<scan::WeightPart>> sheets_;
 };
 
 DocumentScanner::DocumentScanner(const std::string& root, const SiteTree& tree,
                                  TargetTable& targets, SharedQueries& lengths,
+                                 platform::PictureSizes& pictures,
                                  bool keep_all_targets)
-    : impl_(std::make_unique<Impl>(root, tree, targets, lengths,
+    : impl_(std::make_unique<Impl>(root, tree, targets, lengths, pictures,
                                    keep_all_targets)) {}
 
 DocumentScanner::~DocumentScanner() = default;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/picture_size.h"
 #include "scan/presence_check.h"
 #include "scan/reference_resolver.h"
 #include "scan/text_buffer.h"
@@ -23,7 +24,7 @@ class DocumentScanner {
   // a later check to tell whether it must be read again.
   DocumentScanner(const std::string& root, const SiteTree& tree,
                   TargetTable& targets, SharedQueries& lengths,
-                  bool keep_all_targets);
+                  platform::PictureSizes& pictures, bool keep_all_targets);
   ~DocumentScanner();
 
   // What a worker keeps from one document of a folder to the next: the

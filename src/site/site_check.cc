@@ -691,8 +691,12 @@ DocumentRecord NewRecord(const SiteTree& tree, std::size_t f,
 }  // namespace
 
 SiteCheck::SiteCheck(SiteCheckOptions options, platform::FileSystem& fs,
-                     platform::FolderReader& reader)
-    : options_(std::move(options)), fs_(fs), reader_(reader) {}
+                     platform::FolderReader& reader,
+                     platform::PictureSizes& pictures)
+    : options_(std::move(options)),
+      fs_(fs),
+      reader_(reader),
+      pictures_(pictures) {}
 
 SiteCheck::~SiteCheck() {
   if (discard_.joinable()) discard_.join();
@@ -996,7 +1000,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
   }
 
   DocumentScanner scanner(state->root, state->tree, *state->targets, *lengths,
-                          options_.keep_for_recheck);
+                          pictures_, options_.keep_for_recheck);
   struct Worker {
     std::unique_ptr<WorkerFileSystem> fs;
     std::unique_ptr<ReportSpotter> documents;  // what editor1 reads through

@@ -11,6 +11,7 @@
 
 #include "platform/file_system.h"
 #include "platform/folder_reader.h"
+#include "platform/picture_size.h"
 #include "scan/path_rules.h"
 #include "site/site_findings.h"
 
@@ -52,8 +53,10 @@ class SiteCheck {
  public:
   using ProgressFunction = std::function<void(const SiteProgress&)>;
 
+  // `fs`, `reader` and `pictures` are used from the check's worker threads
+  // and must outlive the check.
   SiteCheck(SiteCheckOptions options, platform::FileSystem& fs,
-            platform::FolderReader& reader);
+            platform::FolderReader& reader, platform::PictureSizes& pictures);
   ~SiteCheck();
   SiteCheck(const SiteCheck&) = delete;
   SiteCheck& operator=(const SiteCheck&) = delete;
@@ -84,6 +87,7 @@ class SiteCheck {
   SiteCheckOptions options_;
   platform::FileSystem& fs_;
   platform::FolderReader& reader_;
+  platform::PictureSizes& pictures_;
   std::unique_ptr<State> state_;
   // Frees what the last check left, off the caller's thread: a Cancel or
   // the end of a check does not wait for that memory.

@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QString>
 
+#include "scan/transfer_time.h"
+
 namespace skeinly::tools {
 
 // The modem rates the estimate offers, in bits per second, by ModemOption
@@ -14,14 +16,8 @@ namespace skeinly::tools {
 inline constexpr std::array<int, 3> kModemRates = {9600, 14400, 28800};
 inline constexpr int kDefaultModemOption = 2;
 
-// A transfer time in ten-thousandths of a second (a fixed-point decimal with
-// four fractional digits).
-using TenThousandths = std::int64_t;
-
-// The time `total_bytes` take at `bits_per_second`: the exact bit count
-// divided by the rate, rounded to four decimal places. Sizes are 64-bit so a
-// large site cannot wrap around; the result saturates instead of overflowing.
-TenThousandths TransferTime(std::int64_t total_bytes, int bits_per_second);
+using scan::TenThousandths;
+using scan::TransferTime;
 
 // The one-line verdict on a transfer time.
 QString Verdict(TenThousandths time);

@@ -10,15 +10,11 @@
 #include <QSize>
 #include <QString>
 
+#include "platform/picture_size.h"
+
 namespace skeinly::tools {
 
-// A picture's size in pixels.
-struct PictureSize {
-  int height = 0;
-  int width = 0;
-
-  friend bool operator==(const PictureSize&, const PictureSize&) = default;
-};
+using platform::PictureSize;
 
 // The most memory one decoded picture may take (4 bytes a pixel); a larger
 // picture is refused before any pixel is decoded.
@@ -33,14 +29,12 @@ bool FitsDecodeLimit(QSize size);
 // of a picture opens it through here. `path` is as PathString makes it.
 std::unique_ptr<QFile> OpenRegularFile(const QString& path);
 
-// The size of the picture in the file at `path`, read from the file's header
-// without decoding the picture (for the few formats whose header gives no
-// size, the first frame is decoded within kMaxDecodedBytes). nullopt when the
-// file is missing, unreadable or no picture.
+// The size of the picture in the file at `path`, as the site check reads it
+// (platform::RealPictureSizes); nullopt when the file is missing, unreadable
+// or no picture.
 std::optional<PictureSize> ReadPictureSize(const QString& path);
 
-// The size of the picture file at `path` (its bytes as the file system
-// names it), read from the file's header.
+// As ReadPictureSize, for `path` as the file system names it (its bytes).
 std::optional<PictureSize> ReadPictureSizeAt(const std::string& path);
 
 }  // namespace skeinly::tools

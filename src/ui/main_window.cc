@@ -102,6 +102,7 @@ void VovAdiz::Connect() {
   };
   site_check_ = std::make_unique<SiteCheckOpener>(
       *this, *form_.dir1, services_.site_fs, services_.site_folders,
+      services_.site_pictures,
       [this](int row) { return lists_->FolderAt(row); }, std::move(site),
       [this](SiteCheckWindow& window) { remote_->Offer(window); });
 }
@@ -287,7 +288,7 @@ void VovAdiz::DoInfo() {
     return form_.SayWhy(ActionButton::kWebInfo, NothingToMeasure(File1Names()));
   }
   const std::string& name = scan_origin_.entry;
-  const tools::InfoSizes sizes = tools::MeasureDocument(
+  const scan::InfoSizes sizes = scan::MeasureDocument(
       scan_origin_.folder, name, scan_.links, scan_.images, services_.fs);
   tools::InfoForm form(TextFromBytes(name), sizes, QLocale::system(), this);
   form.exec();

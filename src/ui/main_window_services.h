@@ -18,6 +18,7 @@ class EventPump;
 class FileSystem;
 class FolderReader;
 class KeySender;
+class PictureSizes;
 struct MountPoint;
 class Pointer;
 class ProcessLauncher;
@@ -50,6 +51,7 @@ struct MainWindowServices {
   // must be safe there (the window's own `fs` and `folders` need not be).
   platform::FileSystem& site_fs;
   platform::FolderReader& site_folders;
+  platform::PictureSizes& site_pictures;
 
   // The drives Drive1 offers, read at start and again each time its list
   // opens.

@@ -21,12 +21,14 @@ ReferenceRows FindReference(const scan::ScanResult& scan,
 SiteCheckOpener::SiteCheckOpener(QWidget& window, QListView& dir1,
                                  platform::FileSystem& fs,
                                  platform::FolderReader& folders,
+                                 platform::PictureSizes& pictures,
                                  std::function<std::string(int row)> folder_at,
                                  SiteCheckWindow::Callbacks callbacks,
                                  std::function<void(SiteCheckWindow&)> made)
     : parent_(window),
       fs_(fs),
       folders_(folders),
+      pictures_(pictures),
       callbacks_(std::move(callbacks)),
       made_(std::move(made)) {
   dir1.setContextMenuPolicy(Qt::CustomContextMenu);
@@ -55,8 +57,8 @@ SiteCheckOpener::~SiteCheckOpener() = default;
 
 void SiteCheckOpener::Open(const std::string& folder) {
   if (!window_) {
-    window_ =
-        std::make_unique<SiteCheckWindow>(fs_, folders_, callbacks_, &parent_);
+    window_ = std::make_unique<SiteCheckWindow>(fs_, folders_, pictures_,
+                                                callbacks_, &parent_);
     made_(*window_);
   }
   window_->show();

@@ -33,10 +33,11 @@ ReferenceRows FindReference(const scan::ScanResult& scan,
 class SiteCheckOpener : public QObject {
  public:
   // `folder_at(row)` is the path of folder row `row` of `dir1` (-1: the
-  // shown folder). The check reads through `fs` and `folders` from its
-  // worker threads.
+  // shown folder). The check reads through `fs`, `folders` and `pictures`
+  // from its worker threads.
   SiteCheckOpener(QWidget& window, QListView& dir1, platform::FileSystem& fs,
                   platform::FolderReader& folders,
+                  platform::PictureSizes& pictures,
                   std::function<std::string(int row)> folder_at,
                   SiteCheckWindow::Callbacks callbacks,
                   std::function<void(SiteCheckWindow&)> made);
@@ -51,6 +52,7 @@ class SiteCheckOpener : public QObject {
   QWidget& parent_;
   platform::FileSystem& fs_;
   platform::FolderReader& folders_;
+  platform::PictureSizes& pictures_;
   SiteCheckWindow::Callbacks callbacks_;
   std::function<void(SiteCheckWindow&)> made_;
   std::unique_ptr<SiteCheckWindow> window_;

@@ -61,10 +61,12 @@ QString Text(std::string_view bytes) { return TextFromBytes(bytes); }
 
 SiteCheckWindow::SiteCheckWindow(platform::FileSystem& fs,
                                  platform::FolderReader& reader,
+                                 platform::PictureSizes& pictures,
                                  Callbacks callbacks, QWidget* parent)
     : QWidget(parent, Qt::Window),
       fs_(fs),
       reader_(reader),
+      pictures_(pictures),
       callbacks_(std::move(callbacks)) {
   setObjectName(QStringLiteral("SiteCheck"));
   setWindowTitle(QStringLiteral("Site check"));
@@ -210,7 +212,7 @@ void SiteCheckWindow::Check(const std::string& folder) {
   folder_ = folder;
   site::SiteCheckOptions options;
   options.site_folder = folder;
-  check_ = std::make_unique<site::SiteCheck>(options, fs_, reader_);
+  check_ = std::make_unique<site::SiteCheck>(options, fs_, reader_, pictures_);
   folder_label_->setText(QStringLiteral("Checking ") + Text(folder) +
                          QStringLiteral(" and its subfolders"));
   Start(/*again=*/false);

@@ -11,6 +11,7 @@
 
 #include "platform/file_system.h"
 #include "platform/folder_reader.h"
+#include "platform/picture_size.h"
 #include "platform/remote_check.h"
 #include "site/site_check.h"
 #include "site/site_findings.h"
@@ -50,7 +51,8 @@ class SiteCheckWindow : public QWidget {
   // `fs` and `reader` must be safe from several threads and outlive the
   // window.
   SiteCheckWindow(platform::FileSystem& fs, platform::FolderReader& reader,
-                  Callbacks callbacks, QWidget* parent = nullptr);
+                  platform::PictureSizes& pictures, Callbacks callbacks,
+                  QWidget* parent = nullptr);
   ~SiteCheckWindow() override;
 
   // Offers the "Remote links" check box (unticked; without a checker it is
@@ -105,6 +107,7 @@ class SiteCheckWindow : public QWidget {
 
   platform::FileSystem& fs_;
   platform::FolderReader& reader_;
+  platform::PictureSizes& pictures_;
   Callbacks callbacks_;
   std::string folder_;
   std::unique_ptr<site::SiteCheck> check_;

@@ -28,6 +28,7 @@
 #include "platform/folder_reader.h"
 #include "platform/key_sender.h"
 #include "platform/mounts.h"
+#include "platform/pictures/real_picture_sizes.h"
 #include "platform/process_launcher.h"
 #include "platform/profile_file.h"
 #include "platform/qt/qt_clipboard.h"
@@ -205,6 +206,7 @@ class EditorsEndToEndTest : public ::testing::TestWithParam<EditorKind> {
         .store = store_,
         .site_fs = platform::RealFileSystem(),
         .site_folders = platform::RealFolderReader(),
+        .site_pictures = platform::RealPictureSizes(),
         .mounts = [this] { return mounts_; },
         .template_path = (home_.path() + "/NEWDOC.HTM").toStdString(),
         .start_folder = site_.toStdString(),

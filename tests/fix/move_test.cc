@@ -17,6 +17,7 @@
 #include "platform/file_mover.h"
 #include "platform/file_system.h"
 #include "platform/folder_reader.h"
+#include "platform/pictures/real_picture_sizes.h"
 #include "site/site_check.h"
 #include "site/site_fixture.h"
 #include "support/temp_folder.h"
@@ -32,7 +33,8 @@ std::vector<std::string> Findings(const std::string& root) {
   options.site_folder = root;
   options.jobs = 1;
   site::SiteCheck check(options, platform::RealFileSystem(),
-                        platform::RealFolderReader());
+                        platform::RealFolderReader(),
+                        platform::RealPictureSizes());
   const std::atomic<bool> cancel{false};
   std::vector<std::string> found;
   for (const site::Finding& finding : check.Run(cancel).findings) {

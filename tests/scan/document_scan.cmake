@@ -2,6 +2,7 @@
 # its report tool.
 foreach(name text_buffer picture_list path_rules attribute_capture document_scan
              html_references
+             info_sizes
              status_recheck
              report)
   skeinly_add_test(NAME scan_${name}_test KIND unit

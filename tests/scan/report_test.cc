@@ -65,6 +65,45 @@ TEST(ScanReportTest, JsonListsEntriesInOrderWithEscapes) {
             "{\"document\": \"\",\n \"links\": [],\n \"images\": []}\n");
 }
 
+// A large document's report arrives in pieces of about 64 KB that make the
+// whole report, and nothing more is handed on once a piece is refused.
+TEST(ScanReportTest, ReportsArriveInPiecesAndStopAtARefusal) {
+  ScanResult result;
+  result.document_path = "/web/big.htm";
+  for (int i = 0; i < 5000; ++i) {
+    result.links.AddItem("page" + std::to_string(i) + ".htm");
+    result.images.AddItem("p" + std::to_string(i) + ".gif");
+    result.alt_list.push_back("ALT=\"picture " + std::to_string(i) + "\"");
+  }
+  struct Form {
+    const char* name;
+    bool (*write)(const ScanResult&, const RemoteVerdicts*,
+                  const ReportPieces&);
+    std::string whole;
+  } forms[] = {{"json", WriteJsonReport, JsonReport(result)},
+               {"table", WriteTableReport, TableReport(result)}};
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.name);
+    std::string joined;
+    int pieces = 0;
+    EXPECT_TRUE(form.write(result, nullptr, [&](std::string_view piece) {
+      EXPECT_LE(piece.size(), std::size_t{66} << 10);
+      joined += piece;
+      ++pieces;
+      return true;
+    }));
+    EXPECT_EQ(joined, form.whole);
+    EXPECT_GT(pieces, 3);
+
+    int asked = 0;
+    EXPECT_FALSE(form.write(result, nullptr, [&](std::string_view) {
+      ++asked;
+      return false;
+    }));
+    EXPECT_EQ(asked, 1);
+  }
+}
+
 TEST(ScanReportTest, OnlyLocalReferencesCountAsMissing) {
   ScanResult result;
   result.links.AddItem("http://example.org/");  // NoURL

@@ -20,7 +20,7 @@ namespace {
 const QString kSite = QStringLiteral(SKEINLY_TEST_DATA "/tools/site");
 
 const ShotRegistrar kInfoForm("info_form", [] {
-  tools::InfoSizes sizes;
+  scan::InfoSizes sizes;
   sizes.document_size = 18734;
   sizes.images_total_size = 42507;
   sizes.images_count = 7;

@@ -14,6 +14,7 @@
 
 #include "platform/file_system.h"
 #include "platform/folder_reader.h"
+#include "platform/pictures/real_picture_sizes.h"
 #include "site/site_check.h"
 #include "site/site_fixture.h"
 #include "support/run_unprivileged.h"
@@ -125,7 +126,7 @@ SiteReport CheckSite(const std::string& root, platform::FileSystem& fs,
   SiteCheckOptions options;
   options.site_folder = root;
   options.jobs = 3;
-  SiteCheck check(options, fs, reader);
+  SiteCheck check(options, fs, reader, platform::RealPictureSizes());
   SiteReport report = check.Run(cancel);
   if (again) report = check.Recheck(cancel);
   return report;

@@ -17,15 +17,18 @@
 
 #include "platform/file_system.h"
 #include "platform/folder_reader.h"
+#include "platform/pictures/real_picture_sizes.h"
 #include "scan/document_scan.h"
+#include "scan/info_sizes.h"
 #include "scan/path_rules.h"
 #include "scan/text_buffer.h"
+#include "scan/transfer_time.h"
 #include "site/site_fixture.h"
 #include "site/site_report.h"
 #include "site/site_walk.h"
+#include "support/fake_picture_sizes.h"
 #include "support/read_hook_file_system.h"
 #include "tools/estimate.h"
-#include "tools/info_sizes.h"
 #include "ui/navigation.h"
 
 namespace skeinly::site {
@@ -61,7 +64,8 @@ SiteReport Check(
   SiteCheckOptions options;
   options.site_folder = root;
   options.jobs = jobs;
-  SiteCheck check(options, platform::RealFileSystem(), reader);
+  SiteCheck check(options, platform::RealFileSystem(), reader,
+                  platform::RealPictureSizes());
   std::atomic<bool> cancel{false};
   return check.Run(cancel);
 }
@@ -239,6 +243,48 @@ TEST_F(SiteCheckTest, ImageTags) {
   }
 }
 
+// Pictures are measured through the PictureSizes the check is given, once
+// each however many tags show them; a size it cannot tell is no finding.
+TEST(SiteCheckPictures, MeasuredOnceThroughTheGivenSizes) {
+  TempSite site;
+  site.Write("img/a.png", "x");
+  site.Write("img/b.svg", "x");
+  site.Write("img/c.webp", "x");
+  const std::string tags =
+      "<img src=\"../img/a.png\" alt=a height=10 width=20>"
+      "<img src=\"../img/b.svg\" alt=b height=5 width=7>"
+      "<img src=\"../img/c.webp\" alt=c height=1 width=1>";
+  for (const char* name : {"d/one.htm", "d/two.htm", "d/three.htm"}) {
+    site.Write(name, tags);
+  }
+  // The check asks for each picture by the path its first tag resolves to.
+  const std::string img = site.root() + "d/../img/";
+  fakes::FakePictureSizes sizes;
+  sizes.Set(img + "a.png", {10, 20});
+  sizes.Set(img + "b.svg", {5, 6});
+  SiteCheckOptions options;
+  options.site_folder = site.root();
+  // One job: workers that meet a picture at the same moment may each read
+  // it, the table keeping the one answer.
+  options.jobs = 1;
+  SiteCheck check(options, platform::RealFileSystem(),
+                  platform::RealFolderReader(), sizes);
+  std::atomic<bool> cancel{false};
+  const SiteReport report = check.Run(cancel);
+
+  EXPECT_EQ(
+      PlacesOf(report, FindingKind::kImageSizeDiffers),
+      std::vector<std::string>({"img/b.svg@1", "img/b.svg@1", "img/b.svg@1"}));
+  for (const Finding& finding : report.findings) {
+    if (finding.kind == FindingKind::kImageSizeDiffers) {
+      EXPECT_EQ(finding.advice, "the picture is HEIGHT=5 WIDTH=6");
+    }
+  }
+  EXPECT_EQ(sizes.Asked(),
+            (std::map<std::string, int>{
+                {img + "a.png", 1}, {img + "b.svg", 1}, {img + "c.webp", 1}}));
+}
+
 TEST_F(SiteCheckTest, PlacesAreEveryOccurrenceWithLineAndColumn) {
   SiteReport report = CheckIndex(
       "<p>caf\xC3\xA9 <a href=\"gone.htm\">\n\n  <A HREF=\"gone.htm\">"
@@ -280,7 +326,7 @@ TEST(SiteGroupTest, PlacesOfAGroupComeInWalkOrder) {
   for (bool keep : {true, false}) {
     SCOPED_TRACE(keep ? "kept for later" : "kept for nothing");
     SiteCheck check(ThreeJobs(site.root(), keep), platform::RealFileSystem(),
-                    platform::RealFolderReader());
+                    platform::RealFolderReader(), platform::RealPictureSizes());
     std::atomic<bool> cancel{false};
     const SiteReport report = check.Run(cancel);
     std::map<std::string, std::vector<std::string>> places;
@@ -338,7 +384,7 @@ TEST(SiteGroupTest, CancelledReportIsGroupedAsACompleteOne) {
   for (bool keep : {true, false}) {
     SCOPED_TRACE(keep ? "kept for later" : "kept for nothing");
     SiteCheck check(ThreeJobs(site.root(), keep), platform::RealFileSystem(),
-                    platform::RealFolderReader());
+                    platform::RealFolderReader(), platform::RealPictureSizes());
     std::atomic<bool> cancel{false};
     const SiteReport whole = check.Run(cancel);
     ASSERT_TRUE(whole.complete);
@@ -475,7 +521,7 @@ TEST_F(SiteCheckTest, AReportSavedInTheSiteHidesNoOrphan) {
     options.site_folder = site_.root();
     options.keep_for_recheck = keep;
     SiteCheck check(options, platform::RealFileSystem(),
-                    platform::RealFolderReader());
+                    platform::RealFolderReader(), platform::RealPictureSizes());
     std::atomic<bool> cancel{false};
     const SiteReport run = check.Run(cancel);
     EXPECT_EQ(orphans(run), expected) << keep;
@@ -502,15 +548,15 @@ TEST_F(SiteCheckTest, PageWeightsAsTheEstimateComputesThem) {
   scan::TextBuffer editor1;
   scan::ScanResult scan = scan::ScanDocument(
       site_.root(), {}, "big.htm", editor1, platform::RealFileSystem());
-  tools::InfoSizes sizes =
-      tools::MeasureDocument(site_.root(), "big.htm", scan.links, scan.images,
-                             platform::RealFileSystem());
+  scan::InfoSizes sizes =
+      scan::MeasureDocument(site_.root(), "big.htm", scan.links, scan.images,
+                            platform::RealFileSystem());
   EXPECT_EQ(heaviest.document_bytes, sizes.document_size);
   EXPECT_EQ(heaviest.images_bytes, sizes.images_total_size);
   EXPECT_EQ(heaviest.images_count, sizes.images_count);
   EXPECT_EQ(heaviest.linked_bytes, sizes.linked_size);
   EXPECT_EQ(heaviest.transfer_time,
-            tools::TransferTime(sizes.TotalSize(), 28800));
+            scan::TransferTime(sizes.TotalSize(), 28800));
   for (std::size_t i = 1; i < report.weights.size(); ++i) {
     EXPECT_GE(report.weights[i - 1].TotalBytes(),
               report.weights[i].TotalBytes());
@@ -649,7 +695,8 @@ TEST(SiteCheckCancelTest, CancelledBeforeAnyDocumentReadsNothing) {
       options.site_folder = site.root();
       options.keep_for_recheck = keep;
       SiteCheck check(options, platform::RealFileSystem(),
-                      platform::RealFolderReader());
+                      platform::RealFolderReader(),
+                      platform::RealPictureSizes());
       std::atomic<bool> cancel{before_the_walk};
       SiteReport report = check.Run(cancel, [&](const SiteProgress& p) {
         if (p.step == SiteStep::kFolders) cancel = true;
@@ -708,7 +755,8 @@ TEST(SiteCheckCancelTest, CancelAfterTheDocumentsMarksTheReportIncomplete) {
       options.site_folder = top.root() + "site";
       options.jobs = 2;
       options.keep_for_recheck = keep;
-      SiteCheck check(options, fs, platform::RealFolderReader());
+      SiteCheck check(options, fs, platform::RealFolderReader(),
+                      platform::RealPictureSizes());
       SiteReport report = check.Run(cancel, [&](const SiteProgress& p) {
         if (c.at_step && p.step == *c.at_step) cancel = true;
       });
@@ -753,7 +801,8 @@ TEST(SiteCheckCancelTest, CountsTheDocumentsReadBeforeTheCancel) {
     SiteCheckOptions options;
     options.site_folder = site.root();
     options.jobs = jobs;
-    SiteCheck check(options, fs, platform::RealFolderReader());
+    SiteCheck check(options, fs, platform::RealFolderReader(),
+                    platform::RealPictureSizes());
     SiteReport report = check.Run(cancel);
     EXPECT_FALSE(report.complete);
     EXPECT_EQ(report.documents, 40u);
@@ -779,7 +828,7 @@ TEST(SiteRecheckTest, ReadsAgainOnlyWhatChanged) {
   options.site_folder = site.root();
   options.jobs = 3;
   SiteCheck check(options, platform::RealFileSystem(),
-                  platform::RealFolderReader());
+                  platform::RealFolderReader(), platform::RealPictureSizes());
   std::atomic<bool> cancel{false};
   SiteReport first = check.Run(cancel);
   EXPECT_EQ(first.documents_read, 22u);
@@ -866,7 +915,7 @@ TEST(SiteRecheckTest, ReportsWhatAFirstCheckWould) {
   options.site_folder = root;
   options.jobs = 2;
   SiteCheck check(options, platform::RealFileSystem(),
-                  platform::RealFolderReader());
+                  platform::RealFolderReader(), platform::RealPictureSizes());
   std::atomic<bool> cancel{false};
   check.Run(cancel);
   for (const Step& step : steps) {
@@ -1015,7 +1064,7 @@ TEST(SiteAgreementTest, EveryDocumentAsTheOneDocumentScanSeesIt) {
         }
       }
       EXPECT_EQ(missing[folder + name], not_found);
-      tools::InfoSizes sizes = tools::MeasureDocument(
+      scan::InfoSizes sizes = scan::MeasureDocument(
           navigation.Folder(), name, scan.links, scan.images, fs);
       const PageWeight& w = weights[folder + name];
       EXPECT_EQ(w.document_bytes, sizes.document_size);
@@ -1032,7 +1081,8 @@ TEST(SiteAgreementTest, EveryDocumentAsTheOneDocumentScanSeesIt) {
   once.site_folder = site.root();
   once.jobs = 4;
   once.keep_for_recheck = false;
-  SiteCheck check(once, fs, platform::RealFolderReader());
+  SiteCheck check(once, fs, platform::RealFolderReader(),
+                  platform::RealPictureSizes());
   std::atomic<bool> cancel{false};
   EXPECT_EQ(ReportLines(check.Run(cancel)), ReportLines(report));
 }

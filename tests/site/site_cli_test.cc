@@ -27,10 +27,12 @@ struct RunResult {
   std::string err;
 };
 
-// Standard error goes to a file, so it is no terminal.
-RunResult RunScan(const std::string& arguments, const std::string& err_file) {
+// Standard error goes to a file, so it is no terminal. `environment`:
+// NAME=VALUE words for the run.
+RunResult RunScan(const std::string& arguments, const std::string& err_file,
+                  const std::string& environment = "") {
   skeinly::testing::CommandResult command =
-      skeinly::testing::RunCommand(std::string("'") + SKEINLY_SCAN_BINARY +
+      skeinly::testing::RunCommand(environment + " '" + SKEINLY_SCAN_BINARY +
                                    "' " + arguments + " 2>'" + err_file + "'");
   RunResult run{command.status, std::move(command.out), {}};
   std::ifstream in(err_file, std::ios::binary);
@@ -42,8 +44,9 @@ RunResult RunScan(const std::string& arguments, const std::string& err_file) {
 
 class SiteCliTest : public ::testing::Test {
  protected:
-  RunResult Run(const std::string& arguments) {
-    return RunScan(arguments, scratch_.root() + "err.txt");
+  RunResult Run(const std::string& arguments,
+                const std::string& environment = "") {
+    return RunScan(arguments, scratch_.root() + "err.txt", environment);
   }
   skeinly::testing::TempSite site_;
   // Outside the site, so the error file is never a file of the check, and
@@ -182,6 +185,35 @@ TEST_F(SiteCliTest, LargeReportArrivesWhole) {
     RunResult full = Run(site + form.option + " >/dev/full");
     EXPECT_EQ(full.status, 2);
     EXPECT_NE(full.err.find("cannot write the report"), std::string::npos);
+  }
+}
+
+// The window system's and the network's libraries are loaded only by a run
+// that asks remote addresses (the dynamic loader names each file it opens).
+TEST_F(SiteCliTest, LoadsTheNetworkLibraryOnlyForRemoteChecks) {
+  site_.Write("index.htm", "<a href=\"page.htm\"><img src=\"p.gif\">");
+  site_.Write("page.htm", "<p>");
+  site_.Write("p.gif", skeinly::testing::GifBytes(2, 2));
+  const std::string index = "'" + site_.root() + "index.htm'";
+  const std::string site = "--site '" + site_.root() + "'";
+  struct Case {
+    std::string arguments;
+    bool network;
+  } cases[] = {
+      {index, false},
+      {"--json " + index, false},
+      {site, false},
+      {site + " --csv --jobs 2", false},
+      // No http reference: nothing is asked, but the checker starts.
+      {"--remote " + index, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    RunResult run = Run(c.arguments, "LD_DEBUG=files");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("libstdc++"), std::string::npos);
+    EXPECT_EQ(run.err.find("libQt6"), std::string::npos);
+    EXPECT_EQ(run.err.find("libcurl") != std::string::npos, c.network);
   }
 }
 

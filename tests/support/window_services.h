@@ -10,6 +10,7 @@
 #include "platform/file_system.h"
 #include "platform/folder_reader.h"
 #include "platform/mounts.h"
+#include "platform/pictures/real_picture_sizes.h"
 #include "settings/app_settings.h"
 #include "support/fake_clipboard.h"
 #include "support/fake_event_pump.h"
@@ -44,6 +45,7 @@ struct WindowServices {
         .store = with_store,
         .site_fs = site_fs != nullptr ? *site_fs : platform::RealFileSystem(),
         .site_folders = platform::RealFolderReader(),
+        .site_pictures = platform::RealPictureSizes(),
         .mounts = [this] { return mounts; },
         .start_folder = start_folder,
         .double_click_ms = double_click_ms,

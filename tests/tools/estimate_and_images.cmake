@@ -5,7 +5,6 @@ skeinly_add_test(NAME tools_logic_test KIND unit
                          ${CMAKE_CURRENT_LIST_DIR}/image_attributes_test.cc
                          ${CMAKE_CURRENT_LIST_DIR}/attribute_apply_test.cc
                          ${CMAKE_CURRENT_LIST_DIR}/attribute_session_test.cc
-                         ${CMAKE_CURRENT_LIST_DIR}/info_sizes_test.cc
                  LIBS skeinly_tools_core)
 skeinly_add_test(NAME tools_widget_test KIND widget
                  SOURCES ${CMAKE_CURRENT_LIST_DIR}/info_form_test.cc

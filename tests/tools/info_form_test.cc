@@ -16,8 +16,8 @@ QString Caption(const InfoForm& form, const char* name) {
 }
 
 // A page of 30,000 bytes with two images of 6,000 bytes together.
-InfoSizes PageSizes() {
-  InfoSizes sizes;
+scan::InfoSizes PageSizes() {
+  scan::InfoSizes sizes;
   sizes.document_size = 30000;
   sizes.images_total_size = 6000;
   sizes.images_count = 2;
@@ -91,7 +91,7 @@ TEST(InfoFormTest, ValuesAreWhatScreenReadersReadAndFollowAnyCheck) {
 }
 
 TEST(InfoFormTest, OpensAtTheFastestRateInTheUsersLocale) {
-  InfoSizes sizes;
+  scan::InfoSizes sizes;
   sizes.document_size = 50000;
   InfoForm form(QStringLiteral("a.htm"), sizes,
                 QLocale(QLocale::German, QLocale::Germany));

@@ -24,6 +24,7 @@
 
 #include "platform/folder_reader.h"
 #include "platform/mounts.h"
+#include "platform/pictures/real_picture_sizes.h"
 #include "platform/profile_file.h"
 #include "settings/app_settings.h"
 #include "support/drop_events.h"
@@ -97,6 +98,7 @@ class MainWindowLaunchTest : public ::testing::Test {
         .store = store_,
         .site_fs = platform::RealFileSystem(),
         .site_folders = platform::RealFolderReader(),
+        .site_pictures = platform::RealPictureSizes(),
         .mounts = [this] { return mounts_; },
         .template_path = dir_.path() + "/template.htm",
         .start_folder = site_,

@@ -35,6 +35,7 @@
 #include "platform/file_system.h"
 #include "platform/folder_reader.h"
 #include "platform/mounts.h"
+#include "platform/pictures/real_picture_sizes.h"
 #include "site/site_fixture.h"
 #include "support/gated_file_system.h"
 #include "support/window_services.h"
@@ -82,7 +83,7 @@ class SiteCheckWindowTest : public ::testing::Test {
       SiteCheckWindow::Callbacks callbacks = {}) {
     auto window = std::make_unique<SiteCheckWindow>(
         platform::RealFileSystem(), platform::RealFolderReader(),
-        std::move(callbacks));
+        platform::RealPictureSizes(), std::move(callbacks));
     window->show();
     window->Check(site_.root());
     EXPECT_TRUE(WaitFinished(*window));
@@ -288,7 +289,8 @@ TEST(SiteCheckWindowLinksTest, LinksOutOfTheSiteAreListedNotFollowed) {
   site.Link("up", "..");
   site.Link("root", "/");
   SiteCheckWindow window(platform::RealFileSystem(),
-                         platform::RealFolderReader(), {});
+                         platform::RealFolderReader(),
+                         platform::RealPictureSizes(), {});
   window.show();
   window.Check(site.root());
   ASSERT_TRUE(WaitFinished(window));
@@ -407,7 +409,8 @@ TEST(SiteCheckWindowLoadTest, StaysResponsiveAndCancels) {
   }
   // Half the documents are read before the gate holds the check.
   fakes::GatedFileSystem fs(1500);
-  SiteCheckWindow window(fs, platform::RealFolderReader(), {});
+  SiteCheckWindow window(fs, platform::RealFolderReader(),
+                         platform::RealPictureSizes(), {});
   struct OpenFirst {  // the window waits for its check when it goes
     fakes::GatedFileSystem& fs;
     ~OpenFirst() { fs.Open(); }

@@ -10,11 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include <curl/curl.h>
-#include <idn2.h>
-
 #include "platform/ascii.h"
 #include "platform/file_system.h"
+#include "platform/net/curl_library.h"
 #include "platform/real_path.h"
 
 namespace skeinly::platform {
@@ -22,6 +20,10 @@ namespace skeinly::platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The loaded libraries; only called once CurlRemoteChecker::Check found
+// them.
+const CurlLibrary& Curl() { return *LoadCurlLibrary(); }
 using std::chrono::milliseconds;
 
 // Enough body to see that a GET is answered; a page is never downloaded.
@@ -68,17 +70,17 @@ std::optional<std::string> AsciiHost(std::string_view host) {
   }
   std::string name(host);
   char* ascii = nullptr;
-  int rc = idn2_lookup_u8(reinterpret_cast<const uint8_t*>(name.c_str()),
-                          reinterpret_cast<uint8_t**>(&ascii),
-                          IDN2_NFC_INPUT | IDN2_NONTRANSITIONAL);
+  int rc = Curl().idn2_lookup_u8(reinterpret_cast<const uint8_t*>(name.c_str()),
+                                 reinterpret_cast<uint8_t**>(&ascii),
+                                 IDN2_NFC_INPUT | IDN2_NONTRANSITIONAL);
   if (rc != IDN2_OK) {
-    rc = idn2_lookup_u8(reinterpret_cast<const uint8_t*>(name.c_str()),
-                        reinterpret_cast<uint8_t**>(&ascii),
-                        IDN2_NFC_INPUT | IDN2_TRANSITIONAL);
+    rc = Curl().idn2_lookup_u8(reinterpret_cast<const uint8_t*>(name.c_str()),
+                               reinterpret_cast<uint8_t**>(&ascii),
+                               IDN2_NFC_INPUT | IDN2_TRANSITIONAL);
   }
   if (rc != IDN2_OK || ascii == nullptr) return std::nullopt;
   std::string result = ascii;
-  idn2_free(ascii);
+  Curl().idn2_free(ascii);
   return result;
 }
 
@@ -125,17 +127,17 @@ std::optional<std::string> RequestAddress(std::string_view key) {
 // read the address.
 std::string HostOf(const std::string& address) {
   std::string host;
-  CURLU* url = curl_url();
+  CURLU* url = Curl().url();
   if (url == nullptr) return host;
-  if (curl_url_set(url, CURLUPART_URL, address.c_str(), 0) == CURLUE_OK) {
+  if (Curl().url_set(url, CURLUPART_URL, address.c_str(), 0) == CURLUE_OK) {
     char* part = nullptr;
-    if (curl_url_get(url, CURLUPART_HOST, &part, 0) == CURLUE_OK &&
+    if (Curl().url_get(url, CURLUPART_HOST, &part, 0) == CURLUE_OK &&
         part != nullptr) {
       host = part;
-      curl_free(part);
+      Curl().free(part);
     }
   }
-  curl_url_cleanup(url);
+  Curl().url_cleanup(url);
   return FoldedName(host);
 }
 
@@ -189,7 +191,7 @@ std::size_t OnBody(char*, std::size_t size, std::size_t count, void* user) {
 // libcurl's reason for a failure, with its own lead-in dropped.
 std::string Reason(const Job& job, CURLcode code, std::string_view lead_in) {
   std::string text =
-      job.error[0] != '\0' ? job.error : curl_easy_strerror(code);
+      job.error[0] != '\0' ? job.error : Curl().easy_strerror(code);
   while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
     text.pop_back();
   if (!lead_in.empty() && text.starts_with(lead_in))
@@ -203,7 +205,7 @@ class Run {
       const std::atomic<bool>& cancel)
       : limits_(limits), observer_(observer), cancel_(cancel) {
     for (const std::string& entry : limits_.pinned_addresses) {
-      curl_slist* more = curl_slist_append(pinned_, entry.c_str());
+      curl_slist* more = Curl().slist_append(pinned_, entry.c_str());
       if (more != nullptr) pinned_ = more;
     }
     if (!limits_.ca_file.empty()) {
@@ -222,12 +224,12 @@ class Run {
 
   ~Run() {
     for (CURL* easy : running_handles_) {
-      curl_multi_remove_handle(multi_, easy);
-      curl_easy_cleanup(easy);
+      Curl().multi_remove_handle(multi_, easy);
+      Curl().easy_cleanup(easy);
     }
-    for (CURL* easy : spare_) curl_easy_cleanup(easy);
-    if (multi_ != nullptr) curl_multi_cleanup(multi_);
-    curl_slist_free_all(pinned_);
+    for (CURL* easy : spare_) Curl().easy_cleanup(easy);
+    if (multi_ != nullptr) Curl().multi_cleanup(multi_);
+    Curl().slist_free_all(pinned_);
   }
 
   Run(const Run&) = delete;
@@ -281,34 +283,35 @@ class Run {
 
  private:
   void Loop() {
-    multi_ = curl_multi_init();
+    multi_ = Curl().multi_init();
     if (multi_ == nullptr) {
       for (std::size_t j = 0; j < jobs_.size(); ++j) {
         if (!jobs_[j].decided) Broken(j, "the network library cannot start");
       }
       return;
     }
-    curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS,
-                      static_cast<long>(PerHost()));
-    curl_multi_setopt(multi_, CURLMOPT_MAX_TOTAL_CONNECTIONS,
-                      static_cast<long>(InAll()));
-    curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, static_cast<long>(InAll()));
+    Curl().multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS,
+                        static_cast<long>(PerHost()));
+    Curl().multi_setopt(multi_, CURLMOPT_MAX_TOTAL_CONNECTIONS,
+                        static_cast<long>(InAll()));
+    Curl().multi_setopt(multi_, CURLMOPT_MAXCONNECTS,
+                        static_cast<long>(InAll()));
     while (progress_.done < progress_.total &&
            !cancel_.load(std::memory_order_relaxed)) {
       Clock::time_point now = Clock::now();
       StartWhatMay(now);
       int still_running = 0;
-      curl_multi_perform(multi_, &still_running);
+      Curl().multi_perform(multi_, &still_running);
       bool finished_any = false;
       int left = 0;
-      while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+      while (CURLMsg* message = Curl().multi_info_read(multi_, &left)) {
         if (message->msg != CURLMSG_DONE) continue;
         Finish(message->easy_handle, message->data.result);
         finished_any = true;
       }
       if (finished_any) continue;
-      curl_multi_poll(multi_, nullptr, 0,
-                      static_cast<int>(PollTimeout(now).count()), nullptr);
+      Curl().multi_poll(multi_, nullptr, 0,
+                        static_cast<int>(PollTimeout(now).count()), nullptr);
     }
   }
 
@@ -371,41 +374,41 @@ class Run {
     job.statuses.clear();
     job.body = 0;
     job.error[0] = '\0';
-    curl_easy_setopt(easy, CURLOPT_URL, job.address.c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, &job);
+    Curl().easy_setopt(easy, CURLOPT_URL, job.address.c_str());
+    Curl().easy_setopt(easy, CURLOPT_PRIVATE, &job);
     if (job.use_get) {
-      curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+      Curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     } else {
-      curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+      Curl().easy_setopt(easy, CURLOPT_NOBODY, 1L);
     }
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMostRedirects);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                     static_cast<long>(limits_.connect_timeout.count()));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
-                     static_cast<long>(limits_.total_timeout.count()));
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, user_agent_.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, job.error);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &job);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &job);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    Curl().easy_setopt(easy, CURLOPT_MAXREDIRS, kMostRedirects);
+    Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                       static_cast<long>(limits_.connect_timeout.count()));
+    Curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                       static_cast<long>(limits_.total_timeout.count()));
+    Curl().easy_setopt(easy, CURLOPT_USERAGENT, user_agent_.c_str());
+    Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, job.error);
+    Curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
+    Curl().easy_setopt(easy, CURLOPT_HEADERDATA, &job);
+    Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
+    Curl().easy_setopt(easy, CURLOPT_WRITEDATA, &job);
+    Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!limits_.ca_file.empty()) {
       // The file's bytes, or none when it was refused: a redirect to https
       // then fails instead of trusting the system's certificates.
       curl_blob blob{certificates_.data(), certificates_.size(),
                      CURL_BLOB_NOCOPY};
-      curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
-      curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
-      curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+      Curl().easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+      Curl().easy_setopt(easy, CURLOPT_CAINFO, nullptr);
+      Curl().easy_setopt(easy, CURLOPT_CAPATH, nullptr);
     }
-    if (pinned_ != nullptr) curl_easy_setopt(easy, CURLOPT_RESOLVE, pinned_);
-    if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
+    if (pinned_ != nullptr) Curl().easy_setopt(easy, CURLOPT_RESOLVE, pinned_);
+    if (Curl().multi_add_handle(multi_, easy) != CURLM_OK) {
       spare_.push_back(easy);
       Broken(j, "the network library cannot start");
       return false;
@@ -416,35 +419,35 @@ class Run {
   }
 
   CURL* TakeHandle() {
-    if (spare_.empty()) return curl_easy_init();
+    if (spare_.empty()) return Curl().easy_init();
     CURL* easy = spare_.back();
     spare_.pop_back();
-    curl_easy_reset(easy);
+    Curl().easy_reset(easy);
     return easy;
   }
 
   void Finish(CURL* easy, CURLcode code) {
     Job* job = nullptr;
-    curl_easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&job));
+    Curl().easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&job));
     std::size_t j = static_cast<std::size_t>(job - jobs_.data());
     Host& host = hosts_[job->host];
-    curl_multi_remove_handle(multi_, easy);
+    Curl().multi_remove_handle(multi_, easy);
     running_handles_.erase(
         std::find(running_handles_.begin(), running_handles_.end(), easy));
     --host.running;
     freed_.push_back(job->host);
 
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     char* effective = nullptr;
-    curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
+    Curl().easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
     std::string final_url = effective != nullptr ? effective : job->address;
     curl_off_t retry_after = 0;
-    curl_easy_getinfo(easy, CURLINFO_RETRY_AFTER, &retry_after);
+    Curl().easy_getinfo(easy, CURLINFO_RETRY_AFTER, &retry_after);
     long os_error = 0;
-    curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &os_error);
+    Curl().easy_getinfo(easy, CURLINFO_OS_ERRNO, &os_error);
     curl_off_t connected_us = 0;
-    curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connected_us);
+    Curl().easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connected_us);
     spare_.push_back(easy);
 
     bool answered = status >= 100 &&
@@ -581,14 +584,28 @@ class Run {
   RemoteProgress progress_;
 };
 
+// Every remote address of `urls` Broken, for a system without the libraries.
+std::vector<RemoteResult> Unloaded(const std::vector<std::string>& urls) {
+  std::vector<RemoteResult> results;
+  results.reserve(urls.size());
+  for (const std::string& url : urls) {
+    RemoteResult result = NotCheckedResult();
+    if (IsRemoteAddress(url)) {
+      result.verdict = RemoteVerdict::Broken;
+      result.words = "libcurl cannot be loaded";
+    }
+    results.push_back(std::move(result));
+  }
+  return results;
+}
+
 class CurlRemoteChecker : public RemoteChecker {
  public:
-  CurlRemoteChecker() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-
   std::vector<RemoteResult> Check(const std::vector<std::string>& urls,
                                   const RemoteLimits& limits,
                                   RemoteCheckObserver* observer,
                                   const std::atomic<bool>& cancel) override {
+    if (LoadCurlLibrary() == nullptr) return Unloaded(urls);
     Run run(limits, observer, cancel);
     return run.Check(urls);
   }
@@ -597,8 +614,6 @@ class CurlRemoteChecker : public RemoteChecker {
 }  // namespace
 
 RemoteChecker& RealRemoteChecker() {
-  // Built once, under the language's guard for statics, so libcurl's global
-  // start runs exactly once and before any thread uses it.
   static CurlRemoteChecker checker;
   return checker;
 }

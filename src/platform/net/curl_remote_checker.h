@@ -18,7 +18,9 @@ namespace skeinly::platform {
 //   sent in their ASCII form, no cookies kept, RemoteUserAgent() as User-Agent;
 // - letters outside ASCII and blanks in the path or query percent-encoded.
 // One multi handle per Check, so its connections are reused within a run
-// and never shared between runs.
+// and never shared between runs. libcurl is loaded at the first Check
+// (LoadCurlLibrary); where it cannot be, every http and https address is
+// Broken, "libcurl cannot be loaded".
 RemoteChecker& RealRemoteChecker();
 
 }  // namespace skeinly::platform

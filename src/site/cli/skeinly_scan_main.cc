@@ -12,14 +12,13 @@
 #include <string_view>
 #include <vector>
 
-#include <QCoreApplication>
-
 #include <unistd.h>
 
 #include "platform/ascii.h"
 #include "platform/file_system.h"
 #include "platform/folder_reader.h"
 #include "platform/net/curl_remote_checker.h"
+#include "platform/pictures/real_picture_sizes.h"
 #include "platform/profile_file.h"
 #include "scan/document_scan.h"
 #include "scan/path_rules.h"
@@ -154,7 +153,8 @@ int CheckSite(const ScanArguments& arguments) {
   check_options.jobs = arguments.jobs;
   check_options.keep_for_recheck = false;  // one check, never again
   skeinly::site::SiteCheck check(check_options, fs,
-                                 skeinly::platform::RealFolderReader());
+                                 skeinly::platform::RealFolderReader(),
+                                 skeinly::platform::RealPictureSizes());
   const bool progress = ShowsProgress(arguments);
   std::atomic<bool> cancel{false};
   skeinly::site::SiteReport report =
@@ -282,27 +282,42 @@ int CheckDocuments(const ScanArguments& arguments) {
       arguments.remote ? &verdicts : nullptr;
 
   bool fails = false;
-  std::string report;
+  bool written = true;
   const bool array = arguments.json && arguments.files.size() > 1;
+  // Written as it is made: the report of a large document is never held
+  // whole. In an array each object's closing newline gives way to the comma
+  // or the end that follows, so the last byte written is held back.
+  std::string held;
+  const skeinly::scan::ReportPieces write =
+      !array ? skeinly::scan::ReportPieces(WriteOut)
+             : [&held](std::string_view piece) {
+                 if (piece.empty()) return true;
+                 const bool ok = WriteOut(held) &&
+                                 WriteOut(piece.substr(0, piece.size() - 1));
+                 held.assign(1, piece.back());
+                 return ok;
+               };
   for (std::size_t i = 0; i < results.size(); ++i) {
     for (skeinly::site::FindingKind kind :
          skeinly::site::DocumentFindingKinds(results[i], remote)) {
       fails = fails || arguments.fail_on.Fails(kind);
     }
-    if (arguments.quiet) continue;
-    std::string one = arguments.json
-                          ? skeinly::scan::JsonReport(results[i], remote)
-                          : skeinly::scan::TableReport(results[i], remote);
+    if (arguments.quiet || !written) continue;
     if (array) {
-      one.pop_back();  // the newline: the array's comma or end follows
-      report += i == 0 ? "[" : ",\n";
+      held.clear();  // the newline: the array's comma or end follows
+      written = WriteOut(i == 0 ? "[" : ",\n");
     } else if (i > 0) {
-      report += '\n';
+      written = WriteOut("\n");
     }
-    report += one;
+    written = written &&
+              (arguments.json
+                   ? skeinly::scan::WriteJsonReport(results[i], remote, write)
+                   : skeinly::scan::WriteTableReport(results[i], remote, write));
   }
-  if (array && !arguments.quiet) report += results.empty() ? "[]\n" : "]\n";
-  if (!WriteOut(report) || std::fflush(stdout) != 0) return CannotWriteReport();
+  if (array && !arguments.quiet && written) {
+    written = WriteOut(results.empty() ? "[]\n" : "]\n");
+  }
+  if (!written || std::fflush(stdout) != 0) return CannotWriteReport();
   if (!all_read) return kCannotRun;
   return fails ? kFails : kClean;
 }
@@ -325,11 +340,6 @@ int main(int argc, char** argv) {
     case skeinly::site::ParsedArguments::Action::kRun:
       break;
   }
-  if (!parsed.arguments.site.empty()) {
-    // Picture formats beyond the built-in ones are read through Qt's
-    // plugins, which want an application object.
-    QCoreApplication application(argc, argv);
-    return CheckSite(parsed.arguments);
-  }
+  if (!parsed.arguments.site.empty()) return CheckSite(parsed.arguments);
   return CheckDocuments(parsed.arguments);
 }

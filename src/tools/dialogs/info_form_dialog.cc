@@ -27,7 +27,7 @@ QFont SansFont(const QString& family, double points, bool bold = false) {
 
 }  // namespace
 
-InfoForm::InfoForm(const QString& document_name, const InfoSizes& sizes,
+InfoForm::InfoForm(const QString& document_name, const scan::InfoSizes& sizes,
                    const QLocale& locale, QWidget* parent)
     : CenteredDialog(parent), sizes_(sizes), locale_(locale) {
   setObjectName(QStringLiteral("InfoForm"));
@@ -44,7 +44,7 @@ InfoForm::InfoForm(const QString& document_name, const InfoSizes& sizes,
   // What the time counts beyond the two sizes shown: each file, named.
   QStringList parts{QStringLiteral("%1: %2").arg(
       document_name.trimmed(), BytesCaption(sizes.document_size, locale_))};
-  for (const WeightPart& part : sizes.parts) {
+  for (const scan::WeightPart& part : sizes.parts) {
     const std::string_view kind = scan::HtmlReferenceKindName(part.kind);
     parts << QStringLiteral("%1: %2 (%3)")
                  .arg(QFile::decodeName(QByteArray::fromStdString(part.path)),

@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "tools/dialogs/centered_dialog.h"
-#include "tools/info_sizes.h"
+#include "scan/info_sizes.h"
 
 class QFrame;
 class QLabel;
@@ -23,7 +23,7 @@ class InfoForm : public CenteredDialog {
   Q_OBJECT
 
  public:
-  InfoForm(const QString& document_name, const InfoSizes& sizes,
+  InfoForm(const QString& document_name, const scan::InfoSizes& sizes,
            const QLocale& locale, QWidget* parent = nullptr);
 
   // Selects the rate ModemOption(index) as a click on it does.
@@ -37,7 +37,7 @@ class InfoForm : public CenteredDialog {
                    double width, double height, QWidget* parent);
   QLabel* AddCaption(const QString& text, double y, QWidget* parent);
 
-  InfoSizes sizes_;
+  scan::InfoSizes sizes_;
   QLocale locale_;
   QFrame* frame_ = nullptr;
   QLabel* html_name_ = nullptr;

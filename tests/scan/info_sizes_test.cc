@@ -1,10 +1,10 @@
-#include "tools/info_sizes.h"
+#include "scan/info_sizes.h"
 
 #include <gtest/gtest.h>
 
 #include "support/fake_file_system.h"
 
-namespace skeinly::tools {
+namespace skeinly::scan {
 namespace {
 
 TEST(MeasureDocumentTest, SumsTheDocumentAndTheFilesTheScanLookedAt) {

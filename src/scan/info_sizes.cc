@@ -1,4 +1,4 @@
-#include "tools/info_sizes.h"
+#include "scan/info_sizes.h"
 
 #include <limits>
 #include <string>
@@ -7,7 +7,7 @@
 #include "scan/path_rules.h"
 #include "scan/presence_check.h"
 
-namespace skeinly::tools {
+namespace skeinly::scan {
 
 namespace {
 
@@ -120,4 +120,4 @@ InfoSizes MeasureDocument(std::string_view folder_path,
       fs, [&fs](const std::string& path) { return StyleSheetParts(path, fs); });
 }
 
-}  // namespace skeinly::tools
+}  // namespace skeinly::scan

@@ -1,5 +1,5 @@
-#ifndef SKEINLY_TOOLS_INFO_SIZES_H_
-#define SKEINLY_TOOLS_INFO_SIZES_H_
+#ifndef SKEINLY_SCAN_INFO_SIZES_H_
+#define SKEINLY_SCAN_INFO_SIZES_H_
 
 #include <cstdint>
 #include <functional>
@@ -11,7 +11,7 @@
 #include "scan/html_references.h"
 #include "scan/picture_list.h"
 
-namespace skeinly::tools {
+namespace skeinly::scan {
 
 // One file a browser loads for a page's first view, as the estimate
 // counts it.
@@ -66,6 +66,6 @@ InfoSizes MeasureDocument(std::string_view folder_path,
                           const scan::PictureList& images,
                           platform::FileSystem& fs);
 
-}  // namespace skeinly::tools
+}  // namespace skeinly::scan
 
-#endif  // SKEINLY_TOOLS_INFO_SIZES_H_
+#endif  // SKEINLY_SCAN_INFO_SIZES_H_
