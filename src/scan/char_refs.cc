@@ -11,13 +11,22 @@ namespace skeinly::scan {
 namespace {
 
 struct NamedReference {
-  std::string_view name;
-  std::string_view text;
+  std::uint32_t at;  // of the name in kNamedText; the text follows it
+  std::uint8_t name_size;
+  std::uint8_t text_size;
+
+  std::string_view Name() const;
+  std::string_view Text() const {
+    return std::string_view(Name().data() + name_size, text_size);
+  }
 };
 
-constexpr NamedReference kNamed[] = {
 #include "scan/char_ref_table.inc"
-};
+
+std::string_view NamedReference::Name() const {
+  return std::string_view(kNamedText + at, name_size);
+}
+
 constexpr std::size_t kLongestName = 32;
 
 bool IsAlnum(char c) {
@@ -73,15 +82,17 @@ std::size_t Named(std::string_view raw, std::size_t at, std::string& out) {
   const std::size_t longest = std::min(rest.size(), kLongestName);
   for (std::size_t length = longest; length >= 2; --length) {
     const std::string_view name = rest.substr(0, length);
-    const auto* found = std::lower_bound(
-        std::begin(kNamed), std::end(kNamed), name,
-        [](const NamedReference& r, std::string_view n) { return r.name < n; });
-    if (found == std::end(kNamed) || found->name != name) continue;
+    const auto* found =
+        std::lower_bound(std::begin(kNamed), std::end(kNamed), name,
+                         [](const NamedReference& r, std::string_view n) {
+                           return r.Name() < n;
+                         });
+    if (found == std::end(kNamed) || found->Name() != name) continue;
     if (!name.ends_with(';') && length < rest.size() &&
         (rest[length] == '=' || IsAlnum(rest[length]))) {
       return 0;  // the attribute rule: a legacy name run on stays text
     }
-    out += found->text;
+    out += found->Text();
     return length + 1;
   }
   return 0;
