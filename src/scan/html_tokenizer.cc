@@ -1,15 +1,38 @@
 #include "scan/html_tokenizer.h"
 
+#include <array>
 #include <cstring>
 
 namespace skeinly::scan {
 
 namespace {
 
-// The HTML standard's white space (after "\r" becomes "\n").
-bool IsSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+// What ends a run of a tag's bytes, by byte: white space (the HTML
+// standard's, "\r" being "\n" after its input stage), and the bytes that
+// end a tag name, an attribute name or an unquoted value.
+enum : unsigned char {
+  kSpace = 1,      // \t \n \f \r and " "
+  kEndsName = 2,   // white space, "/" and ">": the end of a tag name
+  kEndsAttr = 4,   // those and "=": the end of an attribute name
+  kEndsValue = 8,  // white space and ">": the end of an unquoted value
+};
+
+constexpr auto kByteClasses = [] {
+  std::array<unsigned char, 256> classes{};
+  for (unsigned char c : {' ', '\t', '\n', '\f', '\r'}) {
+    classes[c] = kSpace | kEndsName | kEndsAttr | kEndsValue;
+  }
+  classes['/'] = kEndsName | kEndsAttr;
+  classes['>'] = kEndsName | kEndsAttr | kEndsValue;
+  classes['='] = kEndsAttr;
+  return classes;
+}();
+
+bool Is(char c, unsigned char what) {
+  return (kByteClasses[static_cast<unsigned char>(c)] & what) != 0;
 }
+
+bool IsSpace(char c) { return Is(c, kSpace); }
 
 bool IsAlpha(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -46,10 +69,7 @@ std::size_t ReadAttributeAt(std::string_view text, std::size_t i,
   a = HtmlAttribute{};
   a.begin = i;
   ++i;  // the first byte belongs to the name, even a "="
-  while (i < n && !IsSpace(text[i]) && text[i] != '/' && text[i] != '>' &&
-         text[i] != '=') {
-    ++i;
-  }
+  while (i < n && !Is(text[i], kEndsAttr)) ++i;
   a.name = text.substr(a.begin, i - a.begin);
   a.end = a.value_begin = a.value_end = i;
   std::size_t k = i;
@@ -79,7 +99,7 @@ std::size_t ReadAttributeAt(std::string_view text, std::size_t i,
     return a.end;
   }
   if (c != '>') {
-    while (i < n && !IsSpace(text[i]) && text[i] != '>') ++i;
+    while (i < n && !Is(text[i], kEndsValue)) ++i;
   }
   a.value_end = a.end = i;
   return i;
@@ -243,7 +263,7 @@ bool HtmlTokenizer::ReadTag(std::size_t lt, bool end_tag, HtmlToken& token) {
   const std::size_t n = text_.size();
   std::size_t i = lt + (end_tag ? 2 : 1);
   const std::size_t name_begin = i;
-  while (i < n && !IsSpace(text_[i]) && text_[i] != '/' && text_[i] != '>') ++i;
+  while (i < n && !Is(text_[i], kEndsName)) ++i;
   token.type = end_tag ? HtmlToken::Type::kEndTag : HtmlToken::Type::kStartTag;
   token.name = text_.substr(name_begin, i - name_begin);
   token.begin = lt;
