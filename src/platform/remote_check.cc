@@ -22,6 +22,81 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool IsUnreserved(char c) {
+  return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+         c == '_' || c == '~';
+}
+
+// `part` with its percent-escapes in capitals, and those of unreserved
+// characters written out.
+void AppendEscapesNormalized(std::string_view part, std::string& out) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (std::size_t i = 0; i < part.size(); ++i) {
+    const int high =
+        i + 2 < part.size() && part[i] == '%' ? HexDigit(part[i + 1]) : -1;
+    const int low = high >= 0 ? HexDigit(part[i + 2]) : -1;
+    if (low < 0) {
+      out += part[i];
+      continue;
+    }
+    const char c = static_cast<char>(high * 16 + low);
+    if (IsUnreserved(c)) {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[high];
+      out += kHex[low];
+    }
+    i += 2;
+  }
+}
+
+// An http or https address (trimmed, without fragment) in normal form.
+std::string NormalizedAddress(std::string_view text) {
+  const std::size_t colon = text.find(':');
+  std::string scheme(text.substr(0, colon));
+  for (char& c : scheme) c = static_cast<char>(FoldAscii(c));
+  std::string_view rest = text.substr(colon + 3);  // past "://"
+  const std::size_t path_at = rest.find_first_of("/?");
+  std::string_view authority = rest.substr(0, path_at);
+  const std::string_view path = path_at == std::string_view::npos
+                                    ? std::string_view()
+                                    : rest.substr(path_at);
+  std::string out = scheme + "://";
+  const std::size_t at = authority.rfind('@');
+  if (at != std::string_view::npos) {
+    out += authority.substr(0, at + 1);
+    authority.remove_prefix(at + 1);
+  }
+  // The port: after the last ":" that is not inside an IPv6 "[...]".
+  std::string_view host = authority;
+  std::string_view port;
+  const std::size_t port_colon = authority.rfind(':');
+  if (port_colon != std::string_view::npos &&
+      authority.find(']', port_colon) == std::string_view::npos) {
+    host = authority.substr(0, port_colon);
+    port = authority.substr(port_colon + 1);
+  }
+  for (char c : host) out += static_cast<char>(FoldAscii(c));
+  while (port.size() > 1 && port.front() == '0') port.remove_prefix(1);
+  const bool own_port = (scheme == "http" && port == "80") ||
+                        (scheme == "https" && port == "443");
+  if (!port.empty() && !own_port) {
+    out += ':';
+    out += port;
+  }
+  if (path.empty() || path.front() == '?') out += '/';
+  AppendEscapesNormalized(path, out);
+  return out;
+}
+
 }  // namespace
 
 bool IsRemoteAddress(std::string_view reference) {
@@ -34,7 +109,8 @@ std::string RemoteKey(std::string_view reference) {
   std::string_view text = Trimmed(reference);
   std::size_t hash = text.find('#');
   if (hash != std::string_view::npos) text = text.substr(0, hash);
-  return std::string(text);
+  if (!IsRemoteAddress(text)) return std::string(text);
+  return NormalizedAddress(text);
 }
 
 const char* RemoteVerdictName(RemoteVerdict verdict) {

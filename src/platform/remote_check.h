@@ -95,7 +95,11 @@ class RemoteChecker {
 bool IsRemoteAddress(std::string_view reference);
 
 // The address as it is asked and remembered: blanks around it and the
-// fragment ("#...") dropped.
+// fragment ("#...") dropped; an http or https address also in its normal
+// form (RFC 3986, 6.2.2), so two spellings of one address are asked once:
+// scheme and host in small letters, a port without leading zeros and none
+// when it is the scheme's own, "/" for an empty path, percent-escapes in
+// capitals and the unreserved characters they stand for written out.
 std::string RemoteKey(std::string_view reference);
 
 // "NotChecked", "Reachable", "MovedPermanently" or "Broken": the stable

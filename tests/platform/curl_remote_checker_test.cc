@@ -157,7 +157,8 @@ TEST_F(CurlRemoteCheckerTest, EachAnswerAndFailureGetsItsVerdictAndWords) {
     EXPECT_EQ(r.cookie, "");
   }
   using Methods = std::vector<std::string>;
-  EXPECT_EQ(methods["/ok"], (Methods{"HEAD", "HEAD", "HEAD", "HEAD", "HEAD"}));
+  // (HTTP://…/ok is the same address as http://…/ok: asked once.)
+  EXPECT_EQ(methods["/ok"], (Methods{"HEAD", "HEAD", "HEAD", "HEAD"}));
   EXPECT_EQ(methods["/status/404"], (Methods{"HEAD"}));
   EXPECT_EQ(methods["/head405"], (Methods{"HEAD", "GET"}));
   // (libcurl asks once more on a fresh connection before taking a dropped
@@ -252,6 +253,18 @@ TEST_F(CurlRemoteCheckerTest, InternationalHostIsAskedByItsAsciiName) {
   std::vector<RemoteTestServer::Request> seen = server_.Requests();
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].host, "xn--bcher-kva.test:" + port);
+}
+
+TEST_F(CurlRemoteCheckerTest, SpellingsOfOneAddressAreAskedOnce) {
+  const std::string port = std::to_string(server_.port());
+  std::vector<RemoteResult> results = CheckAll(
+      {"http://127.0.0.1:" + port + "/ok", "HTTP://127.0.0.1:" + port + "/ok",
+       "http://127.0.0.1:0" + port + "/%6Fk#x"},
+      QuickLimits());
+  for (const RemoteResult& result : results) {
+    EXPECT_EQ(result.verdict, RemoteVerdict::Reachable) << result.words;
+  }
+  EXPECT_EQ(server_.Requests().size(), 1u);
 }
 
 TEST_F(CurlRemoteCheckerTest, ProxyFromTheEnvironmentCarriesTheRequests) {
@@ -376,7 +389,26 @@ TEST(RemoteWords, StatusAndTimeWords) {
             "timed out after 20 s");
   EXPECT_EQ(TimedOutWords(std::chrono::milliseconds(500)),
             "timed out after 0.5 s");
-  EXPECT_EQ(RemoteKey("  https://x.org/a?b#c  "), "https://x.org/a?b");
+  const struct {
+    const char* reference;
+    const char* key;
+  } keys[] = {
+      {"  https://x.org/a?b#c  ", "https://x.org/a?b"},
+      {"HTTP://X.Org/A", "http://x.org/A"},  // the path keeps its letters
+      {"http://x.org:80/a", "http://x.org/a"},
+      {"https://x.org:443", "https://x.org/"},
+      {"http://x.org:018080/a", "http://x.org:18080/a"},
+      {"http://x.org:0?q", "http://x.org:0/?q"},
+      {"http://x.org/%7e%41%2f%e9", "http://x.org/~A%2F%E9"},
+      {"http://Ann@X.org:8080/", "http://Ann@x.org:8080/"},
+      {"http://[::1]:80/a", "http://[::1]/a"},
+      {"http://[::1]/a", "http://[::1]/a"},
+      {"mailto:Ann@X.org", "mailto:Ann@X.org"},  // only http and https
+      {"http://x.org/100%", "http://x.org/100%"},
+  };
+  for (const auto& c : keys) {
+    EXPECT_EQ(RemoteKey(c.reference), c.key) << c.reference;
+  }
   EXPECT_TRUE(IsRemoteAddress(" HTTPS://x.org"));
   EXPECT_FALSE(IsRemoteAddress("httpx://x.org"));
   EXPECT_FALSE(IsRemoteAddress("page.htm"));
