@@ -52,8 +52,6 @@ std::string Html(std::string_view bytes) {
   return out;
 }
 
-// A file URL for an absolute path, every byte but unreserved ones and "/"
-// percent-escaped.
 // What the page uses a place's reference for, after the reference, where
 // it is not a plain link or image.
 std::string KindNote(const Place& place) {
@@ -64,22 +62,8 @@ std::string KindNote(const Place& place) {
   return " <span class=\"use\">(" + std::string(note) + ")</span>";
 }
 
-std::string FileUrl(std::string_view path) {
-  std::string out = "file://";
-  for (char c : path) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (platform::IsAsciiLetter(c) || (u >= '0' && u <= '9') || c == '/' ||
-        c == '-' || c == '.' || c == '_' || c == '~') {
-      out += c;
-    } else {
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      out += '%';
-      out += kHex[u >> 4];
-      out += kHex[u & 15];
-    }
-  }
-  return out;
-}
+// A file URL for an absolute path.
+std::string FileUrl(std::string_view path) { return "file://" + UriPath(path); }
 
 // A field as a spreadsheet reads it back as text: a cell that starts with
 // "=", "+", "-", "@", a tab or a carriage return would be taken for a
@@ -153,6 +137,23 @@ std::string Whole(const SiteReport& report, WriteReport write_report) {
 
 }  // namespace
 
+std::string UriPath(std::string_view path) {
+  std::string out;
+  for (char c : path) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (platform::IsAsciiLetter(c) || (u >= '0' && u <= '9') || c == '/' ||
+        c == '-' || c == '.' || c == '_' || c == '~') {
+      out += c;
+    } else {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      out += '%';
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    }
+  }
+  return out;
+}
+
 std::string ReadableSiteReport(const SiteReport& report) {
   return Whole(report, WriteReadableSiteReport);
 }
@@ -214,7 +215,8 @@ bool WriteReadableSiteReport(const SiteReport& report,
 
 bool WriteJsonSiteReport(const SiteReport& report, const ReportWriter& write) {
   ReportOut out(write);
-  out += "{\"site\": " + scan::JsonString(report.site_folder);
+  out += kJsonReportOpening;
+  out += ", \"site\": " + scan::JsonString(report.site_folder);
   out += ", \"complete\": ";
   out += report.complete ? "true" : "false";
   out += ", \"documents\": " + std::to_string(report.documents);
@@ -278,8 +280,7 @@ bool WriteJsonSiteReport(const SiteReport& report, const ReportWriter& write) {
 
 bool WriteCsvSiteReport(const SiteReport& report, const ReportWriter& write) {
   ReportOut out(write);
-  out +=
-      "kind,subject,document,line,column,reference,advice,reference_kind\r\n";
+  out += kCsvReportOpening;
   for (const Finding& finding : report.findings) {
     for (const Place& place : finding.places) {
       out += FindingKindName(finding.kind);

@@ -16,17 +16,22 @@ std::string ReadableSiteReport(const SiteReport& report);
 
 // The report as one JSON object (texts as UTF-8, read as
 // scan::Utf8FromBytes reads them):
-//   {"site": "/abs/site/", "complete": true, "documents": 12, "folders": 3,
+//   {"format": 1, "generator": "skeinly-scan",
+//    "site": "/abs/site/", "complete": true, "documents": 12, "folders": 3,
 //    "counts": {"missing-file": 2, ...every kind...},
 //    "findings": {"missing-file": [{"subject": "img/a.gif",
 //                   "advice": "no such file",
 //                   "places": [{"document": "index.htm", "line": 3,
-//                               "column": 14, "reference": "img/a.gif"}]}],
+//                               "column": 14, "reference": "img/a.gif",
+//                               "reference_kind": "image"}]}],
 //                 ...every kind, [] when none...},
 //    "weights": [{"document": "big.htm", "document_bytes": 20480,
-//                 "images_bytes": 1024, "images": 3, "seconds": 5.9733}]}
+//                 "images_bytes": 1024, "images": 3, "linked_bytes": 0,
+//                 "seconds": 5.9733}]}
 // Kinds are the FindingKindName names; weights heaviest first; a line of 0
-// stands for the file itself.
+// stands for the file itself, which has no "reference_kind". "format" changes
+// only when a member is removed or changes its meaning; members may be added
+// within one format.
 std::string JsonSiteReport(const SiteReport& report);
 
 // One row per place: kind,subject,document,line,column,reference,advice,
@@ -48,10 +53,22 @@ inline constexpr std::string_view kHtmlReportOpening =
     "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n"
     "<meta name=\"generator\" content=\"Skeinly site report\">\n";
 
+// The first bytes of every JSON and CSV report (the CSV's header row): a
+// file that begins with them may be replaced by a new report, as an HTML
+// report may.
+inline constexpr std::string_view kJsonReportOpening =
+    "{\"format\": 1, \"generator\": \"skeinly-scan\"";
+inline constexpr std::string_view kCsvReportOpening =
+    "kind,subject,document,line,column,reference,advice,reference_kind\r\n";
+
 // True for a document that begins with kHtmlReportOpening: a report saved
 // into a site links every document of it, so a check passes it over rather
 // than let it hide the site's orphans.
 bool IsSiteReport(std::string_view text);
+
+// A path as the path of a URI: every byte but unreserved ones and "/"
+// percent-escaped.
+std::string UriPath(std::string_view path);
 
 // Takes the next piece of a report's text; false when it could not be
 // written.

@@ -59,7 +59,9 @@ expect() {
 }
 
 expect "--fail-on=" skeinly-scan --fa
-expect "--folder= --force" skeinly-scan --fo
+expect "--folder= --force --format=" skeinly-scan --fo
+expect "json junit" skeinly-scan --format j
+expect "sarif" skeinly-scan --format = s
 expect "missing-anchor missing-file" skeinly-scan --fail-on miss
 expect "orphan,leaves-site" skeinly-scan --fail-on orphan,le
 expect "remote-broken" skeinly-scan --fail-on = remote-b

@@ -25,10 +25,12 @@ std::string Summary(const ScanArguments& a) {
   if (!a.folder.empty()) out += "folder=" + a.folder + " ";
   if (!a.site.empty()) out += "site=" + a.site + " ";
   if (!a.html.empty()) out += "html=" + a.html + " ";
+  if (!a.output.empty()) out += "output=" + a.output + " ";
+  if (a.format != ReportFormat::kText) {
+    out += std::string(ReportFormatName(a.format)) + " ";
+  }
   if (a.jobs != 0) out += "jobs=" + std::to_string(a.jobs) + " ";
-  for (const auto& [flag, name] : {std::pair{a.json, "json"},
-                                   {a.csv, "csv"},
-                                   {a.remote, "remote"},
+  for (const auto& [flag, name] : {std::pair{a.remote, "remote"},
                                    {a.force, "force"},
                                    {a.quiet, "quiet"},
                                    {a.no_progress, "no-progress"}}) {
@@ -60,6 +62,15 @@ TEST(ScanArgumentsTest, FormsOfARun) {
       {"--site s --fail-on orphan", "site=s fail-on-changed"},
       {"--fail-on=default a.htm", "file=a.htm"},
       {"a.htm --json", "file=a.htm json"},  // options after a FILE too
+      {"--format json a.htm", "file=a.htm json"},
+      {"--format=text a.htm -o r.txt", "file=a.htm output=r.txt"},
+      {"--site s --format sarif -o r.sarif --force",
+       "site=s output=r.sarif sarif force"},
+      {"--site s --format=junit --output=r.xml", "site=s output=r.xml junit"},
+      {"--site s --format markdown -o -", "site=s output=- markdown"},
+      {"--site s --format html --html r.html -o other.html",
+       "site=s html=r.html output=other.html html"},
+      {"--site s --csv --format csv", "site=s csv"},  // they agree
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -108,7 +119,18 @@ TEST(ScanArgumentsTest, MistakesAreNamedInOneLine) {
       {"--html r.html a.htm", "--html needs --site DIR"},
       {"--jobs 2 a.htm", "--jobs needs --site DIR"},
       {"--site s --json --csv", "--json and --csv cannot be combined"},
-      {"--site s --force", "--force needs --html FILE"},
+      {"--site s --force", "--force needs --output FILE or --html FILE"},
+      {"--site s --format yaml",
+       "--format wants text, json, csv, html, junit, sarif or markdown, not "
+       "\"yaml\""},
+      {"--site s --format", "option --format needs a value"},
+      {"--site s -o", "option --output needs a value"},
+      {"--site s --output ''", "option --output needs a value"},
+      {"--site s --json --format csv",
+       "--json and --format csv cannot be combined"},
+      {"--format sarif a.htm", "--format sarif needs --site DIR"},
+      {"--site s --html r.html -o r.html",
+       "--output and --html name the same file"},
       {"- a.htm -", "standard input (-) can be read only once"},
       {"a.htm ''", "a FILE cannot be an empty name"},
   };
@@ -143,7 +165,8 @@ TEST(ScanArgumentsTest, HelpTellsEveryOptionAndKind) {
   for (const char* option :
        {"--json", "--remote", "--fail-on KINDS", "--quiet", "--no-progress",
         "--folder DIR", "--site DIR", "--csv", "--html FILE", "--force",
-        "--jobs N", "--version", "--help"}) {
+        "--format FORM", "-o,--output FILE", "--jobs N", "--version",
+        "--help"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   for (FindingKind kind : kAllFindingKinds) {

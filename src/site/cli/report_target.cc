@@ -1,7 +1,9 @@
 #include "site/cli/report_target.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -10,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "site/ci_reports.h"
 #include "site/site_report.h"
 #include "site/site_walk.h"
 
@@ -25,11 +28,21 @@ std::optional<std::string> RealPath(const std::string& path) {
   return std::string(real.get());
 }
 
-// True when the regular file at `path` begins as every HTML report does.
+// The openings of the reports that mark them as this program's.
+constexpr std::string_view kReportOpenings[] = {
+    kHtmlReportOpening,  kJsonReportOpening,  kCsvReportOpening,
+    kJunitReportOpening, kSarifReportOpening, kMarkdownReportOpening};
+
+// True when the regular file at `path` begins as every report of one form
+// does.
 bool IsEarlierReport(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
-  std::string head(kHtmlReportOpening.size(), '\0');
+  std::size_t longest = 0;
+  for (std::string_view opening : kReportOpenings) {
+    longest = std::max(longest, opening.size());
+  }
+  std::string head(longest, '\0');
   std::size_t filled = 0;
   while (filled < head.size()) {
     const ssize_t n = ::read(fd, head.data() + filled, head.size() - filled);
@@ -37,7 +50,10 @@ bool IsEarlierReport(const std::string& path) {
     filled += static_cast<std::size_t>(n);
   }
   ::close(fd);
-  return filled == head.size() && head == kHtmlReportOpening;
+  head.resize(filled);
+  return std::any_of(
+      std::begin(kReportOpenings), std::end(kReportOpenings),
+      [&](std::string_view opening) { return head.starts_with(opening); });
 }
 
 bool IsDocumentOfSite(const std::string& real_path,

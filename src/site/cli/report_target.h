@@ -8,8 +8,10 @@ namespace skeinly::site {
 // Why a report may not be written to `path` while the site at `site_folder`
 // is checked, as the end of an error message; empty when it may. Nothing is
 // written over what the author would lose:
-//  - a file that begins with kHtmlReportOpening (an earlier report) may be
-//    replaced, and so may a path where nothing is;
+//  - a file that begins as one of this program's reports does (the
+//    kHtmlReportOpening, kJsonReportOpening, kCsvReportOpening and the CI
+//    reports' openings: an earlier report) may be replaced, and so may a
+//    path where nothing is;
 //  - a folder, or a file that is not a regular one, never;
 //  - a document of the site (a document name under the site folder, links
 //    followed), never: the report would replace a page being checked; nor

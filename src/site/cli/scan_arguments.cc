@@ -32,8 +32,14 @@ constexpr char kUsage[] =
     "place it occurs, and the pages' weights.\n";
 
 // The options that take a value.
-constexpr std::string_view kValueOptions[] = {"--fail-on", "--folder", "--site",
-                                              "--html", "--jobs"};
+constexpr std::string_view kValueOptions[] = {
+    "--fail-on", "--folder", "--site",  "--html",
+    "--jobs",    "--output", "--format"};
+
+constexpr ReportFormat kFormats[] = {
+    ReportFormat::kText,    ReportFormat::kJson,  ReportFormat::kCsv,
+    ReportFormat::kHtml,    ReportFormat::kJunit, ReportFormat::kSarif,
+    ReportFormat::kMarkdown};
 
 // The usage and what the program does come first, as a reader of --help
 // looks for them there.
@@ -65,7 +71,12 @@ std::string KindList(bool failing) {
 }
 
 std::string Footer() {
-  return "FILE - reads a document from standard input, judged against "
+  return "FORM of the report: text (the default) and json for FILE and "
+         "--site;\n"
+         "csv, html, junit (JUnit XML), sarif (SARIF 2.1.0) and markdown (a\n"
+         "pull-request comment) need --site.\n"
+         "\n"
+         "FILE - reads a document from standard input, judged against "
          "--folder\n"
          "(default: the current folder).\n"
          "\n"
@@ -126,6 +137,10 @@ std::optional<int> ParseJobs(std::string_view text) {
 // The values as typed, before the checks that need several of them.
 struct Typed {
   ScanArguments arguments;
+  bool json = false;
+  bool csv = false;
+  std::string format;
+  bool format_given = false;
   std::string jobs;
   std::string fail_on;
   bool jobs_given = false;
@@ -151,7 +166,15 @@ void Declare(CLI::App& app, Typed& typed) {
   auto flag = [&app](const char* names, bool& value, const char* words) {
     return app.add_flag(names, value, words)->disable_flag_override();
   };
-  flag("--json", a.json, "Print the report as JSON");
+  app.add_option("--format", typed.format,
+                 "text, json, csv, html, junit, sarif, markdown (see below)")
+      ->type_name("FORM");
+  app.add_option("-o,--output", a.output,
+                 "Write the report to FILE, not to standard output")
+      ->type_name("FILE");
+  flag("--force", a.force,
+       "Let -o and --html replace a file that is no earlier report");
+  flag("--json", typed.json, "The same as --format json");
   flag("--remote", a.remote,
        "Also ask each distinct http and https address once");
   app.add_option("--fail-on", typed.fail_on,
@@ -171,13 +194,10 @@ void Declare(CLI::App& app, Typed& typed) {
   app.add_option("--site", a.site, "Check every document under DIR")
       ->type_name("DIR")
       ->group(whole);
-  flag("--csv", a.csv, "Print the report as CSV, a row per place")
+  flag("--csv", typed.csv, "The same as --format csv: a row per place")
       ->group(whole);
   app.add_option("--html", a.html, "Also write the HTML report to FILE")
       ->type_name("FILE")
-      ->group(whole);
-  flag("--force", a.force,
-       "Let --html replace a file that is not an earlier report")
       ->group(whole);
   app.add_option("-j,--jobs", typed.jobs,
                  "Read N documents at once (default: the cores available)")
@@ -185,9 +205,38 @@ void Declare(CLI::App& app, Typed& typed) {
       ->group(whole);
 }
 
+// The report's form from --format, --json and --csv; an error when they
+// disagree or the name is unknown.
+std::string ChooseFormat(Typed& typed) {
+  std::vector<std::pair<std::string, ReportFormat>> chosen;
+  if (typed.json) chosen.push_back({"--json", ReportFormat::kJson});
+  if (typed.csv) chosen.push_back({"--csv", ReportFormat::kCsv});
+  if (typed.format_given) {
+    const auto* known = std::find_if(
+        std::begin(kFormats), std::end(kFormats),
+        [&](ReportFormat f) { return typed.format == ReportFormatName(f); });
+    if (known == std::end(kFormats)) {
+      return "--format wants text, json, csv, html, junit, sarif or "
+             "markdown, not \"" +
+             typed.format + "\"";
+    }
+    chosen.push_back({"--format " + typed.format, *known});
+  }
+  for (const auto& [name, format] : chosen) {
+    if (format != chosen.front().second) {
+      return chosen.front().first + " and " + name + " cannot be combined";
+    }
+  }
+  if (!chosen.empty()) typed.arguments.format = chosen.front().second;
+  return "";
+}
+
 // The checks that need several values: what belongs together, and the
 // values CLI11 takes as text.
 std::string Conflict(Typed& typed) {
+  if (std::string problem = ChooseFormat(typed); !problem.empty()) {
+    return problem;
+  }
   ScanArguments& a = typed.arguments;
   if (!a.site.empty()) {
     if (!a.files.empty())
@@ -195,13 +244,20 @@ std::string Conflict(Typed& typed) {
     if (!a.folder.empty())
       return "--folder is for a FILE; --site names the site's folder";
   } else {
-    if (a.csv) return "--csv needs --site DIR";
+    if (a.format != ReportFormat::kText && a.format != ReportFormat::kJson) {
+      return (typed.csv ? std::string("--csv") : "--format " + typed.format) +
+             " needs --site DIR";
+    }
     if (!a.html.empty()) return "--html needs --site DIR";
     if (typed.jobs_given) return "--jobs needs --site DIR";
     if (a.files.empty()) return "name a FILE to check, or --site DIR";
   }
-  if (a.json && a.csv) return "--json and --csv cannot be combined";
-  if (a.force && a.html.empty()) return "--force needs --html FILE";
+  if (a.force && a.html.empty() && a.output.empty()) {
+    return "--force needs --output FILE or --html FILE";
+  }
+  if (!a.html.empty() && a.html == a.output) {
+    return "--output and --html name the same file";
+  }
   if (std::count(a.files.begin(), a.files.end(), "-") > 1) {
     return "standard input (-) can be read only once";
   }
@@ -225,6 +281,28 @@ std::string Conflict(Typed& typed) {
 }
 
 }  // namespace
+
+const char* ReportFormatName(ReportFormat format) {
+  switch (format) {
+    case ReportFormat::kText:
+      return "text";
+    case ReportFormat::kJson:
+      return "json";
+    case ReportFormat::kCsv:
+      return "csv";
+    case ReportFormat::kHtml:
+      return "html";
+    case ReportFormat::kJunit:
+      return "junit";
+    case ReportFormat::kSarif:
+      return "sarif";
+    case ReportFormat::kMarkdown:
+      return "markdown";
+  }
+  return "text";
+}
+
+std::string ScanVersion() { return SKEINLY_VERSION; }
 
 ParsedArguments ParseScanArguments(const std::vector<std::string>& arguments) {
   // CLI11 would take the next argument as the value of "--site=".
@@ -263,7 +341,8 @@ ParsedArguments ParseScanArguments(const std::vector<std::string>& arguments) {
     if (extra == "--") continue;  // the end of the options, kept by CLI11
     return Error("unknown option '" + extra.substr(0, extra.find('=')) + "'");
   }
-  for (const std::string_view name : {"--site", "--folder", "--html"}) {
+  for (const std::string_view name :
+       {"--site", "--folder", "--html", "--output", "--format"}) {
     const CLI::Option* option = app.get_option(std::string(name));
     if (option->count() > 0 && option->results().back().empty()) {
       return Error("option " + std::string(name) + " needs a value");
@@ -271,6 +350,7 @@ ParsedArguments ParseScanArguments(const std::vector<std::string>& arguments) {
   }
   typed.jobs_given = app.get_option("--jobs")->count() > 0;
   typed.fail_on_given = app.get_option("--fail-on")->count() > 0;
+  typed.format_given = app.get_option("--format")->count() > 0;
   if (std::string problem = Conflict(typed); !problem.empty()) {
     return Error(problem);
   }

@@ -8,6 +8,20 @@
 
 namespace skeinly::site {
 
+// The forms of the report; kText is for people on a terminal.
+enum class ReportFormat {
+  kText,
+  kJson,
+  kCsv,
+  kHtml,
+  kJunit,
+  kSarif,
+  kMarkdown
+};
+
+// The --format name of each form ("text", "json", ...).
+const char* ReportFormatName(ReportFormat format);
+
 // What one run of skeinly-scan is asked to do.
 struct ScanArguments {
   // The documents to check, in order; "-" is standard input. Empty with
@@ -16,9 +30,12 @@ struct ScanArguments {
   std::string folder;  // judge the documents against it; empty: each one's
   std::string site;    // check this whole site folder
   std::string html;    // also write the HTML report there
-  bool force = false;  // the HTML report may replace a file that is no report
-  bool json = false;
-  bool csv = false;
+  // Write the report there, not to standard output; empty or "-": standard
+  // output.
+  std::string output;
+  // The reports may replace a file that is no report.
+  bool force = false;
+  ReportFormat format = ReportFormat::kText;
   bool remote = false;
   bool quiet = false;        // nothing on standard output
   bool no_progress = false;  // no progress line, even on a terminal
@@ -46,6 +63,10 @@ struct ParsedArguments {
 // their value as "--opt value" or "--opt=value"; the last of a repeated
 // option counts; after "--" every argument is a FILE.
 ParsedArguments ParseScanArguments(const std::vector<std::string>& arguments);
+
+// The program's version ("0.1"), as --version prints it and the reports
+// name it.
+std::string ScanVersion();
 
 }  // namespace skeinly::site
 

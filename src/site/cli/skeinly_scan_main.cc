@@ -27,6 +27,7 @@
 #include "scan/text_buffer.h"
 #include "settings/app_settings.h"
 #include "settings/app_settings_remote.h"
+#include "site/ci_reports.h"
 #include "site/cli/read_failure.h"
 #include "site/cli/report_target.h"
 #include "site/cli/scan_arguments.h"
@@ -37,6 +38,7 @@
 
 namespace {
 
+using skeinly::site::ReportFormat;
 using skeinly::site::ScanArguments;
 
 constexpr int kClean = 0;
@@ -135,18 +137,98 @@ int CannotWriteReport() {
   return kCannotRun;
 }
 
-// The whole-site check: the report on standard output, the HTML report
-// to its file; a progress line on standard error when that is a terminal.
-int CheckSite(const ScanArguments& arguments) {
-  if (!arguments.html.empty()) {
-    const std::string refusal = skeinly::site::ReportTargetRefusal(
-        arguments.html, arguments.site, arguments.force);
+bool ToStandardOutput(const ScanArguments& arguments) {
+  return arguments.output.empty() || arguments.output == "-";
+}
+
+// True when the report files asked for may be written while the documents
+// of `folder` are checked; else says why not.
+bool MayWriteReports(const ScanArguments& arguments,
+                     const std::string& folder) {
+  std::vector<std::string> targets;
+  if (!arguments.html.empty()) targets.push_back(arguments.html);
+  if (!ToStandardOutput(arguments)) targets.push_back(arguments.output);
+  for (const std::string& target : targets) {
+    const std::string refusal =
+        skeinly::site::ReportTargetRefusal(target, folder, arguments.force);
     if (!refusal.empty()) {
-      Complain("will not write the report to " + Shown(arguments.html) + ": " +
+      Complain("will not write the report to " + Shown(target) + ": " +
                refusal);
-      return kCannotRun;
+      return false;
     }
   }
+  return true;
+}
+
+// Writes a report that is held whole to --output, or to standard output
+// unless --quiet; the exit status for a report that cannot be written, or
+// nullopt.
+std::optional<int> DeliverReport(const ScanArguments& arguments,
+                                 std::string_view text,
+                                 skeinly::platform::FileSystem& fs) {
+  if (!ToStandardOutput(arguments)) {
+    if (!fs.WriteFile(arguments.output, text)) {
+      Complain("cannot write " + Shown(arguments.output));
+      return kCannotRun;
+    }
+    return std::nullopt;
+  }
+  if (arguments.quiet) return std::nullopt;
+  if (!WriteOut(text) || std::fflush(stdout) != 0) return CannotWriteReport();
+  return std::nullopt;
+}
+
+// The site report in the form asked for, held whole (for a file), or
+// written to standard output as it is made.
+std::optional<int> DeliverSiteReport(const ScanArguments& arguments,
+                                     const skeinly::site::SiteReport& report,
+                                     skeinly::platform::FileSystem& fs) {
+  const skeinly::site::CiReportOptions ci{arguments.fail_on,
+                                          skeinly::site::ScanVersion()};
+  switch (arguments.format) {
+    case ReportFormat::kHtml:
+      return DeliverReport(arguments, skeinly::site::HtmlSiteReport(report),
+                           fs);
+    case ReportFormat::kJunit:
+      return DeliverReport(arguments,
+                           skeinly::site::JunitSiteReport(report, ci), fs);
+    case ReportFormat::kSarif:
+      return DeliverReport(arguments,
+                           skeinly::site::SarifSiteReport(report, ci), fs);
+    case ReportFormat::kMarkdown:
+      return DeliverReport(arguments,
+                           skeinly::site::MarkdownSiteReport(report, ci), fs);
+    case ReportFormat::kText:
+    case ReportFormat::kJson:
+    case ReportFormat::kCsv:
+      break;
+  }
+  const auto streamed = arguments.format == ReportFormat::kJson
+                            ? skeinly::site::WriteJsonSiteReport
+                        : arguments.format == ReportFormat::kCsv
+                            ? skeinly::site::WriteCsvSiteReport
+                            : skeinly::site::WriteReadableSiteReport;
+  if (!ToStandardOutput(arguments)) {
+    std::string text;
+    streamed(report, [&text](std::string_view piece) {
+      text += piece;
+      return true;
+    });
+    return DeliverReport(arguments, text, fs);
+  }
+  if (arguments.quiet) return std::nullopt;
+  // Written as it is made: the report of a large site is never held whole.
+  if (!streamed(report, WriteOut) || std::fflush(stdout) != 0) {
+    return CannotWriteReport();
+  }
+  return std::nullopt;
+}
+
+// The whole-site check: the report on standard output or to --output, the
+// HTML report to its file; a progress line on standard error when that is a
+// terminal.
+int CheckSite(const ScanArguments& arguments) {
+  if (!MayWriteReports(arguments, arguments.site)) return kCannotRun;
   skeinly::platform::FileSystem& fs = skeinly::platform::RealFileSystem();
   skeinly::site::SiteCheckOptions check_options;
   check_options.site_folder = arguments.site;
@@ -180,14 +262,8 @@ int CheckSite(const ScanArguments& arguments) {
     Complain("cannot write " + Shown(arguments.html));
     return kCannotRun;
   }
-  if (!arguments.quiet) {
-    // Written as it is made: the report of a large site is never held whole.
-    const skeinly::site::ReportWriter write = WriteOut;
-    const bool written =
-        arguments.json  ? skeinly::site::WriteJsonSiteReport(report, write)
-        : arguments.csv ? skeinly::site::WriteCsvSiteReport(report, write)
-                        : skeinly::site::WriteReadableSiteReport(report, write);
-    if (!written || std::fflush(stdout) != 0) return CannotWriteReport();
+  if (std::optional<int> failed = DeliverSiteReport(arguments, report, fs)) {
+    return *failed;
   }
   return skeinly::site::Fails(report, arguments.fail_on) ? kFails : kClean;
 }
@@ -243,6 +319,13 @@ LoadedDocument LoadDocument(const std::string& file,
 // standard error and makes the exit status 2 once the others are done.
 int CheckDocuments(const ScanArguments& arguments) {
   skeinly::platform::FileSystem& fs = skeinly::platform::RealFileSystem();
+  for (const std::string& file : arguments.files) {
+    if (!MayWriteReports(arguments, arguments.folder.empty()
+                                        ? FolderOf(file)
+                                        : arguments.folder)) {
+      return kCannotRun;
+    }
+  }
   bool all_read = true;
   std::vector<skeinly::scan::ScanResult> results;
   for (const std::string& file : arguments.files) {
@@ -283,41 +366,57 @@ int CheckDocuments(const ScanArguments& arguments) {
 
   bool fails = false;
   bool written = true;
-  const bool array = arguments.json && arguments.files.size() > 1;
-  // Written as it is made: the report of a large document is never held
-  // whole. In an array each object's closing newline gives way to the comma
-  // or the end that follows, so the last byte written is held back.
+  const bool json = arguments.format == ReportFormat::kJson;
+  const bool array = json && arguments.files.size() > 1;
+  const bool to_file = !ToStandardOutput(arguments);
+  // Written as it is made to standard output: the report of a large
+  // document is never held whole there. A file gets it whole at the end.
+  std::string collected;
+  const auto out = [&](std::string_view piece) {
+    if (!to_file) return WriteOut(piece);
+    collected += piece;
+    return true;
+  };
+  // In an array each object's closing newline gives way to the comma or the
+  // end that follows, so the last byte written is held back.
   std::string held;
   const skeinly::scan::ReportPieces write =
-      !array ? skeinly::scan::ReportPieces(WriteOut)
-             : [&held](std::string_view piece) {
+      !array ? skeinly::scan::ReportPieces(out)
+             : [&held, &out](std::string_view piece) {
                  if (piece.empty()) return true;
-                 const bool ok = WriteOut(held) &&
-                                 WriteOut(piece.substr(0, piece.size() - 1));
+                 const bool ok =
+                     out(held) && out(piece.substr(0, piece.size() - 1));
                  held.assign(1, piece.back());
                  return ok;
                };
+  const bool shown = !arguments.quiet || to_file;
   for (std::size_t i = 0; i < results.size(); ++i) {
     for (skeinly::site::FindingKind kind :
          skeinly::site::DocumentFindingKinds(results[i], remote)) {
       fails = fails || arguments.fail_on.Fails(kind);
     }
-    if (arguments.quiet || !written) continue;
+    if (!shown || !written) continue;
     if (array) {
       held.clear();  // the newline: the array's comma or end follows
-      written = WriteOut(i == 0 ? "[" : ",\n");
+      written = out(i == 0 ? "[" : ",\n");
     } else if (i > 0) {
-      written = WriteOut("\n");
+      written = out("\n");
     }
-    written = written &&
-              (arguments.json
-                   ? skeinly::scan::WriteJsonReport(results[i], remote, write)
-                   : skeinly::scan::WriteTableReport(results[i], remote, write));
+    written =
+        written &&
+        (json ? skeinly::scan::WriteJsonReport(results[i], remote, write)
+              : skeinly::scan::WriteTableReport(results[i], remote, write));
   }
-  if (array && !arguments.quiet && written) {
-    written = WriteOut(results.empty() ? "[]\n" : "]\n");
+  if (array && shown && written) {
+    written = out(results.empty() ? "[]\n" : "]\n");
   }
-  if (!written || std::fflush(stdout) != 0) return CannotWriteReport();
+  if (to_file) {
+    if (std::optional<int> failed = DeliverReport(arguments, collected, fs)) {
+      return *failed;
+    }
+  } else if (!written || std::fflush(stdout) != 0) {
+    return CannotWriteReport();
+  }
   if (!all_read) return kCannotRun;
   return fails ? kFails : kClean;
 }
