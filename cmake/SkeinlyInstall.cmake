@@ -30,6 +30,11 @@ install(FILES data/completion/skeinly
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 install(FILES data/completion/skeinly-scan
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions COMPONENT scan)
+# The JSON Schema of skeinly-scan --site --format json, which its manual page
+# names: data for the report's readers, so not under doc/, which a system
+# may leave out.
+install(FILES data/schema/skeinly-scan-site.schema.json
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/skeinly-scan COMPONENT scan)
 install(FILES README.md DESTINATION ${skeinly_docdir})
 install(FILES LICENSE DESTINATION ${skeinly_docdir} RENAME copyright)
 install(FILES LICENSE DESTINATION ${skeinly_scan_docdir} RENAME copyright COMPONENT scan)

@@ -15,6 +15,7 @@ test_pkgs=(
   xvfb openbox xdotool x11-utils xterm
   dbus-x11 at-spi2-core python3 python3-pyatspi
   python3-html5lib python3-tinycss2
+  python3-jsonschema python3-junitparser  # readers of the JSON, SARIF and JUnit reports
   debian-faq m4-doc libjansson-doc maint-guide  # HTML manuals the reference difftest reads
   featherpad mousepad chromium
   dpkg-dev lintian desktop-file-utils bash-completion

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "site/ci_reports.h"
 #include "site/site_fixture.h"
 #include "site/site_report.h"
 #include "support/run_command.h"
@@ -404,6 +405,70 @@ TEST_F(SiteCliTest, HtmlReportNeverReplacesWhatTheAuthorWouldLose) {
     }
   }
   EXPECT_EQ(content(site_.root() + "page.htm"), "<a href=\"index.htm\">");
+}
+
+// --output takes every form instead of standard output, through the same
+// guard as --html: a second run may replace its own earlier report of any
+// form but text, which carries no mark of ours.
+TEST_F(SiteCliTest, OutputFileForEveryForm) {
+  site_.Write("index.htm", "<a href=\"gone.htm\">");
+  auto content = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  };
+  const std::string refused =
+      ": it exists and is not a report of skeinly-scan; --force replaces it\n";
+  const struct {
+    std::string form;
+    std::string opening;
+    bool replaced_again;
+  } forms[] = {
+      {"--format html", std::string(skeinly::site::kHtmlReportOpening), true},
+      {"--json", std::string(skeinly::site::kJsonReportOpening), true},
+      {"--format csv", std::string(skeinly::site::kCsvReportOpening), true},
+      {"--format junit", std::string(skeinly::site::kJunitReportOpening), true},
+      {"--format sarif", std::string(skeinly::site::kSarifReportOpening), true},
+      {"--format markdown", std::string(skeinly::site::kMarkdownReportOpening),
+       true},
+      {"", "Site: ", false},
+  };
+  const std::string site = "--site '" + site_.root() + "' ";
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form.form);
+    const std::string target = scratch_.root() + "report";
+    std::remove(target.c_str());
+    const RunResult first = Run(site + form.form + " -o '" + target + "'");
+    EXPECT_EQ(first.status, 1);
+    EXPECT_EQ(first.out, "");
+    EXPECT_EQ(first.err, "");
+    EXPECT_TRUE(content(target).starts_with(form.opening)) << content(target);
+
+    const RunResult again = Run(site + form.form + " --output=" + target);
+    EXPECT_EQ(again.status, form.replaced_again ? 1 : 2);
+    EXPECT_EQ(again.err, form.replaced_again
+                             ? ""
+                             : "skeinly-scan: will not write the report to " +
+                                   target + refused);
+    EXPECT_EQ(Run(site + form.form + " --force -o " + target).status, 1);
+    // "-" is standard output, and --quiet does not silence a file.
+    EXPECT_TRUE(Run(site + form.form + " -o -").out.starts_with(form.opening));
+    std::remove(target.c_str());
+    EXPECT_EQ(Run(site + form.form + " -q -o " + target).out, "");
+    EXPECT_TRUE(content(target).starts_with(form.opening));
+  }
+  // One document at a time: the table to the file, never over the document.
+  const std::string table = scratch_.root() + "table.txt";
+  const std::string index = site_.root() + "index.htm";
+  EXPECT_EQ(Run("'" + index + "' -o '" + table + "'").status, 1);
+  EXPECT_NE(content(table).find("gone.htm"), std::string::npos);
+  const RunResult over = Run("'" + index + "' --force -o '" + index + "'");
+  EXPECT_EQ(over.status, 2);
+  EXPECT_EQ(over.err, "skeinly-scan: will not write the report to " + index +
+                          ": it is a document of the site being checked; the "
+                          "report would replace it\n");
+  EXPECT_EQ(content(index), "<a href=\"gone.htm\">");
 }
 
 }  // namespace
