@@ -43,6 +43,17 @@ for args in "--json $site/index.htm" "$site/index.htm" "--folder $site/sub $site
   fi
 done
 
+echo "== the installed schema describes the installed skeinly-scan's JSON"
+set +e
+"$stage/usr/bin/skeinly-scan" --site "$site" --json >"$work/site.json"
+set -e
+/usr/bin/python3 - "$stage/usr/share/skeinly/skeinly-scan-site.schema.json" "$work/site.json" <<'PY'
+import json, sys
+import jsonschema
+schema, report = (json.load(open(path)) for path in sys.argv[1:3])
+jsonschema.Draft202012Validator(schema).validate(report)
+PY
+
 echo "== desktop entry"
 entry=$stage/usr/share/applications/skeinly.desktop
 desktop-file-validate "$entry"
