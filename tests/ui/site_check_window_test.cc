@@ -37,6 +37,7 @@
 #include "platform/mounts.h"
 #include "platform/pictures/real_picture_sizes.h"
 #include "site/site_fixture.h"
+#include "site/site_report.h"
 #include "support/gated_file_system.h"
 #include "support/window_services.h"
 #include "ui/main_window.h"
@@ -153,10 +154,10 @@ TEST_F(SiteCheckWindowTest, CheckAgainExportAndEdit) {
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
-    const std::string start = std::string(name).ends_with(".json") ? "{\"site\""
-                              : std::string(name).ends_with(".csv")
-                                  ? "kind,"
-                                  : "<!DOCTYPE";
+    const std::string_view start =
+        std::string(name).ends_with(".json")  ? site::kJsonReportOpening
+        : std::string(name).ends_with(".csv") ? site::kCsvReportOpening
+                                              : site::kHtmlReportOpening;
     EXPECT_TRUE(text.str().starts_with(start)) << name;
     std::remove(path.c_str());
   }
