@@ -47,6 +47,8 @@ struct RemoteResult {
   // found", "connection refused", "not an HTTP answer", "the answer's
   // headers are too large", "not checked".
   std::string words;
+
+  friend bool operator==(const RemoteResult&, const RemoteResult&) = default;
 };
 
 struct RemoteHostProgress {

@@ -34,8 +34,9 @@ std::string BaseFolder(std::string_view value, std::string_view home,
 
 XdgEnvironment ProcessXdgEnvironment() {
   XdgEnvironment environment{
-      Variable("HOME"), Variable("XDG_CONFIG_HOME"), Variable("XDG_DATA_HOME"),
-      Variable("XDG_DATA_DIRS"), Variable("XDG_STATE_HOME")};
+      Variable("HOME"),           Variable("XDG_CONFIG_HOME"),
+      Variable("XDG_DATA_HOME"),  Variable("XDG_DATA_DIRS"),
+      Variable("XDG_STATE_HOME"), Variable("XDG_CACHE_HOME")};
   if (environment.home.empty()) {
     const passwd* entry = getpwuid(getuid());
     if (entry != nullptr && entry->pw_dir != nullptr) {
@@ -55,6 +56,10 @@ std::string DataHome(const XdgEnvironment& environment) {
 
 std::string StateHome(const XdgEnvironment& environment) {
   return BaseFolder(environment.state_home, environment.home, "/.local/state");
+}
+
+std::string CacheHome(const XdgEnvironment& environment) {
+  return BaseFolder(environment.cache_home, environment.home, "/.cache");
 }
 
 std::vector<std::string> DataDirs(const XdgEnvironment& environment) {

@@ -14,6 +14,7 @@ struct XdgEnvironment {
   std::string data_home;    // $XDG_DATA_HOME
   std::string data_dirs;    // $XDG_DATA_DIRS
   std::string state_home;   // $XDG_STATE_HOME
+  std::string cache_home;   // $XDG_CACHE_HOME
 };
 
 // The process's own values. A HOME that is unset or empty is replaced by the
@@ -34,6 +35,11 @@ std::string DataHome(const XdgEnvironment& environment);
 // when it is an absolute path, else $HOME/.local/state. Never ends in "/"
 // (but for "/").
 std::string StateHome(const XdgEnvironment& environment);
+
+// Where the user's cached files live, which may be removed at any time:
+// $XDG_CACHE_HOME when it is an absolute path, else $HOME/.cache. Never ends
+// in "/" (but for "/").
+std::string CacheHome(const XdgEnvironment& environment);
 
 // The shared data folders, most important first: the absolute entries of the
 // colon-separated $XDG_DATA_DIRS, or "/usr/local/share" and "/usr/share"

@@ -9,7 +9,7 @@
 namespace skeinly::platform {
 namespace {
 
-// One table for both user folders: each takes its variable when absolute,
+// One table for the user folders: each takes its variable when absolute,
 // else the home folder with its own fallback, and never ends in "/".
 TEST(XdgPathsTest, UserFoldersTakeAbsoluteValuesElseHome) {
   struct Case {
@@ -17,25 +17,33 @@ TEST(XdgPathsTest, UserFoldersTakeAbsoluteValuesElseHome) {
     std::string config_home;
     std::string data_home;
     std::string state_home;
+    std::string cache_home;
   } cases[] = {
-      {{"/home/u", "/c", "/d", "", "/s"}, "/c", "/d", "/s"},
-      {{"/home/u", "/c/", "/d//", "", "/s/"}, "/c", "/d", "/s"},
-      {{"/home/u", "", "", "", ""},
+      {{"/home/u", "/c", "/d", "", "/s", "/k"}, "/c", "/d", "/s", "/k"},
+      {{"/home/u", "/c/", "/d//", "", "/s/", "/k/"}, "/c", "/d", "/s", "/k"},
+      {{"/home/u", "", "", "", "", ""},
        "/home/u/.config",
        "/home/u/.local/share",
-       "/home/u/.local/state"},
-      {{"/home/u/", "rel", "./d", "", "s"},
+       "/home/u/.local/state",
+       "/home/u/.cache"},
+      {{"/home/u/", "rel", "./d", "", "s", "k"},
        "/home/u/.config",
        "/home/u/.local/share",
-       "/home/u/.local/state"},
-      {{"/", "", "", "", ""}, "/.config", "/.local/share", "/.local/state"},
-      {{"/home/u", "/", "/", "", "/"}, "/", "/", "/"},
+       "/home/u/.local/state",
+       "/home/u/.cache"},
+      {{"/", "", "", "", "", ""},
+       "/.config",
+       "/.local/share",
+       "/.local/state",
+       "/.cache"},
+      {{"/home/u", "/", "/", "", "/", "/"}, "/", "/", "/", "/"},
   };
   for (const Case& c : cases) {
     const XdgEnvironment& e = c.environment;
     EXPECT_EQ(ConfigHome(e), c.config_home) << e.home << " " << e.config_home;
     EXPECT_EQ(DataHome(e), c.data_home) << e.home << " " << e.data_home;
     EXPECT_EQ(StateHome(e), c.state_home) << e.home << " " << e.state_home;
+    EXPECT_EQ(CacheHome(e), c.cache_home) << e.home << " " << e.cache_home;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,8 @@ class SkeinlyScanRemoteTest : public ::testing::Test {
     }
     ASSERT_TRUE(server_.ready());
     setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+    // The remote cache too: each test starts with none.
+    setenv("XDG_CACHE_HOME", dir_.c_str(), 1);
     std::ofstream(dir_ + "/Vantrel.INI")
         << "[RemoteChecks]\nRequestTimeout=3\n";
     std::ofstream(dir_ + "/here.htm") << "x";
@@ -232,6 +235,62 @@ TEST_F(SkeinlyScanRemoteTest, SiteCheckNeverAsksWhatOnlyADocumentOutsideNames) {
   for (const RemoteTestServer::Request& r : server_.Requests())
     ++asked[r.method + " " + r.path];
   EXPECT_EQ(asked, (std::map<std::string, int>{{"HEAD /ok", 1}}));
+}
+
+// Verdicts the server gave are kept between runs: a run within the age asks
+// nothing again and reports the same, one with an age it has passed or with
+// --no-cache asks again; what depends on the moment (a refused connection)
+// is asked every time.
+TEST_F(SkeinlyScanRemoteTest, SecondRunWithinTheAgeAsksNothing) {
+  const std::string refused = "http://127.0.0.1:1/";
+  const std::string page = Document(
+      "<a href=\"" + server_.Url("/ok") + "\">a</a><a href=\"" +
+      server_.Url("/status/404") + "\">b</a><a href=\"" + refused + "\">c</a>");
+  const std::string site = dir_ + "/cached";
+  ASSERT_EQ(mkdir(site.c_str(), 0755), 0);
+  std::ofstream(site + "/index.htm")
+      << "<a href=\"" << server_.Url("/status/410") << "\">g</a>";
+  auto asked = [this] {
+    std::map<std::string, int> counts;
+    for (const RemoteTestServer::Request& r : server_.Requests())
+      ++counts[r.method + " " + r.path];
+    return counts;
+  };
+  const std::map<std::string, int> once = {{"HEAD /ok", 1},
+                                           {"HEAD /status/404", 1}};
+  const std::map<std::string, int> twice = {{"HEAD /ok", 2},
+                                            {"HEAD /status/404", 2}};
+  const std::map<std::string, int> thrice = {{"HEAD /ok", 3},
+                                             {"HEAD /status/404", 3}};
+  const Run first = Scan("--json --remote '" + page + "'");
+  EXPECT_EQ(first.status, 1) << first.out;
+  EXPECT_NE(first.out.find("\"http_status\": 404"), std::string::npos);
+  EXPECT_EQ(asked(), once);
+
+  const Run again = Scan("--json --remote --cache-age 1h '" + page + "'");
+  EXPECT_EQ(again.out, first.out);
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(asked(), once);
+
+  EXPECT_EQ(Scan("--json --remote --cache-age 0s '" + page + "'").out,
+            first.out);
+  EXPECT_EQ(asked(), twice);
+  EXPECT_EQ(Scan("--json --remote --no-cache '" + page + "'").out, first.out);
+  EXPECT_EQ(asked(), thrice);
+
+  std::ifstream in(dir_ + "/skeinly/remote-verdicts");
+  std::stringstream kept;
+  kept << in.rdbuf();
+  EXPECT_NE(kept.str().find(server_.Url("/status/404")), std::string::npos)
+      << kept.str();
+  EXPECT_EQ(kept.str().find(refused), std::string::npos) << kept.str();
+
+  // The whole site's check takes and keeps them the same way.
+  const Run site_first = Scan("--site '" + site + "' --json --remote");
+  EXPECT_EQ(site_first.status, 1) << site_first.out;
+  EXPECT_EQ(asked().at("HEAD /status/410"), 1);
+  EXPECT_EQ(Scan("--site '" + site + "' --json --remote").out, site_first.out);
+  EXPECT_EQ(asked().at("HEAD /status/410"), 1);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "site/cli/scan_arguments.h"
 
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,8 +31,12 @@ std::string Summary(const ScanArguments& a) {
     out += std::string(ReportFormatName(a.format)) + " ";
   }
   if (a.jobs != 0) out += "jobs=" + std::to_string(a.jobs) + " ";
+  if (a.cache_age != std::chrono::hours(24)) {
+    out += "cache-age=" + std::to_string(a.cache_age.count()) + "s ";
+  }
   for (const auto& [flag, name] : {std::pair{a.remote, "remote"},
                                    {a.force, "force"},
+                                   {a.no_cache, "no-cache"},
                                    {a.quiet, "quiet"},
                                    {a.no_progress, "no-progress"}}) {
     if (flag) out += std::string(name) + " ";
@@ -63,6 +68,10 @@ TEST(ScanArgumentsTest, FormsOfARun) {
       {"--fail-on=default a.htm", "file=a.htm"},
       {"a.htm --json", "file=a.htm json"},  // options after a FILE too
       {"--format json a.htm", "file=a.htm json"},
+      {"--remote --cache-age 12h a.htm", "file=a.htm cache-age=43200s remote"},
+      {"--cache-age=30m --cache-age 7d a.htm", "file=a.htm cache-age=604800s"},
+      {"--cache-age 0s a.htm", "file=a.htm cache-age=0s"},
+      {"--remote --no-cache a.htm", "file=a.htm remote no-cache"},
       {"--format=text a.htm -o r.txt", "file=a.htm output=r.txt"},
       {"--site s --format sarif -o r.sarif --force",
        "site=s output=r.sarif sarif force"},
@@ -129,6 +138,18 @@ TEST(ScanArgumentsTest, MistakesAreNamedInOneLine) {
       {"--site s --json --format csv",
        "--json and --format csv cannot be combined"},
       {"--format sarif a.htm", "--format sarif needs --site DIR"},
+      {"--cache-age 12 a.htm",
+       "--cache-age wants a number and s, m, h or d (such as 12h), not "
+       "\"12\""},
+      {"--cache-age 1w a.htm",
+       "--cache-age wants a number and s, m, h or d (such as 12h), not "
+       "\"1w\""},
+      {"--cache-age 3651d a.htm",
+       "--cache-age wants a number and s, m, h or d (such as 12h), not "
+       "\"3651d\""},
+      {"--cache-age= a.htm", "option --cache-age needs a value"},
+      {"--no-cache --cache-age 1h a.htm",
+       "--cache-age and --no-cache cannot be combined"},
       {"--site s --html r.html -o r.html",
        "--output and --html name the same file"},
       {"- a.htm -", "standard input (-) can be read only once"},
@@ -165,8 +186,8 @@ TEST(ScanArgumentsTest, HelpTellsEveryOptionAndKind) {
   for (const char* option :
        {"--json", "--remote", "--fail-on KINDS", "--quiet", "--no-progress",
         "--folder DIR", "--site DIR", "--csv", "--html FILE", "--force",
-        "--format FORM", "-o,--output FILE", "--jobs N", "--version",
-        "--help"}) {
+        "--format FORM", "-o,--output FILE", "--cache-age AGE", "--no-cache",
+        "--jobs N", "--version", "--help"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   for (FindingKind kind : kAllFindingKinds) {

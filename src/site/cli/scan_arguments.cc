@@ -1,6 +1,7 @@
 #include "site/cli/scan_arguments.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -33,8 +34,8 @@ constexpr char kUsage[] =
 
 // The options that take a value.
 constexpr std::string_view kValueOptions[] = {
-    "--fail-on", "--folder", "--site",  "--html",
-    "--jobs",    "--output", "--format"};
+    "--fail-on", "--folder", "--site",   "--html",
+    "--jobs",    "--output", "--format", "--cache-age"};
 
 constexpr ReportFormat kFormats[] = {
     ReportFormat::kText,    ReportFormat::kJson,  ReportFormat::kCsv,
@@ -75,6 +76,10 @@ std::string Footer() {
          "--site;\n"
          "csv, html, junit (JUnit XML), sarif (SARIF 2.1.0) and markdown (a\n"
          "pull-request comment) need --site.\n"
+         "\n"
+         "With --remote, verdicts the servers gave (not timeouts or failed\n"
+         "connections) are kept in $XDG_CACHE_HOME/skeinly/remote-verdicts\n"
+         "and taken for --cache-age AGE (such as 30m, 12h, 7d).\n"
          "\n"
          "FILE - reads a document from standard input, judged against "
          "--folder\n"
@@ -134,6 +139,26 @@ std::optional<int> ParseJobs(std::string_view text) {
   return value;
 }
 
+// An age: a whole number and its unit, s, m, h or d (at most ten years), or
+// nullopt.
+std::optional<std::chrono::seconds> ParseAge(std::string_view text) {
+  if (text.size() < 2 || text.size() > 9) return std::nullopt;
+  const char unit = text.back();
+  text.remove_suffix(1);
+  std::int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  const std::int64_t scale = unit == 's'   ? 1
+                             : unit == 'm' ? 60
+                             : unit == 'h' ? 3600
+                             : unit == 'd' ? 86400
+                                           : 0;
+  if (scale == 0 || value * scale > 3650LL * 86400) return std::nullopt;
+  return std::chrono::seconds(value * scale);
+}
+
 // The values as typed, before the checks that need several of them.
 struct Typed {
   ScanArguments arguments;
@@ -141,6 +166,8 @@ struct Typed {
   bool csv = false;
   std::string format;
   bool format_given = false;
+  std::string cache_age;
+  bool cache_age_given = false;
   std::string jobs;
   std::string fail_on;
   bool jobs_given = false;
@@ -177,6 +204,11 @@ void Declare(CLI::App& app, Typed& typed) {
   flag("--json", typed.json, "The same as --format json");
   flag("--remote", a.remote,
        "Also ask each distinct http and https address once");
+  app.add_option("--cache-age", typed.cache_age,
+                 "Take remote verdicts up to AGE old from the cache (1d)")
+      ->type_name("AGE");
+  flag("--no-cache", a.no_cache,
+       "Neither take remote verdicts from the cache nor keep them");
   app.add_option("--fail-on", typed.fail_on,
                  "Which finding kinds make the exit status 1 (see below)")
       ->type_name("KINDS");
@@ -272,6 +304,16 @@ std::string Conflict(Typed& typed) {
     }
     a.jobs = *jobs;
   }
+  if (typed.cache_age_given) {
+    if (a.no_cache) return "--cache-age and --no-cache cannot be combined";
+    std::optional<std::chrono::seconds> age = ParseAge(typed.cache_age);
+    if (!age) {
+      return "--cache-age wants a number and s, m, h or d (such as 12h), "
+             "not \"" +
+             typed.cache_age + "\"";
+    }
+    a.cache_age = *age;
+  }
   if (typed.fail_on_given) {
     FailOnParse fail_on = ParseFailOn(typed.fail_on);
     if (!fail_on.fail_on) return "--fail-on: " + fail_on.error;
@@ -341,8 +383,8 @@ ParsedArguments ParseScanArguments(const std::vector<std::string>& arguments) {
     if (extra == "--") continue;  // the end of the options, kept by CLI11
     return Error("unknown option '" + extra.substr(0, extra.find('=')) + "'");
   }
-  for (const std::string_view name :
-       {"--site", "--folder", "--html", "--output", "--format"}) {
+  for (const std::string_view name : {"--site", "--folder", "--html",
+                                      "--output", "--format", "--cache-age"}) {
     const CLI::Option* option = app.get_option(std::string(name));
     if (option->count() > 0 && option->results().back().empty()) {
       return Error("option " + std::string(name) + " needs a value");
@@ -351,6 +393,7 @@ ParsedArguments ParseScanArguments(const std::vector<std::string>& arguments) {
   typed.jobs_given = app.get_option("--jobs")->count() > 0;
   typed.fail_on_given = app.get_option("--fail-on")->count() > 0;
   typed.format_given = app.get_option("--format")->count() > 0;
+  typed.cache_age_given = app.get_option("--cache-age")->count() > 0;
   if (std::string problem = Conflict(typed); !problem.empty()) {
     return Error(problem);
   }

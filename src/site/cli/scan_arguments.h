@@ -1,6 +1,7 @@
 #ifndef SKEINLY_SITE_CLI_SCAN_ARGUMENTS_H_
 #define SKEINLY_SITE_CLI_SCAN_ARGUMENTS_H_
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ struct ScanArguments {
   bool force = false;
   ReportFormat format = ReportFormat::kText;
   bool remote = false;
+  // How long a remote verdict of an earlier run is taken without asking
+  // again; with no_cache none is read or kept.
+  std::chrono::seconds cache_age{24 * 60 * 60};
+  bool no_cache = false;
   bool quiet = false;        // nothing on standard output
   bool no_progress = false;  // no progress line, even on a terminal
   int jobs = 0;              // 0: as many as there are cores

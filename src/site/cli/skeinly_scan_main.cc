@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -20,6 +21,8 @@
 #include "platform/net/curl_remote_checker.h"
 #include "platform/pictures/real_picture_sizes.h"
 #include "platform/profile_file.h"
+#include "platform/remote_cache.h"
+#include "platform/xdg_paths.h"
 #include "scan/document_scan.h"
 #include "scan/path_rules.h"
 #include "scan/remote_verdicts.h"
@@ -109,10 +112,29 @@ class ProgressLine : public skeinly::platform::RemoteCheckObserver {
 };
 
 // Asks each of `urls` (distinct addresses) once, with the limits of the
-// settings file; the verdicts land in `verdicts`.
+// settings file, but those the cache holds a verdict on within the age
+// asked for; the verdicts land in `verdicts`, the definite ones in the
+// cache. A cache that cannot be written is said, and the run goes on.
 void CheckRemoteAddresses(const std::vector<std::string>& urls,
-                          bool show_progress,
+                          const ScanArguments& arguments, bool show_progress,
                           skeinly::scan::RemoteVerdicts& verdicts) {
+  skeinly::platform::RemoteCache cache(
+      skeinly::platform::RemoteCachePath(
+          skeinly::platform::ProcessXdgEnvironment()),
+      arguments.cache_age, std::chrono::system_clock::now());
+  std::vector<std::string> asked;
+  if (!arguments.no_cache) cache.Load();
+  for (const std::string& url : urls) {
+    const std::string key = skeinly::platform::RemoteKey(url);
+    const skeinly::platform::RemoteResult* known =
+        arguments.no_cache ? nullptr : cache.Find(key);
+    if (known != nullptr) {
+      verdicts.Store(url, *known);
+    } else {
+      asked.push_back(url);
+    }
+  }
+  if (asked.empty()) return;
   skeinly::platform::ProfileFile settings(skeinly::app::SettingsFilePath());
   skeinly::platform::RemoteLimits limits =
       skeinly::app::LoadRemoteLimits(settings);
@@ -120,11 +142,17 @@ void CheckRemoteAddresses(const std::vector<std::string>& urls,
   std::vector<skeinly::platform::RemoteResult> results;
   {
     ProgressLine progress(show_progress);
-    results = skeinly::platform::RealRemoteChecker().Check(urls, limits,
+    results = skeinly::platform::RealRemoteChecker().Check(asked, limits,
                                                            &progress, never);
   }
-  for (std::size_t i = 0; i < urls.size(); ++i) {
-    verdicts.Store(urls[i], results[i]);
+  for (std::size_t i = 0; i < asked.size(); ++i) {
+    verdicts.Store(asked[i], results[i]);
+    cache.Put(skeinly::platform::RemoteKey(asked[i]), results[i]);
+  }
+  if (!arguments.no_cache && !cache.Save()) {
+    Complain("cannot keep the remote verdicts in " +
+             Shown(skeinly::platform::RemoteCachePath(
+                 skeinly::platform::ProcessXdgEnvironment())));
   }
 }
 
@@ -253,8 +281,8 @@ int CheckSite(const ScanArguments& arguments) {
   }
   if (arguments.remote) {
     skeinly::scan::RemoteVerdicts verdicts;
-    CheckRemoteAddresses(skeinly::site::RemoteAddresses(report), progress,
-                         verdicts);
+    CheckRemoteAddresses(skeinly::site::RemoteAddresses(report), arguments,
+                         progress, verdicts);
     skeinly::site::ApplyRemoteVerdicts(report, verdicts);
   }
   if (!arguments.html.empty() &&
@@ -358,8 +386,8 @@ int CheckDocuments(const ScanArguments& arguments) {
       lists.push_back(&result.links);
       lists.push_back(&result.images);
     }
-    CheckRemoteAddresses(verdicts.Unchecked(lists), ShowsProgress(arguments),
-                         verdicts);
+    CheckRemoteAddresses(verdicts.Unchecked(lists), arguments,
+                         ShowsProgress(arguments), verdicts);
   }
   const skeinly::scan::RemoteVerdicts* remote =
       arguments.remote ? &verdicts : nullptr;
