@@ -47,7 +47,7 @@ echo "== the installed schema describes the installed skeinly-scan's JSON"
 set +e
 "$stage/usr/bin/skeinly-scan" --site "$site" --json >"$work/site.json"
 set -e
-/usr/bin/python3 - "$stage/usr/share/skeinly/skeinly-scan-site.schema.json" "$work/site.json" <<'PY'
+/usr/bin/python3 - "$stage/usr/share/skeinly-scan/skeinly-scan-site.schema.json" "$work/site.json" <<'PY'
 import json, sys
 import jsonschema
 schema, report = (json.load(open(path)) for path in sys.argv[1:3])
