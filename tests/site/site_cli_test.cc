@@ -195,23 +195,27 @@ TEST_F(SiteCliTest, LoadsTheNetworkLibraryOnlyForRemoteChecks) {
   site_.Write("index.htm", "<a href=\"page.htm\"><img src=\"p.gif\">");
   site_.Write("page.htm", "<p>");
   site_.Write("p.gif", skeinly::testing::GifBytes(2, 2));
+  // Nothing listens on port 1 of the loopback address: refused at once.
+  site_.Write("remote.htm", "<a href=\"http://127.0.0.1:1/\">r</a>");
   const std::string index = "'" + site_.root() + "index.htm'";
   const std::string site = "--site '" + site_.root() + "'";
   struct Case {
     std::string arguments;
+    int status;
     bool network;
   } cases[] = {
-      {index, false},
-      {"--json " + index, false},
-      {site, false},
-      {site + " --csv --jobs 2", false},
-      // No http reference: nothing is asked, but the checker starts.
-      {"--remote " + index, true},
+      {index, 0, false},
+      {"--json " + index, 0, false},
+      {site + " --fail-on none", 0, false},
+      {site + " --csv --jobs 2 --fail-on none", 0, false},
+      // No http reference, nothing to ask: the checker is not even started.
+      {"--remote " + index, 0, false},
+      {"--remote '" + site_.root() + "remote.htm'", 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
     RunResult run = Run(c.arguments, "LD_DEBUG=files");
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.status, c.status) << run.err;
     EXPECT_NE(run.err.find("libstdc++"), std::string::npos);
     EXPECT_EQ(run.err.find("libQt6"), std::string::npos);
     EXPECT_EQ(run.err.find("libcurl") != std::string::npos, c.network);
