@@ -1,5 +1,7 @@
 #include "ui/site_check_window.h"
 
+#include <algorithm>
+#include <set>
 #include <utility>
 
 #include <QCheckBox>
@@ -27,7 +29,6 @@
 #include "site/site_report.h"
 #include "ui/report_export.h"
 #include "ui/site_check_opener.h"
-#include "ui/site_progress_view.h"
 #include "ui/text_from_bytes.h"
 
 namespace skeinly::ui {
@@ -245,13 +246,14 @@ void SiteCheckWindow::Start(bool again) {
     };
     site::SiteReport report = again ? check->Recheck(cancel_, progress)
                                     : check->Run(cancel_, progress);
+    RemoteTally tally;
     if (remote && report.readable && !cancel_) {
-      CheckRemote(report, limits, generation);
+      tally = CheckRemote(report, limits, generation);
     }
     QMetaObject::invokeMethod(
         this,
-        [this, generation, report = std::move(report)]() mutable {
-          Ended(generation, std::move(report));
+        [this, generation, report = std::move(report), tally]() mutable {
+          Ended(generation, std::move(report), tally);
         },
         Qt::QueuedConnection);
   });
@@ -275,9 +277,9 @@ class RemoteProgressPoster : public platform::RemoteCheckObserver {
 
 }  // namespace
 
-void SiteCheckWindow::CheckRemote(site::SiteReport& report,
-                                  const platform::RemoteLimits& limits,
-                                  int generation) {
+RemoteTally SiteCheckWindow::CheckRemote(site::SiteReport& report,
+                                         const platform::RemoteLimits& limits,
+                                         int generation) {
   const std::vector<std::string> addresses = site::RemoteAddresses(report);
   auto post = [this, generation](int done, int total) {
     QMetaObject::invokeMethod(
@@ -291,14 +293,33 @@ void SiteCheckWindow::CheckRemote(site::SiteReport& report,
   RemoteProgressPoster observer(post);
   const std::vector<platform::RemoteResult> results =
       remote_checker_->Check(addresses, limits, &observer, cancel_);
-  scan::RemoteVerdicts verdicts;
+  RemoteTally tally;
+  tally.asked = true;
+  std::set<std::string> asked;
+  std::set<std::string> decided;
   for (std::size_t i = 0; i < addresses.size(); ++i) {
-    verdicts.Store(addresses[i], results[i]);
+    const std::string key = platform::RemoteKey(addresses[i]);
+    asked.insert(key);
+    if (results[i].verdict != platform::RemoteVerdict::NotChecked) {
+      decided.insert(key);
+    }
   }
-  site::ApplyRemoteVerdicts(report, verdicts);
+  tally.total = static_cast<int>(asked.size());
+  tally.done = static_cast<int>(decided.size());
+  tally.offline = LooksOffline(addresses, results);
+  // Offline, every host would read "host not found": the links stay "not
+  // checked" and the status says why once.
+  if (!tally.offline) {
+    scan::RemoteVerdicts verdicts;
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+      verdicts.Store(addresses[i], results[i]);
+    }
+    site::ApplyRemoteVerdicts(report, verdicts);
+  }
   // Cancelled among the remote links: those not asked stay "not checked",
   // and the report says it is partial.
   if (cancel_) report.complete = false;
+  return tally;
 }
 
 void SiteCheckWindow::RemoteProgressed(int generation, int done, int total) {
@@ -328,28 +349,21 @@ void SiteCheckWindow::Progressed(int generation,
   status_->setText(view.status);
 }
 
-void SiteCheckWindow::Ended(int generation, site::SiteReport report) {
+void SiteCheckWindow::Ended(int generation, site::SiteReport report,
+                            RemoteTally remote) {
   if (generation != generation_) return;
   Join();
   running_ = false;
   report_ = std::move(report);
+  // Cancel is about to be disabled: the focus goes to the findings, not to
+  // whatever control follows Cancel.
+  const bool had_focus = cancel_button_->hasFocus();
   cancel_button_->setEnabled(false);
   again_button_->setEnabled(true);
   export_button_->setEnabled(true);
-  SetProgress(QStringLiteral("%v of %m documents"),
-              std::max<int>(1, static_cast<int>(report_.documents)),
-              static_cast<int>(report_.complete ? report_.documents
-                                                : report_.documents_read));
-  if (!report_.readable) {
-    status_->setText(QStringLiteral("The folder cannot be read."));
-  } else if (!report_.complete) {
-    status_->setText(QStringLiteral("Cancelled: the findings are partial."));
-  } else {
-    status_->setText(QStringLiteral("%1 documents in %2 folders; read %3.")
-                         .arg(report_.documents)
-                         .arg(report_.folders)
-                         .arg(report_.documents_read));
-  }
+  const SiteProgressView view = ViewOfSiteEnd(report_, remote);
+  SetProgress(view.format, view.maximum, view.value);
+  status_->setText(view.status);
   // The kinds with their counts.
   const int kind = kind_filter_->currentData().isValid()
                        ? kind_filter_->currentData().toInt()
@@ -357,20 +371,23 @@ void SiteCheckWindow::Ended(int generation, site::SiteReport report) {
   kind_filter_->clear();
   kind_filter_->addItem(
       QStringLiteral("All kinds (%1)").arg(report_.findings.size()), -1);
-  QStringList counts;
   for (site::FindingKind k : site::kAllFindingKinds) {
     const std::size_t count = report_.Count(k);
     if (count == 0) continue;
     const QString title = QString::fromLatin1(site::FindingKindTitle(k));
     kind_filter_->addItem(QStringLiteral("%1 (%2)").arg(title).arg(count),
                           static_cast<int>(k));
-    counts << QStringLiteral("%1: %2").arg(title).arg(count);
   }
   const int keep = kind_filter_->findData(kind);
   kind_filter_->setCurrentIndex(keep >= 0 ? keep : 0);
-  counts_->setText(counts.isEmpty() ? QStringLiteral("Nothing to report.")
-                                    : counts.join(QStringLiteral("; ")));
   ShowReport();
+  if (had_focus) {
+    if (proxy_->rowCount() > 0) {
+      table_->setFocus(Qt::OtherFocusReason);
+    } else {
+      again_button_->setFocus(Qt::OtherFocusReason);
+    }
+  }
   emit Finished();
 }
 
@@ -414,6 +431,11 @@ void SiteCheckWindow::ApplyFilter() {
   if (!table_->currentIndex().isValid() && proxy_->rowCount() > 0) {
     table_->setCurrentIndex(proxy_->index(0, 0));
   }
+  int places = 0;
+  for (const site::Finding& finding : report_.findings) {
+    places += static_cast<int>(finding.places.size());
+  }
+  counts_->setText(FindingCountsText(report_, proxy_->rowCount(), places));
 }
 
 bool SiteCheckWindow::PlaceAt(int row, std::string& document,

@@ -15,6 +15,7 @@
 #include "platform/remote_check.h"
 #include "site/site_check.h"
 #include "site/site_findings.h"
+#include "ui/site_progress_view.h"
 
 class QCheckBox;
 class QComboBox;
@@ -95,9 +96,9 @@ class SiteCheckWindow : public QWidget {
   void RemoteProgressed(int generation, int done, int total);
   // On the worker thread: asks the remote references of `report` and turns
   // its not-checked findings into their verdicts.
-  void CheckRemote(site::SiteReport& report,
-                   const platform::RemoteLimits& limits, int generation);
-  void Ended(int generation, site::SiteReport report);
+  RemoteTally CheckRemote(site::SiteReport& report,
+                          const platform::RemoteLimits& limits, int generation);
+  void Ended(int generation, site::SiteReport report, RemoteTally remote);
   void ShowReport();
   void ApplyFilter();
   void RowActivated(int row);

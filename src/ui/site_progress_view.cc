@@ -1,7 +1,11 @@
 #include "ui/site_progress_view.h"
 
 #include <algorithm>
+#include <set>
 
+#include <QStringList>
+
+#include "platform/ascii.h"
 #include "ui/text_from_bytes.h"
 
 namespace skeinly::ui {
@@ -43,6 +47,119 @@ SiteProgressView ViewOfSiteProgress(const site::SiteProgress& progress) {
       return view;
   }
   return view;
+}
+
+QString Counted(std::size_t count, const char* one, const char* many) {
+  return QStringLiteral("%1 %2").arg(count).arg(
+      QString::fromLatin1(count == 1 ? one : many));
+}
+
+bool LooksOffline(const std::vector<std::string>& addresses,
+                  const std::vector<platform::RemoteResult>& results) {
+  std::set<std::string> hosts;
+  for (std::size_t i = 0; i < results.size() && i < addresses.size(); ++i) {
+    const platform::RemoteResult& result = results[i];
+    if (result.verdict == platform::RemoteVerdict::NotChecked) continue;
+    if (result.verdict != platform::RemoteVerdict::Broken ||
+        result.http_status != 0 ||
+        (result.words != "host not found" &&
+         result.words != "could not connect")) {
+      return false;
+    }
+    const std::string key = platform::RemoteKey(addresses[i]);
+    const std::size_t start = key.find("://");
+    const std::size_t from = start == std::string::npos ? 0 : start + 3;
+    hosts.insert(platform::FoldedName(
+        key.substr(from, key.find_first_of("/?", from) - from)));
+  }
+  return hosts.size() > 1;
+}
+
+SiteProgressView ViewOfSiteEnd(const site::SiteReport& report,
+                               const RemoteTally& remote) {
+  SiteProgressView view;
+  const int documents = static_cast<int>(report.documents);
+  view.format = QStringLiteral("%v of %m documents");
+  view.maximum = std::max(1, documents);
+  view.value = static_cast<int>(report.complete ? report.documents
+                                                : report.documents_read);
+  if (!report.readable) {
+    view.status = QStringLiteral("The folder cannot be read.");
+    return view;
+  }
+  const bool remote_cancelled =
+      remote.asked && !report.complete && remote.done < remote.total;
+  if (remote.asked) {
+    view.format = QStringLiteral("%v of %m remote links");
+    view.maximum = std::max(1, remote.total);
+    view.value = remote.total == 0 ? 1 : remote.done;
+  }
+  if (!report.complete) {
+    view.status = remote_cancelled
+                      ? QStringLiteral(
+                            "Cancelled after %1 of %2: the findings are "
+                            "partial.")
+                            .arg(remote.done)
+                            .arg(Counted(static_cast<std::size_t>(remote.total),
+                                         "remote link", "remote links"))
+                      : QStringLiteral("Cancelled: the findings are partial.");
+    return view;
+  }
+  view.status = QStringLiteral("%1 in %2; read %3.")
+                    .arg(Counted(report.documents, "document", "documents"))
+                    .arg(Counted(report.folders, "folder", "folders"))
+                    .arg(report.documents_read);
+  if (remote.asked) {
+    view.status.chop(1);
+    if (remote.offline) {
+      view.status += QStringLiteral("; offline: no remote link was checked.");
+    } else {
+      view.status += QStringLiteral("; %1 asked; %2 broken")
+                         .arg(Counted(static_cast<std::size_t>(remote.total),
+                                      "remote link", "remote links"))
+                         .arg(report.Count(site::FindingKind::kRemoteBroken));
+      const std::size_t moved = report.Count(site::FindingKind::kRemoteMoved);
+      if (moved > 0) {
+        view.status += QStringLiteral(", %1 moved permanently").arg(moved);
+      }
+      view.status += QLatin1Char('.');
+    }
+  }
+  return view;
+}
+
+QString FindingCountsText(const site::SiteReport& report, int shown,
+                          int total) {
+  QStringList counts;
+  for (site::FindingKind kind : site::kAllFindingKinds) {
+    std::size_t targets = 0;
+    std::size_t places = 0;
+    for (const site::Finding& finding : report.findings) {
+      if (finding.kind != kind) continue;
+      ++targets;
+      for (const site::Place& place : finding.places) {
+        if (place.line > 0) ++places;
+      }
+    }
+    if (targets == 0) continue;
+    const QString title = QString::fromLatin1(site::FindingKindTitle(kind));
+    // A finding without a line is about a file itself (an orphan, an
+    // unreadable document): there is no place that refers to it.
+    counts << (places == 0
+                   ? QStringLiteral("%1: %2").arg(
+                         title, Counted(targets, "file", "files"))
+                   : QStringLiteral("%1: %2, %3")
+                         .arg(title, Counted(targets, "target", "targets"),
+                              Counted(places, "place", "places")));
+  }
+  QString text = counts.isEmpty() ? QStringLiteral("Nothing to report.")
+                                  : counts.join(QStringLiteral("; "));
+  if (shown < total) {
+    text += QStringLiteral(" (showing %1 of %2)")
+                .arg(shown)
+                .arg(Counted(static_cast<std::size_t>(total), "row", "rows"));
+  }
+  return text;
 }
 
 }  // namespace skeinly::ui

@@ -296,8 +296,9 @@ def check_site(harness, site, failures):
                     if n.getRoleName() in ("list item", "menu item")]
                    if combos else [])
         for kind, count in SITE_COUNTS:
-            if "%s: %d" % (kind, count) not in spoken.split("; "):
-                failures.append("the counts read %r, without %s: %d"
+            if not [part for part in spoken.split("; ")
+                    if part.startswith("%s: %d " % (kind, count))]:
+                failures.append("the counts read %r, without %s: %d ..."
                                 % (spoken, kind, count))
             if "%s (%d)" % (kind, count) not in entries:
                 failures.append("the kind filter offers %r, without %s (%d)"

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -260,21 +261,55 @@ TEST_F(MainWindowRemoteTest,
   }
   auto* counts = check->findChild<QLabel*>(QStringLiteral("FindingCounts"));
   ASSERT_NE(counts, nullptr);
-  EXPECT_TRUE(counts->text().contains(QStringLiteral("Broken remote link: 1")))
+  EXPECT_TRUE(counts->text().contains(
+      QStringLiteral("Broken remote link: 1 target, 1 place")))
       << counts->text().toStdString();
+  // The status and the bar say what the last phase did, not the documents.
+  auto* status = check->findChild<QLabel*>(QStringLiteral("SiteCheckStatus"));
+  auto* bar =
+      check->findChild<QProgressBar*>(QStringLiteral("SiteCheckProgress"));
+  EXPECT_EQ(status->text().toStdString(),
+            "2 documents in 1 folder; read 0; 3 remote links asked; 1 broken, "
+            "1 moved permanently.");
+  EXPECT_EQ(bar->text(), QStringLiteral("3 of 3 remote links"));
 
-  // Cancel while the remote links are asked: they stay not checked and the
-  // report says it is partial.
+  // Cancel from the keyboard while the remote links are asked: they stay
+  // not checked, the report says it is partial, and the focus goes to the
+  // findings rather than to the control after Cancel.
   checker_.hold = true;
+  check->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(check));
   check->CheckAgain();
   ASSERT_TRUE(
       QTest::qWaitFor([&] { return checker_.asked().size() == 6u; }, 10000));
-  check->findChild<QPushButton*>(QStringLiteral("CancelButton"))->click();
+  auto* cancel = check->findChild<QPushButton*>(QStringLiteral("CancelButton"));
+  cancel->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(cancel, Qt::Key_Space);
   ASSERT_TRUE(finished());
   EXPECT_TRUE(checker_.saw_cancel);
   EXPECT_FALSE(check->Report().complete);
   EXPECT_EQ(check->Report().Count(FindingKind::kRemoteNotChecked), 5u);
   EXPECT_EQ(check->Report().Count(FindingKind::kRemoteBroken), 0u);
+  EXPECT_EQ(status->text().toStdString(),
+            "Cancelled after 0 of 3 remote links: the findings are partial.");
+  EXPECT_EQ(bar->text(), QStringLiteral("0 of 3 remote links"));
+  EXPECT_EQ(QApplication::focusWidget(),
+            check->findChild<QWidget*>(QStringLiteral("FindingsTable")));
+
+  // Offline, every host fails before it answers: one line says so, and no
+  // link is called broken.
+  checker_.hold = false;
+  for (const char* url :
+       {"http://a.test/ok", "http://a.test/pic.gif", "https://b.test/gone"}) {
+    checker_.Answer(url, RemoteVerdict::Broken, "host not found");
+  }
+  check->CheckAgain();
+  ASSERT_TRUE(finished());
+  EXPECT_EQ(check->Report().Count(FindingKind::kRemoteBroken), 0u);
+  EXPECT_EQ(check->Report().Count(FindingKind::kRemoteNotChecked), 5u);
+  EXPECT_EQ(status->text().toStdString(),
+            "2 documents in 1 folder; read 0; offline: no remote link was "
+            "checked.");
 }
 
 TEST(RemoteBalls, DifferFromEachOtherAndFromTheLocalBalls) {

@@ -106,6 +106,11 @@ TEST_F(SiteCheckWindowTest, FindingsTableFiltersByKindAndText) {
   auto* kinds = window->findChild<QComboBox*>(QStringLiteral("KindFilter"));
   ASSERT_NE(kinds, nullptr);
   EXPECT_EQ(kinds->itemText(0), QStringLiteral("All kinds (4)"));
+  // The counts say what they count, and follow the filter.
+  auto* counts = window->findChild<QLabel*>(QStringLiteral("FindingCounts"));
+  EXPECT_EQ(counts->text(),
+            QStringLiteral("Missing file: 2 targets, 3 places; Missing "
+                           "anchor: 1 target, 1 place; Orphan: 1 file"));
   const int anchor = kinds->findText(QStringLiteral("Missing anchor (1)"));
   ASSERT_GE(anchor, 0);
   kinds->setCurrentIndex(anchor);
@@ -113,6 +118,8 @@ TEST_F(SiteCheckWindowTest, FindingsTableFiltersByKindAndText) {
   EXPECT_EQ(Rows(*window),
             std::vector<std::string>(
                 {"Missing anchor | sub/a.htm#nowhere | index.htm | 2"}));
+  EXPECT_TRUE(counts->text().endsWith(QStringLiteral(" (showing 1 of 5 rows)")))
+      << counts->text().toStdString();
   kinds->setCurrentIndex(0);
   emit kinds->activated(0);
   window->findChild<QLineEdit*>(QStringLiteral("TextFilter"))
@@ -390,6 +397,97 @@ TEST(SiteProgressViewTest, EachStepSaysWhatItDoes) {
     EXPECT_EQ(view.maximum, c.maximum) << c.status;
     EXPECT_EQ(view.value, c.value) << c.status;
     EXPECT_EQ(view.status, QString::fromUtf8(c.status));
+  }
+}
+
+// The words a check ends with: counts in the singular where they are one,
+// the remote phase said when it ran, and a cancel said where it stopped.
+TEST(SiteProgressViewTest, TheEndSaysWhatHappened) {
+  site::SiteReport one;
+  one.readable = true;
+  one.complete = true;
+  one.documents = 1;
+  one.folders = 1;
+  one.documents_read = 1;
+  site::SiteReport many = one;
+  many.documents = 36;
+  many.folders = 4;
+  many.documents_read = 3;
+  many.findings.push_back(
+      {site::FindingKind::kRemoteBroken, "http://a/", "", {}});
+  site::SiteReport cancelled = many;
+  cancelled.complete = false;
+  site::SiteReport unreadable;
+  const struct {
+    const site::SiteReport& report;
+    RemoteTally remote;
+    const char* bar;
+    const char* status;
+  } cases[] = {
+      {one, {}, "1 of 1 documents", "1 document in 1 folder; read 1."},
+      {many, {}, "36 of 36 documents", "36 documents in 4 folders; read 3."},
+      {many,
+       {true, 49, 49, false},
+       "49 of 49 remote links",
+       "36 documents in 4 folders; read 3; 49 remote links asked; 1 broken."},
+      {many,
+       {true, 1, 1, false},
+       "1 of 1 remote links",
+       "36 documents in 4 folders; read 3; 1 remote link asked; 1 broken."},
+      {many,
+       {true, 0, 49, true},
+       "0 of 49 remote links",
+       "36 documents in 4 folders; read 3; offline: no remote link was "
+       "checked."},
+      {cancelled,
+       {true, 7, 49, false},
+       "7 of 49 remote links",
+       "Cancelled after 7 of 49 remote links: the findings are partial."},
+      {cancelled,
+       {},
+       "3 of 36 documents",
+       "Cancelled: the findings are partial."},
+      {unreadable, {}, "0 of 1 documents", "The folder cannot be read."},
+  };
+  for (const auto& c : cases) {
+    const SiteProgressView view = ViewOfSiteEnd(c.report, c.remote);
+    QProgressBar bar;
+    bar.setFormat(view.format);
+    bar.setRange(0, view.maximum);
+    bar.setValue(view.value);
+    EXPECT_EQ(bar.text().toStdString(), c.bar) << c.status;
+    EXPECT_EQ(view.status.toStdString(), c.status);
+  }
+}
+
+// Offline is every host failing before any answer, over more than one host:
+// one host not found is that host's fault, and any answer means a network.
+TEST(SiteProgressViewTest, OfflineOnlyWhenNoHostCouldBeReached) {
+  using platform::RemoteVerdict;
+  const platform::RemoteResult not_found{RemoteVerdict::Broken, 0, "",
+                                         "host not found"};
+  const platform::RemoteResult no_route{RemoteVerdict::Broken, 0, "",
+                                        "could not connect"};
+  const platform::RemoteResult gone{RemoteVerdict::Broken, 404, "",
+                                    "broken (404 Not Found)"};
+  const platform::RemoteResult skipped = platform::NotCheckedResult();
+  const std::vector<std::string> two_hosts = {"http://a.test/x#p",
+                                              "https://B.test/y", "mailto:c"};
+  const struct {
+    std::vector<std::string> addresses;
+    std::vector<platform::RemoteResult> results;
+    bool offline;
+  } cases[] = {
+      {two_hosts, {not_found, no_route, skipped}, true},
+      {two_hosts, {not_found, gone, skipped}, false},
+      {{"http://a.test/x", "http://a.test/y"}, {not_found, not_found}, false},
+      {{"http://a.test/x", "http://A.TEST/y"}, {not_found, not_found}, false},
+      {{}, {}, false},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(LooksOffline(cases[i].addresses, cases[i].results),
+              cases[i].offline)
+        << i;
   }
 }
 
