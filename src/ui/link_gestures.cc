@@ -16,20 +16,9 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include "ui/keyboard_menu.h"
+
 namespace skeinly::ui {
-namespace {
-
-// Shift+F10 asks for the context menu everywhere; the Menu key too, though
-// on X11 Qt already turns it into a context menu event of its own.
-bool AsksForMenu(const QKeyEvent& key) {
-  if (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier) {
-    return true;
-  }
-  return key.key() == Qt::Key_Menu &&
-         QGuiApplication::platformName() != QLatin1String("xcb");
-}
-
-}  // namespace
 
 NewDocumentActionState NewDocumentAction(const scan::PictureList& links,
                                          int row) {
@@ -128,7 +117,8 @@ bool LinkGestures::MenuEvent(QObject* watched, QEvent* event) {
               ? request->pos()
               : links_view_.viewport()->mapFrom(&links_view_, request->pos());
       const QModelIndex row = links_view_.indexAt(at);
-      ShowMenu(row.isValid() ? row.row() : -1, request->globalPos());
+      ShowMenu(row.isValid() ? row.row() : -1, request->globalPos(),
+               /*from_keyboard=*/false);
     } else {
       ShowMenuAtCurrent();
     }
@@ -147,10 +137,11 @@ void LinkGestures::ShowMenuAtCurrent() {
   const QRect rect = current.isValid() ? links_view_.visualRect(current)
                                        : QRect(QPoint(0, 0), QSize(1, 1));
   ShowMenu(current.isValid() ? current.row() : -1,
-           links_view_.viewport()->mapToGlobal(rect.bottomLeft()));
+           links_view_.viewport()->mapToGlobal(rect.bottomLeft()),
+           /*from_keyboard=*/true);
 }
 
-void LinkGestures::ShowMenu(int row, const QPoint& where) {
+void LinkGestures::ShowMenu(int row, const QPoint& where, bool from_keyboard) {
   QMenu menu(&links_view_);
   menu.setObjectName(QStringLiteral("LinkMenu"));
   QAction* create =
@@ -164,7 +155,7 @@ void LinkGestures::ShowMenu(int row, const QPoint& where) {
   connect(create, &QAction::triggered, this, [this, row] {
     QTimer::singleShot(0, this, [this, row] { callbacks_.create(row); });
   });
-  menu.exec(where);
+  RunMenu(menu, where, from_keyboard);
 }
 
 }  // namespace skeinly::ui

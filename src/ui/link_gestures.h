@@ -54,7 +54,7 @@ class LinkGestures : public QObject {
   bool MenuEvent(QObject* watched, QEvent* event);
   void ShowMenuAtCurrent();
   // Shows the menu for link `row` (-1: none) at the global point `where`.
-  void ShowMenu(int row, const QPoint& where);
+  void ShowMenu(int row, const QPoint& where, bool from_keyboard);
 
   QListView& links_view_;
   QListView& file1_;

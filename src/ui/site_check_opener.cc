@@ -1,9 +1,15 @@
 #include "ui/site_check_opener.h"
 
+#include <utility>
+
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
 #include <QShortcut>
+
+#include "ui/keyboard_menu.h"
 
 namespace skeinly::ui {
 
@@ -25,7 +31,8 @@ SiteCheckOpener::SiteCheckOpener(QWidget& window, QListView& dir1,
                                  std::function<std::string(int row)> folder_at,
                                  SiteCheckWindow::Callbacks callbacks,
                                  std::function<void(SiteCheckWindow&)> made)
-    : parent_(window),
+    : dir1_(dir1),
+      parent_(window),
       fs_(fs),
       folders_(folders),
       pictures_(pictures),
@@ -45,8 +52,11 @@ SiteCheckOpener::SiteCheckOpener(QWidget& window, QListView& dir1,
             check->setShortcut(QKeySequence(Qt::Key_F7));
             connect(check, &QAction::triggered, this,
                     [this, folder] { Open(folder); });
-            menu.exec(dir1.viewport()->mapToGlobal(at));
+            RunMenu(menu, dir1.viewport()->mapToGlobal(at),
+                    std::exchange(keyboard_menu_, false));
           });
+  dir1.installEventFilter(this);
+  dir1.viewport()->installEventFilter(this);
   auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F7), &window);
   shortcut->setObjectName(QStringLiteral("CheckSiteShortcut"));
   connect(shortcut, &QShortcut::activated, this,
@@ -54,6 +64,22 @@ SiteCheckOpener::SiteCheckOpener(QWidget& window, QListView& dir1,
 }
 
 SiteCheckOpener::~SiteCheckOpener() = default;
+
+bool SiteCheckOpener::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ContextMenu) {
+    keyboard_menu_ = static_cast<QContextMenuEvent*>(event)->reason() !=
+                     QContextMenuEvent::Mouse;
+  } else if (event->type() == QEvent::KeyPress && watched == &dir1_ &&
+             AsksForMenu(*static_cast<QKeyEvent*>(event))) {
+    const QModelIndex current = dir1_.currentIndex();
+    const QRect rect = current.isValid() ? dir1_.visualRect(current)
+                                         : QRect(QPoint(0, 0), QSize(1, 1));
+    keyboard_menu_ = true;
+    emit dir1_.customContextMenuRequested(rect.center());
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
+}
 
 void SiteCheckOpener::Open(const std::string& folder) {
   if (!window_) {

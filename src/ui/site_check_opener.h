@@ -48,7 +48,13 @@ class SiteCheckOpener : public QObject {
   // The site check window, nullptr before the first check.
   SiteCheckWindow* Window() const { return window_.get(); }
 
+ protected:
+  // Notes whether the folder list's menu was asked for from the keyboard.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  QListView& dir1_;
+  bool keyboard_menu_ = false;
   QWidget& parent_;
   platform::FileSystem& fs_;
   platform::FolderReader& folders_;

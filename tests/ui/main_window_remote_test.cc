@@ -312,6 +312,20 @@ TEST_F(MainWindowRemoteTest,
             "checked.");
 }
 
+// Opened from the keyboard, the link menu highlights its first item that can
+// run (here the new-document item is off: the link's file exists), so one
+// Return runs it.
+TEST_F(MainWindowRemoteTest, KeyboardMenuHighlightsItsFirstEnabledItem) {
+  QListView* urls = List("URLList");
+  urls->setCurrentIndex(urls->model()->index(0, 0));
+  OnLinkMenu([&](QMenu* menu) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->activeAction(); }, 2000));
+    EXPECT_FALSE(Action(menu, "NewDocumentFromLink")->isEnabled());
+    EXPECT_EQ(menu->activeAction()->objectName(),
+              QStringLiteral("CheckRemoteLinks"));
+  });
+}
+
 TEST(RemoteBalls, DifferFromEachOtherAndFromTheLocalBalls) {
   for (qreal ratio : {1.0, 2.0}) {
     std::vector<QImage> balls = {

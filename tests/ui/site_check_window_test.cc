@@ -39,6 +39,7 @@
 #include "site/site_fixture.h"
 #include "site/site_report.h"
 #include "support/gated_file_system.h"
+#include "support/popup_menu.h"
 #include "support/window_services.h"
 #include "ui/main_window.h"
 #include "ui/site_progress_view.h"
@@ -594,6 +595,23 @@ TEST(SiteCheckMainWindowTest, FolderMenuShortcutAndDoubleClick) {
   ASSERT_TRUE(WaitFinished(*main_window.SiteCheckWindowShown()));
   EXPECT_EQ(main_window.SiteCheckWindowShown()->Report().site_folder,
             site.root() + "sub/");
+
+  // Shift+F10 opens the same menu, its item highlighted: one Return runs it.
+  dir1->setCurrentIndex(sub[0]);
+  dir1->setFocus();
+  bool highlighted = false;
+  EXPECT_TRUE(skeinly::testing::WithPopupMenu(
+      [&] { QTest::keyClick(dir1, Qt::Key_F10, Qt::ShiftModifier); },
+      [&](QMenu* menu) {
+        highlighted = QTest::qWaitFor(
+            [&] {
+              return menu->activeAction() != nullptr &&
+                     menu->activeAction()->objectName() ==
+                         QStringLiteral("CheckSiteAction");
+            },
+            2000);
+      }));
+  EXPECT_TRUE(highlighted);
 
   // F7 checks the folder the lists show.
   auto* shortcut =
