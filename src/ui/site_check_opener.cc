@@ -10,6 +10,7 @@
 #include <QShortcut>
 
 #include "ui/keyboard_menu.h"
+#include "ui/window_placement.h"
 
 namespace skeinly::ui {
 
@@ -86,6 +87,8 @@ void SiteCheckOpener::Open(const std::string& folder) {
     window_ = std::make_unique<SiteCheckWindow>(fs_, folders_, pictures_,
                                                 callbacks_, &parent_);
     made_(*window_);
+    window_->show();
+    PlaceWindow(*window_, parent_.window());
   }
   window_->show();
   window_->raise();

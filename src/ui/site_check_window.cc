@@ -17,6 +17,7 @@
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
@@ -151,6 +152,11 @@ void SiteCheckWindow::BuildControls() {
   table_->verticalHeader()->hide();
   // Tab goes on to the next control: the arrows move among the cells.
   table_->setTabKeyNavigation(false);
+  // However small the window is made, five findings stay in sight.
+  table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height() +
+                           5 * table_->verticalHeader()->defaultSectionSize() +
+                           table_->horizontalScrollBar()->sizeHint().height() +
+                           2 * table_->frameWidth());
   layout->addWidget(table_, 1);
   counts_ = ValueLabel(this, "FindingCounts",
                        QStringLiteral("Findings of each kind"));
@@ -411,12 +417,16 @@ void SiteCheckWindow::ShowReport() {
       if (finding.subject != place.reference) {
         advice = Text(finding.subject) + QStringLiteral(": ") + advice;
       }
+      // A long text is cut at the column's edge: the tool tip shows it whole,
+      // and wraps.
+      auto* advice_item = new QStandardItem(advice);
+      advice_item->setToolTip(QStringLiteral("<p>") + advice.toHtmlEscaped() +
+                              QStringLiteral("</p>"));
       model_->appendRow(
           {kind_item,
            new QStandardItem(
                Text(place.line > 0 ? place.reference : finding.subject)),
-           new QStandardItem(Text(place.document)), line_item,
-           new QStandardItem(advice)});
+           new QStandardItem(Text(place.document)), line_item, advice_item});
     }
   }
   table_->resizeColumnsToContents();

@@ -17,12 +17,14 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -43,6 +45,7 @@
 #include "support/window_services.h"
 #include "ui/main_window.h"
 #include "ui/site_progress_view.h"
+#include "ui/window_placement.h"
 
 namespace skeinly::ui {
 namespace {
@@ -492,6 +495,52 @@ TEST(SiteProgressViewTest, OfflineOnlyWhenNoHostCouldBeReached) {
   }
 }
 
+// A window opens centred over its main window, shrunk and moved to lie
+// wholly on the screen.
+TEST(WindowPlacementTest, CentredAndWhollyOnScreen) {
+  const QRect screen(0, 0, 800, 600);
+  const struct {
+    QSize wanted;
+    QRect over;
+    QRect placed;
+  } cases[] = {
+      {{400, 300}, {}, {200, 150, 400, 300}},
+      {{820, 520}, {}, {0, 40, 800, 520}},
+      {{400, 300}, {100, 100, 200, 100}, {0, 0, 400, 300}},
+      {{400, 300}, {500, 400, 300, 200}, {400, 300, 400, 300}},
+      {{200, 100}, {100, 100, 400, 300}, {200, 200, 200, 100}},
+      {{900, 700}, {100, 100, 400, 300}, {0, 0, 800, 600}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PlacedWindow(c.wanted, c.over, screen), c.placed)
+        << c.wanted.width() << "x" << c.wanted.height();
+  }
+  EXPECT_EQ(PlacedWindow({400, 300}, {}, {800, 0, 800, 600}),
+            QRect(1000, 150, 400, 300))
+      << "a second screen keeps its origin";
+}
+
+// At its smallest the window still shows five findings, and a long "What to
+// do" is whole in the row's tool tip.
+TEST_F(SiteCheckWindowTest,
+       SmallestWindowKeepsFiveRowsAndLongAdviceShowsWhole) {
+  auto window = Open();
+  window->resize(window->minimumSizeHint());
+  QApplication::processEvents();
+  auto* table = window->findChild<QTableView*>(QStringLiteral("FindingsTable"));
+  EXPECT_GE(table->viewport()->height(),
+            5 * table->verticalHeader()->defaultSectionSize());
+  QAbstractItemModel* model = table->model();
+  for (int r = 0; r < model->rowCount(); ++r) {
+    const QString advice = model->index(r, 4).data().toString();
+    EXPECT_TRUE(model->index(r, 4)
+                    .data(Qt::ToolTipRole)
+                    .toString()
+                    .contains(advice.toHtmlEscaped()))
+        << r;
+  }
+}
+
 // A bigger site: the window answers its events while the check runs, and
 // Cancel stops it with a partial report. The longest wait of an event is
 // recorded (the test's XML output), not asserted: the machine's load decides
@@ -612,6 +661,16 @@ TEST(SiteCheckMainWindowTest, FolderMenuShortcutAndDoubleClick) {
             2000);
       }));
   EXPECT_TRUE(highlighted);
+
+  // The window opens wholly on the screen, over the main window's centre.
+  {
+    SiteCheckWindow* opened = main_window.SiteCheckWindowShown();
+    const QRect screen = opened->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(opened->geometry()))
+        << opened->geometry().x() << "," << opened->geometry().y() << " "
+        << opened->geometry().width() << "x" << opened->geometry().height()
+        << " on " << screen.width() << "x" << screen.height();
+  }
 
   // F7 checks the folder the lists show.
   auto* shortcut =
