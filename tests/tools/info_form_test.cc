@@ -1,4 +1,5 @@
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTest>
@@ -88,6 +89,34 @@ TEST(InfoFormTest, ValuesAreWhatScreenReadersReadAndFollowAnyCheck) {
   form.findChild<QRadioButton*>(QStringLiteral("ModemOption(0)"))
       ->setChecked(true);
   EXPECT_EQ(Caption(form, "TotalTime"), QStringLiteral("30. secs"));
+}
+
+// From the keyboard: the focus starts on the checked rate, and the arrows
+// check the rate they move to, the time following.
+TEST(InfoFormTest, FocusStartsOnTheCheckedRateAndArrowsSelect) {
+  InfoForm form(QStringLiteral("page.htm"), PageSizes(),
+                QLocale(QLocale::English, QLocale::UnitedStates));
+  form.show();
+  QApplication::setActiveWindow(&form);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  auto option = [&](int i) {
+    return form.findChild<QRadioButton*>(
+        QStringLiteral("ModemOption(%1)").arg(i));
+  };
+  EXPECT_EQ(QApplication::focusWidget(), option(2));
+  const struct {
+    Qt::Key key;
+    int checked;
+    const char* time;
+  } steps[] = {{Qt::Key_Left, 1, "20. secs"},
+               {Qt::Key_Left, 0, "30. secs"},
+               {Qt::Key_Right, 1, "20. secs"}};
+  for (const auto& step : steps) {
+    QTest::keyClick(QApplication::focusWidget(), step.key);
+    EXPECT_EQ(QApplication::focusWidget(), option(step.checked));
+    EXPECT_TRUE(option(step.checked)->isChecked()) << step.checked;
+    EXPECT_EQ(Caption(form, "TotalTime"), QString::fromLatin1(step.time));
+  }
 }
 
 TEST(InfoFormTest, OpensAtTheFastestRateInTheUsersLocale) {

@@ -58,6 +58,8 @@ InfoForm::InfoForm(const QString& document_name, const scan::InfoSizes& sizes,
                                         QStringLiteral(", counting ") +
                                         parts.join(QStringLiteral("; ")));
   modem_options_[kDefaultModemOption]->setChecked(true);
+  // The keyboard starts on the rate shown, so the arrows move from it.
+  modem_options_[kDefaultModemOption]->setFocus(Qt::OtherFocusReason);
   ShowTime(kDefaultModemOption);
   comments_->setText(Verdict(
       TransferTime(sizes_.TotalSize(), kModemRates[kDefaultModemOption])));
