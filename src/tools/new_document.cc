@@ -11,6 +11,8 @@
 #include "platform/pointer.h"
 #include "platform/process_launcher.h"
 #include "platform/window_activator.h"
+#include "scan/char_refs.h"
+#include "scan/html_tokenizer.h"
 #include "scan/path_rules.h"
 #include "scan/utf8.h"
 #include "tools/document_encoding.h"
@@ -130,6 +132,75 @@ QString TitleFromReference(std::string_view reference) {
     return TextFromBytes(reference);
   }
   return TextFromBytes(name);
+}
+
+namespace {
+
+// `text` without its comments and tags, references decoded, white space
+// collapsed to single blanks and cut at both ends.
+std::string VisibleWords(std::string_view raw, DocumentEncoding encoding) {
+  // Read as the page's letters first: a character reference decodes to
+  // UTF-8, which must not be read as the page's encoding again.
+  const std::string utf8 = scan::Utf8FromBytes(raw, encoding);
+  const std::string_view text = utf8;
+  std::string bare;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text.substr(i, 4) == "<!--") {
+      const std::size_t close = text.find("-->", i + 4);
+      i = close == std::string_view::npos ? text.size() : close + 3;
+    } else if (text[i] == '<') {
+      const std::size_t close = text.find('>', i);
+      i = close == std::string_view::npos ? text.size() : close + 1;
+      bare += ' ';  // a tag may stand between two words
+    } else {
+      bare += text[i++];
+    }
+  }
+  const std::string decoded = scan::DecodeAttributeValue(bare);
+  std::string words;
+  for (char c : decoded) {
+    if (platform::IsAsciiSpace(c)) {
+      if (!words.empty() && words.back() != ' ') words += ' ';
+    } else {
+      words += c;
+    }
+  }
+  if (!words.empty() && words.back() == ' ') words.pop_back();
+  return words;
+}
+
+}  // namespace
+
+std::string LinkTextOf(std::string_view document, std::string_view reference) {
+  const DocumentEncoding encoding = DetectEncoding(document);
+  scan::HtmlTokenizer tokenizer(document);
+  scan::HtmlToken token;
+  std::size_t text_begin = std::string_view::npos;
+  while (tokenizer.Next(token)) {
+    const bool is_a = scan::NameIs(token.name, "a");
+    if (text_begin != std::string_view::npos &&
+        ((token.type == scan::HtmlToken::Type::kEndTag && is_a) ||
+         (token.type == scan::HtmlToken::Type::kStartTag && is_a))) {
+      return VisibleWords(document.substr(text_begin, token.begin - text_begin),
+                          encoding);
+    }
+    if (token.type != scan::HtmlToken::Type::kStartTag || !is_a) continue;
+    const scan::HtmlAttribute* href = token.Find("href");
+    if (href == nullptr) continue;
+    const std::string value = scan::DecodeAttributeValue(document.substr(
+        href->value_begin, href->value_end - href->value_begin));
+    if (platform::TrimAsciiSpace(value) == reference) text_begin = token.end;
+  }
+  return text_begin == std::string_view::npos
+             ? std::string()
+             : VisibleWords(document.substr(text_begin), encoding);
+}
+
+QString TitleFromLink(std::string_view document, std::string_view reference) {
+  const std::string text = LinkTextOf(document, reference);
+  return text.empty() ? TitleFromReference(reference)
+                      : QString::fromUtf8(text.data(),
+                                          static_cast<qsizetype>(text.size()));
 }
 
 QString TodaysDateText(const QDate& date, const QLocale& locale) {

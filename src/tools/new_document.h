@@ -73,6 +73,19 @@ std::string PreviousPageLink(std::string_view document_path,
 // comes back as written.
 QString TitleFromReference(std::string_view reference);
 
+// The visible text of the first link of `document` whose href (character
+// references decoded, blanks around it cut) is `reference`: the words
+// between its <a> and </a> (or the next <a>), tags and comments removed,
+// character references decoded and white space collapsed ("Site map" for
+// `<a href="map.htm"> <b>Site</b>&#32;map </a>`), as UTF-8 read in the
+// document's encoding (DetectEncoding). Empty when there is no such link or
+// it shows no text (a picture only).
+std::string LinkTextOf(std::string_view document, std::string_view reference);
+
+// The title a link suggests: its visible text when it has one, else
+// TitleFromReference.
+QString TitleFromLink(std::string_view document, std::string_view reference);
+
 // How far the creation got.
 enum class NewDocumentResult {
   kSaveTyped,       // pasted, saved under the path, the dialog went

@@ -31,8 +31,10 @@ NewDocumentFromLink::Begun NewDocumentFromLink::Begin(
   }
   const app::AppSettings& settings = services_.settings;
   tools::GetParmsDefaults& defaults = begun.defaults;
-  defaults.link_text =
-      tools::TitleFromReference(link.links->List(link.link_index));
+  const std::optional<std::string> document =
+      services_.fs.ReadFile(link.document_path);
+  defaults.link_text = tools::TitleFromLink(document.value_or(std::string()),
+                                            link.links->List(link.link_index));
   defaults.previous_page =
       TextFromBytes(tools::PreviousPageLink(link.document_path, target_path_));
   defaults.user = TextFromBytes(settings.Name);

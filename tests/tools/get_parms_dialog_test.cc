@@ -86,9 +86,12 @@ TEST(GetParmsDialogTest, CancelAndEscapeGiveNothing) {
 
 TEST(GetParmsDialogTest, BoxesAreLabelledUnlessThePanelPictureIsThere) {
   const std::pair<const char*, const char*> boxes[] = {
-      {"txtTitle", "Title"},         {"txtMainHeading", "Heading"},
-      {"txtPreviousPage", "Source"}, {"txtUser", "User"},
-      {"txteMailAddress", "eMail"},  {"txtTodaysDate", "Date"}};
+      {"txtTitle", "Title"},
+      {"txtMainHeading", "Heading"},
+      {"txtPreviousPage", "Previous page"},
+      {"txtUser", "User"},
+      {"txteMailAddress", "eMail"},
+      {"txtTodaysDate", "Date"}};
   GetParmsDialog plain(Defaults());
   for (const auto& [name, tag] : boxes) {
     const auto* label = plain.findChild<QLabel*>(QString::fromLatin1(name) +

@@ -134,6 +134,42 @@ TEST(TitleFromReferenceTest, DecodedNameWithoutExtension) {
   }
 }
 
+// The words a reader sees on a link: tags, comments and blanks as a
+// browser shows them, references decoded; the first link of that href.
+TEST(LinkTextOfTest, VisibleWordsOfTheFirstLinkToTheReference) {
+  struct Case {
+    const char* document;
+    const char* reference;
+    const char* text;
+  } cases[] = {
+      {"<a href=\"map.htm\"> <b>Site</b>&#32;map </a>", "map.htm", "Site map"},
+      {"<A HREF=' map.htm '>Site\n\t  map</A>", "map.htm", "Site map"},
+      {"<a href=map.htm>caf&eacute; <!-- not <b>this</b> -->menu</a>",
+       "map.htm", "caf\xC3\xA9 menu"},
+      {"<a href=\"a&amp;b.htm\">A and B</a>", "a&b.htm", "A and B"},
+      {"<a href=x.htm>first</a><a href=map.htm>Map<a href=y.htm>Y</a>",
+       "map.htm", "Map"},
+      {"<a href=map.htm>One</a> <a href=map.htm>Two</a>", "map.htm", "One"},
+      {"<a href=map.htm><img src=map.gif alt=Map></a>", "map.htm", ""},
+      {"<a href=map.htm>runs to the end", "map.htm", "runs to the end"},
+      {"<a href=other.htm>Other</a>", "map.htm", ""},
+      {"<a name=map.htm>Anchor</a>", "map.htm", ""},
+      // windows-1252 letters, and a reference beside them, both readable.
+      {"<a href=map.htm>\x93"
+       "Caf\xe9\x94 &eacute;</a>",
+       "map.htm",
+       "\xe2\x80\x9c"
+       "Caf\xc3\xa9\xe2\x80\x9d \xc3\xa9"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LinkTextOf(c.document, c.reference), c.text) << c.document;
+  }
+  EXPECT_EQ(
+      TitleFromLink("<a href=order%20form.html></a>", "order%20form.html"),
+      QStringLiteral("order form"))
+      << "no words: the name, as before";
+}
+
 TEST(TodaysDateTextTest, FullMonthTwoDigitDayFourDigitYear) {
   EXPECT_EQ(TodaysDateText(QDate(1997, 3, 5), QLocale(QLocale::English)),
             QStringLiteral("March 05, 1997"));

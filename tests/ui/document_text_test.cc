@@ -58,20 +58,15 @@ std::string Page(const char* head) {
   std::string page = std::string("<html><head>") + head +
                      "<title>R\xe9sum\xe9</title></head><body>\n";
   for (const Reference& r : kReferences) {
-    page += r.place == Place::kLink
-                ? std::string("<A HREF=\"") + r.bytes + "\">x</A>\n"
-                : std::string("<IMG SRC=\"") + r.bytes + "\">\n";
+    page +=
+        r.place == Place::kLink
+            ? std::string("<A HREF=\"") + r.bytes + "\">" + r.bytes + "</A>\n"
+            : std::string("<IMG SRC=\"") + r.bytes + "\">\n";
   }
   return page + "</body></html>\n";
 }
 
 QString Shown(const char* utf8) { return QString::fromUtf8(utf8); }
-
-// The shown text without its extension, as the new document's title.
-QString Stem(const char* utf8) {
-  const QString shown = Shown(utf8);
-  return shown.left(shown.lastIndexOf(QLatin1Char('.')));
-}
 
 skeinly::testing::CommandResult RunScan(const std::string& arguments) {
   return skeinly::testing::RunCommand(std::string("'") + SKEINLY_SCAN_BINARY +
@@ -135,7 +130,8 @@ TEST_P(DocumentTextTest, EveryPlaceShowsTheSameLetters) {
 
     if (link) {
       // Pressed and dropped on File1, the missing link asks for the new
-      // page's parameters, its name as the title and heading.
+      // page's parameters, the words it shows (its name here, in the page's
+      // encoding) as the title and heading.
       QListView* urls = List("URLList");
       const QPoint at = urls->visualRect(row).center();
       QTest::mousePress(urls->viewport(), Qt::LeftButton, {}, at);
@@ -148,7 +144,7 @@ TEST_P(DocumentTextTest, EveryPlaceShowsTheSameLetters) {
             EXPECT_EQ(dialog->objectName(), QStringLiteral("GETParms"));
             for (const char* box : {"txtTitle", "txtMainHeading"}) {
               EXPECT_EQ(dialog->findChild<QLineEdit*>(box)->text(),
-                        Stem(r.shown))
+                        Shown(r.shown))
                   << box;
             }
           }));

@@ -69,10 +69,11 @@ class MainWindowLaunchTest : public ::testing::Test {
         store_(dir_.path() + "/Vantrel.INI") {
     site_ = dir_.path() + "/site";
     dir_.Write("site/index.htm",
-               "<a href=\"new.htm\">n</a> <a href=\"other.htm\">o</a>"
+               "<a href=\"new.htm\">A <b>new</b>\n page</a>"
+               " <a href=\"other.htm\">o</a>"
                " <a href=\"notes.txt\">t</a>"
                " <a href=\"http://example.org/\">x</a>"
-               " <a href=\"SUB/page%20two.htm#top\">s</a>");
+               " <a href=\"SUB/page%20two.htm#top\"></a>");
     dir_.Write("site/other.htm", "<p>other</p>");
     dir_.Write("site/notes.txt",
                "");  // there, empty, hidden by the type filter
@@ -224,8 +225,9 @@ TEST_F(MainWindowLaunchTest, DroppedMissingLinkBecomesADocument) {
   ASSERT_TRUE(DropLink("new.htm"));
   ASSERT_TRUE(OnModal([](QWidget* dialog) {
     EXPECT_EQ(dialog->objectName(), QStringLiteral("GETParms"));
-    EXPECT_EQ(Box(dialog, "txtTitle"), QStringLiteral("new"));
-    EXPECT_EQ(Box(dialog, "txtMainHeading"), QStringLiteral("new"));
+    // The words the link shows; the link without words gives its name.
+    EXPECT_EQ(Box(dialog, "txtTitle"), QStringLiteral("A new page"));
+    EXPECT_EQ(Box(dialog, "txtMainHeading"), QStringLiteral("A new page"));
     EXPECT_EQ(Box(dialog, "txtPreviousPage"), QStringLiteral("index.htm"));
     EXPECT_EQ(Box(dialog, "txtUser"), QStringLiteral("Ann"));
     EXPECT_FALSE(Box(dialog, "txtTodaysDate").isEmpty());
@@ -240,7 +242,8 @@ TEST_F(MainWindowLaunchTest, DroppedMissingLinkBecomesADocument) {
       << "and in the settings file for the next start, nothing else changed";
   ASSERT_TRUE(QFile::remove(QString::fromStdString(dir_.Path("Vantrel.INI"))));
   EXPECT_EQ(window_->Parameters().Title, "First");
-  EXPECT_EQ(clipboard_.Text(), "<title>First</title><h1>new</h1>index.htm Bo");
+  EXPECT_EQ(clipboard_.Text(),
+            "<title>First</title><h1>A new page</h1>index.htm Bo");
   EXPECT_EQ(Count("start:mousepad"), 1);
   EXPECT_EQ(Count("text:" + site_ + "/new.htm"), 1);
   EXPECT_FALSE(pointer_.busy());
@@ -271,11 +274,12 @@ TEST_F(MainWindowLaunchTest, LinkMenuMakesTheDocumentAsADropDoes) {
   }));
   ASSERT_TRUE(OnModal([](QWidget* dialog) {
     EXPECT_EQ(dialog->objectName(), QStringLiteral("GETParms"));
-    EXPECT_EQ(Box(dialog, "txtTitle"), QStringLiteral("new"));
+    EXPECT_EQ(Box(dialog, "txtTitle"), QStringLiteral("A new page"));
     Click(dialog, "Button(1)");
   }));
   EXPECT_EQ(window_->DragTargetPath(), site_ + "/new.htm");
-  EXPECT_EQ(clipboard_.Text(), "<title>new</title><h1>new</h1>index.htm Ann");
+  EXPECT_EQ(clipboard_.Text(),
+            "<title>A new page</title><h1>A new page</h1>index.htm Ann");
   EXPECT_EQ(Count("start:mousepad"), 1);
   EXPECT_EQ(Count("text:" + site_ + "/new.htm"), 1);
 

@@ -98,6 +98,12 @@ TEST_F(NewDocumentFromLinkTest, OnlyAMissingLinkAsksAndItsDefaultsComeFromIt) {
   EXPECT_EQ(asked.defaults.mail, QStringLiteral("ann@example.org"));
   EXPECT_EQ(asked.defaults.todays_date, QStringLiteral("March 05, 1997"));
   EXPECT_EQ(asked.defaults.picture_folder, QStringLiteral("/pictures"));
+
+  // A link with words of its own gives them as the title.
+  fs_.AddFile("/site/index.htm",
+              "<a href=\"sub/page%20two.htm#top\">The <i>second</i>\n"
+              "page</a>");
+  EXPECT_EQ(Begin(1).defaults.link_text, QStringLiteral("The second page"));
   EXPECT_TRUE(log_.empty()) << "nothing starts before the answer";
 }
 

@@ -95,7 +95,7 @@ void GetParmsDialog::BuildPanel(const QString& picture_folder) {
   main_heading_ =
       AddBox(panel_, "txtMainHeading", "Heading", 768, 300, labelled);
   previous_page_ =
-      AddBox(panel_, "txtPreviousPage", "Source", 1152, 300, labelled);
+      AddBox(panel_, "txtPreviousPage", "Previous page", 1152, 300, labelled);
   user_ = AddBox(panel_, "txtUser", "User", 1536, 300, labelled);
   mail_ = AddBox(panel_, "txteMailAddress", "eMail", 1920, 288, labelled);
   todays_date_ = AddBox(panel_, "txtTodaysDate", "Date", 2304, 288, labelled);
