@@ -12,6 +12,61 @@ namespace {
 
 constexpr std::size_t kChartPages = 10;
 
+// "26,781": bytes as WEB Info shows them.
+std::string Grouped(std::int64_t value) {
+  std::string digits = std::to_string(value < 0 ? -value : value);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
+    digits.insert(static_cast<std::size_t>(at), ",");
+  }
+  return value < 0 ? "-" + digits : digits;
+}
+
+// "7.44": a transfer time to the hundredth, as WEB Info shows it.
+std::string ShortSeconds(std::int64_t ten_thousandths) {
+  const std::int64_t hundredths = (ten_thousandths + 50) / 100;
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld.%02lld",
+                static_cast<long long>(hundredths / 100),
+                static_cast<long long>(hundredths % 100));
+  return text;
+}
+
+// Names as people count them: runs of digits compare by their value, so
+// "slow/2" comes before "slow/19"; the bytes decide the rest.
+bool NaturalLess(std::string_view a, std::string_view b) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (digit(a[i]) && digit(b[j])) {
+      std::size_t i_end = i;
+      std::size_t j_end = j;
+      while (i_end < a.size() && digit(a[i_end])) ++i_end;
+      while (j_end < b.size() && digit(b[j_end])) ++j_end;
+      // Leading zeros aside, a longer run is a larger number.
+      std::size_t i_lead = i;
+      std::size_t j_lead = j;
+      while (i_lead + 1 < i_end && a[i_lead] == '0') ++i_lead;
+      while (j_lead + 1 < j_end && b[j_lead] == '0') ++j_lead;
+      const std::string_view x = a.substr(i_lead, i_end - i_lead);
+      const std::string_view y = b.substr(j_lead, j_end - j_lead);
+      if (x.size() != y.size()) return x.size() < y.size();
+      if (x != y) return x < y;
+      i = i_end;
+      j = j_end;
+      continue;
+    }
+    if (a[i] != b[j]) {
+      return static_cast<unsigned char>(a[i]) <
+             static_cast<unsigned char>(b[j]);
+    }
+    ++i;
+    ++j;
+  }
+  if (a.size() - i != b.size() - j) return a.size() - i < b.size() - j;
+  return a < b;
+}
+
 std::string Seconds(std::int64_t ten_thousandths) {
   char text[32];
   std::snprintf(text, sizeof text, "%lld.%04lld",
@@ -374,8 +429,8 @@ std::string HtmlSiteReport(const SiteReport& report) {
              "\" fill=\"#4a7ab7\"></rect>";
       out += "<text x=\"" + std::to_string(width + 6) + "\" y=\"" +
              std::to_string(i * row + 15) + "\">" + Html(w.document) + " — " +
-             std::to_string(w.TotalBytes()) + " bytes, " +
-             Seconds(w.transfer_time) + " s</text>\n";
+             Grouped(w.TotalBytes()) + " bytes, " +
+             ShortSeconds(w.transfer_time) + " s</text>\n";
     }
     out += "</svg>\n";
   }
@@ -400,8 +455,16 @@ std::string HtmlSiteReport(const SiteReport& report) {
         "<th data-sort=\"number\">Column</th>"
         "<th data-sort=\"text\">Reference</th>"
         "<th data-sort=\"text\">What to do</th></tr></thead><tbody>\n";
+    std::vector<const Finding*> ordered;
     for (const Finding& finding : report.findings) {
-      if (finding.kind != kind) continue;
+      if (finding.kind == kind) ordered.push_back(&finding);
+    }
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const Finding* a, const Finding* b) {
+                       return NaturalLess(a->subject, b->subject);
+                     });
+    for (const Finding* found : ordered) {
+      const Finding& finding = *found;
       for (const Place& place : finding.places) {
         out += "<tr><td>" + Html(finding.subject) + "</td><td><a href=\"" +
                Html(FileUrl(report.site_folder + place.document)) + "\">" +
@@ -440,7 +503,8 @@ std::string HtmlSiteReport(const SiteReport& report) {
       "   var num=th.dataset.sort==='number';\n"
       "   rows.sort(function(a,b){var x=a.cells[col].textContent,"
       "y=b.cells[col].textContent;\n"
-      "    var c=num?(Number(x)-Number(y)):x.localeCompare(y);"
+      "    var "
+      "c=num?(Number(x)-Number(y)):x.localeCompare(y,undefined,{numeric:true});"
       "return up?c:-c;});\n"
       "   rows.forEach(function(r){body.appendChild(r);});};\n"
       "  th.addEventListener('click',sort);\n"

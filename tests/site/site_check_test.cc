@@ -1087,5 +1087,42 @@ TEST(SiteAgreementTest, EveryDocumentAsTheOneDocumentScanSeesIt) {
   EXPECT_EQ(ReportLines(check.Run(cancel)), ReportLines(report));
 }
 
+// The HTML report lists subjects as people count (slow/2 before slow/19,
+// page9 before page10), and its chart writes weights as WEB Info does.
+TEST(HtmlSiteReportTest, SubjectsInNaturalOrderAndWeightsAsWebInfoWrites) {
+  SiteReport report;
+  report.site_folder = "/site/";
+  report.readable = report.complete = true;
+  for (const char* subject : {"page10.htm", "page9.htm", "slow/19.gif",
+                              "slow/2.gif", "slow/02b.gif", "Zebra.htm"}) {
+    report.findings.push_back({FindingKind::kMissingFile,
+                               subject,
+                               "",
+                               {{"index.htm", 1, 1, subject, std::nullopt}}});
+  }
+  std::sort(
+      report.findings.begin(), report.findings.end(),
+      [](const Finding& a, const Finding& b) { return a.subject < b.subject; });
+  PageWeight weight;
+  weight.document = "index.htm";
+  weight.document_bytes = 20781;
+  weight.images_bytes = 6000;
+  weight.transfer_time = 74414;
+  report.weights.push_back(weight);
+  const std::string html = HtmlSiteReport(report);
+  std::vector<std::size_t> at;
+  for (const char* subject : {"Zebra.htm", "page9.htm", "page10.htm",
+                              "slow/2.gif", "slow/02b.gif", "slow/19.gif"}) {
+    at.push_back(html.find(std::string("<tr><td>") + subject + "</td>"));
+    ASSERT_NE(at.back(), std::string::npos) << subject;
+  }
+  EXPECT_TRUE(std::is_sorted(at.begin(), at.end()));
+  EXPECT_NE(html.find("index.htm \xe2\x80\x94 26,781 bytes, 7.44 s</text>"),
+            std::string::npos);
+  EXPECT_NE(html.find("localeCompare(y,undefined,{numeric:true})"),
+            std::string::npos)
+      << "a click on a heading sorts the same way";
+}
+
 }  // namespace
 }  // namespace skeinly::site
