@@ -36,7 +36,10 @@ constexpr std::size_t IndexOf(ActionButton button) {
 }
 
 struct ActionButtonLook {
-  const char* caption;
+  const char* caption;  // the button's name, also for screen readers
+  // The caption with its mnemonic ("Edit &HTML"): Alt and the letter press
+  // the button; no two buttons of the window share a letter.
+  const char* label;
   int y;  // twips from the top of the window
   const char* help;
 };
@@ -44,23 +47,25 @@ struct ActionButtonLook {
 // Caption, place and help text of each button, by IndexOf.
 inline constexpr std::array<ActionButtonLook, kActionButtonCount>
     kActionButtons = {{
-        {"Edit HTML", 720,
+        {"Edit HTML", "Edit &HTML", 720,
          "HMM...INVOKE HTML EDITOR USING THE SELECTED DOCUMENT?"},
-        {"Edit TEXT", 1104,
+        {"Edit TEXT", "Edit &TEXT", 1104,
          "HMM...INVOKE TEXT EDITOR USING THE SELECTED DOCUMENT?"},
-        {"WEB Info", 1488,
+        {"WEB Info", "&WEB Info", 1488,
          "AH-HA! THIS WILL GIVE ME IMPORTANT INFORMATION ABOUT THE SELECTED "
          "DOCUMENT!"},
-        {"Browse", 1872, "HMM...INVOKE WEB BROWSER USING SELECTED DOCUMENT?"},
-        {"Config", 2256,
+        {"Browse", "&Browse", 1872,
+         "HMM...INVOKE WEB BROWSER USING SELECTED DOCUMENT?"},
+        {"Config", "C&onfig", 2256,
          "HMM...I COULD CHANGE THE CONFIGURATION - IF I WANTED TO."},
-        {"View Image", 2928, "HMM...NOW WHAT DID THAT IMAGE LOOK LIKE?"},
-        {"Edit Image", 3312,
+        {"View Image", "&View Image", 2928,
+         "HMM...NOW WHAT DID THAT IMAGE LOOK LIKE?"},
+        {"Edit Image", "Edit &Image", 3312,
          "OKAY, THIS IS THE EASY WAY TO USE MY IMAGE EDITOR."},
-        {"Attributes", 3696,
+        {"Attributes", "&Attributes", 3696,
          "HMM...LET'S SEE WHAT THE IMAGE ATTRIBUTES ARE SET TO..."},
-        {"Apply", 4080, "OKAY, LET'S REMEMBER THIS!"},
-        {"Cancel", 4464, "NAH...NEVERMIND THOSE ATTRIBUTES..."},
+        {"Apply", "A&pply", 4080, "OKAY, LET'S REMEMBER THIS!"},
+        {"Cancel", "&Cancel", 4464, "NAH...NEVERMIND THOSE ATTRIBUTES..."},
     }};
 
 // Why "WEB Info" measures nothing when File1 has no current entry, for a

@@ -67,8 +67,10 @@ void BuildActionBar(QWidget& window, MainForm& f) {
   bold.setPointSizeF(9.6);
   for (std::size_t i = 0; i < kActionButtonCount; ++i) {
     const QString caption = QString::fromLatin1(kActionButtons[i].caption);
-    auto* button = Named(new QPushButton(caption, f.button_panel),
-                         QStringLiteral("OptionButton(%1)").arg(i), caption);
+    auto* button =
+        Named(new QPushButton(QString::fromLatin1(kActionButtons[i].label),
+                              f.button_panel),
+              QStringLiteral("OptionButton(%1)").arg(i), caption);
     button->setGeometry(
         platform::TwipsRect(96, kActionButtons[i].y, 1500, 396));
     button->setFont(bold);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,7 @@
 #include "support/temp_folder.h"
 #include "support/window_controls.h"
 #include "support/window_services.h"
+#include "ui/action_bar.h"
 #include "ui/status_pictures.h"
 
 namespace skeinly::ui {
@@ -123,6 +125,32 @@ TEST_F(MainWindowTest, ControlsStandAtTheirTwipsRectangles) {
   }
 }
 
+// Each action button is pressed by Alt and a letter of its own; a screen
+// reader reads the caption without the mark.
+TEST_F(MainWindowTest, EveryActionButtonHasAMnemonicOfItsOwn) {
+  Build();
+  QString letters;
+  for (std::size_t i = 0; i < kActionButtonCount; ++i) {
+    const std::string name = "OptionButton(" + std::to_string(i) + ")";
+    auto* button = Control<QPushButton>(name.c_str());
+    const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
+    ASSERT_FALSE(mnemonic.isEmpty()) << name;
+    const QString letter = mnemonic.toString().right(1).toLower();
+    EXPECT_FALSE(letters.contains(letter)) << name;
+    letters += letter;
+    EXPECT_EQ(button->accessibleName().toStdString(),
+              kActionButtons[i].caption);
+  }
+  window_->show();
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  const int opened = config_opened_;
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+  // A mnemonic presses its button as a click does, after a moment.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return config_opened_ == opened + 1; }))
+      << "Alt+O presses Config";
+}
+
 TEST_F(MainWindowTest, StartsAtTheStartFolderWithHtmlDocuments) {
   Build();
   EXPECT_EQ(window_->FolderPath(), kSite);
@@ -140,7 +168,7 @@ TEST_F(MainWindowTest, StartsAtTheStartFolderWithHtmlDocuments) {
             static_cast<int>(folders.size()) - 3);
 
   for (int i = 0; i < 10; ++i) EXPECT_EQ(Button(i)->isEnabled(), i < 8) << i;
-  EXPECT_EQ(Button(5)->text(), "View Image");
+  EXPECT_EQ(Button(5)->text(), "&View Image");
   EXPECT_TRUE(Control<QGroupBox>("ImageInfoPanel")->isHidden());
   EXPECT_EQ(window_->Links().ListCount(), 0);
 }
