@@ -1,7 +1,9 @@
 // The program's entry point: picks the real platform services and runs the
 // start of the program.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include <QApplication>
 #include <QStringList>
@@ -43,6 +45,21 @@ int main(int argc, char** argv) {
     case app::ProgramArguments::Action::kRun:
       break;
   }
+  app::StartPlace start{platform::CurrentFolder(), {}};
+  if (!asked.path.empty()) {
+    const char* home = std::getenv("HOME");
+    const std::optional<app::StartPlace> named =
+        app::StartPlaceOf(asked.path, start.folder, home != nullptr ? home : "",
+                          platform::RealFileSystem());
+    if (!named) {
+      std::fprintf(stderr,
+                   "skeinly: no folder or document '%s' to open (see skeinly "
+                   "--help)\n",
+                   asked.path.c_str());
+      return 2;
+    }
+    start = *named;
+  }
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Skeinly"));
   QApplication::setOrganizationName(QStringLiteral("Vantrel"));
@@ -71,7 +88,8 @@ int main(int argc, char** argv) {
       .site_pictures = platform::RealPictureSizes(),
       .mounts = [] { return platform::ReadMounts(); },
       .remote = &platform::RealRemoteChecker(),
-      .start_folder = platform::CurrentFolder(),
+      .start_folder = start.folder,
+      .start_document = start.document,
   };
   window_services.open_config = [&settings, &store](QWidget* parent) {
     app::Config::Open(settings, store, parent);

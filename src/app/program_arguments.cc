@@ -2,6 +2,8 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
 
 #ifndef SKEINLY_VERSION
 #error "SKEINLY_VERSION must name the program's version"
@@ -12,12 +14,13 @@ namespace skeinly::app {
 namespace {
 
 constexpr char kHelp[] =
-    "usage: skeinly [OPTIONS]\n"
+    "usage: skeinly [OPTIONS] [FOLDER | DOCUMENT]\n"
     "\n"
-    "Opens the Skeinly main window (X11) on the current folder: a click on\n"
-    "an HTML document lists its links and images, each with a status ball\n"
-    "that says whether the local file exists. skeinly-scan(1) is the same\n"
-    "check on the command line.\n"
+    "Opens the Skeinly main window (X11) on FOLDER, or on the folder of\n"
+    "DOCUMENT with DOCUMENT scanned, or else on the current folder: a click\n"
+    "on an HTML document lists its links and images, each with a status\n"
+    "ball that says whether the local file exists. skeinly-scan(1) is the\n"
+    "same check on the command line.\n"
     "\n"
     "Options:\n"
     "  -h, --help          Print this help and exit\n"
@@ -94,12 +97,40 @@ ProgramArguments ReadProgramArguments(const QStringList& arguments) {
     return {ProgramArguments::Action::kVersion,
             "skeinly " SKEINLY_VERSION "\n"};
   }
-  if (!parser.positionalArguments().isEmpty()) {
-    return Error(QStringLiteral("unexpected argument '%1'; skeinly opens on "
-                                "the current folder")
-                     .arg(parser.positionalArguments().constFirst()));
+  const QStringList paths = parser.positionalArguments();
+  if (paths.size() > 1) {
+    return Error(QStringLiteral("unexpected argument '%1'; skeinly opens one "
+                                "folder or document")
+                     .arg(paths[1]));
   }
-  return {};
+  ProgramArguments run;
+  if (!paths.isEmpty()) {
+    if (paths.front().isEmpty()) {
+      return Error(QStringLiteral("an empty folder or document name"));
+    }
+    run.path = QFile::encodeName(paths.front()).toStdString();
+  }
+  return run;
+}
+
+std::optional<StartPlace> StartPlaceOf(const std::string& path,
+                                       const std::string& current_folder,
+                                       const std::string& home,
+                                       platform::FileSystem& fs) {
+  std::string absolute = path;
+  if (absolute == "~" || absolute.starts_with("~/")) {
+    absolute = home + absolute.substr(1);
+  } else if (!absolute.starts_with('/')) {
+    absolute = current_folder + "/" + absolute;
+  }
+  const std::string clean =
+      QFile::encodeName(QDir::cleanPath(QFile::decodeName(absolute.c_str())))
+          .toStdString();
+  if (fs.ListFolder(clean)) return StartPlace{clean, {}};
+  if (!fs.FileLength(clean)) return std::nullopt;
+  const std::size_t slash = clean.rfind('/');
+  return StartPlace{slash == 0 ? "/" : clean.substr(0, slash),
+                    clean.substr(slash + 1)};
 }
 
 }  // namespace skeinly::app

@@ -118,6 +118,11 @@ void VovAdiz::Load() {
       FolderLists::Callbacks{[this] { FolderShown(); },
                              [this] { ScanCurrentFile(); }});
   shown_folder_ = FolderPath();
+  // A document named at the start is scanned as a click on it would.
+  if (!services_.start_document.empty() &&
+      lists_->SelectFile(services_.start_document)) {
+    ScanCurrentFile();
+  }
   WatchShown();
   platform::CenterOnScreen(*this);
 }

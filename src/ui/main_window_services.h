@@ -70,6 +70,9 @@ struct MainWindowServices {
 
   // The folder the folder and file lists start at (absolute).
   std::string start_folder;
+  // A document of `start_folder` (its name) scanned at the start, as a
+  // click on it would; empty, or a name the file list does not show: none.
+  std::string start_document = {};
 
   // The longest time between the two clicks of a double click on Dir1, in
   // milliseconds; unset means the desktop's setting, read at each click.

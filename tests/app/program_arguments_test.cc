@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/fake_file_system.h"
 #include "support/run_command.h"
 
 namespace skeinly::app {
@@ -30,10 +31,11 @@ TEST(ProgramArgumentsTest, FormsAndMistakes) {
       {"-platform offscreen", Action::kRun, ""},
       {"--platform offscreen -style fusion -reverse", Action::kRun, ""},
       {"-style=fusion -display :1 -geometry 600x400 -name x", Action::kRun, ""},
-      {"--help", Action::kHelp, "usage: skeinly [OPTIONS]\n"},
-      {"-h", Action::kHelp, "usage: skeinly [OPTIONS]\n"},
+      {"--help", Action::kHelp,
+       "usage: skeinly [OPTIONS] [FOLDER | DOCUMENT]\n"},
+      {"-h", Action::kHelp, "usage: skeinly [OPTIONS] [FOLDER | DOCUMENT]\n"},
       {"-platform offscreen --help", Action::kHelp,
-       "usage: skeinly [OPTIONS]\n"},
+       "usage: skeinly [OPTIONS] [FOLDER | DOCUMENT]\n"},
       {"--version", Action::kVersion, "skeinly " SKEINLY_VERSION "\n"},
       {"--bogus", Action::kError, "skeinly: unknown option '--bogus'" + hint},
       {"--bogus=1", Action::kError, "skeinly: unknown option '--bogus'" + hint},
@@ -42,9 +44,11 @@ TEST(ProgramArgumentsTest, FormsAndMistakes) {
        "skeinly: missing value after '-platform'" + hint},
       {"--help=yes", Action::kError,
        "skeinly: unexpected value after '--help'" + hint},
-      {"~/site", Action::kError,
-       "skeinly: unexpected argument '~/site'; skeinly opens on the current "
-       "folder" +
+      {"~/site", Action::kRun, ""},
+      {"-platform offscreen site/index.htm", Action::kRun, ""},
+      {"~/site index.htm", Action::kError,
+       "skeinly: unexpected argument 'index.htm'; skeinly opens one folder "
+       "or document" +
            hint},
   };
   for (const auto& c : cases) {
@@ -59,6 +63,48 @@ TEST(ProgramArgumentsTest, FormsAndMistakes) {
   }
 }
 
+// The folder or document named on the command line, read as a shell user
+// means it: relative to the current folder, "~/" at home, a file opening its
+// folder with the file scanned.
+TEST(ProgramArgumentsTest, AFolderOrADocumentToOpen) {
+  EXPECT_EQ(
+      ReadProgramArguments(Words("-platform offscreen site/index.htm")).path,
+      "site/index.htm");
+  fakes::FakeFileSystem fs;
+  fs.AddFile("/home/ann/site/index.htm", "<p>");
+  fs.AddFile("/home/ann/site/sub/page.htm", "<p>");
+  fs.AddFile("/top.htm", "<p>");
+  const struct {
+    const char* path;
+    const char* current;
+    const char* folder;  // nullptr: nothing to open
+    const char* document;
+  } cases[] = {
+      {"~/site", "/", "/home/ann/site", ""},
+      {"~/site/", "/", "/home/ann/site", ""},
+      {"~/site/index.htm", "/", "/home/ann/site", "index.htm"},
+      {"site/sub/../index.htm", "/home/ann", "/home/ann/site", "index.htm"},
+      {"sub/page.htm", "/home/ann/site", "/home/ann/site/sub", "page.htm"},
+      {"/home/ann/site/sub/", "/", "/home/ann/site/sub", ""},
+      {"/top.htm", "/home/ann", "/", "top.htm"},
+      {"~", "/", "/home/ann", ""},
+      {"~/site/gone.htm", "/", nullptr, ""},
+      {"nowhere", "/home/ann", nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::optional<StartPlace> place =
+        StartPlaceOf(c.path, c.current, "/home/ann", fs);
+    if (c.folder == nullptr) {
+      EXPECT_FALSE(place.has_value());
+      continue;
+    }
+    ASSERT_TRUE(place.has_value());
+    EXPECT_EQ(place->folder, c.folder);
+    EXPECT_EQ(place->document, c.document);
+  }
+}
+
 // The program answers before Qt opens a display: without one, --help and a
 // mistake still get their answer and status, not Qt's abort.
 TEST(ProgramArgumentsTest, AnsweredWithoutADisplay) {
@@ -68,12 +114,20 @@ TEST(ProgramArgumentsTest, AnsweredWithoutADisplay) {
                               SKEINLY_BINARY + "' ";
   const testing::CommandResult help = testing::RunCommand(program + "--help");
   EXPECT_EQ(help.status, 0);
-  EXPECT_TRUE(help.out.starts_with("usage: skeinly [OPTIONS]\n")) << help.out;
+  EXPECT_TRUE(
+      help.out.starts_with("usage: skeinly [OPTIONS] [FOLDER | DOCUMENT]\n"))
+      << help.out;
   const testing::CommandResult wrong =
       testing::RunCommand(program + "--bogus 2>&1 >/dev/null");
   EXPECT_EQ(wrong.status, 2);
   EXPECT_EQ(wrong.out,
             "skeinly: unknown option '--bogus' (see skeinly --help)\n");
+  const testing::CommandResult nowhere =
+      testing::RunCommand(program + "/nonexistent/site 2>&1 >/dev/null");
+  EXPECT_EQ(nowhere.status, 2);
+  EXPECT_EQ(nowhere.out,
+            "skeinly: no folder or document '/nonexistent/site' to open (see "
+            "skeinly --help)\n");
 }
 
 }  // namespace

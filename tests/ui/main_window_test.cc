@@ -151,6 +151,25 @@ TEST_F(MainWindowTest, EveryActionButtonHasAMnemonicOfItsOwn) {
       << "Alt+O presses Config";
 }
 
+// A document named at the start (skeinly ~/site/index.htm) is current and
+// scanned at once; a name the file list does not show scans nothing.
+TEST_F(MainWindowTest, ADocumentNamedAtTheStartIsScanned) {
+  for (const char* name : {"index.htm", "gone.htm"}) {
+    SCOPED_TRACE(name);
+    fakes_.mounts = mounts_;
+    MainWindowServices services = fakes_.Make(kSite);
+    services.start_document = name;
+    window_ = std::make_unique<VovAdiz>(std::move(services));
+    if (std::string(name) == "gone.htm") {
+      EXPECT_EQ(window_->Links().ListCount(), 0);
+      continue;
+    }
+    EXPECT_EQ(window_->File1CurrentName(), name);
+    EXPECT_EQ(window_->Editor1().LoadedPath(), kSite + "/" + name);
+    EXPECT_GT(window_->Links().ListCount() + window_->Images().ListCount(), 0);
+  }
+}
+
 TEST_F(MainWindowTest, StartsAtTheStartFolderWithHtmlDocuments) {
   Build();
   EXPECT_EQ(window_->FolderPath(), kSite);
