@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QProgressDialog>
 
+#include "platform/qt/qt_owned_dialog.h"
 #include "settings/app_settings_remote.h"
 #include "ui/remote_check_runner.h"
 #include "ui/site_check_window.h"
@@ -48,6 +49,8 @@ RemoteChecks::RemoteChecks(platform::RemoteChecker* checker,
   progress_->setAutoReset(false);
   progress_->setMinimumDuration(300);
   progress_->setCancelButtonText(QStringLiteral("Cancel"));
+  // Wide enough for the window manager to show the whole title.
+  progress_->setMinimumWidth(platform::TitleRoom(*progress_));
   progress_->cancel();  // hidden until a check starts
   connect(progress_, &QProgressDialog::canceled, this, &RemoteChecks::Cancel);
 

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "platform/file_system.h"
+#include "platform/qt/qt_owned_dialog.h"
 #include "support/fake_file_system.h"
 #include "support/temp_folder.h"
 #include "tools/dialogs/picture_canvas.h"
@@ -174,7 +175,8 @@ TEST_F(PictureViewerTest, ViewerClientAreaHoldsThePictureCentred) {
   viewer.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
   EXPECT_EQ(viewer.windowTitle(), QStringLiteral("images/p.png"));
-  EXPECT_EQ(viewer.size(), QSize(150, 75));
+  EXPECT_EQ(viewer.size(),
+            QSize(std::max(150, platform::TitleRoom(viewer)), 75));
   const QRect screen = viewer.screen()->geometry();
   EXPECT_NEAR(viewer.frameGeometry().center().x(), screen.center().x(), 1);
   EXPECT_NEAR(viewer.frameGeometry().center().y(), screen.center().y(), 1);
@@ -190,6 +192,22 @@ TEST_F(PictureViewerTest, ViewerClientAreaHoldsThePictureCentred) {
   viewer.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
   EXPECT_EQ(viewer.pos(), QPoint(5, 7));
+}
+
+// A small picture gets a window wide enough for the window manager to show
+// its whole name as the title, the picture in the middle.
+TEST_F(PictureViewerTest, SmallPictureWindowHoldsItsTitle) {
+  PictureViewerDialog viewer(platform::RealFileSystem());
+  const QString title = QStringLiteral("images/buttons/arrow-left-small.png");
+  viewer.Open(title, Picture("arrow.png", 16, 16));
+  viewer.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+  EXPECT_GT(platform::TitleRoom(viewer), 16);
+  EXPECT_EQ(viewer.width(), platform::TitleRoom(viewer));
+  EXPECT_EQ(viewer.height(), 16);
+  const QRect canvas(viewer.View().mapTo(&viewer, QPoint(0, 0)),
+                     viewer.View().size());
+  EXPECT_NEAR(canvas.center().x(), viewer.rect().center().x(), 1);
 }
 
 TEST_F(PictureViewerTest, PictureLargerThanTheScreenScrolls) {

@@ -24,6 +24,7 @@
 
 #include "platform/mounts.h"
 #include "platform/profile_file.h"
+#include "platform/qt/qt_owned_dialog.h"
 #include "site/site_findings.h"
 #include "support/fake_remote_checker.h"
 #include "support/popup_menu.h"
@@ -200,6 +201,8 @@ TEST_F(MainWindowRemoteTest,
   ASSERT_NE(progress, nullptr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return progress->isVisible(); }, 5000));
   EXPECT_FALSE(progress->isModal()) << "the main window stays usable";
+  EXPECT_GE(progress->width(), platform::TitleRoom(*progress))
+      << "the whole title shows";
   EXPECT_TRUE(progress->labelText().contains(QStringLiteral("0 of 3")))
       << progress->labelText().toStdString();
   QPushButton* cancel = progress->findChild<QPushButton*>();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include <sys/stat.h>
 
 #include "platform/mounts.h"
+#include "platform/qt/qt_owned_dialog.h"
 #include "support/event_pass.h"
 #include "support/window_controls.h"
 #include "support/window_services.h"
@@ -408,13 +410,15 @@ TEST_F(MainWindowToolsTest, ViewImageShowsThePictureUnderItsReference) {
   // both the title and the path.
   for (const char* reference : {"images/logo.gif", " images\\logo.gif "}) {
     SelectImage(reference);
-    EXPECT_TRUE(WithModal([&] { Button(5)->click(); },
-                          [](QWidget& viewer) {
-                            EXPECT_EQ(viewer.windowTitle(),
-                                      QStringLiteral("images/logo.gif"));
-                            EXPECT_TRUE(viewer.isModal());
-                            EXPECT_EQ(viewer.size(), QSize(120, 40));
-                          }));
+    EXPECT_TRUE(WithModal(
+        [&] { Button(5)->click(); },
+        [](QWidget& viewer) {
+          EXPECT_EQ(viewer.windowTitle(), QStringLiteral("images/logo.gif"));
+          EXPECT_TRUE(viewer.isModal());
+          // As wide as the picture, or as its title.
+          EXPECT_EQ(viewer.size(),
+                    QSize(std::max(120, platform::TitleRoom(viewer)), 40));
+        }));
   }
 
   SelectImage("images/missing.gif");

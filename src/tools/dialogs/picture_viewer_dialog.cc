@@ -1,11 +1,14 @@
 #include "tools/dialogs/picture_viewer_dialog.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 
+#include "platform/qt/qt_owned_dialog.h"
 #include "tools/dialogs/picture_canvas.h"
 
 namespace skeinly::tools {
@@ -21,6 +24,9 @@ PictureViewerDialog::PictureViewerDialog(platform::FileSystem& fs,
   scroll_ = new QScrollArea(this);
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setWidgetResizable(false);
+  // A window made wider than a small picture, for its title, keeps the
+  // picture in its middle.
+  scroll_->setAlignment(Qt::AlignCenter);
   layout->addWidget(scroll_);
   view_ = new PictureCanvas(fs);
   scroll_->setWidget(view_);
@@ -53,6 +59,12 @@ void PictureViewerDialog::FitWindow() {
       client =
           QSize(content.width() + bar, content.height() + bar).boundedTo(room);
     }
+  }
+  // Wide enough for the window manager to show the whole title (the
+  // picture's name), within the screen.
+  client.setWidth(std::max(client.width(), platform::TitleRoom(*this)));
+  if (const QScreen* where = screen()) {
+    client = client.boundedTo(where->availableGeometry().size());
   }
   setFixedSize(client.expandedTo(QSize(1, 1)));
 }
