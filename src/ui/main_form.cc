@@ -18,6 +18,7 @@
 #include "ui/file1_view.h"
 #include "ui/file_list_model.h"
 #include "ui/folder_list_model.h"
+#include "ui/frame_role.h"
 #include "ui/picture_list_model.h"
 #include "ui/text_from_bytes.h"
 #include "ui/title_banner.h"
@@ -221,6 +222,7 @@ void ShowDocumentCaption(const MainForm& f, const scan::ScanResult& scan) {
 
 MainForm BuildMainForm(QWidget& window) {
   MainForm f;
+  ShowAsFrame(window);
   window.setObjectName(QStringLiteral("VovAdiz"));
   window.setWindowTitle(
       QStringLiteral("Vantrel Skeinly - (c) Vantrel Software"));

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QProgressBar>
 #include <QProgressDialog>
 
 #include "platform/qt/qt_owned_dialog.h"
@@ -49,6 +50,9 @@ RemoteChecks::RemoteChecks(platform::RemoteChecker* checker,
   progress_->setAutoReset(false);
   progress_->setMinimumDuration(300);
   progress_->setCancelButtonText(QStringLiteral("Cancel"));
+  if (auto* bar = progress_->findChild<QProgressBar*>()) {
+    bar->setAccessibleName(QStringLiteral("Remote links checked"));
+  }
   // Wide enough for the window manager to show the whole title.
   progress_->setMinimumWidth(platform::TitleRoom(*progress_));
   progress_->cancel();  // hidden until a check starts

@@ -23,11 +23,13 @@
 #include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "scan/scan_report.h"
 #include "site/site_remote.h"
 #include "site/site_report.h"
+#include "ui/frame_role.h"
 #include "ui/report_export.h"
 #include "ui/site_check_opener.h"
 #include "ui/text_from_bytes.h"
@@ -70,6 +72,7 @@ SiteCheckWindow::SiteCheckWindow(platform::FileSystem& fs,
       reader_(reader),
       pictures_(pictures),
       callbacks_(std::move(callbacks)) {
+  ShowAsFrame(*this);
   setObjectName(QStringLiteral("SiteCheck"));
   setWindowTitle(QStringLiteral("Site check"));
   setAccessibleName(QStringLiteral("Site check"));
@@ -117,6 +120,12 @@ void SiteCheckWindow::BuildControls() {
                        QStringLiteral("Show findings containing"));
   text_filter_->setPlaceholderText(QStringLiteral("Filter"));
   text_filter_->setClearButtonEnabled(true);
+  // The clear button is a tool button of its own: named, a screen reader
+  // says what it does.
+  for (QToolButton* clear : text_filter_->findChildren<QToolButton*>()) {
+    clear->setAccessibleName(QStringLiteral("Clear the filter"));
+    clear->setToolTip(QStringLiteral("Clear the filter"));
+  }
   // Visible captions, tied to their fields: a screen reader names a combo
   // box by the label it is labelled by, not by its own name.
   auto* kind_caption = new QLabel(QStringLiteral("&Kind:"), this);

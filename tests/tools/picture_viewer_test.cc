@@ -165,8 +165,10 @@ TEST_F(PictureViewerTest, ShowsPicturesAndSaysWhyNot) {
     // The line shown is the name a screen reader reads.
     EXPECT_EQ(view.accessibleName(), failure.message);
   }
-  view.SetPictureFile(kImages + "anim.gif");
-  EXPECT_EQ(view.accessibleName(), QStringLiteral("Picture"));
+  // A picture shown is named by its file and size, width first.
+  view.SetPictureFile(kImages + "logo.gif");
+  EXPECT_EQ(view.accessibleName(), QStringLiteral("logo.gif, 120 x 40 pixels"));
+  EXPECT_EQ(view.accessibleDescription(), QStringLiteral("Picture"));
 }
 
 TEST_F(PictureViewerTest, ViewerClientAreaHoldsThePictureCentred) {

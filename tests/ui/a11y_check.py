@@ -247,6 +247,16 @@ def check_site(harness, site, failures):
         if window is None:
             failures.append("no window %r on the bus" % SITE_TITLE)
             return
+        if window.getRoleName() != "frame":
+            failures.append("the site check window is a %r, not a frame"
+                            % window.getRoleName())
+        clear = [n for n in all_nodes(window)
+                 if n.getRoleName() == "push button" and
+                 n.name == "Clear the filter"]
+        if not clear:
+            failures.append("the filter's clear button has no name: %r"
+                            % [n.name for n in all_nodes(window)
+                               if n.getRoleName() == "push button"])
 
         def described(description):
             hits = [n for n in all_nodes(window)
@@ -341,6 +351,14 @@ def main():
             print("the window is not on the accessibility bus")
             return 1
         nodes = all_nodes(app)
+        main_windows = [app.getChildAtIndex(i) for i in range(app.childCount)
+                        if app.getChildAtIndex(i) is not None and
+                        app.getChildAtIndex(i).name.startswith(
+                            "Vantrel Skeinly")]
+        for frame in main_windows:
+            if frame.getRoleName() != "frame":
+                failures.append("the main window is a %r, not a frame"
+                                % frame.getRoleName())
 
         def named(role, name):
             return [n for n in nodes

@@ -203,6 +203,8 @@ TEST_F(MainWindowRemoteTest,
   EXPECT_FALSE(progress->isModal()) << "the main window stays usable";
   EXPECT_GE(progress->width(), platform::TitleRoom(*progress))
       << "the whole title shows";
+  EXPECT_EQ(progress->findChild<QProgressBar*>()->accessibleName(),
+            QStringLiteral("Remote links checked"));
   EXPECT_TRUE(progress->labelText().contains(QStringLiteral("0 of 3")))
       << progress->labelText().toStdString();
   QPushButton* cancel = progress->findChild<QPushButton*>();

@@ -31,6 +31,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -323,6 +324,13 @@ TEST_F(SiteCheckWindowTest, TableAndProgressReadByScreenReaders) {
     auto* widget = window->findChild<QWidget*>(QString::fromLatin1(name));
     ASSERT_NE(widget, nullptr) << name;
     EXPECT_FALSE(widget->accessibleName().isEmpty()) << name;
+  }
+  // The filter's clear button says what it does.
+  const auto clear = window->findChild<QLineEdit*>(QStringLiteral("TextFilter"))
+                         ->findChildren<QToolButton*>();
+  ASSERT_FALSE(clear.isEmpty());
+  for (QToolButton* button : clear) {
+    EXPECT_EQ(button->accessibleName(), QStringLiteral("Clear the filter"));
   }
   // A label showing a value is spoken by its text, and says what it is.
   for (const char* name : {"SiteFolder", "SiteCheckStatus", "FindingCounts"}) {

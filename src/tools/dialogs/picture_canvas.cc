@@ -4,6 +4,7 @@
 #include <string>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QMovie>
 #include <QPaintEvent>
@@ -66,8 +67,13 @@ void PictureCanvas::SetPictureFile(const QString& path) {
       return;
     }
   }
-  setAccessibleName(QStringLiteral("Picture"));
-  setAccessibleDescription(QString());
+  // A screen reader names the picture as the eye sees it: its file and size.
+  setAccessibleName(path.isEmpty() ? QStringLiteral("Picture")
+                                   : QStringLiteral("%1, %2 x %3 pixels")
+                                         .arg(QFileInfo(path).fileName())
+                                         .arg(picture_size_.width())
+                                         .arg(picture_size_.height()));
+  setAccessibleDescription(QStringLiteral("Picture"));
   resize(picture_size_);
   update();
 }
