@@ -137,8 +137,9 @@ void RemoteChecks::AddActions(
 void RemoteChecks::Offer(SiteCheckWindow& window) {
   if (checker_ == nullptr) return;
   platform::ProfileStore* store = &store_;
-  window.SetRemoteChecker(checker_,
-                          [store] { return app::LoadRemoteLimits(*store); });
+  window.SetRemoteChecker(
+      checker_, [store] { return app::LoadRemoteLimits(*store); }, &verdicts_,
+      changed_);
 }
 
 }  // namespace skeinly::ui

@@ -211,9 +211,12 @@ void SiteCheckWindow::BuildControls() {
 
 void SiteCheckWindow::SetRemoteChecker(
     platform::RemoteChecker* checker,
-    std::function<platform::RemoteLimits()> limits) {
+    std::function<platform::RemoteLimits()> limits,
+    scan::RemoteVerdicts* shared, std::function<void()> shared_changed) {
   remote_checker_ = checker;
   remote_limits_ = std::move(limits);
+  shared_verdicts_ = shared;
+  shared_changed_ = std::move(shared_changed);
   remote_box_->setEnabled(checker != nullptr);
   remote_box_->setToolTip(
       checker != nullptr
@@ -253,7 +256,15 @@ void SiteCheckWindow::Start(bool again) {
   const bool remote = remote_checker_ != nullptr && remote_box_->isChecked();
   platform::RemoteLimits limits;
   if (remote && remote_limits_) limits = remote_limits_();
-  worker_ = std::thread([this, check, again, generation, remote, limits] {
+  // A check uses the verdicts the program already has; Check again asks
+  // anew. The worker reads its own copy: the shared verdicts belong to this
+  // thread.
+  scan::RemoteVerdicts known;
+  if (remote && !again && shared_verdicts_ != nullptr) {
+    known = *shared_verdicts_;
+  }
+  worker_ = std::thread([this, check, again, generation, remote, limits,
+                         known = std::move(known)]() mutable {
     auto progress = [this, generation](const site::SiteProgress& p) {
       QMetaObject::invokeMethod(
           this, [this, generation, p] { Progressed(generation, p); },
@@ -261,14 +272,15 @@ void SiteCheckWindow::Start(bool again) {
     };
     site::SiteReport report = again ? check->Recheck(cancel_, progress)
                                     : check->Run(cancel_, progress);
-    RemoteTally tally;
+    RemoteOutcome outcome;
     if (remote && report.readable && !cancel_) {
-      tally = CheckRemote(report, limits, generation);
+      outcome = CheckRemote(report, limits, std::move(known), generation);
     }
     QMetaObject::invokeMethod(
         this,
-        [this, generation, report = std::move(report), tally]() mutable {
-          Ended(generation, std::move(report), tally);
+        [this, generation, report = std::move(report),
+         outcome = std::move(outcome)]() mutable {
+          Ended(generation, std::move(report), std::move(outcome));
         },
         Qt::QueuedConnection);
   });
@@ -292,10 +304,22 @@ class RemoteProgressPoster : public platform::RemoteCheckObserver {
 
 }  // namespace
 
-RemoteTally SiteCheckWindow::CheckRemote(site::SiteReport& report,
-                                         const platform::RemoteLimits& limits,
-                                         int generation) {
-  const std::vector<std::string> addresses = site::RemoteAddresses(report);
+SiteCheckWindow::RemoteOutcome SiteCheckWindow::CheckRemote(
+    site::SiteReport& report, const platform::RemoteLimits& limits,
+    scan::RemoteVerdicts known, int generation) {
+  // Only the addresses without a verdict of this run are asked.
+  std::vector<std::string> to_ask;
+  std::set<std::string> asked;
+  std::set<std::string> decided;
+  for (const std::string& address : site::RemoteAddresses(report)) {
+    const std::string key = platform::RemoteKey(address);
+    asked.insert(key);
+    if (known.Find(address) != nullptr) {
+      decided.insert(key);
+    } else {
+      to_ask.push_back(address);
+    }
+  }
   auto post = [this, generation](int done, int total) {
     QMetaObject::invokeMethod(
         this,
@@ -304,37 +328,40 @@ RemoteTally SiteCheckWindow::CheckRemote(site::SiteReport& report,
         },
         Qt::QueuedConnection);
   };
-  post(0, static_cast<int>(addresses.size()));
-  RemoteProgressPoster observer(post);
+  const int already = static_cast<int>(decided.size());
+  const int total = static_cast<int>(asked.size());
+  post(already, total);
+  RemoteProgressPoster observer(
+      [post, already, total](int done, int) { post(already + done, total); });
   const std::vector<platform::RemoteResult> results =
-      remote_checker_->Check(addresses, limits, &observer, cancel_);
-  RemoteTally tally;
+      to_ask.empty()
+          ? std::vector<platform::RemoteResult>()
+          : remote_checker_->Check(to_ask, limits, &observer, cancel_);
+  RemoteOutcome outcome;
+  RemoteTally& tally = outcome.tally;
   tally.asked = true;
-  std::set<std::string> asked;
-  std::set<std::string> decided;
-  for (std::size_t i = 0; i < addresses.size(); ++i) {
-    const std::string key = platform::RemoteKey(addresses[i]);
-    asked.insert(key);
-    if (results[i].verdict != platform::RemoteVerdict::NotChecked) {
-      decided.insert(key);
-    }
+  for (std::size_t i = 0; i < to_ask.size(); ++i) {
+    if (results[i].verdict == platform::RemoteVerdict::NotChecked) continue;
+    decided.insert(platform::RemoteKey(to_ask[i]));
+    outcome.learned.emplace_back(to_ask[i], results[i]);
   }
-  tally.total = static_cast<int>(asked.size());
+  tally.total = total;
   tally.done = static_cast<int>(decided.size());
-  tally.offline = LooksOffline(addresses, results);
+  tally.offline = already == 0 && LooksOffline(to_ask, results);
   // Offline, every host would read "host not found": the links stay "not
-  // checked" and the status says why once.
-  if (!tally.offline) {
-    scan::RemoteVerdicts verdicts;
-    for (std::size_t i = 0; i < addresses.size(); ++i) {
-      verdicts.Store(addresses[i], results[i]);
+  // checked", the status says why once, and nothing is learned.
+  if (tally.offline) {
+    outcome.learned.clear();
+  } else {
+    for (const auto& [address, result] : outcome.learned) {
+      known.Store(address, result);
     }
-    site::ApplyRemoteVerdicts(report, verdicts);
+    site::ApplyRemoteVerdicts(report, known);
   }
   // Cancelled among the remote links: those not asked stay "not checked",
   // and the report says it is partial.
   if (cancel_) report.complete = false;
-  return tally;
+  return outcome;
 }
 
 void SiteCheckWindow::RemoteProgressed(int generation, int done, int total) {
@@ -365,8 +392,14 @@ void SiteCheckWindow::Progressed(int generation,
 }
 
 void SiteCheckWindow::Ended(int generation, site::SiteReport report,
-                            RemoteTally remote) {
+                            RemoteOutcome remote) {
   if (generation != generation_) return;
+  if (shared_verdicts_ != nullptr && !remote.learned.empty()) {
+    for (const auto& [address, result] : remote.learned) {
+      shared_verdicts_->Store(address, result);
+    }
+    if (shared_changed_) shared_changed_();
+  }
   Join();
   running_ = false;
   report_ = std::move(report);
@@ -376,7 +409,7 @@ void SiteCheckWindow::Ended(int generation, site::SiteReport report,
   cancel_button_->setEnabled(false);
   again_button_->setEnabled(true);
   export_button_->setEnabled(true);
-  const SiteProgressView view = ViewOfSiteEnd(report_, remote);
+  const SiteProgressView view = ViewOfSiteEnd(report_, remote.tally);
   SetProgress(view.format, view.maximum, view.value);
   status_->setText(view.status);
   // The kinds with their counts.

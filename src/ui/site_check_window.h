@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <QWidget>
 
@@ -13,6 +15,7 @@
 #include "platform/folder_reader.h"
 #include "platform/picture_size.h"
 #include "platform/remote_check.h"
+#include "scan/remote_verdicts.h"
 #include "site/site_check.h"
 #include "site/site_findings.h"
 #include "ui/site_progress_view.h"
@@ -61,8 +64,15 @@ class SiteCheckWindow : public QWidget {
   // http and https reference of the site through `checker`, with the limits
   // `limits` gives at the start of each check, and reports broken ones and
   // permanent redirects. `checker` must outlive the window.
+  //
+  // With `shared`, a check (not Check again, which asks anew) uses the
+  // verdicts the rest of the program already has instead of asking again,
+  // and the ones any check learns are stored there, `shared_changed` then
+  // told. `shared` must outlive the window.
   void SetRemoteChecker(platform::RemoteChecker* checker,
-                        std::function<platform::RemoteLimits()> limits);
+                        std::function<platform::RemoteLimits()> limits,
+                        scan::RemoteVerdicts* shared = nullptr,
+                        std::function<void()> shared_changed = {});
 
   // Starts checking `folder` (a check running meanwhile is stopped first).
   void Check(const std::string& folder);
@@ -96,9 +106,15 @@ class SiteCheckWindow : public QWidget {
   void RemoteProgressed(int generation, int done, int total);
   // On the worker thread: asks the remote references of `report` and turns
   // its not-checked findings into their verdicts.
-  RemoteTally CheckRemote(site::SiteReport& report,
-                          const platform::RemoteLimits& limits, int generation);
-  void Ended(int generation, site::SiteReport report, RemoteTally remote);
+  // What the remote phase did, and the verdicts it learned.
+  struct RemoteOutcome {
+    RemoteTally tally;
+    std::vector<std::pair<std::string, platform::RemoteResult>> learned;
+  };
+  RemoteOutcome CheckRemote(site::SiteReport& report,
+                            const platform::RemoteLimits& limits,
+                            scan::RemoteVerdicts known, int generation);
+  void Ended(int generation, site::SiteReport report, RemoteOutcome remote);
   void ShowReport();
   void ApplyFilter();
   void RowActivated(int row);
@@ -119,6 +135,8 @@ class SiteCheckWindow : public QWidget {
   std::thread worker_;
   platform::RemoteChecker* remote_checker_ = nullptr;
   std::function<platform::RemoteLimits()> remote_limits_;
+  scan::RemoteVerdicts* shared_verdicts_ = nullptr;
+  std::function<void()> shared_changed_;
   // Where the last report of this run went: the next one is proposed there.
   std::string last_export_folder_;
 

@@ -11,7 +11,7 @@ namespace {
 
 // What is drawn over a remote verdict's ball, so the two remote balls are
 // told apart from the local ones by shape as well as colour.
-enum class Mark { kNone, kGlobe, kCross, kBang, kHash };
+enum class Mark { kNone, kGlobe, kCross, kBang, kHash, kArrow };
 
 struct BallColours {
   QColor body;
@@ -36,6 +36,10 @@ BallColours RemoteColoursFor(platform::RemoteVerdict verdict) {
   if (verdict == platform::RemoteVerdict::Broken) {
     return {QColor(255, 150, 20), QColor(110, 50, 0), Qt::transparent,
             Mark::kCross};
+  }
+  if (verdict == platform::RemoteVerdict::MovedPermanently) {
+    return {QColor(150, 200, 255), QColor(0, 40, 140), Qt::transparent,
+            Mark::kArrow};
   }
   return {QColor(90, 160, 255), QColor(0, 40, 140), Qt::transparent,
           Mark::kGlobe};
@@ -76,6 +80,13 @@ QPixmap BallPixmap(const BallColours& colours, qreal device_pixel_ratio) {
     painter.setPen(QPen(colours.rim, 2.0, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(QPointF(8.0, 4.0), QPointF(8.0, 9.0));
     painter.drawPoint(QPointF(8.0, 12.0));
+  } else if (colours.mark == Mark::kArrow) {
+    // An arrow to the right: it answers, from another address.
+    painter.setPen(
+        QPen(colours.rim, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawLine(QPointF(3.8, 8.0), QPointF(12.0, 8.0));
+    painter.drawLine(QPointF(9.0, 5.0), QPointF(12.0, 8.0));
+    painter.drawLine(QPointF(9.0, 11.0), QPointF(12.0, 8.0));
   } else if (colours.mark == Mark::kHash) {
     // A number sign: the page is there, the place in it is not.
     painter.setPen(QPen(QColor(160, 0, 0), 1.4, Qt::SolidLine, Qt::RoundCap));
@@ -145,16 +156,24 @@ const QIcon& StatusIcon(scan::LinkStatus status) {
 const QIcon& RemoteIcon(platform::RemoteVerdict verdict) {
   // As StatusIcon: built on first use, never destroyed.
   static const auto* icons = [] {
-    auto* built = new std::array<QIcon, 2>;
-    const platform::RemoteVerdict shown[] = {platform::RemoteVerdict::Reachable,
-                                             platform::RemoteVerdict::Broken};
-    for (int i = 0; i < 2; ++i) {
+    auto* built = new std::array<QIcon, 3>;
+    const platform::RemoteVerdict shown[] = {
+        platform::RemoteVerdict::Reachable, platform::RemoteVerdict::Broken,
+        platform::RemoteVerdict::MovedPermanently};
+    for (int i = 0; i < 3; ++i) {
       (*built)[i].addPixmap(RemotePixmap(shown[i], 1.0));
       (*built)[i].addPixmap(RemotePixmap(shown[i], 2.0));
     }
     return built;
   }();
-  return (*icons)[verdict == platform::RemoteVerdict::Broken ? 1 : 0];
+  switch (verdict) {
+    case platform::RemoteVerdict::Broken:
+      return (*icons)[1];
+    case platform::RemoteVerdict::MovedPermanently:
+      return (*icons)[2];
+    default:
+      return (*icons)[0];
+  }
 }
 
 }  // namespace skeinly::ui

@@ -24,8 +24,10 @@ const QIcon& StatusIcon(scan::LinkStatus status);
 
 // The balls of a checked remote reference, drawn like the local ones but
 // apart from them in colour and mark: a blue globe (a meridian and the
-// equator) for one that answers (Reachable, MovedPermanently), an orange
-// ball with a brown cross for a Broken one.
+// equator) for one that answers (Reachable), a pale blue ball with an arrow
+// for one that answers from the address it moved to for good
+// (MovedPermanently: the link should name that address), an orange ball
+// with a brown cross for a Broken one.
 QPixmap RemotePixmap(platform::RemoteVerdict verdict, qreal device_pixel_ratio);
 const QIcon& RemoteIcon(platform::RemoteVerdict verdict);
 

@@ -104,6 +104,20 @@ class MainWindowRemoteTest : public ::testing::Test {
         },
         handle));
   }
+  // Opens the site check on the site and waits for it to end; null when it
+  // did not end.
+  SiteCheckWindow* OpenSiteCheck() {
+    window_->OpenSiteCheck(dir_.path() + "/site");
+    return SiteCheckFinished() ? window_->SiteCheckWindowShown() : nullptr;
+  }
+  bool SiteCheckFinished() {
+    SiteCheckWindow* check = window_->SiteCheckWindowShown();
+    if (check == nullptr) return false;
+    if (!check->Running()) return true;
+    QSignalSpy spy(check, &SiteCheckWindow::Finished);
+    return spy.wait(30000);
+  }
+
   QAction* Action(QMenu* menu, const char* name) {
     QAction* action = menu->findChild<QAction*>(QString::fromLatin1(name));
     EXPECT_NE(action, nullptr) << name;
@@ -225,15 +239,9 @@ TEST_F(MainWindowRemoteTest,
   using site::FindingKind;
   checker_.Answer("http://a.test/pic.gif", RemoteVerdict::MovedPermanently,
                   "moved permanently", "http://a.test/new.gif");
-  window_->OpenSiteCheck(dir_.path() + "/site");
-  SiteCheckWindow* check = window_->SiteCheckWindowShown();
+  SiteCheckWindow* check = OpenSiteCheck();
   ASSERT_NE(check, nullptr);
-  const auto finished = [check] {
-    if (!check->Running()) return true;
-    QSignalSpy spy(check, &SiteCheckWindow::Finished);
-    return spy.wait(30000);
-  };
-  ASSERT_TRUE(finished());
+  const auto finished = [this] { return SiteCheckFinished(); };
   auto* box = check->findChild<QCheckBox*>(QStringLiteral("RemoteLinks"));
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->accessibleName(), QStringLiteral("Remote links"));
@@ -331,17 +339,59 @@ TEST_F(MainWindowRemoteTest, KeyboardMenuHighlightsItsFirstEnabledItem) {
   });
 }
 
+// Within one run, the main window and the site check use each other's
+// verdicts instead of asking again; a permanent move has a ball of its own.
+TEST_F(MainWindowRemoteTest, MainWindowAndSiteCheckShareTheirVerdicts) {
+  checker_.Answer("http://a.test/pic.gif", RemoteVerdict::MovedPermanently,
+                  "moved permanently to http://a.test/new.gif",
+                  "http://a.test/new.gif");
+  window_->CheckRemoteLinks();
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return !window_->RemoteCheckRunning(); }, 5000));
+  ASSERT_EQ(checker_.asked().size(), 3u);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return Row("PIXList", "http://a.test/pic.gif").icon ==
+               RemoteIcon(RemoteVerdict::MovedPermanently).cacheKey();
+      },
+      5000));
+
+  // The site check asks only what the main window has not: a link of
+  // another page.
+  dir_.Write("site/other.htm", "<a href=\"http://c.test/new\">c</a>");
+  checker_.Answer("http://c.test/new", RemoteVerdict::Broken,
+                  "broken (410 Gone)");
+  SiteCheckWindow* check = OpenSiteCheck();
+  ASSERT_NE(check, nullptr);
+  check->findChild<QCheckBox*>(QStringLiteral("RemoteLinks"))->setChecked(true);
+  ASSERT_EQ(OpenSiteCheck(), check);
+  EXPECT_EQ(
+      checker_.asked(),
+      (std::vector<std::string>{"http://a.test/ok", "https://b.test/gone",
+                                "http://a.test/pic.gif", "http://c.test/new"}));
+  EXPECT_EQ(check->Report().Count(site::FindingKind::kRemoteBroken), 2u);
+  EXPECT_EQ(check->Report().Count(site::FindingKind::kRemoteMoved), 1u);
+
+  // The main window shows the site check's verdict without asking.
+  window_->ShowDocumentReference(dir_.path() + "/site/other.htm",
+                                 "http://c.test/new");
+  EXPECT_EQ(Row("URLList", "http://c.test/new").words,
+            QStringLiteral("broken (410 Gone)"));
+  EXPECT_EQ(checker_.asked().size(), 4u);
+}
+
 TEST(RemoteBalls, DifferFromEachOtherAndFromTheLocalBalls) {
   for (qreal ratio : {1.0, 2.0}) {
     std::vector<QImage> balls = {
         RemotePixmap(RemoteVerdict::Reachable, ratio).toImage(),
         RemotePixmap(RemoteVerdict::Broken, ratio).toImage(),
+        RemotePixmap(RemoteVerdict::MovedPermanently, ratio).toImage(),
         StatusPixmap(scan::LinkStatus::Found, ratio).toImage(),
         StatusPixmap(scan::LinkStatus::NotFound, ratio).toImage(),
         StatusPixmap(scan::LinkStatus::NoURL, ratio).toImage(),
     };
-    for (std::size_t i = 0; i < 2; ++i) {
-      EXPECT_EQ(balls[i].size(), balls[2].size());
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(balls[i].size(), balls[3].size());
       for (std::size_t j = 0; j < balls.size(); ++j) {
         if (i == j) continue;
         EXPECT_NE(balls[i], balls[j]) << i << " vs " << j << " at " << ratio;
