@@ -24,6 +24,7 @@
 #include "platform/x11/x11_key_sender.h"
 #include "platform/x11/x11_window_activator.h"
 #include "settings/app_settings.h"
+#include "settings/recent_sites.h"
 #include "tools/template_fill.h"
 #include "ui/main_window.h"
 #include "ui/main_window_services.h"
@@ -69,6 +70,12 @@ int main(int argc, char** argv) {
 
   app::AppSettings settings;
   platform::ProfileFile store(app::SettingsFilePath());
+  if (asked.path.empty()) {
+    const char* home = std::getenv("HOME");
+    start.folder = app::ChooseStartFolder(
+        start.folder, home != nullptr ? home : "", app::LoadRecentSites(store),
+        platform::RealFileSystem());
+  }
 
   // The site check reads from worker threads; the real file system and
   // folder reader are safe there.

@@ -133,4 +133,21 @@ std::optional<StartPlace> StartPlaceOf(const std::string& path,
                     clean.substr(slash + 1)};
 }
 
+std::string ChooseStartFolder(const std::string& current_folder,
+                              const std::string& home,
+                              const std::vector<std::string>& recent,
+                              platform::FileSystem& fs) {
+  const auto clean = [](const std::string& path) {
+    return QFile::encodeName(QDir::cleanPath(QFile::decodeName(path.c_str())))
+        .toStdString();
+  };
+  if (home.empty() || clean(current_folder) != clean(home)) {
+    return current_folder;
+  }
+  for (const std::string& site : recent) {
+    if (fs.ListFolder(site)) return site;
+  }
+  return current_folder;
+}
+
 }  // namespace skeinly::app

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QStringList>
 
@@ -47,6 +48,15 @@ std::optional<StartPlace> StartPlaceOf(const std::string& path,
 // -style STYLE, ...) are accepted and left for it, and one folder or
 // document may follow; anything else is an error naming it.
 ProgramArguments ReadProgramArguments(const QStringList& arguments);
+
+// Where the main window opens when the command line names nothing: the
+// current folder, unless that is the home folder `home` (where a desktop's
+// menu starts programs) and a site of `recent` (most recent first) can still
+// be listed: the user then goes on where they last worked.
+std::string ChooseStartFolder(const std::string& current_folder,
+                              const std::string& home,
+                              const std::vector<std::string>& recent,
+                              platform::FileSystem& fs);
 
 }  // namespace skeinly::app
 

@@ -12,6 +12,7 @@
 
 #include "platform/pointer.h"
 #include "platform/qt/qt_geometry.h"
+#include "settings/recent_sites.h"
 #include "tools/dialogs/get_parms_dialog.h"
 #include "tools/dialogs/info_form_dialog.h"
 #include "tools/dialogs/picture_viewer_dialog.h"
@@ -104,7 +105,23 @@ void VovAdiz::Connect() {
       *this, *form_.dir1, services_.site_fs, services_.site_folders,
       services_.site_pictures,
       [this](int row) { return lists_->FolderAt(row); }, std::move(site),
-      [this](SiteCheckWindow& window) { remote_->Offer(window); });
+      [this](SiteCheckWindow& window) { remote_->Offer(window); },
+      [this](QMenu& menu) { AddRecentSites(menu); });
+}
+
+void VovAdiz::AddRecentSites(QMenu& menu) {
+  QMenu* recent = menu.addMenu(QStringLiteral("Recent sites"));
+  recent->setObjectName(QStringLiteral("RecentSitesMenu"));
+  const std::vector<std::string> sites = app::LoadRecentSites(services_.store);
+  recent->setEnabled(!sites.empty());
+  for (const std::string& site : sites) {
+    QAction* open = recent->addAction(TextFromBytes(site));
+    open->setObjectName(QStringLiteral("RecentSite"));
+    connect(open, &QAction::triggered, this, [this, site] {
+      OpenFolder(site);
+      form_.dir1->setFocus();
+    });
+  }
 }
 
 void VovAdiz::Load() {
@@ -155,6 +172,11 @@ void VovAdiz::ScanCurrentFile() {
                              services_.fs);
   scan_origin_ = {FolderPath(), name, File1Names(),
                   services_.fs.Stamp(scan_.document_path)};
+  // Where a document was read is where the user works: the next start from
+  // the desktop opens there.
+  if (!scan_.document_path.empty()) {
+    app::RememberSite(FolderPath(), services_.store);
+  }
   ShowScan();
   services_.pointer.SetDefault();
   WatchShown();

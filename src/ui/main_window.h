@@ -19,6 +19,8 @@
 #include "ui/new_document_from_link.h"
 #include "ui/reference_caveats.h"
 
+class QMenu;
+
 namespace skeinly::ui {
 
 class FolderLists;
@@ -118,6 +120,8 @@ class VovAdiz : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
+  // The folder list menu's "Recent sites": the folders of [RecentSites].
+  void AddRecentSites(QMenu& menu);
   void Connect();
   void Load();
   // The lists follow the disk: what they show is watched, and a settled

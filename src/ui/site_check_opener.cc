@@ -31,7 +31,8 @@ SiteCheckOpener::SiteCheckOpener(QWidget& window, QListView& dir1,
                                  platform::PictureSizes& pictures,
                                  std::function<std::string(int row)> folder_at,
                                  SiteCheckWindow::Callbacks callbacks,
-                                 std::function<void(SiteCheckWindow&)> made)
+                                 std::function<void(SiteCheckWindow&)> made,
+                                 std::function<void(QMenu&)> add_actions)
     : dir1_(dir1),
       parent_(window),
       fs_(fs),
@@ -41,7 +42,8 @@ SiteCheckOpener::SiteCheckOpener(QWidget& window, QListView& dir1,
       made_(std::move(made)) {
   dir1.setContextMenuPolicy(Qt::CustomContextMenu);
   connect(&dir1, &QWidget::customContextMenuRequested, this,
-          [this, &dir1, folder_at](const QPoint& at) {
+          [this, &dir1, folder_at,
+           add_actions = std::move(add_actions)](const QPoint& at) {
             const QModelIndex row = dir1.indexAt(at);
             const std::string folder =
                 folder_at(row.isValid() ? row.row() : -1);
@@ -53,6 +55,7 @@ SiteCheckOpener::SiteCheckOpener(QWidget& window, QListView& dir1,
             check->setShortcut(QKeySequence(Qt::Key_F7));
             connect(check, &QAction::triggered, this,
                     [this, folder] { Open(folder); });
+            if (add_actions) add_actions(menu);
             RunMenu(menu, dir1.viewport()->mapToGlobal(at),
                     std::exchange(keyboard_menu_, false));
           });

@@ -12,6 +12,7 @@
 #include "ui/site_check_window.h"
 
 class QListView;
+class QMenu;
 class QWidget;
 
 namespace skeinly::ui {
@@ -30,6 +31,7 @@ ReferenceRows FindReference(const scan::ScanResult& scan,
 
 // The whole-site check from the main window: the folder list's context menu
 // and F7 open the "Site check" window (one per main window) for a folder.
+// `add_actions` adds the main window's own items to that menu.
 class SiteCheckOpener : public QObject {
  public:
   // `folder_at(row)` is the path of folder row `row` of `dir1` (-1: the
@@ -40,7 +42,8 @@ class SiteCheckOpener : public QObject {
                   platform::PictureSizes& pictures,
                   std::function<std::string(int row)> folder_at,
                   SiteCheckWindow::Callbacks callbacks,
-                  std::function<void(SiteCheckWindow&)> made);
+                  std::function<void(SiteCheckWindow&)> made,
+                  std::function<void(QMenu&)> add_actions = {});
   ~SiteCheckOpener() override;
 
   // Opens the window and checks `folder` and its subfolders.

@@ -105,6 +105,34 @@ TEST(ProgramArgumentsTest, AFolderOrADocumentToOpen) {
   }
 }
 
+// Started where a desktop menu starts programs (the home folder), the
+// window goes on in the last site that is still there; started anywhere
+// else, it opens there.
+TEST(ProgramArgumentsTest, TheHomeFolderGoesOnInTheLastSite) {
+  fakes::FakeFileSystem fs;
+  fs.AddFile("/home/ann/site/index.htm", "<p>");
+  fs.AddFile("/home/ann/old/index.htm", "<p>");
+  const std::vector<std::string> recent = {"/home/ann/gone", "/home/ann/site",
+                                           "/home/ann/old"};
+  const struct {
+    const char* current;
+    std::vector<std::string> recent;
+    const char* folder;
+  } cases[] = {
+      {"/home/ann", recent, "/home/ann/site"},
+      {"/home/ann/", recent, "/home/ann/site"},
+      {"/home/ann/old", recent, "/home/ann/old"},
+      {"/tmp", recent, "/tmp"},
+      {"/home/ann", {}, "/home/ann"},
+      {"/home/ann", {"/home/ann/gone"}, "/home/ann"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ChooseStartFolder(c.current, "/home/ann", c.recent, fs), c.folder)
+        << c.current;
+  }
+  EXPECT_EQ(ChooseStartFolder("/", "", recent, fs), "/") << "no home known";
+}
+
 // The program answers before Qt opens a display: without one, --help and a
 // mistake still get their answer and status, not Qt's abort.
 TEST(ProgramArgumentsTest, AnsweredWithoutADisplay) {

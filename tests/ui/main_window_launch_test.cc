@@ -238,8 +238,10 @@ TEST_F(MainWindowLaunchTest, DroppedMissingLinkBecomesADocument) {
   EXPECT_EQ(settings_.Name, "Bo") << "Okay keeps the name for the run";
   EXPECT_EQ(ReadSettingsFile(),
             "; my notes\n[TagInfo]\nName=Bo\nMail=ann@example.org\n"
-            "[Applications]\nBrowser=old\n")
-      << "and in the settings file for the next start, nothing else changed";
+            "[Applications]\nBrowser=old\n[RecentSites]\nSite1=" +
+                site_ + "\n")
+      << "and in the settings file for the next start, nothing else changed "
+         "but the site worked in";
   ASSERT_TRUE(QFile::remove(QString::fromStdString(dir_.Path("Vantrel.INI"))));
   EXPECT_EQ(window_->Parameters().Title, "First");
   EXPECT_EQ(clipboard_.Text(),
@@ -332,13 +334,14 @@ TEST_F(MainWindowLaunchTest, ExistingFileIsReportedInsteadOfCreated) {
 }
 
 TEST_F(MainWindowLaunchTest, CancelChangesNothing) {
+  const std::string settings_file = ReadSettingsFile();
   ASSERT_TRUE(DropLink("new.htm"));
   ASSERT_TRUE(OnModal([](QWidget* dialog) {
     dialog->findChild<QLineEdit*>(QStringLiteral("txtUser"))->setText("Bo");
     Click(dialog, "Button(0)");
   }));
   EXPECT_EQ(settings_.Name, "Ann");
-  EXPECT_EQ(ReadSettingsFile(), kSettingsFile);
+  EXPECT_EQ(ReadSettingsFile(), settings_file);
   EXPECT_TRUE(launcher_.calls().empty());
   EXPECT_FALSE(Logged("clipboard:"));
   EXPECT_EQ(Count("pointer:busy"), 0);

@@ -680,6 +680,24 @@ TEST(SiteCheckMainWindowTest, FolderMenuShortcutAndDoubleClick) {
         << " on " << screen.width() << "x" << screen.height();
   }
 
+  // Reading a document makes its folder the most recent site; the folder
+  // menu's "Recent sites" goes back there.
+  main_window.ShowDocumentReference(site.root() + "sub/page.htm", "pic.gif");
+  EXPECT_EQ(fakes.store.Get("RecentSites", "Site1"), site.root() + "sub");
+  main_window.OpenFolder("/");
+  ASSERT_TRUE(skeinly::testing::WithPopupMenu(
+      [&] { emit dir1->customContextMenuRequested(QPoint(1, 1)); },
+      [&](QMenu* menu) {
+        auto* recent =
+            menu->findChild<QMenu*>(QStringLiteral("RecentSitesMenu"));
+        ASSERT_NE(recent, nullptr);
+        ASSERT_FALSE(recent->actions().isEmpty());
+        EXPECT_EQ(recent->actions().front()->text().toStdString(),
+                  site.root() + "sub");
+        recent->actions().front()->trigger();
+      }));
+  EXPECT_EQ(main_window.FolderPath(), site.root() + "sub");
+
   // F7 checks the folder the lists show.
   auto* shortcut =
       main_window.findChild<QShortcut*>(QStringLiteral("CheckSiteShortcut"));
