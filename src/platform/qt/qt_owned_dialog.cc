@@ -55,8 +55,9 @@ int TitleRoom(const QWidget& window) {
   const QFontMetrics metrics(bold);
   // Window managers draw titles a little larger than our text, and an icon
   // and up to three buttons beside them (some draw minimize and maximize
-  // whatever the hints say): about six lines' height in all.
-  return metrics.horizontalAdvance(title) * 11 / 10 + 6 * metrics.height();
+  // whatever the hints say), with margins: about eight lines' height in all
+  // (openbox's default theme elides a short title with less).
+  return metrics.horizontalAdvance(title) * 11 / 10 + 8 * metrics.height();
 }
 
 }  // namespace skeinly::platform
