@@ -9,6 +9,7 @@
 #include "settings/app_settings_remote.h"
 #include "ui/remote_check_runner.h"
 #include "ui/site_check_window.h"
+#include "ui/site_progress_view.h"
 
 namespace skeinly::ui {
 
@@ -63,6 +64,8 @@ RemoteChecks::RemoteChecks(platform::RemoteChecker* checker,
                              const platform::RemoteResult& result,
                              const platform::RemoteProgress& done) {
     verdicts_.Store(url, result);
+    run_urls_.push_back(url);
+    run_results_.push_back(result);
     changed_();
     QString label = QStringLiteral("Checking remote links: %1 of %2")
                         .arg(done.done)
@@ -78,9 +81,18 @@ RemoteChecks::RemoteChecks(platform::RemoteChecker* checker,
     progress_->setValue(done.done);
     progress_->setLabelText(label);
   };
-  callbacks.finished = [this](bool) {
+  callbacks.finished = [this](bool cancelled) {
     progress_->reset();
     progress_->hide();
+    if (cancelled || !LooksOffline(run_urls_, run_results_)) return;
+    // Offline, every host would read "host not found": the links stay as
+    // they were, and the window says why once.
+    verdicts_.Forget(run_urls_);
+    changed_();
+    progress_->setLabelText(
+        QStringLiteral("Offline: no remote link was checked."));
+    progress_->setCancelButtonText(QStringLiteral("Close"));
+    progress_->show();
   };
   runner_ =
       std::make_unique<RemoteCheckRunner>(*checker_, std::move(callbacks));
@@ -98,7 +110,10 @@ void RemoteChecks::Check(const std::vector<const scan::PictureList*>& lists,
   }
   std::vector<std::string> urls = verdicts_.Unchecked(lists);
   if (urls.empty()) return;
+  run_urls_.clear();
+  run_results_.clear();
   progress_->reset();
+  progress_->setCancelButtonText(QStringLiteral("Cancel"));
   progress_->setMaximum(static_cast<int>(urls.size()));
   progress_->setValue(0);
   progress_->setLabelText(

@@ -71,6 +71,9 @@ class RemoteChecks : public QObject {
   platform::ProfileStore& store_;
   std::function<void()> changed_;
   scan::RemoteVerdicts verdicts_;
+  // The addresses the running check decided, with their verdicts.
+  std::vector<std::string> run_urls_;
+  std::vector<platform::RemoteResult> run_results_;
   QProgressDialog* progress_ = nullptr;
   std::unique_ptr<RemoteCheckRunner> runner_;
 };

@@ -339,6 +339,31 @@ TEST_F(MainWindowRemoteTest, KeyboardMenuHighlightsItsFirstEnabledItem) {
   });
 }
 
+// Offline (no host can be looked up), the link menu's check says so once
+// and leaves every entry as it was, not "host not found" on each.
+TEST_F(MainWindowRemoteTest, OfflineTheCheckSaysSoOnceAndChangesNoEntry) {
+  const Shown before = Row("URLList", "http://a.test/ok");
+  for (const char* url :
+       {"http://a.test/ok", "http://a.test/pic.gif", "https://b.test/gone"}) {
+    checker_.Answer(url, RemoteVerdict::Broken, "host not found");
+  }
+  window_->CheckRemoteLinks();
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return !window_->RemoteCheckRunning(); }, 5000));
+  auto* progress = window_->findChild<QProgressDialog*>(
+      QStringLiteral("RemoteCheckProgress"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return progress->isVisible(); }, 5000));
+  EXPECT_EQ(progress->labelText(),
+            QStringLiteral("Offline: no remote link was checked."));
+  EXPECT_EQ(Row("URLList", "http://a.test/ok").words, before.words);
+  EXPECT_EQ(Row("URLList", "http://a.test/ok").icon, before.icon);
+  QPushButton* close = progress->findChild<QPushButton*>();
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(close->text(), QStringLiteral("Close"));
+  QTest::mouseClick(close, Qt::LeftButton);
+  EXPECT_FALSE(progress->isVisible());
+}
+
 // Within one run, the main window and the site check use each other's
 // verdicts instead of asking again; a permanent move has a ball of its own.
 TEST_F(MainWindowRemoteTest, MainWindowAndSiteCheckShareTheirVerdicts) {
