@@ -94,7 +94,7 @@ void SiteCheckWindow::BuildControls() {
   auto* progress_row = new QHBoxLayout;
   progress_ = Named(new QProgressBar(this), "SiteCheckProgress",
                     QStringLiteral("Check progress"));
-  SetProgress(QStringLiteral("%v of %m documents"), 1, 0);
+  SetProgress(OfFormat(1, "document", "documents"), 1, 0);
   cancel_button_ = Named(new QPushButton(QStringLiteral("Cancel"), this),
                          "CancelButton", QStringLiteral("Cancel"));
   cancel_button_->setEnabled(false);
@@ -366,8 +366,8 @@ SiteCheckWindow::RemoteOutcome SiteCheckWindow::CheckRemote(
 
 void SiteCheckWindow::RemoteProgressed(int generation, int done, int total) {
   if (!running_ || generation != generation_) return;
-  SetProgress(QStringLiteral("%v of %m remote links"), std::max(1, total),
-              done);
+  SetProgress(OfFormat(std::max(1, total), "remote link", "remote links"),
+              std::max(1, total), done);
   status_->setText(
       QStringLiteral("%1 of %2 remote links checked").arg(done).arg(total));
 }

@@ -27,7 +27,7 @@ SiteProgressView ViewOfSiteProgress(const site::SiteProgress& progress) {
         view.status = QStringLiteral("No documents to check");
         return view;
       }
-      view.format = QStringLiteral("%v of %m documents");
+      view.format = OfFormat(total, "document", "documents");
       view.maximum = total;
       view.value = std::min(done, total);
       view.status =
@@ -37,8 +37,8 @@ SiteProgressView ViewOfSiteProgress(const site::SiteProgress& progress) {
     case site::SiteStep::kOrphans:
       // Every document is read; the bar stays full while the findings that
       // need all of them are made.
-      view.format = QStringLiteral("%v of %m documents");
       view.maximum = std::max(1, total);
+      view.format = OfFormat(view.maximum, "document", "documents");
       view.value = view.maximum;
       view.status =
           progress.step == site::SiteStep::kAnchors
@@ -75,12 +75,17 @@ bool LooksOffline(const std::vector<std::string>& addresses,
   return hosts.size() > 1;
 }
 
+QString OfFormat(int maximum, const char* one, const char* many) {
+  return QStringLiteral("%v of %m ") +
+         QString::fromLatin1(maximum == 1 ? one : many);
+}
+
 SiteProgressView ViewOfSiteEnd(const site::SiteReport& report,
                                const RemoteTally& remote) {
   SiteProgressView view;
   const int documents = static_cast<int>(report.documents);
-  view.format = QStringLiteral("%v of %m documents");
   view.maximum = std::max(1, documents);
+  view.format = OfFormat(view.maximum, "document", "documents");
   view.value = static_cast<int>(report.complete ? report.documents
                                                 : report.documents_read);
   if (!report.readable) {
@@ -90,8 +95,8 @@ SiteProgressView ViewOfSiteEnd(const site::SiteReport& report,
   const bool remote_cancelled =
       remote.asked && !report.complete && remote.done < remote.total;
   if (remote.asked) {
-    view.format = QStringLiteral("%v of %m remote links");
     view.maximum = std::max(1, remote.total);
+    view.format = OfFormat(view.maximum, "remote link", "remote links");
     view.value = remote.total == 0 ? 1 : remote.done;
   }
   if (!report.complete) {

@@ -55,6 +55,10 @@ QString FindingCountsText(const site::SiteReport& report, int shown, int total);
 // "1 document", "2 documents".
 QString Counted(std::size_t count, const char* one, const char* many);
 
+// A bar's text counting up to `maximum` things: "%v of %m documents", or
+// "%v of %m document" when there is one.
+QString OfFormat(int maximum, const char* one, const char* many);
+
 }  // namespace skeinly::ui
 
 #endif  // SKEINLY_UI_SITE_PROGRESS_VIEW_H_

@@ -398,7 +398,7 @@ TEST(SiteProgressViewTest, EachStepSaysWhatItDoes) {
        4,
        "Looking for files no document links to"},
       {{0, 0, "", SiteStep::kOrphans},
-       "%v of %m documents",
+       "%v of %m document",
        1,
        1,
        "Looking for files no document links to"},
@@ -436,7 +436,7 @@ TEST(SiteProgressViewTest, TheEndSaysWhatHappened) {
     const char* bar;
     const char* status;
   } cases[] = {
-      {one, {}, "1 of 1 documents", "1 document in 1 folder; read 1."},
+      {one, {}, "1 of 1 document", "1 document in 1 folder; read 1."},
       {many, {}, "36 of 36 documents", "36 documents in 4 folders; read 3."},
       {many,
        {true, 49, 49, false},
@@ -444,7 +444,7 @@ TEST(SiteProgressViewTest, TheEndSaysWhatHappened) {
        "36 documents in 4 folders; read 3; 49 remote links asked; 1 broken."},
       {many,
        {true, 1, 1, false},
-       "1 of 1 remote links",
+       "1 of 1 remote link",
        "36 documents in 4 folders; read 3; 1 remote link asked; 1 broken."},
       {many,
        {true, 0, 49, true},
@@ -459,7 +459,7 @@ TEST(SiteProgressViewTest, TheEndSaysWhatHappened) {
        {},
        "3 of 36 documents",
        "Cancelled: the findings are partial."},
-      {unreadable, {}, "0 of 1 documents", "The folder cannot be read."},
+      {unreadable, {}, "0 of 1 document", "The folder cannot be read."},
   };
   for (const auto& c : cases) {
     const SiteProgressView view = ViewOfSiteEnd(c.report, c.remote);
