@@ -29,11 +29,11 @@ tree_scan=$(cat "$build/skeinly-scan-path.txt")
 site=$root/tests/data/scan/site
 for args in "--json $site/index.htm" "$site/index.htm" "--folder $site/sub $site/index.htm" \
             "$site/missing.htm" "--site $site --jobs 2" "--site $site --json --jobs 1"; do
-  # shellcheck disable=SC2086  # the arguments are split on purpose
+  read -ra argv <<<"$args"  # the arguments are split on purpose
   set +e
-  "$tree_scan" $args >"$work/tree.out" 2>&1
+  "$tree_scan" "${argv[@]}" >"$work/tree.out" 2>&1
   tree_status=$?
-  "$stage/usr/bin/skeinly-scan" $args >"$work/installed.out" 2>&1
+  "$stage/usr/bin/skeinly-scan" "${argv[@]}" >"$work/installed.out" 2>&1
   installed_status=$?
   set -e
   if [ "$tree_status" != "$installed_status" ] || ! cmp -s "$work/tree.out" "$work/installed.out"; then

@@ -9,7 +9,7 @@ dir=${SKEINLY_FUZZ_DIR:-$root/build/fuzz}
 seconds=${SKEINLY_FUZZ_SECONDS:-20}
 SKEINLY_BUILD_DIR=$dir "$root/scripts/build.sh" fuzz skeinly_fuzz
 for target in "$dir"/fuzz/fuzz_*; do
-  [ -f "$target" ] && [ -x "$target" ] || continue
+  if [ ! -f "$target" ] || [ ! -x "$target" ]; then continue; fi
   name=$(basename "$target")
   corpus="$dir/corpus/$name"
   mkdir -p "$corpus"

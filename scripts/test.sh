@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds Skeinly and runs the whole test suite (installing what is missing):
-# every test of the Release build (build/, warnings as errors), the unit and
+# shellcheck over the scripts, every test of the Release build (build/, warnings as errors), the unit and
 # widget tests again built with AddressSanitizer and UndefinedBehaviorSanitizer
 # (build/asan).
 set -euo pipefail
@@ -8,13 +8,16 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh" test
 jobs=$(nproc)
 
+echo "== shellcheck"
+shellcheck "$root"/scripts/*.sh "$root"/.ci/run "$root"/tests/*/*.sh
+
 "$root/scripts/build.sh" test
 "$root/scripts/build.sh" asan
 
 # Each benchmark once, briefly: they must keep running, their figures are read by hand.
 if [ -d "$root/build/bench" ]; then
   for b in "$root"/build/bench/bench_*; do
-    [ -f "$b" ] && [ -x "$b" ] || continue
+    if [ ! -f "$b" ] || [ ! -x "$b" ]; then continue; fi
     echo "== $(basename "$b") (one short pass)"
     SKEINLY_BENCH_QUICK=1 "$b" --benchmark_min_time=0.01 >/dev/null
   done

@@ -20,7 +20,7 @@ trap cleanup EXIT
 # busy machine may also take a while before the server answers.
 tmp=${TMPDIR:-/tmp}
 num=""
-for attempt in 1 2 3 4 5; do
+for _ in 1 2 3 4 5; do
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/xvfb.$$" >/dev/null 2>"$tmp/xvfb.$$.log" &
   xvfb=$!
   for _ in $(seq 600); do
