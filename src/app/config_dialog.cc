@@ -144,7 +144,7 @@ void Config::Done() {
     const QString text = boxes_[row]->text();
     if (text != tools::TextFromBytes(setting)) setting = text.toStdString();
   }
-  SaveSettings(settings_, store_);
+  skeinly::settings::SaveSettings(settings_, store_);
   accept();
 }
 

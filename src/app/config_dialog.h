@@ -14,9 +14,13 @@ namespace skeinly::platform {
 class ProfileStore;
 }  // namespace skeinly::platform
 
+namespace skeinly::settings {
+struct AppSettings;
+}  // namespace skeinly::settings
+
 namespace skeinly::app {
 
-struct AppSettings;
+using settings::AppSettings;
 
 // The configuration dialog: the commands of the four external programs and
 // the window titles of the two editors. The boxes start from `settings`;

@@ -68,13 +68,13 @@ int main(int argc, char** argv) {
   // not the moment no window happens to be visible.
   QApplication::setQuitOnLastWindowClosed(false);
 
-  app::AppSettings settings;
-  platform::ProfileFile store(app::SettingsFilePath());
+  skeinly::settings::AppSettings settings;
+  platform::ProfileFile store(skeinly::settings::SettingsFilePath());
   if (asked.path.empty()) {
     const char* home = std::getenv("HOME");
     start.folder = app::ChooseStartFolder(
-        start.folder, home != nullptr ? home : "", app::LoadRecentSites(store),
-        platform::RealFileSystem());
+        start.folder, home != nullptr ? home : "",
+        skeinly::settings::LoadRecentSites(store), platform::RealFileSystem());
   }
 
   // The site check reads from worker threads; the real file system and

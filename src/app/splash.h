@@ -9,9 +9,13 @@ namespace skeinly::platform {
 class ProcessLauncher;
 }  // namespace skeinly::platform
 
+namespace skeinly::settings {
+struct AppSettings;
+}  // namespace skeinly::settings
+
 namespace skeinly::app {
 
-struct AppSettings;
+using settings::AppSettings;
 class LinkLabel;
 
 // The window shown at start while the main window loads behind it: the

@@ -22,7 +22,7 @@ Startup::Startup(StartupServices services) : services_(std::move(services)) {}
 Startup::~Startup() = default;
 
 void Startup::Main() {
-  LoadSettings(*services_.settings, *services_.store);
+  skeinly::settings::LoadSettings(*services_.settings, *services_.store);
   if (const std::string refusal = services_.store->Refusal();
       !refusal.empty()) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Vantrel Skeinly"),

@@ -15,9 +15,13 @@ class ProcessLauncher;
 class ProfileStore;
 }  // namespace skeinly::platform
 
+namespace skeinly::settings {
+struct AppSettings;
+}  // namespace skeinly::settings
+
 namespace skeinly::app {
 
-struct AppSettings;
+using settings::AppSettings;
 class Splash;
 
 // What the start of the program works with. All pointers are non-owning

@@ -5,7 +5,7 @@
 #include "platform/profile_store.h"
 #include "platform/xdg_paths.h"
 
-namespace skeinly::app {
+namespace skeinly::settings {
 namespace {
 
 constexpr char kTagInfo[] = "TagInfo";
@@ -54,4 +54,4 @@ std::string SettingsFilePath() {
          "/Vantrel.INI";
 }
 
-}  // namespace skeinly::app
+}  // namespace skeinly::settings

@@ -7,7 +7,7 @@ namespace skeinly::platform {
 class ProfileStore;
 }  // namespace skeinly::platform
 
-namespace skeinly::app {
+namespace skeinly::settings {
 
 // The user's identity and the external programs, held for the whole run.
 // One instance is owned by the program's start and handed to every window
@@ -40,6 +40,6 @@ void SaveIdentity(const AppSettings& settings, platform::ProfileStore& store);
 // folder (platform::ConfigHome of the process environment).
 std::string SettingsFilePath();
 
-}  // namespace skeinly::app
+}  // namespace skeinly::settings
 
 #endif  // SKEINLY_SETTINGS_APP_SETTINGS_H_

@@ -5,7 +5,7 @@
 
 #include "platform/profile_store.h"
 
-namespace skeinly::app {
+namespace skeinly::settings {
 namespace {
 
 constexpr char kRemoteChecks[] = "RemoteChecks";
@@ -64,4 +64,4 @@ void SaveRemoteLimits(const platform::RemoteLimits& limits,
   });
 }
 
-}  // namespace skeinly::app
+}  // namespace skeinly::settings

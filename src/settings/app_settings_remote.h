@@ -7,7 +7,7 @@ namespace skeinly::platform {
 class ProfileStore;
 }  // namespace skeinly::platform
 
-namespace skeinly::app {
+namespace skeinly::settings {
 
 // The [RemoteChecks] section of the settings file, read afresh for each
 // check so an edit of the file counts at the next check:
@@ -28,6 +28,6 @@ platform::RemoteLimits LoadRemoteLimits(platform::ProfileStore& store);
 void SaveRemoteLimits(const platform::RemoteLimits& limits,
                       platform::ProfileStore& store);
 
-}  // namespace skeinly::app
+}  // namespace skeinly::settings
 
 #endif  // SKEINLY_SETTINGS_APP_SETTINGS_REMOTE_H_

@@ -4,7 +4,7 @@
 
 #include "platform/profile_store.h"
 
-namespace skeinly::app {
+namespace skeinly::settings {
 
 namespace {
 
@@ -50,4 +50,4 @@ void RememberSite(const std::string& folder, platform::ProfileStore& store) {
   (void)store.WriteProfileStrings(entries);
 }
 
-}  // namespace skeinly::app
+}  // namespace skeinly::settings

@@ -8,7 +8,7 @@ namespace skeinly::platform {
 class ProfileStore;
 }  // namespace skeinly::platform
 
-namespace skeinly::app {
+namespace skeinly::settings {
 
 // How many folders [RecentSites] keeps.
 inline constexpr int kRecentSiteCount = 5;
@@ -23,6 +23,6 @@ std::vector<std::string> LoadRecentSites(platform::ProfileStore& store);
 // when it is the most recent already. A failure is not reported.
 void RememberSite(const std::string& folder, platform::ProfileStore& store);
 
-}  // namespace skeinly::app
+}  // namespace skeinly::settings
 
 #endif  // SKEINLY_SETTINGS_RECENT_SITES_H_

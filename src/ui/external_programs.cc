@@ -30,14 +30,14 @@ std::string NotStarted(const char* what, const std::string& command) {
 }  // namespace
 
 std::string ExternalPrograms::OpenInHtmlEditor(
-    const app::AppSettings& settings, std::string_view folder,
+    const skeinly::settings::AppSettings& settings, std::string_view folder,
     const std::vector<std::string>& selected_names) {
   return OpenDocuments(settings.Editor, settings.EditorName, folder,
                        selected_names, false);
 }
 
 std::string ExternalPrograms::OpenInTextEditor(
-    const app::AppSettings& settings, std::string_view folder,
+    const skeinly::settings::AppSettings& settings, std::string_view folder,
     const std::vector<std::string>& selected_names) {
   return OpenDocuments(settings.TextEditor, settings.TextEditorName, folder,
                        selected_names, true);
@@ -86,7 +86,7 @@ std::string ExternalPrograms::OpenDocuments(
 }
 
 std::string ExternalPrograms::OpenInBrowser(
-    const app::AppSettings& settings, std::string_view folder,
+    const skeinly::settings::AppSettings& settings, std::string_view folder,
     const std::vector<std::string>& file_names, int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= file_names.size()) {
     return "No document is selected: click one in the file list.";
@@ -99,8 +99,8 @@ std::string ExternalPrograms::OpenInBrowser(
 }
 
 std::string ExternalPrograms::OpenInGraphicsEditor(
-    const app::AppSettings& settings, const scan::PictureList& images,
-    int selected) {
+    const skeinly::settings::AppSettings& settings,
+    const scan::PictureList& images, int selected) {
   const int i = selected;
   if (i < 0 || i >= images.ListCount()) {
     return "No image is selected: click one in the image list.";

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-namespace skeinly::app {
+namespace skeinly::settings {
 struct AppSettings;
-}  // namespace skeinly::app
+}  // namespace skeinly::settings
 
 namespace skeinly::platform {
 class EventPump;
@@ -49,19 +49,19 @@ class ExternalPrograms {
   // re-activates that window and runs File > Open with the document's path.
   // Keys go to the editor's own window only: when it cannot be found or
   // activated, or a step shows no effect, nothing more is typed.
-  std::string OpenInHtmlEditor(const app::AppSettings& settings,
+  std::string OpenInHtmlEditor(const skeinly::settings::AppSettings& settings,
                                std::string_view folder,
                                const std::vector<std::string>& selected_names);
 
   // The same with TextEditor and TextEditorName, and Window > Tile after
   // each document (an editor without such a menu is left alone).
-  std::string OpenInTextEditor(const app::AppSettings& settings,
+  std::string OpenInTextEditor(const skeinly::settings::AppSettings& settings,
                                std::string_view folder,
                                const std::vector<std::string>& selected_names);
 
   // Starts the Browser command with the path of `file_names[index]` as one
   // argument; nothing when `index` names no entry (-1: no current entry).
-  std::string OpenInBrowser(const app::AppSettings& settings,
+  std::string OpenInBrowser(const skeinly::settings::AppSettings& settings,
                             std::string_view folder,
                             const std::vector<std::string>& file_names,
                             int index);
@@ -69,9 +69,9 @@ class ExternalPrograms {
   // Starts the GraphicsEditor command with the file the scan found for image
   // `selected` (its resolved_path) as one argument; only an image whose
   // status is Found is opened, nothing when `selected` names no entry.
-  std::string OpenInGraphicsEditor(const app::AppSettings& settings,
-                                   const scan::PictureList& images,
-                                   int selected);
+  std::string OpenInGraphicsEditor(
+      const skeinly::settings::AppSettings& settings,
+      const scan::PictureList& images, int selected);
 
  private:
   std::string OpenDocuments(const std::string& command,

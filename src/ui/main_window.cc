@@ -112,7 +112,8 @@ void VovAdiz::Connect() {
 void VovAdiz::AddRecentSites(QMenu& menu) {
   QMenu* recent = menu.addMenu(QStringLiteral("Recent sites"));
   recent->setObjectName(QStringLiteral("RecentSitesMenu"));
-  const std::vector<std::string> sites = app::LoadRecentSites(services_.store);
+  const std::vector<std::string> sites =
+      skeinly::settings::LoadRecentSites(services_.store);
   recent->setEnabled(!sites.empty());
   for (const std::string& site : sites) {
     QAction* open = recent->addAction(TextFromBytes(site));
@@ -175,7 +176,7 @@ void VovAdiz::ScanCurrentFile() {
   // Where a document was read is where the user works: the next start from
   // the desktop opens there.
   if (!scan_.document_path.empty()) {
-    app::RememberSite(FolderPath(), services_.store);
+    skeinly::settings::RememberSite(FolderPath(), services_.store);
   }
   ShowScan();
   services_.pointer.SetDefault();

@@ -8,9 +8,9 @@
 
 class QWidget;
 
-namespace skeinly::app {
+namespace skeinly::settings {
 struct AppSettings;
-}  // namespace skeinly::app
+}  // namespace skeinly::settings
 
 namespace skeinly::platform {
 class Clipboard;
@@ -33,7 +33,7 @@ namespace skeinly::ui {
 // required (the program passes the real ones, tests pass fakes) and must
 // outlive the window. The window never picks a service of its own.
 struct MainWindowServices {
-  app::AppSettings& settings;
+  skeinly::settings::AppSettings& settings;
   platform::FileSystem& fs;
   platform::FolderReader& folders;
   platform::ProcessLauncher& processes;

@@ -29,7 +29,7 @@ NewDocumentFromLink::Begun NewDocumentFromLink::Begin(
     begun.message = *message;
     return begun;
   }
-  const app::AppSettings& settings = services_.settings;
+  const skeinly::settings::AppSettings& settings = services_.settings;
   tools::GetParmsDefaults& defaults = begun.defaults;
   const std::optional<std::string> document =
       services_.fs.ReadFile(link.document_path);
@@ -51,13 +51,13 @@ void NewDocumentFromLink::Finish(
     std::string_view template_text) {
   if (!entries) return;
   parameters_ = entries->parameters;
-  app::AppSettings& settings = services_.settings;
+  skeinly::settings::AppSettings& settings = services_.settings;
   if (settings.Name != entries->Name || settings.Mail != entries->Mail) {
     settings.Name = entries->Name;
     settings.Mail = entries->Mail;
     // Kept for the next start too, or the next page would be signed by
     // nobody.
-    app::SaveIdentity(settings, services_.store);
+    skeinly::settings::SaveIdentity(settings, services_.store);
   }
   const tools::TemplateValues values{
       parameters_.Title, parameters_.MainHeading, parameters_.PreviousPage,

@@ -14,9 +14,9 @@
 #include "tools/dialogs/get_parms_dialog.h"
 #include "tools/new_document.h"
 
-namespace skeinly::app {
+namespace skeinly::settings {
 struct AppSettings;
-}  // namespace skeinly::app
+}  // namespace skeinly::settings
 
 namespace skeinly::platform {
 class FileSystem;
@@ -32,7 +32,7 @@ namespace skeinly::ui {
 class NewDocumentFromLink {
  public:
   struct Services {
-    app::AppSettings& settings;
+    skeinly::settings::AppSettings& settings;
     // Where a changed name and address are kept for the next start.
     platform::ProfileStore& store;
     platform::FileSystem& fs;

@@ -118,7 +118,7 @@ void RemoteChecks::Check(const std::vector<const scan::PictureList*>& lists,
   progress_->setValue(0);
   progress_->setLabelText(
       QStringLiteral("Checking remote links: 0 of %1").arg(urls.size()));
-  runner_->Start(std::move(urls), app::LoadRemoteLimits(store_));
+  runner_->Start(std::move(urls), skeinly::settings::LoadRemoteLimits(store_));
 }
 
 void RemoteChecks::Cancel() {
@@ -153,8 +153,8 @@ void RemoteChecks::Offer(SiteCheckWindow& window) {
   if (checker_ == nullptr) return;
   platform::ProfileStore* store = &store_;
   window.SetRemoteChecker(
-      checker_, [store] { return app::LoadRemoteLimits(*store); }, &verdicts_,
-      changed_);
+      checker_, [store] { return skeinly::settings::LoadRemoteLimits(*store); },
+      &verdicts_, changed_);
 }
 
 }  // namespace skeinly::ui

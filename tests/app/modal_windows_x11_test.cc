@@ -125,7 +125,7 @@ class ModalWindowsTest : public ::testing::Test {
   }
 
   std::vector<platform::MountPoint> mounts_ = {{"/", "ext4", "/dev/root"}};
-  app::AppSettings settings_;
+  skeinly::settings::AppSettings settings_;
   fakes::FakeProfileStore store_;
   fakes::WindowServices fakes_;
   std::unique_ptr<ui::VovAdiz> window_;

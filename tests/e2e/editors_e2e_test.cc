@@ -191,7 +191,7 @@ class EditorsEndToEndTest : public ::testing::TestWithParam<EditorKind> {
                        "\nTextEditor=" + binary + "\nTextEditorName=" + title +
                        "\nGraphicsEditor=\nBrowser=\n"));
     platform::ProfileFile store(ini.toStdString());
-    app::LoadSettings(settings_, store);
+    skeinly::settings::LoadSettings(settings_, store);
 
     window_ = std::make_unique<ui::VovAdiz>(ui::MainWindowServices{
         .settings = settings_,
@@ -277,7 +277,7 @@ class EditorsEndToEndTest : public ::testing::TestWithParam<EditorKind> {
   QString site_;
   std::string template_;
   std::vector<platform::MountPoint> mounts_ = {{"/", "ext4", "/dev/root"}};
-  app::AppSettings settings_;
+  skeinly::settings::AppSettings settings_;
   // Takes the name and address a created document was confirmed with.
   fakes::FakeProfileStore store_;
   TrackingLauncher launcher_;

@@ -12,7 +12,7 @@
 #include "settings/app_settings_remote.h"
 #include "support/temp_folder.h"
 
-namespace skeinly::app {
+namespace skeinly::settings {
 namespace {
 
 class AppSettingsTest : public ::testing::Test {
@@ -188,4 +188,4 @@ TEST_F(AppSettingsTest, RemoteSaveAddsTheSectionAndKeepsForeignLines) {
 }
 
 }  // namespace
-}  // namespace skeinly::app
+}  // namespace skeinly::settings

@@ -7,7 +7,7 @@
 
 #include "support/fake_profile_store.h"
 
-namespace skeinly::app {
+namespace skeinly::settings {
 namespace {
 
 using Sites = std::vector<std::string>;
@@ -47,4 +47,4 @@ TEST(RecentSitesTest, MostRecentFirstEachOnceAtMostFive) {
 }
 
 }  // namespace
-}  // namespace skeinly::app
+}  // namespace skeinly::settings

@@ -13,9 +13,9 @@
 namespace skeinly::shots {
 namespace {
 
-app::AppSettings& SampleSettings() {
-  static app::AppSettings settings = [] {
-    app::AppSettings s;
+skeinly::settings::AppSettings& SampleSettings() {
+  static skeinly::settings::AppSettings settings = [] {
+    skeinly::settings::AppSettings s;
     s.Editor = "/usr/bin/featherpad";
     s.EditorName = "FeatherPad";
     s.TextEditor = "/usr/bin/mousepad";

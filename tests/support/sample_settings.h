@@ -8,8 +8,8 @@ namespace skeinly::testing {
 // The settings of a user who filled in every field: each program is named
 // by a plain command (the browser's with an option), and each editor's name
 // is the title its windows carry.
-inline app::AppSettings SampleSettings() {
-  app::AppSettings s;
+inline skeinly::settings::AppSettings SampleSettings() {
+  skeinly::settings::AppSettings s;
   s.Name = "Ann";
   s.Mail = "ann@example.org";
   s.Editor = "bluefish --new";

@@ -30,7 +30,7 @@ struct WindowServices {
   }
   // The same with the caller's settings record and settings file.
   ui::MainWindowServices Make(const std::string& start_folder,
-                              app::AppSettings& with_settings,
+                              skeinly::settings::AppSettings& with_settings,
                               platform::ProfileStore& with_store) {
     return {
         .settings = with_settings,
@@ -52,7 +52,7 @@ struct WindowServices {
     };
   }
 
-  app::AppSettings settings;
+  skeinly::settings::AppSettings settings;
   FakeProcessLauncher processes;
   FakePointer pointer;
   FakeEventPump events;

@@ -59,7 +59,7 @@ class ExternalProgramsTest : public ::testing::Test {
   fakes::FakeWindowActivator windows_;
   fakes::FakeKeySender keys_;
   ExternalProgramServices launch_;
-  app::AppSettings settings_ = skeinly::testing::SampleSettings();
+  skeinly::settings::AppSettings settings_ = skeinly::testing::SampleSettings();
 };
 
 TEST_F(ExternalProgramsTest,

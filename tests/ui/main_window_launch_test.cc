@@ -206,7 +206,7 @@ class MainWindowLaunchTest : public ::testing::Test {
   std::string site_;
   std::vector<platform::MountPoint> mounts_ = {{"/", "ext4", "/dev/root"}};
   Log log_;
-  app::AppSettings settings_ = skeinly::testing::SampleSettings();
+  skeinly::settings::AppSettings settings_ = skeinly::testing::SampleSettings();
   fakes::FakeProcessLauncher launcher_;
   fakes::FakePointer pointer_;
   fakes::FakeEventPump events_;

@@ -65,7 +65,7 @@ class NewDocumentFromLinkTest : public testing::Test {
   }
 
   std::vector<std::string> log_;
-  app::AppSettings settings_;
+  skeinly::settings::AppSettings settings_;
   fakes::FakeProfileStore store_;
   fakes::FakeFileSystem fs_;
   fakes::FakeProcessLauncher processes_;

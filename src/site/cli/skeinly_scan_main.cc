@@ -135,9 +135,10 @@ void CheckRemoteAddresses(const std::vector<std::string>& urls,
     }
   }
   if (asked.empty()) return;
-  skeinly::platform::ProfileFile settings(skeinly::app::SettingsFilePath());
+  skeinly::platform::ProfileFile settings(
+      skeinly::settings::SettingsFilePath());
   skeinly::platform::RemoteLimits limits =
-      skeinly::app::LoadRemoteLimits(settings);
+      skeinly::settings::LoadRemoteLimits(settings);
   std::atomic<bool> never{false};
   std::vector<skeinly::platform::RemoteResult> results;
   {
