@@ -16,6 +16,8 @@ install(TARGETS skeinly-scan RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONE
 file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/skeinly-scan-path.txt
      CONTENT "$<TARGET_FILE:skeinly-scan>\n")
 install(FILES data/skeinly.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES data/org.skeinly.Skeinly.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES data/icons/skeinly.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 foreach(size 16 22 24 32 48 64 128 256)

@@ -2,9 +2,9 @@
 # CI: what `cmake --install` and the .deb deliver, from a built tree.
 #   scripts/check-install.sh [BUILD_DIR]    (default: build)
 # Installs into a private DESTDIR under /usr, runs the installed skeinly-scan
-# on the fixture site against the tree's own, validates the desktop entry and
-# its icon, makes the two .deb packages with CPack and compares their files
-# with .ci/package-files.txt (all of them) and
+# on the fixture site against the tree's own, validates the desktop entry,
+# its icon and the AppStream metainfo, makes the two .deb packages with
+# CPack and compares their files with .ci/package-files.txt (all of them) and
 # .ci/package-files-skeinly-scan.txt (the command line's package, which must
 # depend on no window system library); lintian must report no error.
 set -euo pipefail
@@ -57,6 +57,7 @@ PY
 echo "== desktop entry"
 entry=$stage/usr/share/applications/skeinly.desktop
 desktop-file-validate "$entry"
+appstreamcli validate --no-net "$stage/usr/share/metainfo/org.skeinly.Skeinly.metainfo.xml"
 exec_line=$(sed -n 's/^Exec=//p' "$entry")
 icon=$(sed -n 's/^Icon=//p' "$entry")
 [ -x "$stage/usr/bin/${exec_line%% *}" ] || { echo "check-install: Exec=$exec_line is not an installed program" >&2; exit 1; }

@@ -18,7 +18,7 @@ test_pkgs=(
   python3-jsonschema python3-junitparser  # readers of the JSON, SARIF and JUnit reports
   debian-faq m4-doc libjansson-doc maint-guide  # HTML manuals the reference difftest reads
   featherpad mousepad chromium
-  dpkg-dev lintian desktop-file-utils shellcheck bash-completion
+  dpkg-dev lintian desktop-file-utils appstream shellcheck bash-completion
 )
 
 case "${1:-run}" in

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds Skeinly and runs the whole test suite (installing what is missing):
-# shellcheck over the scripts, every test of the Release build (build/, warnings as errors), the unit and
+# the scripts' lint (ShellCheck), every test of the Release build (build/, warnings as errors), the unit and
 # widget tests again built with AddressSanitizer and UndefinedBehaviorSanitizer
 # (build/asan).
 set -euo pipefail
