@@ -20,6 +20,7 @@
 #include "platform/pictures/real_picture_sizes.h"
 #include "site/site_check.h"
 #include "site/site_fixture.h"
+#include "support/run_unprivileged.h"
 #include "support/temp_folder.h"
 
 namespace skeinly::fix {
@@ -405,13 +406,21 @@ TEST(MoveTest, AChangedOrReadOnlyFileIsNamedAndNothingIsWritten) {
     }
     const auto before = TreeBytes(site.root());
     const std::string& journal = f.journal;
-    const ApplyOutcome applied =
-        ApplyMove(*planned.plan, journal, platform::RealFileSystem(),
-                  platform::RealFileMover());
-    EXPECT_FALSE(applied.done);
-    EXPECT_EQ(read_only ? applied.write_protected : applied.changed,
-              std::vector<std::string>{page});
-    EXPECT_EQ(TreeBytes(site.root()), before);
+    const auto apply = [&] {
+      const ApplyOutcome applied =
+          ApplyMove(*planned.plan, journal, platform::RealFileSystem(),
+                    platform::RealFileMover());
+      EXPECT_FALSE(applied.done);
+      EXPECT_EQ(read_only ? applied.write_protected : applied.changed,
+                std::vector<std::string>{page});
+      EXPECT_EQ(TreeBytes(site.root()), before);
+    };
+    // A mode binds only a user that is not root.
+    if (read_only) {
+      testing::RunUnprivileged(site.root(), apply);
+    } else {
+      apply();
+    }
     EXPECT_FALSE(platform::RealFileMover().Exists(journal));
   }
 }
