@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include "platform/ascii.h"
+
 namespace skeinly::scan {
 
 namespace {
@@ -34,16 +36,13 @@ bool Is(char c, unsigned char what) {
 
 bool IsSpace(char c) { return Is(c, kSpace); }
 
-bool IsAlpha(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+using platform::FoldAscii;
+using platform::IsAsciiLetter;
 
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
+    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
   }
   return true;
 }
@@ -125,7 +124,7 @@ std::vector<HtmlAttribute> ReadAttributes(std::string_view attribute_text) {
 bool NameIs(std::string_view name, std::string_view lower) {
   if (name.size() != lower.size()) return false;
   for (std::size_t i = 0; i < name.size(); ++i) {
-    if (Lower(name[i]) != lower[i]) return false;
+    if (FoldAscii(name[i]) != lower[i]) return false;
   }
   return true;
 }
@@ -177,7 +176,7 @@ bool HtmlTokenizer::ReadMarkup(HtmlToken& token) {
       return false;
     }
     const char d = text_[q + 1];
-    if (IsAlpha(d)) return ReadTag(lt, /*end_tag=*/true, token);
+    if (IsAsciiLetter(d)) return ReadTag(lt, /*end_tag=*/true, token);
     if (d == '>') {
       at_ = q + 2;
     } else {
@@ -189,7 +188,7 @@ bool HtmlTokenizer::ReadMarkup(HtmlToken& token) {
     SkipToGreaterThan(q + 1);
     return false;
   }
-  if (IsAlpha(c)) return ReadTag(lt, /*end_tag=*/false, token);
+  if (IsAsciiLetter(c)) return ReadTag(lt, /*end_tag=*/false, token);
   at_ = q;  // a "<" that is text
   return false;
 }
@@ -243,7 +242,7 @@ void HtmlTokenizer::KeepAttribute(HtmlToken& token,
   }
   auto fold = [this](std::string_view name) -> const std::string& {
     folded_.assign(name);
-    for (char& c : folded_) c = Lower(c);
+    for (char& c : folded_) c = FoldAscii(c);
     return folded_;
   };
   if (seen_names_.empty()) {
@@ -300,7 +299,7 @@ bool HtmlTokenizer::ReadTag(std::size_t lt, bool end_tag, HtmlToken& token) {
 // as text. Most tags are none of them: their first letter tells.
 void HtmlTokenizer::EnterContent(std::string_view name) {
   if (name.size() < 3 || name.size() == 4 || name.size() > 9) return;
-  switch (Lower(name[0])) {
+  switch (FoldAscii(name[0])) {
     case 's':
     case 'p':
     case 'x':
