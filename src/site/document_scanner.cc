@@ -15,10 +15,11 @@
 #include "scan/document_scan.h"
 #include "scan/html_references.h"
 #include "scan/html_tokenizer.h"
+#include "scan/info_sizes.h"
 #include "scan/path_rules.h"
 #include "scan/reference_set.h"
-#include "scan/info_sizes.h"
 #include "scan/transfer_time.h"
+#include "site/site_report.h"
 
 namespace skeinly::site {
 
@@ -310,6 +311,14 @@ class DocumentScanner::Impl {
                                  {}});
       return;
     }
+    if (IsSiteReport(editor1.WholeText())) {
+      // A report this program wrote, read as a document: neither its links
+      // nor its weight count. As a record that was not read it is read
+      // again by a later check, and its anchors are then read from the file.
+      record.loaded = false;
+      editor1.SetText(std::string());
+      return;
+    }
     scan::ScanResult result = scan::ScanLoadedDocument(
         path, editor1, *state.check, /*want_anchors=*/true);
     const std::string_view text = editor1.WholeText();
@@ -598,7 +607,7 @@ class DocumentScanner::Impl {
   // What a style sheet imports and names, read once for every page that
   // links it.
   std::vector<scan::WeightPart> SheetParts(const std::string& path,
-                                            platform::FileSystem& fs) {
+                                           platform::FileSystem& fs) {
     {
       std::lock_guard<std::mutex> lock(sheets_mutex_);
       if (auto known = sheets_.find(path); known != sheets_.end()) {

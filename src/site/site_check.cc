@@ -376,50 +376,6 @@ std::vector<std::size_t> FindMissingAnchors(
   return work;
 }
 
-// The file system a worker's documents are read through: it tells whether
-// the last document read was a report this program wrote.
-class ReportSpotter final : public platform::FileSystem {
- public:
-  explicit ReportSpotter(platform::FileSystem& base) : base_(base) {}
-  bool ReadReport() const { return report_; }
-
-  std::optional<std::string> ReadFile(const std::string& path) override {
-    std::optional<std::string> text = base_.ReadFile(path);
-    report_ = text && IsSiteReport(*text);
-    return text;
-  }
-  std::optional<std::uint64_t> FileLength(const std::string& path) override {
-    return base_.FileLength(path);
-  }
-  std::optional<std::vector<std::string>> ListFolder(
-      const std::string& path) override {
-    return base_.ListFolder(path);
-  }
-  std::optional<platform::FileStamp> Stamp(const std::string& path) override {
-    return base_.Stamp(path);
-  }
-  bool IsWriteProtected(const std::string& path) override {
-    return base_.IsWriteProtected(path);
-  }
-  bool WriteFile(const std::string&, std::string_view) override {
-    return false;  // a check writes nothing
-  }
-
- private:
-  platform::FileSystem& base_;
-  bool report_ = false;
-};
-
-// A report this program wrote, read as a document: neither its links nor
-// its weight count. As a record that was not read it is read again by a
-// later check, and its anchors are then read from the file.
-void PassOver(DocumentRecord& record) {
-  record.loaded = false;
-  record.findings.clear();
-  record.fragments.clear();
-  record.found_targets.clear();
-}
-
 // True for a document that is a page, not a style sheet: only pages have a
 // weight and count as the site's documents.
 bool IsPage(const DocumentRecord& record) {
@@ -1003,7 +959,6 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
                           pictures_, options_.keep_for_recheck);
   struct Worker {
     std::unique_ptr<WorkerFileSystem> fs;
-    std::unique_ptr<ReportSpotter> documents;  // what editor1 reads through
     std::unique_ptr<scan::TextBuffer> editor1;
     // The folder of the documents `in_folder` was started for: a new folder
     // starts anew, so a worker holds the listings and the file list of one
@@ -1022,8 +977,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
   std::vector<Worker> workers(static_cast<std::size_t>(threads));
   for (Worker& worker : workers) {
     worker.fs = std::make_unique<WorkerFileSystem>(*lengths);
-    worker.documents = std::make_unique<ReportSpotter>(*worker.fs);
-    worker.editor1 = std::make_unique<scan::TextBuffer>(*worker.documents);
+    worker.editor1 = std::make_unique<scan::TextBuffer>(*worker.fs);
   }
   // A check that keeps nothing for later groups each document's findings
   // as soon as it is read; a first check that keeps them groups copies, so
@@ -1053,7 +1007,6 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
           worker.folder = record.folder;
         }
         scanner.Scan(record, *worker.editor1, *worker.fs, *worker.in_folder);
-        if (worker.documents->ReadReport()) PassOver(record);
         if (once) {
           once->Add(record, record.findings);
           for (std::uint32_t id : record.found_targets) {
