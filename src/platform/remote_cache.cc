@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 #include <utility>
 
 #include <fcntl.h>
@@ -14,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/atomic_file.h"
+#include "platform/file_system.h"
 
 namespace skeinly::platform {
 
@@ -47,11 +46,10 @@ std::vector<std::string_view> Fields(std::string_view line) {
   }
 }
 
+// The file's bytes; empty when it is missing or no regular file (a named
+// pipe put in its place is never waited on).
 std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return RealFileSystem().ReadFile(path).value_or(std::string());
 }
 
 // Makes `folder` and the folders above it that are missing, private to the
