@@ -58,6 +58,14 @@ TEST_F(FixCliTest, PreviewMoveAndUndo) {
   EXPECT_EQ(Fix("undo").status, 1);  // nothing left to undo
 }
 
+// NEW with a final "/" is a folder to move into, made when missing.
+TEST_F(FixCliTest, AFinalSlashMovesIntoANewFolder) {
+  ASSERT_EQ(Fix("move 'a b.html' new/ --site .").status, 0);
+  const auto moved = TreeBytes(site_.root());
+  EXPECT_TRUE(moved.count("new/a b.html"));
+  EXPECT_FALSE(moved.count("new"));
+}
+
 TEST_F(FixCliTest, RefusesWrongNames) {
   const auto before = TreeBytes(site_.root());
   for (const char* arguments : {"move missing.html x.html --site .",

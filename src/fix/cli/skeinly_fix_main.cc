@@ -98,7 +98,9 @@ int Move(const std::string& old_path, const std::string& new_path,
     site = *configured;
   }
   fix::PlanOutcome planned = fix::PlanMove(
-      Absolute(site), Absolute(old_path), Absolute(new_path),
+      Absolute(site), Absolute(old_path),
+      // A final "/" says NEW is a folder to move into, made when missing.
+      Absolute(new_path) + (new_path.ends_with('/') ? "/" : ""),
       platform::RealFileSystem(), mover, platform::RealFolderReader());
   if (!planned.plan) {
     Complain(planned.error);
