@@ -139,9 +139,10 @@ void VovAdiz::Load() {
   // A document named at the start is scanned as a click on it would.
   if (!services_.start_document.empty() &&
       lists_->SelectFile(services_.start_document)) {
-    ScanCurrentFile();
+    ScanCurrentFile();  // which watches what it shows
+  } else {
+    WatchShown();
   }
-  WatchShown();
   platform::CenterOnScreen(*this);
 }
 
@@ -175,8 +176,9 @@ void VovAdiz::ScanCurrentFile() {
                   services_.fs.Stamp(scan_.document_path)};
   // Where a document was read is where the user works: the next start from
   // the desktop opens there.
-  if (!scan_.document_path.empty()) {
+  if (scan_.loaded && FolderPath() != remembered_site_) {
     skeinly::settings::RememberSite(FolderPath(), services_.store);
+    remembered_site_ = FolderPath();
   }
   ShowScan();
   services_.pointer.SetDefault();

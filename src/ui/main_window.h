@@ -145,6 +145,9 @@ class VovAdiz : public QWidget {
   ScanOrigin scan_origin_;
   ScanCaveats caveats_;       // of scan_'s entries
   std::string shown_folder_;  // by the folder lists, at their last showing
+  // The folder last written to the recent sites, so scans there write no
+  // more.
+  std::string remembered_site_;
   MainForm form_;
   std::unique_ptr<FolderLists> lists_;
 

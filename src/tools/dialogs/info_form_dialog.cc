@@ -1,7 +1,6 @@
 #include "tools/dialogs/info_form_dialog.h"
 
 #include <algorithm>
-#include <limits>
 
 #include <QButtonGroup>
 #include <QFile>
