@@ -1,8 +1,10 @@
 #include "platform/real_path.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,6 +38,20 @@ void AppendNames(std::string& path, std::string_view tail) {
   }
 }
 
+// The text of the symbolic link at `path`, when it is one.
+std::optional<std::string> LinkText(const std::string& path) {
+  std::string text(PATH_MAX, '\0');
+  const ssize_t size = ::readlink(path.c_str(), text.data(), text.size());
+  if (size <= 0 || static_cast<std::size_t>(size) >= text.size()) {
+    return std::nullopt;
+  }
+  text.resize(static_cast<std::size_t>(size));
+  return text;
+}
+
+// As many links as the kernel follows on one path.
+constexpr int kLinkHops = 40;
+
 }  // namespace
 
 RealPath FollowLinks(const std::string& path) {
@@ -47,6 +63,7 @@ RealPath FollowLinks(const std::string& path) {
   while (head.size() > 1 && head.back() == '/') head.pop_back();
   std::string tail;
   bool first = true;
+  int hops = 0;
   while (true) {
     char* real = ::realpath(head.c_str(), nullptr);
     if (real != nullptr) {
@@ -61,6 +78,17 @@ RealPath FollowLinks(const std::string& path) {
     first = false;
     while (head.size() > 1 && head.back() == '/') head.pop_back();
     const std::size_t slash = head.rfind('/');
+    // A link whose target is missing leads where its text says.
+    if (std::optional<std::string> target = LinkText(head)) {
+      if (++hops > kLinkHops) {
+        result.error = ELOOP;
+        result.path = head;
+        break;
+      }
+      head = target->starts_with('/') ? *target
+                                      : head.substr(0, slash + 1) + *target;
+      continue;
+    }
     if (head.size() <= 1 || slash == std::string::npos) {
       result.path = "/";
       break;

@@ -11,7 +11,8 @@ struct RealPath {
   // The canonical path of the longest part of the path the kernel resolves
   // (no link, "." or ".." left in it), followed by the names after it as
   // written, "." and ".." taken textually: names that do not exist hold no
-  // link. Never ends in "/" but for "/" itself.
+  // link, and a link whose target is missing is followed by its text. Never
+  // ends in "/" but for "/" itself.
   std::string path;
   // 0, or why the kernel cannot resolve the whole path for a reason other
   // than a missing name (ENOENT, ENOTDIR): EACCES, ELOOP, ENAMETOOLONG, ...

@@ -212,6 +212,28 @@ TEST(SiteBoundsTest, LinksOutOfTheSiteAreNeverFollowed) {
   }
 }
 
+// A link whose target outside the site is missing leads there all the
+// same: "Leaves the site", not a file of the site that cannot be read.
+TEST(SiteBoundsTest, ADanglingLinkOutOfTheSiteLeavesIt) {
+  TempSite top;
+  top.Write("site/index.htm", "<a href=\"dang.htm\">");
+  top.Link("site/dang.htm", "../out/missing.htm");
+  std::atomic<bool> cancel{false};
+  const SiteReport report =
+      CheckSite(top.root() + "site/", platform::RealFileSystem(),
+                platform::RealFolderReader(), cancel);
+  const std::string out =
+      std::filesystem::canonical(top.root()).string() + "/out/missing.htm";
+  EXPECT_EQ(Lines(report),
+            std::vector<std::string>({
+                "leaves-site dang.htm (a symbolic link on its way leads "
+                "outside the site folder, to " +
+                    out + ") index.htm:1",
+                "leaves-site dang.htm (a symbolic link to " + out +
+                    ", outside the site folder: it is not checked) dang.htm:0",
+            }));
+}
+
 // A reference to a file outside the site folder, there or not, is "Leaves
 // the site" and nothing else: the file is not measured, its picture not
 // read, its anchors not looked for.
