@@ -27,7 +27,8 @@ std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
   return a > kMax - b ? kMax : a + b;
 }
 
-void AddSheetParts(const std::string& path, platform::FileSystem& fs, int depth,
+void AddSheetParts(const std::string& path, platform::FileSystem& fs,
+                   const std::string& site_root, int depth,
                    std::unordered_set<std::string>& seen,
                    std::vector<WeightPart>& out) {
   const std::optional<std::string> text = fs.ReadFile(path);
@@ -36,6 +37,7 @@ void AddSheetParts(const std::string& path, platform::FileSystem& fs, int depth,
   scan::ReadStyleSheet(*text, readout);
   const std::string folder = path.substr(0, path.rfind('/') + 1);
   scan::PresenceCheck check(folder, {}, path, fs);
+  if (!site_root.empty()) check.SetSiteRoot(site_root);
   for (const scan::HtmlReference& r : readout.references) {
     const scan::PresenceCheck::Verdict verdict = check.Image(r.Text(*text));
     if (verdict.status != scan::LinkStatus::Found) continue;
@@ -44,7 +46,7 @@ void AddSheetParts(const std::string& path, platform::FileSystem& fs, int depth,
     out.push_back(
         {named, Length(named, fs), scan::HtmlReferenceKind::kStyleUrl});
     if (depth < kImportDepth && scan::IsStyleSheetName(named)) {
-      AddSheetParts(named, fs, depth + 1, seen, out);
+      AddSheetParts(named, fs, site_root, depth + 1, seen, out);
     }
   }
 }
@@ -62,10 +64,11 @@ std::int64_t InfoSizes::TotalSize() const {
 }
 
 std::vector<WeightPart> StyleSheetParts(const std::string& path,
-                                        platform::FileSystem& fs) {
+                                        platform::FileSystem& fs,
+                                        const std::string& site_root) {
   std::vector<WeightPart> out;
   std::unordered_set<std::string> seen{scan::NormalizePath(path)};
-  AddSheetParts(path, fs, 0, seen, out);
+  AddSheetParts(path, fs, site_root, 0, seen, out);
   return out;
 }
 

@@ -37,10 +37,12 @@ struct InfoSizes {
 };
 
 // The files a style sheet at `path` imports and names (its @import and
-// url() references that are local files, resolved against its folder; an
-// imported sheet's own too), each once.
+// url() references that are local files, resolved against its folder, a
+// root-relative one against `site_root` when one is given; an imported
+// sheet's own too), each once.
 std::vector<WeightPart> StyleSheetParts(const std::string& path,
-                                        platform::FileSystem& fs);
+                                        platform::FileSystem& fs,
+                                        const std::string& site_root = {});
 
 // What StyleSheetParts gives, possibly from a cache of the caller's.
 using StyleSheetReader =

@@ -614,7 +614,8 @@ class DocumentScanner::Impl {
         return known->second;
       }
     }
-    std::vector<scan::WeightPart> parts = scan::StyleSheetParts(path, fs);
+    std::vector<scan::WeightPart> parts = scan::StyleSheetParts(
+        path, fs, root_.ends_with('/') ? root_ : root_ + "/");
     std::lock_guard<std::mutex> lock(sheets_mutex_);
     return sheets_.try_emplace(path, std::move(parts)).first->second;
   }

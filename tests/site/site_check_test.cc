@@ -431,7 +431,10 @@ TEST(SiteGroupTest, CancelledReportIsGroupedAsACompleteOne) {
 TEST_F(SiteCheckTest, RootRelativeReferencesStartAtTheSiteFolder) {
   site_.Write("sub/deep.htm",
               "<a href=\"/sub/page.htm#part\"><img src=\"/img/logo.gif\" "
-              "alt=x height=3 width=2><a href=\"/gone.htm\">");
+              "alt=x height=3 width=2><a href=\"/gone.htm\">"
+              "<link rel=stylesheet href=\"/css/r.css\">");
+  site_.Write("css/r.css", "p { background: url(/img/sheet.gif) }");
+  site_.Write("img/sheet.gif", GifBytes(4, 4));
   site_.Write("sub/based.htm",
               "<base href=\"/img/\"><img src=\"logo.gif\" alt=x height=3 "
               "width=2>");
@@ -441,6 +444,17 @@ TEST_F(SiteCheckTest, RootRelativeReferencesStartAtTheSiteFolder) {
             std::vector<std::string>{"gone.htm@1"});
   EXPECT_TRUE(PlacesOf(report, FindingKind::kMissingAnchor).empty());
   EXPECT_TRUE(PlacesOf(report, FindingKind::kLeavesSite).empty());
+  // What the sheet names counts in the page's weight, root-relative too.
+  bool weighed = false;
+  for (const PageWeight& weight : report.weights) {
+    if (weight.document != "sub/deep.htm") continue;
+    weighed = true;
+    EXPECT_EQ(weight.linked_bytes,
+              static_cast<std::int64_t>(
+                  std::filesystem::file_size(site_.root() + "css/r.css") +
+                  std::filesystem::file_size(site_.root() + "img/sheet.gif")));
+  }
+  EXPECT_TRUE(weighed);
 }
 
 TEST_F(SiteCheckTest, StyleSheetsAreCheckedLikePages) {
