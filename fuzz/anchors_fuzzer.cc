@@ -9,13 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_check.h"
 #include "scan/anchor_finder.h"
 
 namespace {
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
+using skeinly::fuzzing::Check;
 
 }  // namespace
 

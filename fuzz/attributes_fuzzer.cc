@@ -9,14 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_check.h"
 #include "scan/attribute_capture.h"
 #include "scan/html_references.h"
 
 namespace {
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
+using skeinly::fuzzing::Check;
 
 }  // namespace
 

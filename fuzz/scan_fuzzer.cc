@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "scan/document_scan.h"
 #include "scan/path_rules.h"
 #include "scan/reference_resolver.h"
@@ -19,9 +20,7 @@
 
 namespace {
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
+using skeinly::fuzzing::Check;
 
 void CheckList(const skeinly::scan::PictureList& list, std::string_view text) {
   std::set<std::string> seen;

@@ -158,16 +158,6 @@ void Decode(std::string_view raw, std::string& out,
 
 }  // namespace
 
-bool AppendDecodedAttributeValue(std::string_view raw, std::string& out) {
-  if (raw.find('&') == std::string_view::npos &&
-      raw.find('\0') == std::string_view::npos) {
-    out += raw;
-    return false;
-  }
-  Decode(raw, out, nullptr);
-  return true;
-}
-
 std::string DecodeAttributeValue(std::string_view raw) {
   std::string out;
   out.reserve(raw.size());

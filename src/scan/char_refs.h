@@ -18,10 +18,6 @@ namespace skeinly::scan {
 // characters are written in UTF-8; every other byte is kept as it is.
 std::string DecodeAttributeValue(std::string_view raw);
 
-// The same, appended to `out`; returns false (appending `raw` as it is)
-// when `raw` holds no "&", so a caller can keep a view of its own instead.
-bool AppendDecodedAttributeValue(std::string_view raw, std::string& out);
-
 // DecodeAttributeValue, and where each byte of the result comes from:
 // `raw_at[i]` is the offset in `raw` of the text that gave byte i (a whole
 // character reference gives all the bytes of its character), and one more

@@ -79,30 +79,32 @@ InfoSizes MeasurePage(std::int64_t document_size,
   InfoSizes sizes;
   sizes.document_size = document_size;
   std::unordered_set<std::string> counted;
+  // The bytes of a file not counted yet, measured then; nullopt for one
+  // counted already or none.
   auto count = [&](const std::string& path, scan::HtmlReferenceKind kind,
-                   std::int64_t bytes) -> bool {
-    if (path.empty()) return false;
+                   std::optional<std::int64_t> known =
+                       std::nullopt) -> std::optional<std::int64_t> {
+    if (path.empty()) return std::nullopt;
     std::string key = scan::NormalizePath(path);
-    if (!counted.insert(key).second) return false;
+    if (!counted.insert(key).second) return std::nullopt;
+    const std::int64_t bytes = known ? *known : Length(path, fs);
     sizes.parts.push_back({std::move(key), bytes, kind});
-    return true;
+    return bytes;
   };
   for (const auto& entry : images.Entries()) {
     if (entry.kind == scan::HtmlReferenceKind::kSrcset) continue;
     ++sizes.images_count;
-    const std::int64_t bytes =
-        entry.resolved_path.empty() ? 0 : Length(entry.resolved_path, fs);
-    if (count(entry.resolved_path, entry.kind, bytes)) {
-      sizes.images_total_size = SaturatingAdd(sizes.images_total_size, bytes);
+    if (const auto bytes = count(entry.resolved_path, entry.kind)) {
+      sizes.images_total_size = SaturatingAdd(sizes.images_total_size, *bytes);
     }
   }
   for (const auto& entry : links.Entries()) {
     if (!IsLoadedLink(entry.kind) || entry.status != scan::LinkStatus::Found) {
       continue;
     }
-    const std::int64_t bytes = Length(entry.resolved_path, fs);
-    if (!count(entry.resolved_path, entry.kind, bytes)) continue;
-    sizes.linked_size = SaturatingAdd(sizes.linked_size, bytes);
+    const auto bytes = count(entry.resolved_path, entry.kind);
+    if (!bytes) continue;
+    sizes.linked_size = SaturatingAdd(sizes.linked_size, *bytes);
     if (entry.kind != scan::HtmlReferenceKind::kStylesheet) continue;
     for (const WeightPart& part : sheets(entry.resolved_path)) {
       if (count(part.path, part.kind, part.bytes)) {

@@ -378,8 +378,6 @@ class DocumentScanner::Impl {
     // The system cannot tell where it leads (Cannot be read): counted as
     // linked, never opened.
     bool unreadable = false;
-    // The length of the file an image names, counted in the page weight.
-    std::uint64_t bytes = 0;
   };
 
  public:
@@ -510,9 +508,6 @@ class DocumentScanner::Impl {
         t.length = length;
         return 0;
       });
-    }
-    if (images) {
-      info.bytes = fs.FileLength(entry.resolved_path).value_or(0);
     }
     if (entry.status == scan::LinkStatus::Found) {
       info.found = true;
