@@ -4,9 +4,10 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <QApplication>
-#include <QStringList>
 
 #include "app/config_dialog.h"
 #include "app/program_arguments.h"
@@ -32,9 +33,8 @@
 int main(int argc, char** argv) {
   using namespace skeinly;
   // Answered before Qt opens the display: --help works without one.
-  QStringList arguments;
-  for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  const app::ProgramArguments asked = app::ReadProgramArguments(arguments);
+  const app::ProgramArguments asked = app::ReadProgramArguments(
+      std::vector<std::string>(argv + 1, argv + argc));
   switch (asked.action) {
     case app::ProgramArguments::Action::kHelp:
     case app::ProgramArguments::Action::kVersion:

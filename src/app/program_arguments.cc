@@ -1,9 +1,13 @@
 #include "app/program_arguments.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFile>
+#include <QString>
+
+#include "scan/path_rules.h"
 
 #ifndef SKEINLY_VERSION
 #error "SKEINLY_VERSION must name the program's version"
@@ -64,9 +68,37 @@ QString AsWritten(const QString& name, const QStringList& arguments) {
   return name;
 }
 
+// True when `argument` is one of Qt's options that take their value from
+// the next argument ("-display :1", not "-display=:1").
+bool TakesNextArgument(const std::string& argument) {
+  if (!argument.starts_with('-') || argument.find('=') != std::string::npos) {
+    return false;
+  }
+  const std::string_view name =
+      std::string_view(argument).substr(argument.find_first_not_of('-'));
+  return std::ranges::any_of(
+      kQtValueOptions, [&](const char* option) { return name == option; });
+}
+
+// The bytes of the folder or document argument the parser read as
+// `decoded`: a name that is not UTF-8 does not survive the round trip
+// through QString, and the window must open the folder the shell passed.
+std::string RawPositional(const std::vector<std::string>& raw,
+                          const QString& decoded) {
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (i > 0 && TakesNextArgument(raw[i - 1])) continue;
+    if (QString::fromLocal8Bit(raw[i]) == decoded) return raw[i];
+  }
+  return decoded.toLocal8Bit().toStdString();
+}
+
 }  // namespace
 
-ProgramArguments ReadProgramArguments(const QStringList& arguments) {
+ProgramArguments ReadProgramArguments(const std::vector<std::string>& raw) {
+  QStringList arguments;
+  for (const std::string& argument : raw) {
+    arguments << QString::fromLocal8Bit(argument);
+  }
   QCommandLineParser parser;
   // Qt's options are written with one dash (-platform), so one dash starts
   // a long option here too.
@@ -108,7 +140,7 @@ ProgramArguments ReadProgramArguments(const QStringList& arguments) {
     if (paths.front().isEmpty()) {
       return Error(QStringLiteral("an empty folder or document name"));
     }
-    run.path = QFile::encodeName(paths.front()).toStdString();
+    run.path = RawPositional(raw, paths.front());
   }
   return run;
 }
@@ -123,9 +155,7 @@ std::optional<StartPlace> StartPlaceOf(const std::string& path,
   } else if (!absolute.starts_with('/')) {
     absolute = current_folder + "/" + absolute;
   }
-  const std::string clean =
-      QFile::encodeName(QDir::cleanPath(QFile::decodeName(absolute.c_str())))
-          .toStdString();
+  const std::string clean = scan::NormalizePath(absolute);
   if (fs.ListFolder(clean)) return StartPlace{clean, {}};
   if (!fs.FileLength(clean)) return std::nullopt;
   const std::size_t slash = clean.rfind('/');
@@ -137,11 +167,8 @@ std::string ChooseStartFolder(const std::string& current_folder,
                               const std::string& home,
                               const std::vector<std::string>& recent,
                               platform::FileSystem& fs) {
-  const auto clean = [](const std::string& path) {
-    return QFile::encodeName(QDir::cleanPath(QFile::decodeName(path.c_str())))
-        .toStdString();
-  };
-  if (home.empty() || clean(current_folder) != clean(home)) {
+  if (home.empty() ||
+      scan::NormalizePath(current_folder) != scan::NormalizePath(home)) {
     return current_folder;
   }
   for (const std::string& site : recent) {

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <QStringList>
-
 #include "platform/file_system.h"
 
 namespace skeinly::app {
@@ -47,7 +45,8 @@ std::optional<StartPlace> StartPlaceOf(const std::string& path,
 // options Qt's application takes (-platform NAME, -display DISPLAY,
 // -style STYLE, ...) are accepted and left for it, and one folder or
 // document may follow; anything else is an error naming it.
-ProgramArguments ReadProgramArguments(const QStringList& arguments);
+ProgramArguments ReadProgramArguments(
+    const std::vector<std::string>& arguments);
 
 // Where the main window opens when the command line names nothing: the
 // current folder, unless that is the home folder `home` (where a desktop's

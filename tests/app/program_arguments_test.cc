@@ -1,8 +1,8 @@
 #include "app/program_arguments.h"
 
+#include <sstream>
 #include <string>
-
-#include <QStringList>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,11 @@ namespace {
 
 using Action = ProgramArguments::Action;
 
-QStringList Words(const char* line) {
-  return QString::fromUtf8(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+std::vector<std::string> Words(const char* line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
 }
 
 // The program's own options, and Qt's, which are left for Qt's application
@@ -70,9 +73,15 @@ TEST(ProgramArgumentsTest, AFolderOrADocumentToOpen) {
   EXPECT_EQ(
       ReadProgramArguments(Words("-platform offscreen site/index.htm")).path,
       "site/index.htm");
+  // A name that is not UTF-8 reaches the window byte for byte, also when a
+  // Qt option's value decodes to the same text.
+  EXPECT_EQ(ReadProgramArguments({"-title", "\xfe", "caf\xe9"}).path,
+            "caf\xe9");
+  EXPECT_EQ(ReadProgramArguments({"-title", "\xe9", "\xfe"}).path, "\xfe");
   fakes::FakeFileSystem fs;
   fs.AddFile("/home/ann/site/index.htm", "<p>");
   fs.AddFile("/home/ann/site/sub/page.htm", "<p>");
+  fs.AddFile("/home/ann/caf\xe9/men\xfc.htm", "<p>");
   fs.AddFile("/top.htm", "<p>");
   const struct {
     const char* path;
@@ -90,6 +99,8 @@ TEST(ProgramArgumentsTest, AFolderOrADocumentToOpen) {
       {"~", "/", "/home/ann", ""},
       {"~/site/gone.htm", "/", nullptr, ""},
       {"nowhere", "/home/ann", nullptr, ""},
+      {"caf\xe9/./men\xfc.htm", "/home/ann", "/home/ann/caf\xe9",
+       "men\xfc.htm"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
