@@ -85,6 +85,33 @@ std::size_t SiteReport::Count(FindingKind kind) const {
                     [kind](const Finding& f) { return f.kind == kind; }));
 }
 
+std::size_t SiteReport::PlaceCount() const {
+  std::size_t places = 0;
+  for (const Finding& finding : findings) places += finding.places.size();
+  return places;
+}
+
+KindCount CountOf(const SiteReport& report, FindingKind kind) {
+  KindCount count;
+  for (const Finding& finding : report.findings) {
+    if (finding.kind != kind) continue;
+    ++count.targets;
+    for (const Place& place : finding.places) {
+      if (place.line > 0) ++count.places;
+    }
+  }
+  return count;
+}
+
+std::string KindCountWords(const KindCount& count) {
+  const auto counted = [](std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  if (count.places == 0) return counted(count.targets, "file", "files");
+  return counted(count.targets, "target", "targets") + ", " +
+         counted(count.places, "place", "places");
+}
+
 bool SiteReport::AnyMissing() const {
   return std::any_of(findings.begin(), findings.end(),
                      [](const Finding& f) { return IsMissing(f.kind); });

@@ -110,9 +110,26 @@ struct SiteReport {
 
   // The number of findings of `kind`.
   std::size_t Count(FindingKind kind) const;
+  // The places of every finding, those without a line among them.
+  std::size_t PlaceCount() const;
   // True when some finding IsMissing.
   bool AnyMissing() const;
 };
+
+// What the findings of one kind count: the targets (one per finding) and
+// the places that refer to them. A place without a line is the file itself
+// (an orphan, an unreadable document), which nothing refers to, so it is not
+// counted among the places.
+struct KindCount {
+  std::size_t targets = 0;
+  std::size_t places = 0;
+};
+KindCount CountOf(const SiteReport& report, FindingKind kind);
+
+// The count in words, as the window and the HTML report write it:
+// "10 targets, 11 places", "1 target, 1 place", or "3 files" for a kind
+// whose findings are files themselves (no place has a line).
+std::string KindCountWords(const KindCount& count);
 
 }  // namespace skeinly::site
 

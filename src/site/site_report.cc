@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 #include "platform/ascii.h"
+#include "scan/path_rules.h"
 #include "scan/scan_report.h"
 
 namespace skeinly::site {
@@ -119,6 +121,56 @@ std::string KindNote(const Place& place) {
 
 // A file URL for an absolute path.
 std::string FileUrl(std::string_view path) { return "file://" + UriPath(path); }
+
+// The link to a document of the site (its path relative to the site
+// folder): after `relative_base` when there is one, else a file URL. A
+// relative link never starts with "/" (it would name the root of the
+// machine, or a host with "//"); UriPath has already escaped every ":" that
+// could make it a scheme.
+std::string DocumentHref(const SiteReport& report,
+                         const std::optional<std::string>& relative_base,
+                         std::string_view document) {
+  if (!relative_base)
+    return FileUrl(report.site_folder + std::string(document));
+  std::string href = *relative_base + UriPath(document);
+  if (href.empty() || href.starts_with('/')) href.insert(0, "./");
+  return href;
+}
+
+// "2027-01-03 19:30 UTC".
+std::string UtcMinute(std::int64_t seconds) {
+  const std::time_t time = static_cast<std::time_t>(seconds);
+  std::tm parts{};
+  if (::gmtime_r(&time, &parts) == nullptr) return {};
+  char text[64];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &parts);
+  return text;
+}
+
+// The header's line saying when, by which version and by what the report
+// was made, and how much of the check it holds.
+std::string MadeLine(const HtmlReportContext& context) {
+  std::string out = "<p id=\"made\">Made";
+  if (context.made_at) out += " " + Html(UtcMinute(*context.made_at));
+  out += " by Skeinly";
+  if (!context.tool_version.empty()) out += " " + Html(context.tool_version);
+  if (!context.command_line.empty()) {
+    out += " with <code>" + Html(context.command_line) + "</code>";
+  } else if (!context.exported_from.empty()) {
+    out += ", exported from " + Html(context.exported_from);
+  }
+  out += ".</p>\n";
+  if (context.shown) {
+    const HtmlReportContext::Shown& shown = *context.shown;
+    std::string words = ShownRowsWords(shown.shown, shown.total);
+    words[0] = 'S';
+    out += "<p id=\"shown\">" + Html(words) + " of the check";
+    if (!shown.filter.empty())
+      out += " (filtered by " + Html(shown.filter) + ")";
+    out += "; the counts are of the rows shown.</p>\n";
+  }
+  return out;
+}
 
 // A field as a spreadsheet reads it back as text: a cell that starts with
 // "=", "+", "-", "@", a tab or a carriage return would be taken for a
@@ -356,7 +408,73 @@ bool IsSiteReport(std::string_view text) {
   return text.starts_with(kHtmlReportOpening);
 }
 
-std::string HtmlSiteReport(const SiteReport& report) {
+std::optional<std::string> RelativeDocumentBase(std::string_view site_folder,
+                                                std::string_view report_path) {
+  if (!site_folder.starts_with('/') || !report_path.starts_with('/')) {
+    return std::nullopt;
+  }
+  const std::string site = scan::NormalizePath(site_folder);
+  const std::string report = scan::NormalizePath(report_path);
+  const std::size_t slash = report.rfind('/');
+  const std::string folder = slash == 0 ? "/" : report.substr(0, slash);
+  if (site == "/" || folder == site ||
+      (folder.starts_with(site) && folder[site.size()] == '/')) {
+    std::string base;
+    if (folder.size() > site.size()) {
+      const std::string_view below =
+          std::string_view(folder).substr(site == "/" ? 1 : site.size() + 1);
+      base = "../";
+      for (char c : below) {
+        if (c == '/') base += "../";
+      }
+    }
+    return base;
+  }
+  const std::size_t site_slash = site.rfind('/');
+  const std::string parent = site_slash == 0 ? "/" : site.substr(0, site_slash);
+  if (folder == parent) return UriPath(site.substr(site_slash + 1)) + "/";
+  return std::nullopt;
+}
+
+std::string ShownRowsWords(std::size_t shown, std::size_t total) {
+  return "showing " + std::to_string(shown) + " of " + std::to_string(total) +
+         (total == 1 ? " row" : " rows");
+}
+
+std::string ShellQuoted(const std::vector<std::string>& arguments) {
+  std::string out;
+  for (const std::string& argument : arguments) {
+    if (!out.empty()) out += ' ';
+    const bool plain =
+        !argument.empty() &&
+        std::all_of(argument.begin(), argument.end(), [](char c) {
+          return platform::IsAsciiLetter(c) || (c >= '0' && c <= '9') ||
+                 std::string_view("-_./=:,+@%").find(c) !=
+                     std::string_view::npos;
+        });
+    if (plain) {
+      out += argument;
+      continue;
+    }
+    out += '\'';
+    for (char c : argument) {
+      if (c == '\'') {
+        out += "'\\''";
+      } else {
+        out += c;
+      }
+    }
+    out += '\'';
+  }
+  return out;
+}
+
+std::string HtmlSiteReport(const SiteReport& report,
+                           const HtmlReportContext& context) {
+  const std::optional<std::string> relative_base =
+      context.report_path.empty()
+          ? std::nullopt
+          : RelativeDocumentBase(report.site_folder, context.report_path);
   std::string out =
       std::string(kHtmlReportOpening) +
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src "
@@ -374,7 +492,7 @@ std::string HtmlSiteReport(const SiteReport& report) {
       "#filter{margin:.5em 0;padding:.2em;width:20em}\n"
       "svg text{font:12px sans-serif}\n"
       "</style></head><body>\n<h1>Site check: " +
-      Html(report.site_folder) + "</h1>\n<p>" +
+      Html(report.site_folder) + "</h1>\n" + MadeLine(context) + "<p>" +
       std::to_string(report.documents) + " documents in " +
       std::to_string(report.folders) + " folders" +
       (report.complete ? "."
@@ -392,20 +510,25 @@ std::string HtmlSiteReport(const SiteReport& report) {
   // The counts.
   out +=
       "<h2>Summary</h2>\n<table id=\"summary\"><tr><th>Kind</th>"
-      "<th>Findings</th></tr>\n";
+      "<th>Targets</th><th>Places</th></tr>\n";
   for (FindingKind kind : kAllFindingKinds) {
-    std::size_t count = report.Count(kind);
+    const KindCount count = CountOf(report, kind);
     out += "<tr><td>";
-    if (count > 0) {
+    if (count.targets > 0) {
       out += "<a href=\"#";
       out += FindingKindName(kind);
       out += "\">";
     }
     out += FindingKindTitle(kind);
-    out += count > 0 ? "</a>" : "";
+    out += count.targets > 0 ? "</a>" : "";
     out += "</td><td class=\"n";
-    out += (count > 0 && IsMissing(kind)) ? " missing" : "";
-    out += "\">" + std::to_string(count) + "</td></tr>\n";
+    out += (count.targets > 0 && IsMissing(kind)) ? " missing" : "";
+    out += "\">" + std::to_string(count.targets) + "</td><td class=\"n\">";
+    // A kind whose findings are files themselves has no places.
+    out += count.targets > 0 && count.places == 0
+               ? std::string()
+               : std::to_string(count.places);
+    out += "</td></tr>\n";
   }
   out += "</table>\n";
   // The heaviest pages as bars.
@@ -445,7 +568,7 @@ std::string HtmlSiteReport(const SiteReport& report) {
     out += FindingKindName(kind);
     out += "\">";
     out += FindingKindTitle(kind);
-    out += " (" + std::to_string(report.Count(kind)) + ")</h2>\n";
+    out += ": " + KindCountWords(CountOf(report, kind)) + "</h2>\n";
     out += "<table class=\"findings\" data-kind=\"";
     out += FindingKindName(kind);
     out +=
@@ -467,8 +590,8 @@ std::string HtmlSiteReport(const SiteReport& report) {
       const Finding& finding = *found;
       for (const Place& place : finding.places) {
         out += "<tr><td>" + Html(finding.subject) + "</td><td><a href=\"" +
-               Html(FileUrl(report.site_folder + place.document)) + "\">" +
-               Html(place.document) + "</a></td><td class=\"n\">" +
+               Html(DocumentHref(report, relative_base, place.document)) +
+               "\">" + Html(place.document) + "</a></td><td class=\"n\">" +
                (place.line > 0 ? std::to_string(place.line) : "") +
                "</td><td class=\"n\">" +
                (place.line > 0 ? std::to_string(place.column) : "") +

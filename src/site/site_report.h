@@ -1,9 +1,12 @@
 #ifndef SKEINLY_SITE_SITE_REPORT_H_
 #define SKEINLY_SITE_SITE_REPORT_H_
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "site/site_findings.h"
 
@@ -39,12 +42,56 @@ std::string JsonSiteReport(const SiteReport& report);
 // break (RFC 4180).
 std::string CsvSiteReport(const SiteReport& report);
 
+// What an HTML report says of itself beyond the findings, and where it is
+// written.
+struct HtmlReportContext {
+  // The absolute path the report is written to. Its document links are
+  // relative to it when it lies in the site folder or beside it (in the
+  // folder that holds the site), so that the site and its report copied or
+  // published together keep them; file URLs otherwise, and when empty.
+  std::string report_path;
+  // When the check was made, in seconds since the epoch (written in UTC);
+  // nullopt writes no date.
+  std::optional<std::int64_t> made_at;
+  std::string tool_version;
+  // The command line that made the report, as a shell reads it
+  // (ShellQuoted); empty for a report exported from a window, which
+  // `exported_from` names ("the site check window").
+  std::string command_line;
+  std::string exported_from;
+  // Set when the report holds only the rows a filter let through: `shown`
+  // of `total` places, and the filter in words ("kind Orphan").
+  struct Shown {
+    std::size_t shown = 0;
+    std::size_t total = 0;
+    std::string filter;
+  };
+  std::optional<Shown> shown;
+};
+
 // One self-contained HTML page (inline style, script and SVG; nothing
-// fetched): the counts per kind, a bar chart of the heaviest pages, and a
-// table per kind whose documents are links that open them. Readable without
-// script; where script runs, tables sort by a click on a heading and a
-// filter box narrows the rows.
-std::string HtmlSiteReport(const SiteReport& report);
+// fetched): a header saying when, by which version and by what it was made;
+// the counts per kind ("10 targets, 11 places"), a bar chart of the heaviest
+// pages, and a table per kind whose documents are links that open them.
+// Readable without script; where script runs, tables sort by a click on a
+// heading and a filter box narrows the rows.
+std::string HtmlSiteReport(const SiteReport& report,
+                           const HtmlReportContext& context = {});
+
+// The text put before a document's path (relative to the site, as a URI
+// path) to link it from a report at `report_path`: "" for a report in the
+// site folder, "../" for one a folder below it, "site/" for one beside the
+// folder "site/"; nullopt when the report lies elsewhere and documents are
+// linked by file URLs. Both paths absolute; `site_folder` ends in "/".
+std::optional<std::string> RelativeDocumentBase(std::string_view site_folder,
+                                                std::string_view report_path);
+
+// "showing 2 of 45 rows": how much of a table a filter leaves.
+std::string ShownRowsWords(std::size_t shown, std::size_t total);
+
+// A command line as a shell reads it back: each argument that holds more
+// than letters, digits and "-_./=:,+@%" in single quotes.
+std::string ShellQuoted(const std::vector<std::string>& arguments);
 
 // The first bytes of every HtmlSiteReport, its marker among them: a file
 // that begins with them is a report this program wrote, which a new report

@@ -1,5 +1,6 @@
 #include "ui/report_export.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace skeinly::ui {
@@ -47,6 +48,33 @@ std::string WithExtension(const std::string& path, std::string_view extension) {
   // A leading dot names a hidden file, not its extension.
   if (dot != std::string::npos && dot > name) return path;
   return path + std::string(extension);
+}
+
+site::SiteReport ShownPart(const site::SiteReport& report,
+                           const std::vector<PlaceIndex>& shown) {
+  std::vector<std::vector<bool>> kept(report.findings.size());
+  for (std::size_t f = 0; f < report.findings.size(); ++f) {
+    kept[f].resize(report.findings[f].places.size());
+  }
+  for (const PlaceIndex& at : shown) {
+    if (at.finding < kept.size() && at.place < kept[at.finding].size()) {
+      kept[at.finding][at.place] = true;
+    }
+  }
+  site::SiteReport part = report;
+  part.findings.clear();
+  for (std::size_t f = 0; f < report.findings.size(); ++f) {
+    if (std::find(kept[f].begin(), kept[f].end(), true) == kept[f].end()) {
+      continue;
+    }
+    const site::Finding& finding = report.findings[f];
+    site::Finding copy{finding.kind, finding.subject, finding.advice, {}};
+    for (std::size_t p = 0; p < finding.places.size(); ++p) {
+      if (kept[f][p]) copy.places.push_back(finding.places[p]);
+    }
+    part.findings.push_back(std::move(copy));
+  }
+  return part;
 }
 
 }  // namespace skeinly::ui

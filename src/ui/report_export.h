@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "site/site_findings.h"
+
 namespace skeinly::ui {
 
 // True when `path` is `folder` or lies under it (both absolute; a trailing
@@ -25,6 +27,20 @@ std::string ReportFileName(int year, int month, int day,
 
 // `path` with `extension` (".json") added when its file name has none.
 std::string WithExtension(const std::string& path, std::string_view extension);
+
+// A place of a report: the index of its finding and of the place in it.
+struct PlaceIndex {
+  std::size_t finding = 0;
+  std::size_t place = 0;
+};
+
+// The part of `report` a filtered table shows: each finding with only the
+// places of `shown` (in any order; indices out of range are ignored), in the
+// report's own order, and without the findings left with none. Everything
+// else (the site, the counts of documents and folders, the weights) as in
+// `report`.
+site::SiteReport ShownPart(const site::SiteReport& report,
+                           const std::vector<PlaceIndex>& shown);
 
 }  // namespace skeinly::ui
 

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -394,6 +395,7 @@ void SiteCheckWindow::Progressed(int generation,
 void SiteCheckWindow::Ended(int generation, site::SiteReport report,
                             RemoteOutcome remote) {
   if (generation != generation_) return;
+  checked_at_ = QDateTime::currentSecsSinceEpoch();
   if (shared_verdicts_ != nullptr && !remote.learned.empty()) {
     for (const auto& [address, result] : remote.learned) {
       shared_verdicts_->Store(address, result);
@@ -483,11 +485,8 @@ void SiteCheckWindow::ApplyFilter() {
   if (!table_->currentIndex().isValid() && proxy_->rowCount() > 0) {
     table_->setCurrentIndex(proxy_->index(0, 0));
   }
-  int places = 0;
-  for (const site::Finding& finding : report_.findings) {
-    places += static_cast<int>(finding.places.size());
-  }
-  counts_->setText(FindingCountsText(report_, proxy_->rowCount(), places));
+  counts_->setText(FindingCountsText(report_, proxy_->rowCount(),
+                                     static_cast<int>(report_.PlaceCount())));
 }
 
 bool SiteCheckWindow::PlaceAt(int row, std::string& document,
@@ -535,9 +534,48 @@ bool SiteCheckWindow::Export(const std::string& path) {
   } else if (path.ends_with(".csv")) {
     text = site::CsvSiteReport(report_);
   } else {
-    text = site::HtmlSiteReport(report_);
+    site::HtmlReportContext context;
+    context.report_path = path;
+    context.made_at = checked_at_;
+    context.tool_version = SKEINLY_VERSION;
+    context.exported_from = "the site check window";
+    const std::size_t total = report_.PlaceCount();
+    const int rows = proxy_->rowCount();
+    if (static_cast<std::size_t>(rows) < total) {
+      std::vector<PlaceIndex> shown;
+      for (int row = 0; row < rows; ++row) {
+        const QModelIndex index = proxy_->mapToSource(proxy_->index(row, 0));
+        const QStandardItem* item = model_->item(index.row(), 0);
+        shown.push_back(
+            {static_cast<std::size_t>(item->data(kFindingRole).toInt()),
+             static_cast<std::size_t>(item->data(kPlaceRole).toInt())});
+      }
+      context.shown = site::HtmlReportContext::Shown{
+          static_cast<std::size_t>(rows), total, FilterWords()};
+      text = site::HtmlSiteReport(ShownPart(report_, shown), context);
+    } else {
+      text = site::HtmlSiteReport(report_, context);
+    }
   }
   return fs_.WriteFile(path, text);
+}
+
+std::string SiteCheckWindow::FilterWords() const {
+  std::vector<std::string> words;
+  if (kind_filter_->currentData().isValid() &&
+      kind_filter_->currentData().toInt() >= 0) {
+    words.push_back(std::string("kind ") +
+                    site::FindingKindTitle(static_cast<site::FindingKind>(
+                        kind_filter_->currentData().toInt())));
+  }
+  if (!text_filter_->text().isEmpty()) {
+    words.push_back("text \"" + text_filter_->text().toStdString() + "\"");
+  }
+  std::string joined;
+  for (const std::string& word : words) {
+    joined += (joined.empty() ? "" : " and ") + word;
+  }
+  return joined;
 }
 
 void SiteCheckWindow::ExportWithDialog() {

@@ -2,6 +2,7 @@
 #define SKEINLY_UI_SITE_CHECK_WINDOW_H_
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -85,7 +86,9 @@ class SiteCheckWindow : public QWidget {
   // The last report (empty before the first check ends).
   const site::SiteReport& Report() const { return report_; }
   // Writes the last report to `path` as HTML, JSON or CSV (by the name's
-  // extension, HTML otherwise); false when it could not be written.
+  // extension, HTML otherwise); false when it could not be written. While a
+  // filter hides rows of the table, the HTML report holds only the rows
+  // shown and says so; JSON and CSV are the whole check's data.
   bool Export(const std::string& path);
 
   // The finding and place the table row `row` (in the table's present order)
@@ -120,6 +123,9 @@ class SiteCheckWindow : public QWidget {
   void RowActivated(int row);
   void EditCurrent();
   void ExportWithDialog();
+  // The table's filters in words ("kind Orphan and text \"news/\""); empty
+  // when neither narrows it.
+  std::string FilterWords() const;
   void Join();
 
   platform::FileSystem& fs_;
@@ -129,6 +135,7 @@ class SiteCheckWindow : public QWidget {
   std::string folder_;
   std::unique_ptr<site::SiteCheck> check_;
   site::SiteReport report_;
+  std::int64_t checked_at_ = 0;  // when report_ came, in seconds since 1970
   std::atomic<bool> cancel_{false};
   bool running_ = false;
   int generation_ = 0;  // of the running check: late news of others is dropped

@@ -137,25 +137,11 @@ QString FindingCountsText(const site::SiteReport& report, int shown,
                           int total) {
   QStringList counts;
   for (site::FindingKind kind : site::kAllFindingKinds) {
-    std::size_t targets = 0;
-    std::size_t places = 0;
-    for (const site::Finding& finding : report.findings) {
-      if (finding.kind != kind) continue;
-      ++targets;
-      for (const site::Place& place : finding.places) {
-        if (place.line > 0) ++places;
-      }
-    }
-    if (targets == 0) continue;
-    const QString title = QString::fromLatin1(site::FindingKindTitle(kind));
-    // A finding without a line is about a file itself (an orphan, an
-    // unreadable document): there is no place that refers to it.
-    counts << (places == 0
-                   ? QStringLiteral("%1: %2").arg(
-                         title, Counted(targets, "file", "files"))
-                   : QStringLiteral("%1: %2, %3")
-                         .arg(title, Counted(targets, "target", "targets"),
-                              Counted(places, "place", "places")));
+    const site::KindCount count = site::CountOf(report, kind);
+    if (count.targets == 0) continue;
+    counts << QStringLiteral("%1: %2").arg(
+        QString::fromLatin1(site::FindingKindTitle(kind)),
+        QString::fromStdString(site::KindCountWords(count)));
   }
   QString text = counts.isEmpty() ? QStringLiteral("Nothing to report.")
                                   : counts.join(QStringLiteral("; "));

@@ -1,10 +1,15 @@
 #!/usr/bin/env python3
 """Opens skeinly-scan's HTML report of a small site in headless Chromium.
 
-Checks that the page loads with no console message of level error, no script
-exception and no network request besides the report itself; that the filter
-box narrows the tables to the matching rows; that a click on a heading sorts
-its table. With --screenshot FILE a picture of the page is written there.
+The site and two reports of it, one beside the site folder and one inside
+it, are made, then copied elsewhere together and the originals removed; the
+copies are opened. Checks that the page loads with no console message of
+level error, no script exception and no network request besides the report
+itself; that its header names the command line and version that made it;
+that the filter box narrows the tables to the matching rows; that a click on
+a heading sorts its table; that every document link of either copy leads to
+the copied document, and that the browser opens one. With --screenshot FILE
+a picture of the page is written there.
 
 Chromium is driven over its DevTools protocol on a pipe (file descriptors 3
 and 4), so nothing listens on a port. Exit status 77 (skipped) when chromium
@@ -14,11 +19,14 @@ import argparse
 import base64
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
+import urllib.parse
+import urllib.request
 
 GIF_2X3 = (b"GIF89a\x02\x00\x03\x00\x00\x00\x00,\x00\x00\x00\x00\x02\x00"
            b"\x03\x00\x00\x02\x02\x44\x01\x00;")
@@ -132,6 +140,7 @@ def main():
     parser.add_argument("--scan", required=True, help="the skeinly-scan binary")
     parser.add_argument("--screenshot", help="write a PNG of the page here")
     options = parser.parse_args()
+    options.scan = os.path.abspath(options.scan)
     chromium = shutil.which("chromium")
     if chromium is None:
         print("chromium is not installed: skipped")
@@ -145,37 +154,72 @@ def main():
             print("FAILED:", what)
 
     with tempfile.TemporaryDirectory() as work:
-        site = os.path.join(work, "example-site")
+        made = os.path.join(work, "made")
+        site = os.path.join(made, "example-site")
         make_site(site)
-        report = os.path.join(work, "report.html")
-        run = subprocess.run([options.scan, "--site", site, "--html", report],
-                             stdout=subprocess.DEVNULL)
-        expect(run.returncode == 1, "exit status 1 for a site with missing "
-               "files, got %d" % run.returncode)
-        url = "file://" + report
+        os.makedirs(os.path.join(site, "reports"))
+        # Relative paths, as a CI job would write them.
+        for output in (["--html", "report.html"],
+                       ["--format", "html", "--output",
+                        "example-site/reports/inside.html"]):
+            run = subprocess.run(
+                [options.scan, "--site", "example-site"] + output,
+                cwd=made, stdout=subprocess.DEVNULL)
+            expect(run.returncode == 1, "exit status 1 for a site with "
+                   "missing files, got %d" % run.returncode)
+        moved = os.path.join(work, "published")
+        shutil.copytree(made, moved)
+        shutil.rmtree(made)
+        url = "file://" + urllib.request.pathname2url(
+            os.path.join(moved, "report.html"))
+        inside_url = "file://" + urllib.request.pathname2url(
+            os.path.join(moved, "example-site/reports/inside.html"))
 
         browser = Browser(chromium, os.path.join(work, "profile"))
         try:
-            target = browser.send("Target.createTarget", {"url": "about:blank"})
-            session = browser.send(
-                "Target.attachToTarget",
-                {"targetId": target["targetId"], "flatten": True})["sessionId"]
-            for domain in ("Page", "Runtime", "Log", "Network"):
-                browser.send(domain + ".enable", session=session)
-            browser.send("Emulation.setDeviceMetricsOverride",
-                         {"width": 900, "height": 1000, "deviceScaleFactor": 1,
-                          "mobile": False}, session=session)
-            browser.send("Page.navigate", {"url": url}, session=session)
-            browser.wait_event("Page.loadEventFired")
+            def open_page(address):
+                target = browser.send("Target.createTarget",
+                                      {"url": "about:blank"})
+                session = browser.send(
+                    "Target.attachToTarget",
+                    {"targetId": target["targetId"],
+                     "flatten": True})["sessionId"]
+                for domain in ("Page", "Runtime", "Log", "Network"):
+                    browser.send(domain + ".enable", session=session)
+                browser.send("Emulation.setDeviceMetricsOverride",
+                             {"width": 900, "height": 1000,
+                              "deviceScaleFactor": 1, "mobile": False},
+                             session=session)
+                navigated = browser.send("Page.navigate", {"url": address},
+                                         session=session)
+                expect("errorText" not in navigated,
+                       "%s opens: %r" % (address, navigated))
+                browser.wait_event("Page.loadEventFired")
+                return session
 
-            def evaluate(expression):
+            session = open_page(url)
+
+            def evaluate(expression, in_session=None):
                 result = browser.send(
                     "Runtime.evaluate",
                     {"expression": expression, "returnByValue": True},
-                    session=session)
+                    session=in_session or session)
                 expect("exceptionDetails" not in result,
                        "no exception in " + expression)
                 return result.get("result", {}).get("value")
+
+            header = evaluate("document.getElementById('made').textContent")
+            expect(re.match(r"Made \d{4}-\d\d-\d\d \d\d:\d\d UTC by "
+                            r"Skeinly \S+ with skeinly-scan --site "
+                            r"example-site --html report\.html\.$",
+                            header or ""),
+                   "the header says when, by which version and by what "
+                   "command the report was made: %r" % header)
+            heading = evaluate("document.getElementById('missing-file')"
+                               ".textContent")
+            expect(re.match(r"Missing file: \d+ targets?, \d+ places?$",
+                            heading or ""),
+                   "a section counts targets and places: %r" % heading)
 
             visible_rows = ("Array.from(document.querySelectorAll("
                             "'table.findings tbody tr')).filter("
@@ -212,8 +256,6 @@ def main():
                    descending == sorted(ascending, reverse=True) and
                    len(ascending) >= 2,
                    "headings sort: %r then %r" % (ascending, descending))
-            expect(evaluate("document.querySelector('a[href^=\"file://\"]')"
-                            " !== null"), "documents are links that open them")
 
             if options.screenshot:
                 evaluate("window.scrollTo(0, 0)")
@@ -221,15 +263,42 @@ def main():
                                     session=session)
                 with open(options.screenshot, "wb") as f:
                     f.write(base64.b64decode(shot["data"]))
-            # Whatever the page logged or asked of the network meanwhile.
+
+            # Every document link of both copies, as the browser resolves it,
+            # leads to the copied document, which exists.
+            links = ("Array.from(document.querySelectorAll("
+                     "'table.findings a')).map(a => [a.textContent, a.href])")
+            copied_site = os.path.join(moved, "example-site") + "/"
+            inside_session = open_page(inside_url)
+            for page, in_session in ((url, session),
+                                     (inside_url, inside_session)):
+                pairs = evaluate(links, in_session) or []
+                expect(len(pairs) >= 6, "%s links its documents" % page)
+                for document, href in pairs:
+                    parsed = urllib.parse.urlsplit(href)
+                    path = urllib.request.url2pathname(parsed.path)
+                    expect(parsed.scheme == "file" and
+                           path == copied_site + document and
+                           os.path.isfile(path),
+                           "%s links %s to the copy: %s"
+                           % (page, document, href))
+            # And the browser opens one.
+            first = (evaluate(links) or [["", url]])[0][1]
+            opened = open_page(first)
+            expect(evaluate("location.href", opened) == first,
+                   "a document link opens: %s" % first)
+            # Whatever the pages logged or asked of the network meanwhile.
             browser.send("Runtime.evaluate", {"expression": "1"},
                          session=session)
+            report_sessions = {session: url, inside_session: inside_url}
         finally:
             browser.close()
 
         for event in browser.events:
             method = event.get("method")
             params = event.get("params", {})
+            if event.get("sessionId") not in report_sessions:
+                continue
             if method == "Runtime.exceptionThrown":
                 expect(False, "script exception: %r" % params)
             elif method == "Runtime.consoleAPICalled" and \
@@ -240,8 +309,8 @@ def main():
                 expect(False, "log error: %r" % params["entry"].get("text"))
             elif method == "Network.requestWillBeSent":
                 requested = params.get("request", {}).get("url", "")
-                expect(requested == url, "no request but the report: %s"
-                       % requested)
+                expect(requested == report_sessions[event["sessionId"]],
+                       "no request but the report: %s" % requested)
 
     if failures:
         print("%d check(s) failed" % len(failures))

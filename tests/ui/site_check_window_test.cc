@@ -69,6 +69,17 @@ std::vector<std::string> Rows(SiteCheckWindow& window) {
   return rows;
 }
 
+// What `window` exports to `path`, the file removed afterwards; empty when
+// the export failed.
+std::string Exported(SiteCheckWindow& window, const std::string& path) {
+  if (!window.Export(path)) return {};
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::remove(path.c_str());
+  return text.str();
+}
+
 bool WaitFinished(SiteCheckWindow& window) {
   if (!window.Running()) return true;
   QSignalSpy finished(&window, &SiteCheckWindow::Finished);
@@ -275,17 +286,43 @@ TEST_F(SiteCheckWindowTest, CsvExportHoldsNoFormula) {
   site_.Write("index.htm",
               "<a href=\"=HYPERLINK(&quot;http://127.0.0.1:9/leak&quot;)\">");
   auto window = Open();
-  const std::string path = site_.root() + "../report.csv";
-  ASSERT_TRUE(window->Export(path));
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::remove(path.c_str());
-  EXPECT_NE(text.str().find(",\"'=HYPERLINK(&quot;http://127.0.0.1:9/leak"
-                            "&quot;)\","),
+  const std::string text = Exported(*window, site_.root() + "../report.csv");
+  EXPECT_NE(text.find(",\"'=HYPERLINK(&quot;http://127.0.0.1:9/leak"
+                      "&quot;)\","),
             std::string::npos)
-      << text.str();
-  EXPECT_EQ(text.str().find(",=HYPERLINK"), std::string::npos) << text.str();
+      << text;
+  EXPECT_EQ(text.find(",=HYPERLINK"), std::string::npos) << text;
+}
+
+// An HTML export of a filtered table holds the rows shown, counted as the
+// window counts them, and says it came from the window and how much it
+// holds; its links lead to the site beside it by relative paths.
+TEST_F(SiteCheckWindowTest, HtmlExportOfAFilteredTableHoldsTheRowsShown) {
+  auto window = Open();
+  window->findChild<QLineEdit*>(QStringLiteral("TextFilter"))
+      ->setText(QStringLiteral("gone"));
+  ASSERT_EQ(Rows(*window).size(), 2u);
+  const std::string path = site_.root() + "../report.html";
+  const std::string html = Exported(*window, path);
+  EXPECT_NE(html.find("exported from the site check window."),
+            std::string::npos);
+  EXPECT_NE(html.find("Showing 2 of 5 rows of the check (filtered by text "
+                      "&quot;gone&quot;)"),
+            std::string::npos);
+  EXPECT_NE(html.find("Missing file: 1 target, 2 places</h2>"),
+            std::string::npos);
+  EXPECT_EQ(html.find("x.gif"), std::string::npos);
+  EXPECT_EQ(html.find("<h2 id=\"orphan\""), std::string::npos);
+  const std::string site_name =
+      std::filesystem::path(site_.root()).parent_path().filename().string();
+  EXPECT_NE(html.find("href=\"" + site_name + "/index.htm\""),
+            std::string::npos);
+
+  // Unfiltered, the export is the whole check.
+  window->findChild<QLineEdit*>(QStringLiteral("TextFilter"))->clear();
+  const std::string all = Exported(*window, path);
+  EXPECT_EQ(all.find("id=\"shown\""), std::string::npos);
+  EXPECT_NE(all.find("<h2 id=\"orphan\""), std::string::npos);
 }
 
 // Symbolic links out of the site (to a sibling folder, to the folder above,

@@ -189,6 +189,24 @@ bool MayWriteReports(const ScanArguments& arguments,
   return true;
 }
 
+// What the HTML report written to `path` says of itself; an empty `path`
+// (standard output) links documents by file URLs.
+skeinly::site::HtmlReportContext HtmlContext(const std::string& command_line,
+                                             const std::string& path) {
+  skeinly::site::HtmlReportContext context;
+  if (!path.empty() && path != "-") {
+    context.report_path = path.starts_with('/')
+                              ? path
+                              : skeinly::platform::CurrentFolder() + "/" + path;
+  }
+  context.made_at = std::chrono::duration_cast<std::chrono::seconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+  context.tool_version = skeinly::site::ScanVersion();
+  context.command_line = command_line;
+  return context;
+}
+
 // Writes a report that is held whole to --output, or to standard output
 // unless --quiet; the exit status for a report that cannot be written, or
 // nullopt.
@@ -210,14 +228,20 @@ std::optional<int> DeliverReport(const ScanArguments& arguments,
 // The site report in the form asked for, held whole (for a file), or
 // written to standard output as it is made.
 std::optional<int> DeliverSiteReport(const ScanArguments& arguments,
+                                     const std::string& command_line,
                                      const skeinly::site::SiteReport& report,
                                      skeinly::platform::FileSystem& fs) {
   const skeinly::site::CiReportOptions ci{arguments.fail_on,
                                           skeinly::site::ScanVersion()};
   switch (arguments.format) {
     case ReportFormat::kHtml:
-      return DeliverReport(arguments, skeinly::site::HtmlSiteReport(report),
-                           fs);
+      return DeliverReport(
+          arguments,
+          skeinly::site::HtmlSiteReport(
+              report, HtmlContext(command_line, ToStandardOutput(arguments)
+                                                    ? std::string()
+                                                    : arguments.output)),
+          fs);
     case ReportFormat::kJunit:
       return DeliverReport(arguments,
                            skeinly::site::JunitSiteReport(report, ci), fs);
@@ -256,7 +280,7 @@ std::optional<int> DeliverSiteReport(const ScanArguments& arguments,
 // The whole-site check: the report on standard output or to --output, the
 // HTML report to its file; a progress line on standard error when that is a
 // terminal.
-int CheckSite(const ScanArguments& arguments) {
+int CheckSite(const ScanArguments& arguments, const std::string& command_line) {
   if (!MayWriteReports(arguments, arguments.site)) return kCannotRun;
   skeinly::platform::FileSystem& fs = skeinly::platform::RealFileSystem();
   skeinly::site::SiteCheckOptions check_options;
@@ -287,11 +311,14 @@ int CheckSite(const ScanArguments& arguments) {
     skeinly::site::ApplyRemoteVerdicts(report, verdicts);
   }
   if (!arguments.html.empty() &&
-      !fs.WriteFile(arguments.html, skeinly::site::HtmlSiteReport(report))) {
+      !fs.WriteFile(arguments.html,
+                    skeinly::site::HtmlSiteReport(
+                        report, HtmlContext(command_line, arguments.html)))) {
     Complain("cannot write " + Shown(arguments.html));
     return kCannotRun;
   }
-  if (std::optional<int> failed = DeliverSiteReport(arguments, report, fs)) {
+  if (std::optional<int> failed =
+          DeliverSiteReport(arguments, command_line, report, fs)) {
     return *failed;
   }
   return skeinly::site::Fails(report, arguments.fail_on) ? kFails : kClean;
@@ -468,6 +495,13 @@ int main(int argc, char** argv) {
     case skeinly::site::ParsedArguments::Action::kRun:
       break;
   }
-  if (!parsed.arguments.site.empty()) return CheckSite(parsed.arguments);
+  if (!parsed.arguments.site.empty()) {
+    // The reports name the program by its name, not by where it was found.
+    std::vector<std::string> command(argv, argv + argc);
+    if (!command.empty()) {
+      command[0] = command[0].substr(command[0].rfind('/') + 1);
+    }
+    return CheckSite(parsed.arguments, skeinly::site::ShellQuoted(command));
+  }
   return CheckDocuments(parsed.arguments);
 }

@@ -1,0 +1,148 @@
+#include "site/site_report.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace skeinly::site {
+namespace {
+
+// What comes before a document's path in its link: relative where the report
+// lies in the site or beside it, so the two moved together keep their links.
+TEST(HtmlSiteReportTest, DocumentLinksAreRelativeInsideAndBesideTheSite) {
+  struct Case {
+    const char* site;
+    const char* report;
+    std::optional<std::string> base;
+  };
+  const Case cases[] = {
+      {"/w/site/", "/w/site/report.html", ""},
+      {"/w/site/", "/w/site/out/checks/report.html", "../../"},
+      {"/w/site/", "/w/report.html", "site/"},
+      {"/w/my site/", "/w/report.html", "my%20site/"},
+      {"/w/site/", "/w/./x/../report.html", "site/"},
+      // A folder whose name only begins as the site's is not the site.
+      {"/w/site/", "/w/site2/report.html", std::nullopt},
+      {"/w/site/", "/w/reports/report.html", std::nullopt},
+      {"/w/site/", "/elsewhere/report.html", std::nullopt},
+      {"/site/", "/report.html", "site/"},
+      {"/", "/tmp/report.html", "../"},
+      {"/w/site/", "report.html", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RelativeDocumentBase(c.site, c.report), c.base)
+        << c.site << " " << c.report;
+  }
+}
+
+SiteReport SmallReport(const std::vector<std::string>& documents) {
+  SiteReport report;
+  report.site_folder = "/w/site/";
+  report.readable = report.complete = true;
+  report.documents = documents.size();
+  report.folders = 1;
+  Finding missing{FindingKind::kMissingFile, "gone.htm", "no such file", {}};
+  for (const std::string& document : documents) {
+    missing.places.push_back({document, 3, 7, "gone.htm", std::nullopt});
+  }
+  report.findings.push_back(missing);
+  report.findings.push_back(
+      {FindingKind::kMissingFile,
+       "x.gif",
+       "no such file",
+       {{documents.front(), 1, 1, "x.gif", std::nullopt}}});
+  report.findings.push_back(
+      {FindingKind::kOrphan, "lonely.htm", "", {{"lonely.htm", 0, 0, "", {}}}});
+  return report;
+}
+
+// The links of a document whose name a page would read as markup or as an
+// address of its own stay one escaped path, relative or not.
+TEST(HtmlSiteReportTest, DocumentLinksStayPathsWhateverTheName) {
+  const SiteReport report = SmallReport(
+      {"javascript:alert(1).htm", "\"><script>x()</script>.htm", "a b/c.htm"});
+  struct Case {
+    const char* report_path;
+    std::vector<std::string> hrefs;
+  };
+  const Case cases[] = {
+      {"/w/report.html",
+       {"href=\"site/javascript%3Aalert%281%29.htm\"",
+        "href=\"site/%22%3E%3Cscript%3Ex%28%29%3C/script%3E.htm\"",
+        "href=\"site/a%20b/c.htm\""}},
+      {"/w/site/report.html",
+       {"href=\"javascript%3Aalert%281%29.htm\"", "href=\"a%20b/c.htm\""}},
+      {"/elsewhere/report.html",
+       {"href=\"file:///w/site/javascript%3Aalert%281%29.htm\"",
+        "href=\"file:///w/site/a%20b/c.htm\""}},
+      {"", {"href=\"file:///w/site/a%20b/c.htm\""}},
+  };
+  for (const Case& c : cases) {
+    HtmlReportContext context;
+    context.report_path = c.report_path;
+    const std::string html = HtmlSiteReport(report, context);
+    for (const std::string& href : c.hrefs) {
+      EXPECT_NE(html.find(href), std::string::npos) << c.report_path << href;
+    }
+    EXPECT_EQ(html.find("<script>x()"), std::string::npos) << c.report_path;
+  }
+}
+
+// The header says when, with which version and by what the report was made;
+// the summary and each section count targets and places.
+TEST(HtmlSiteReportTest, HeaderNamesItsMakingAndSectionsCountTargetsAndPlaces) {
+  const SiteReport report = SmallReport({"index.htm", "about.htm"});
+  HtmlReportContext context;
+  context.made_at = 1798313400;  // 2026-12-26 19:30 UTC
+  context.tool_version = "0.1";
+  context.command_line =
+      ShellQuoted({"skeinly-scan", "--site", "my site", "--html", "<b>.html"});
+  const std::string html = HtmlSiteReport(report, context);
+  EXPECT_NE(html.find("<p id=\"made\">Made 2026-12-26 19:30 UTC by Skeinly "
+                      "0.1 with <code>skeinly-scan --site &#39;my site&#39; "
+                      "--html &#39;&lt;b&gt;.html&#39;</code>.</p>"),
+            std::string::npos)
+      << html.substr(0, 2000);
+  EXPECT_NE(html.find("<h2 id=\"missing-file\">Missing file: 2 targets, "
+                      "3 places</h2>"),
+            std::string::npos);
+  EXPECT_NE(html.find("<h2 id=\"orphan\">Orphan: 1 file</h2>"),
+            std::string::npos);
+  EXPECT_NE(html.find("Missing file</a></td><td class=\"n missing\">2</td>"
+                      "<td class=\"n\">3</td>"),
+            std::string::npos);
+  EXPECT_NE(html.find("Orphan</a></td><td class=\"n\">1</td>"
+                      "<td class=\"n\"></td>"),
+            std::string::npos);
+  EXPECT_EQ(html.find("id=\"shown\""), std::string::npos);
+
+  HtmlReportContext exported;
+  exported.exported_from = "the site check window";
+  exported.shown = HtmlReportContext::Shown{1, 5, "kind Orphan"};
+  const std::string part = HtmlSiteReport(report, exported);
+  EXPECT_NE(part.find("<p id=\"made\">Made by Skeinly, exported from the "
+                      "site check window.</p>"),
+            std::string::npos);
+  EXPECT_NE(part.find("<p id=\"shown\">Showing 1 of 5 rows of the check "
+                      "(filtered by kind Orphan)"),
+            std::string::npos);
+}
+
+TEST(HtmlSiteReportTest, CommandLinesAreQuotedAsAShellReadsThem) {
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
+      {{"skeinly-scan", "--site=public", "-o", "r.html"},
+       "skeinly-scan --site=public -o r.html"},
+      {{"skeinly-scan", "--site", "it's here", ""},
+       "skeinly-scan --site 'it'\\''s here' ''"},
+      {{"skeinly-scan", "--exclude", "drafts/*", "$HOME"},
+       "skeinly-scan --exclude 'drafts/*' '$HOME'"},
+  };
+  for (const auto& [arguments, quoted] : cases) {
+    EXPECT_EQ(ShellQuoted(arguments), quoted);
+  }
+}
+
+}  // namespace
+}  // namespace skeinly::site
