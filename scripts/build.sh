@@ -7,6 +7,11 @@
 #   asan   build/asan   Debug with AddressSanitizer and UBSan, the tests,
 #                       warnings as errors
 #   fuzz   build/fuzz   clang, the libFuzzer targets, warnings as errors
+#   package build/package  the programs for the Debian packages: no build type
+#                       of CMake's own, every compiler and linker flag from
+#                       dpkg-buildflags (Debian's hardening, with bind-now
+#                       unless DEB_BUILD_MAINT_OPTIONS says otherwise), and
+#                       never our warnings as errors
 #
 # Every call states every option of the project, so a folder never keeps what
 # an earlier command configured it with; -D options given here come last and
@@ -30,7 +35,16 @@ case $purpose in
   fuzz) dir=$root/build/fuzz
         compiler=(CC=clang CXX=clang++)
         options+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKEINLY_FUZZ=ON -DSKEINLY_WERROR=ON) ;;
-  *) echo "usage: $0 start|test|asan|fuzz [-DNAME=VALUE...] [TARGET...]" >&2; exit 2 ;;
+  package) dir=$root/build/package
+        export DEB_BUILD_MAINT_OPTIONS=${DEB_BUILD_MAINT_OPTIONS-hardening=+all}
+        flag() { (cd "$root" && dpkg-buildflags --get "$1"); }
+        options+=(-DCMAKE_BUILD_TYPE=None
+                  "-DCMAKE_C_FLAGS=$(flag CPPFLAGS) $(flag CFLAGS)"
+                  "-DCMAKE_CXX_FLAGS=$(flag CPPFLAGS) $(flag CXXFLAGS)"
+                  "-DCMAKE_EXE_LINKER_FLAGS=$(flag LDFLAGS)"
+                  "-DCMAKE_SHARED_LINKER_FLAGS=$(flag LDFLAGS)"
+                  "-DCMAKE_MODULE_LINKER_FLAGS=$(flag LDFLAGS)") ;;
+  *) echo "usage: $0 start|test|asan|fuzz|package [-DNAME=VALUE...] [TARGET...]" >&2; exit 2 ;;
 esac
 dir=${SKEINLY_BUILD_DIR:-$dir}
 

@@ -6,7 +6,9 @@
 # its icon and the AppStream metainfo, makes the two .deb packages with
 # CPack and compares their files with .ci/package-files.txt (all of them) and
 # .ci/package-files-skeinly-scan.txt (the command line's package, which must
-# depend on no window system library); lintian must report no error.
+# depend on no window system library); lintian must report no error and
+# none of its hardening tags (build the tree with `scripts/build.sh package`,
+# which takes Debian's flags from dpkg-buildflags).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -78,12 +80,16 @@ for name in skeinly-scan skeinly; do
   echo "$(basename "$deb"): $(stat -c %s "$deb") bytes"
   dpkg-deb -f "$deb" Depends | tee "$work/$name.depends"
   set +e
-  lintian --fail-on error "$deb" >"$work/lintian" 2>&1
+  lintian --fail-on error --display-info "$deb" >"$work/lintian" 2>&1
   lintian_status=$?
   set -e
   grep -v 'running with root privileges' "$work/lintian" || true
   if [ "$lintian_status" != 0 ]; then
     echo "check-install: lintian reports errors on $(basename "$deb")" >&2
+    exit 1
+  fi
+  if grep -q ' hardening-' "$work/lintian"; then
+    echo "check-install: $(basename "$deb") is built without Debian's hardening flags (scripts/build.sh package)" >&2
     exit 1
   fi
 done

@@ -56,5 +56,6 @@ else
 fi
 echo "== the start command's tree, without the test packages"
 "$root/scripts/check-start.sh"
-echo "== install and package"
-"$root/scripts/check-install.sh" "$root/build"
+echo "== install and package (the package build: dpkg-buildflags, no warnings as errors)"
+"$root/scripts/build.sh" package
+"$root/scripts/check-install.sh" "$root/build/package"
