@@ -1,10 +1,14 @@
 #include "site/site_report.h"
 
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "site/exit_policy.h"
 
 namespace skeinly::site {
 namespace {
@@ -141,6 +145,31 @@ TEST(HtmlSiteReportTest, CommandLinesAreQuotedAsAShellReadsThem) {
   };
   for (const auto& [arguments, quoted] : cases) {
     EXPECT_EQ(ShellQuoted(arguments), quoted);
+  }
+}
+
+// The manual describes every kind the reports name, and says which fail by
+// default as --fail-on decides it.
+TEST(FindingKindsTest, TheManualDescribesEveryKind) {
+  std::ifstream in(SKEINLY_SCAN_MANUAL);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string manual = text.str();
+  const std::size_t from = manual.find("\n.SH FINDING KINDS\n");
+  ASSERT_NE(from, std::string::npos);
+  const std::string section =
+      manual.substr(from, manual.find("\n.SH ", from + 1) - from);
+  for (FindingKind kind : kAllFindingKinds) {
+    std::string name = FindingKindName(kind);
+    for (std::size_t at = name.find('-'); at != std::string::npos;
+         at = name.find('-', at + 2)) {
+      name.insert(at, "\\");
+    }
+    const bool fails = FailOn::Default().Fails(kind);
+    EXPECT_NE(
+        section.find("\n.TP\n.B " + name + (fails ? " \\fR(fails)\n" : "\n")),
+        std::string::npos)
+        << name;
   }
 }
 
