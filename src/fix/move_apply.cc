@@ -15,8 +15,10 @@ namespace {
 
 constexpr std::string_view kJournalHeader = "skeinly-fix journal 1\n";
 
-// What the journal keeps of a move: enough to put back every byte and name.
+// What the journal keeps of a move or of edits: enough to put back every
+// byte and name.
 struct Journal {
+  bool move = false;  // else only files were edited, none renamed
   std::string from;
   std::string to;
   std::vector<std::string> new_folders;
@@ -38,9 +40,13 @@ void Field(std::string& out, std::string_view bytes) {
 
 std::string WriteJournal(const Journal& journal) {
   std::string out(kJournalHeader);
-  out += "move\n";
-  Field(out, journal.from);
-  Field(out, journal.to);
+  if (journal.move) {
+    out += "move\n";
+    Field(out, journal.from);
+    Field(out, journal.to);
+  } else {
+    out += "edit\n";
+  }
   for (const std::string& folder : journal.new_folders) {
     out += "folder\n";
     Field(out, folder);
@@ -93,8 +99,10 @@ std::optional<Journal> ReadJournal(std::string_view text) {
   if (!text.starts_with(kJournalHeader)) return std::nullopt;
   JournalReader reader(text.substr(kJournalHeader.size()));
   Journal journal;
-  if (reader.Line() != "move" || !reader.Field(journal.from) ||
-      !reader.Field(journal.to)) {
+  const std::optional<std::string_view> kind = reader.Line();
+  journal.move = kind == "move";
+  if (journal.move ? !reader.Field(journal.from) || !reader.Field(journal.to)
+                   : kind != "edit") {
     return std::nullopt;
   }
   while (!reader.AtEnd()) {
@@ -209,45 +217,68 @@ ApplyOutcome Fail(Steps& steps, ApplyOutcome outcome) {
   return outcome;
 }
 
-}  // namespace
-
-ApplyOutcome ApplyMove(const MovePlan& plan, const std::string& journal_path,
-                       platform::FileSystem& fs, platform::FileMover& mover) {
+// Writes what `journal` records, after the journal itself: every file's
+// new bytes, the new folders, the rename.
+ApplyOutcome WriteJournaled(const Journal& journal,
+                            const std::string& journal_path,
+                            platform::FileSystem& fs,
+                            platform::FileMover& mover) {
   ApplyOutcome outcome;
   std::vector<std::pair<std::string, const std::string*>> expected;
-  for (const FileChange& change : plan.changes) {
-    expected.emplace_back(change.path, &change.before);
+  for (const Journal::File& file : journal.files) {
+    expected.emplace_back(file.path, &file.before);
   }
   CheckFiles(expected, fs, outcome);
   if (!outcome.changed.empty() || !outcome.write_protected.empty()) {
     outcome.error = "nothing was written";
     return outcome;
   }
-  if (!mover.Exists(plan.from)) {
-    outcome.error = "nothing is at " + plan.from + " any more";
+  if (journal.move && !mover.Exists(journal.from)) {
+    outcome.error = "nothing is at " + journal.from + " any more";
     return outcome;
-  }
-  Journal journal{plan.from, plan.to, plan.new_folders, {}};
-  for (const FileChange& change : plan.changes) {
-    journal.files.push_back(
-        {change.path, change.moved_path, change.before, change.after});
   }
   Steps steps(fs, mover);
   if (!steps.Write(journal_path, WriteJournal(journal),
                    fs.ReadFile(journal_path))) {
     return Fail(steps, std::move(outcome));
   }
-  for (const FileChange& change : plan.changes) {
-    if (!steps.Write(change.path, change.after, change.before)) {
+  for (const Journal::File& file : journal.files) {
+    if (!steps.Write(file.path, file.after, file.before)) {
       return Fail(steps, std::move(outcome));
     }
   }
-  for (const std::string& folder : plan.new_folders) {
+  for (const std::string& folder : journal.new_folders) {
     if (!steps.MakeFolder(folder)) return Fail(steps, std::move(outcome));
   }
-  if (!steps.Rename(plan.from, plan.to)) return Fail(steps, std::move(outcome));
+  if (journal.move && !steps.Rename(journal.from, journal.to)) {
+    return Fail(steps, std::move(outcome));
+  }
   outcome.done = true;
   return outcome;
+}
+
+}  // namespace
+
+ApplyOutcome ApplyMove(const MovePlan& plan, const std::string& journal_path,
+                       platform::FileSystem& fs, platform::FileMover& mover) {
+  Journal journal{true, plan.from, plan.to, plan.new_folders, {}};
+  for (const FileChange& change : plan.changes) {
+    journal.files.push_back(
+        {change.path, change.moved_path, change.before, change.after});
+  }
+  return WriteJournaled(journal, journal_path, fs, mover);
+}
+
+ApplyOutcome ApplyChanges(const std::vector<FileChange>& changes,
+                          const std::string& journal_path,
+                          platform::FileSystem& fs,
+                          platform::FileMover& mover) {
+  Journal journal;
+  for (const FileChange& change : changes) {
+    journal.files.push_back(
+        {change.path, change.path, change.before, change.after});
+  }
+  return WriteJournaled(journal, journal_path, fs, mover);
 }
 
 ApplyOutcome UndoMove(const std::string& journal_path, platform::FileSystem& fs,
@@ -272,20 +303,22 @@ ApplyOutcome UndoMove(const std::string& journal_path, platform::FileSystem& fs,
     outcome.error = "nothing was put back";
     return outcome;
   }
-  // After a rename in letter case only, the old name may still answer
-  // where letter case is ignored.
-  const bool taken = platform::FoldedName(journal->from) !=
-                         platform::FoldedName(journal->to) &&
-                     mover.Exists(journal->from);
-  if (!mover.Exists(journal->to) || taken) {
-    outcome.error =
-        "the move cannot be taken back: " +
-        (taken ? journal->from + " exists again" : journal->to + " is gone");
-    return outcome;
-  }
   Steps steps(fs, mover);
-  if (!steps.Rename(journal->to, journal->from)) {
-    return Fail(steps, std::move(outcome));
+  if (journal->move) {
+    // After a rename in letter case only, the old name may still answer
+    // where letter case is ignored.
+    const bool taken = platform::FoldedName(journal->from) !=
+                           platform::FoldedName(journal->to) &&
+                       mover.Exists(journal->from);
+    if (!mover.Exists(journal->to) || taken) {
+      outcome.error =
+          "the move cannot be taken back: " +
+          (taken ? journal->from + " exists again" : journal->to + " is gone");
+      return outcome;
+    }
+    if (!steps.Rename(journal->to, journal->from)) {
+      return Fail(steps, std::move(outcome));
+    }
   }
   for (const Journal::File& file : journal->files) {
     if (!steps.Write(file.path, file.before, file.after)) {

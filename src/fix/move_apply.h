@@ -35,10 +35,18 @@ struct ApplyOutcome {
 ApplyOutcome ApplyMove(const MovePlan& plan, const std::string& journal_path,
                        platform::FileSystem& fs, platform::FileMover& mover);
 
-// Undoes the move the journal at `journal_path` holds: every file gets its
-// bytes back and the old name, the folders the move made are removed. All
-// or nothing as ApplyMove; the journal is removed when done. An error
-// "nothing to undo" when there is no journal.
+// Writes `changes` (files edited where they are, none renamed) all or
+// nothing as ApplyMove writes a plan, the journal at `journal_path` taking
+// the place of an older one.
+ApplyOutcome ApplyChanges(const std::vector<FileChange>& changes,
+                          const std::string& journal_path,
+                          platform::FileSystem& fs, platform::FileMover& mover);
+
+// Undoes what the journal at `journal_path` holds, the last ApplyMove or
+// ApplyChanges: every file gets its bytes back, and after a move the old
+// name, the folders the move made being removed. All or nothing as
+// ApplyMove; the journal is removed when done. An error "nothing to undo"
+// when there is no journal.
 ApplyOutcome UndoMove(const std::string& journal_path, platform::FileSystem& fs,
                       platform::FileMover& mover);
 

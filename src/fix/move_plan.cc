@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <map>
 #include <utility>
 
+#include "fix/reference_writer.h"
 #include "platform/ascii.h"
 #include "scan/char_refs.h"
 #include "scan/html_references.h"
@@ -18,10 +18,6 @@ namespace {
 
 using scan::NormalizePath;
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
 std::string FolderOf(std::string_view path) {
   return std::string(path.substr(0, path.rfind('/') + 1));
 }
@@ -33,135 +29,6 @@ std::string_view NameOf(std::string_view path) {
 bool Inside(std::string_view path, std::string_view folder) {
   return path.size() > folder.size() && path.starts_with(folder) &&
          path[folder.size()] == '/';
-}
-
-std::vector<std::string_view> Names(std::string_view path) {
-  std::vector<std::string_view> names;
-  scan::AppendPathNames(path, names);
-  return names;
-}
-
-// A reference split as written: blanks, the path, then what follows it (a
-// query or fragment, and end blanks), so only the path is written anew.
-struct WrittenReference {
-  std::string_view lead;
-  std::string_view path;
-  std::string_view tail;
-};
-
-// The cut is found on the decoded text ("&#35;" starts a fragment as "#"
-// does), then taken back to the text as written.
-WrittenReference Split(std::string_view raw, bool html) {
-  std::vector<std::uint32_t> raw_at;
-  std::string decoded;
-  if (html) {
-    decoded = scan::DecodeAttributeValue(raw, raw_at);
-  } else {
-    decoded = std::string(raw);
-    for (std::uint32_t i = 0; i <= raw.size(); ++i) raw_at.push_back(i);
-  }
-  std::size_t begin = 0;
-  while (begin < decoded.size() && IsBlank(decoded[begin])) ++begin;
-  std::size_t end = decoded.find_first_of("#?", begin);
-  if (end == std::string::npos) end = decoded.size();
-  while (end > begin && IsBlank(decoded[end - 1])) --end;
-  const std::size_t raw_begin = raw_at[begin];
-  const std::size_t raw_end = raw_at[end];
-  return {raw.substr(0, raw_begin), raw.substr(raw_begin, raw_end - raw_begin),
-          raw.substr(raw_end)};
-}
-
-// How the author writes the names of a reference, so a new name is written
-// alike: the spelling of each name already there, and spaces as "%20" or
-// as they are.
-struct Spelling {
-  std::map<std::string, std::string, std::less<>> names;  // decoded -> raw
-  bool literal_spaces = false;
-  // Bytes past ASCII as they are (else "%XX", which reaches the same name
-  // whatever the page's encoding).
-  bool literal_high_bytes = false;
-  bool html = true;
-  bool quoted = true;
-};
-
-Spelling SpellingOf(std::string_view path, bool html, bool quoted) {
-  Spelling spelling;
-  spelling.html = html;
-  spelling.quoted = quoted;
-  std::size_t pos = 0;
-  while (pos <= path.size()) {
-    std::size_t slash = path.find_first_of("/\\", pos);
-    if (slash == std::string_view::npos) slash = path.size();
-    std::string_view raw = path.substr(pos, slash - pos);
-    std::string decoded = scan::PercentDecode(
-        html ? scan::DecodeCharacterReferences(raw) : std::string(raw));
-    spelling.names.emplace(decoded, std::string(raw));
-    if (decoded.find(' ') != std::string::npos &&
-        raw.find("%20") == std::string_view::npos) {
-      spelling.literal_spaces = true;
-    }
-    for (char c : raw) {
-      if (static_cast<unsigned char>(c) >= 0x80)
-        spelling.literal_high_bytes = true;
-    }
-    pos = slash + 1;
-  }
-  spelling.literal_spaces = spelling.literal_spaces && quoted;
-  return spelling;
-}
-
-void AppendEscaped(std::string& out, char c) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  const auto byte = static_cast<unsigned char>(c);
-  out += '%';
-  out += kHex[byte >> 4];
-  out += kHex[byte & 15];
-}
-
-std::string WriteName(std::string_view name, const Spelling& spelling) {
-  if (auto it = spelling.names.find(name); it != spelling.names.end()) {
-    return it->second;
-  }
-  std::string out;
-  for (char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == ' ' && spelling.literal_spaces) {
-      out += c;
-    } else if (c == '&' && spelling.html) {
-      out += "&amp;";
-    } else if (byte < 0x21 || byte == 0x7F ||
-               (byte >= 0x80 && !spelling.literal_high_bytes) || c == '%' ||
-               c == '#' || c == '?' || c == '"' || c == '\'' || c == '<' ||
-               c == '>' || c == '`' || c == '\\' || c == '(' || c == ')' ||
-               c == '=') {
-      AppendEscaped(out, c);
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-// The path from the folder `base` (ending in "/") to `target`, both
-// absolute and normalized.
-std::string RelativePath(std::string_view base, std::string_view target,
-                         bool folder_slash, const Spelling& spelling) {
-  const std::vector<std::string_view> from = Names(base);
-  const std::vector<std::string_view> to = Names(target);
-  std::size_t common = 0;
-  while (common < from.size() && common < to.size() &&
-         from[common] == to[common]) {
-    ++common;
-  }
-  std::string out;
-  for (std::size_t i = common; i < from.size(); ++i) out += "../";
-  for (std::size_t i = common; i < to.size(); ++i) {
-    out += WriteName(to[i], spelling);
-    if (i + 1 < to.size()) out += '/';
-  }
-  if (out.empty()) return "./";
-  if (folder_slash && out.back() != '/') out += '/';
-  return out;
 }
 
 class Planner {
@@ -201,15 +68,15 @@ class Planner {
             {path, std::string(href), "a file address is never rewritten"});
         return;
       }
-      const std::string clean = scan::PresencePath(href);
-      const bool root = clean.starts_with('/');
-      std::string target = NormalizePath((root ? plan_.site_folder : folder) +
-                                         (root ? clean.substr(1) : clean));
-      const bool names_folder = clean.ends_with('/') || clean.empty();
-      base = names_folder ? DocumentFolderOf(target) : FolderOf(target);
+      const BaseAddress address =
+          ReadBaseAddress(href, folder, plan_.site_folder);
+      const bool root = address.root;
+      const bool names_folder = address.names_folder;
+      const std::string& target = address.target;
+      base = address.folder;
       const std::string moved_target = MovedPath(plan_, target);
-      moved_base = names_folder ? DocumentFolderOf(moved_target)
-                                : FolderOf(moved_target);
+      moved_base =
+          names_folder ? BaseFolderOf(moved_target) : FolderOf(moved_target);
       const auto offset = static_cast<std::uint32_t>(href.data() - text.data());
       if (moved_target != target || (!root && moved_folder != folder)) {
         Rewrite(change, offset, href, !style_sheet, moved_folder, moved_target,
@@ -224,21 +91,11 @@ class Planner {
               [](const ReferenceEdit& a, const ReferenceEdit& b) {
                 return a.begin < b.begin;
               });
-    std::size_t at = 0;
-    for (const ReferenceEdit& edit : change.edits) {
-      change.after.append(text.substr(at, edit.begin - at));
-      change.after += edit.new_text;
-      at = edit.end;
-    }
-    change.after.append(text.substr(at));
+    change.after = EditedText(text, change.edits);
     plan_.changes.push_back(std::move(change));
   }
 
  private:
-  static std::string DocumentFolderOf(const std::string& path) {
-    return path == "/" ? path : path + "/";
-  }
-
   void Reference(FileChange& change, const scan::HtmlReference& reference,
                  bool html, const std::string& base,
                  const std::string& moved_base) {
@@ -275,32 +132,21 @@ class Planner {
   void Rewrite(FileChange& change, std::uint32_t offset, std::string_view raw,
                bool html, const std::string& moved_base,
                const std::string& moved_target, bool root, bool folder_slash) {
-    const WrittenReference written = Split(raw, html);
     const bool quoted = offset > 0 && (change.before[offset - 1] == '"' ||
                                        change.before[offset - 1] == '\'');
-    const Spelling spelling = SpellingOf(written.path, html, quoted);
-    std::string path =
-        root ? "/" + RelativePath(plan_.site_folder, moved_target, folder_slash,
-                                  spelling)
-             : RelativePath(moved_base, moved_target, folder_slash, spelling);
-    if (root && path == "/./") path = "/";
-    std::string new_text =
-        std::string(written.lead) + path + std::string(written.tail);
-    // The new text must read back as the new place, as a browser reads it.
-    const std::string clean = scan::PresencePath(new_text);
-    const std::string reached = NormalizePath(
-        root ? plan_.site_folder + clean.substr(1) : moved_base + clean);
-    if (scan::PresencePath(written.path) != scan::PresencePath(raw) ||
-        reached != moved_target) {
+    std::optional<std::string> new_text =
+        WriteReference(raw, html, quoted, plan_.site_folder, moved_base,
+                       moved_target, root, folder_slash);
+    if (!new_text) {
       plan_.left_alone.push_back(
           {change.path, std::string(raw),
            "the new place cannot be written in this reference"});
       return;
     }
-    if (new_text == raw) return;
+    if (*new_text == raw) return;
     change.edits.push_back({offset,
                             static_cast<std::uint32_t>(offset + raw.size()),
-                            std::string(raw), std::move(new_text)});
+                            std::string(raw), std::move(*new_text)});
   }
 
   MovePlan& plan_;
@@ -349,6 +195,19 @@ std::string Prepare(MovePlan& plan, std::string to, platform::FileSystem& fs,
 }
 
 }  // namespace
+
+std::string EditedText(std::string_view before,
+                       const std::vector<ReferenceEdit>& edits) {
+  std::string after;
+  std::size_t at = 0;
+  for (const ReferenceEdit& edit : edits) {
+    after.append(before.substr(at, edit.begin - at));
+    after += edit.new_text;
+    at = edit.end;
+  }
+  after.append(before.substr(at));
+  return after;
+}
 
 std::string MovedPath(const MovePlan& plan, std::string_view path) {
   if (path == plan.from) return plan.to;

@@ -33,6 +33,10 @@ struct FileChange {
   std::vector<ReferenceEdit> edits;  // in file order, none overlapping
 };
 
+// `before` with each of `edits` (in file order, none overlapping) made.
+std::string EditedText(std::string_view before,
+                       const std::vector<ReferenceEdit>& edits);
+
 // A reference the move would break that cannot be written to follow it
 // (or that the plan may not touch), left as it is.
 struct LeftAlone {

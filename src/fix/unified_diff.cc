@@ -144,11 +144,16 @@ std::string UnifiedDiff(const FileChange& change, std::string_view old_name,
 }
 
 std::string PlanDiff(const MovePlan& plan) {
+  return ChangesDiff(plan.site_folder, plan.changes);
+}
+
+std::string ChangesDiff(const std::string& site_folder,
+                        const std::vector<FileChange>& changes) {
   auto relative = [&](const std::string& path) {
-    return path.substr(std::min(path.size(), plan.site_folder.size()));
+    return path.substr(std::min(path.size(), site_folder.size()));
   };
   std::string out;
-  for (const FileChange& change : plan.changes) {
+  for (const FileChange& change : changes) {
     out += UnifiedDiff(change, "a/" + relative(change.path),
                        "b/" + relative(change.moved_path));
   }

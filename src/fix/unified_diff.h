@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fix/move_plan.h"
 
@@ -18,6 +19,10 @@ std::string UnifiedDiff(const FileChange& change, std::string_view old_name,
 // The diff of every change of the plan, names relative to the site folder
 // ("a/" before the old, "b/" before the new).
 std::string PlanDiff(const MovePlan& plan);
+
+// The same for `changes` of files under `site_folder` (ending in "/").
+std::string ChangesDiff(const std::string& site_folder,
+                        const std::vector<FileChange>& changes);
 
 }  // namespace skeinly::fix
 

@@ -1,0 +1,64 @@
+#ifndef SKEINLY_FIX_REFERENCE_WRITER_H_
+#define SKEINLY_FIX_REFERENCE_WRITER_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace skeinly::fix {
+
+// Where a base element's address leads: `target` (absolute, normalized) is
+// the file or folder it names, and `folder` the folder the document's
+// relative references then start from (ending in "/").
+struct BaseAddress {
+  std::string target;
+  std::string folder;
+  bool root = false;          // written root-relative ("/x/")
+  bool names_folder = false;  // ends in "/" or is empty
+};
+
+// The base address `href` (local, not a file URL) of a document in the
+// folder `document_folder`, root-relative ones starting at `site_folder`
+// (both ending in "/").
+BaseAddress ReadBaseAddress(std::string_view href,
+                            const std::string& document_folder,
+                            const std::string& site_folder);
+
+// `folder` + "/" unless it is the root: the folder a base naming the folder
+// `folder` (no final "/") gives.
+std::string BaseFolderOf(const std::string& folder);
+
+// The reference `raw` (as written, at a place quoted with " or ' when
+// `quoted`) written anew to reach `target` (absolute, normalized): from the
+// folder `base` when relative, from `site_folder` (ending in "/") when
+// `root`; with a final "/" when `folder_slash`. Only the path changes: the
+// blanks around it, the query and the fragment stay as written, and so does
+// the spelling of every name that stays ("%20", "&amp;"); a new name is
+// written as the reference writes such names (spaces, bytes past ASCII).
+// `html`: the reference is an attribute value, whose character references
+// count. nullopt when the new text would not read back as `target`.
+std::optional<std::string> WriteReference(std::string_view raw, bool html,
+                                          bool quoted,
+                                          const std::string& site_folder,
+                                          const std::string& base,
+                                          const std::string& target, bool root,
+                                          bool folder_slash);
+
+// `raw` with the fragment after its first "#" (character references
+// decoded when `html`) up to a text directive (":~:") or its end blanks
+// replaced by `anchor`, written so that it reads back as `anchor`; nullopt
+// when `raw` has no fragment or the new text would not read back so.
+std::optional<std::string> WriteFragment(std::string_view raw, bool html,
+                                         std::string_view anchor);
+
+// The remote reference `raw` written anew as the address `url`, the blanks
+// around it kept and its fragment too unless `url` has one of its own: in
+// an attribute value when `html` (quoted with `quote`, bare when '\0'),
+// else in a style sheet's url(); "&" as "&amp;" in HTML, and bytes that
+// would end or break the value percent-escaped.
+std::string WriteAddress(std::string_view raw, bool html, char quote,
+                         std::string_view url);
+
+}  // namespace skeinly::fix
+
+#endif  // SKEINLY_FIX_REFERENCE_WRITER_H_
