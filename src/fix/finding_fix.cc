@@ -433,11 +433,8 @@ class Planner {
       return Refused("no remote check has said where it moved");
     }
     const std::string_view raw = reference.Text(*document.text);
-    const char before =
-        reference.begin > 0 ? (*document.text)[reference.begin - 1] : '\0';
-    const char quote = before == '"' || before == '\'' ? before : '\0';
     const std::string text =
-        WriteAddress(raw, document.html, quote, result->final_url);
+        WriteAddress(raw, document.html, result->final_url);
     const std::string decoded =
         document.html ? scan::DecodeCharacterReferences(text) : text;
     if (platform::RemoteKey(decoded) !=

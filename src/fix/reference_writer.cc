@@ -239,7 +239,7 @@ std::optional<std::string> WriteFragment(std::string_view raw, bool html,
   return new_text;
 }
 
-std::string WriteAddress(std::string_view raw, bool html, char quote,
+std::string WriteAddress(std::string_view raw, bool html,
                          std::string_view url) {
   std::vector<std::uint32_t> raw_at;
   const std::string decoded = Decoded(raw, html, raw_at);
@@ -258,8 +258,7 @@ std::string WriteAddress(std::string_view raw, bool html, char quote,
       out += "&amp;";
     } else if (byte < 0x21 || byte >= 0x7F || c == '"' || c == '\'' ||
                c == '<' || c == '>' || c == '`' ||
-               (!html && (c == '(' || c == ')' || c == '\\')) ||
-               (quote == '\0' && c == '=')) {
+               (!html && (c == '(' || c == ')' || c == '\\'))) {
       AppendEscaped(out, c);
     } else {
       out += c;

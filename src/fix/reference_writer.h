@@ -53,11 +53,11 @@ std::optional<std::string> WriteFragment(std::string_view raw, bool html,
 
 // The remote reference `raw` written anew as the address `url`, the blanks
 // around it kept and its fragment too unless `url` has one of its own: in
-// an attribute value when `html` (quoted with `quote`, bare when '\0'),
-// else in a style sheet's url(); "&" as "&amp;" in HTML, and bytes that
-// would end or break the value percent-escaped.
-std::string WriteAddress(std::string_view raw, bool html, char quote,
-                         std::string_view url);
+// an attribute value when `html`, else in a style sheet's url(); "&" as
+// "&amp;" in HTML, and blanks, quotes, "<", ">", "`", bytes past ASCII
+// (and in a style sheet "(", ")" and "\\"), which could end or break the
+// value, percent-escaped.
+std::string WriteAddress(std::string_view raw, bool html, std::string_view url);
 
 }  // namespace skeinly::fix
 

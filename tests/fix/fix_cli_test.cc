@@ -1,11 +1,14 @@
 // skeinly-fix as a user runs it: the preview writes nothing, the site is
-// found from skeinly.toml, a move is undone, wrong names are refused.
+// found from skeinly.toml, a move or fix is undone, wrong names and kinds
+// are refused, a moved remote link gets the address a loopback server
+// redirects to.
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "fix/move_site.h"
 #include "site/site_fixture.h"
+#include "support/remote_test_server.h"
 #include "support/run_command.h"
 #include "support/temp_folder.h"
 
@@ -75,6 +78,99 @@ TEST_F(FixCliTest, RefusesWrongNames) {
     EXPECT_EQ(Fix(arguments).status, 2) << arguments;
   }
   EXPECT_EQ(TreeBytes(site_.root()), before);
+}
+
+// skeinly-fix apply over the fixture of the fixes, its remote link at
+// `remote`; standard error joins standard output.
+class FixApplyCliTest : public ::testing::Test {
+ protected:
+  void WriteSite(const std::string& remote = "http://127.0.0.1:1/never") {
+    testing::WriteFixSite(site_, remote);
+  }
+  testing::CommandResult Fix(const std::string& arguments) {
+    return RunCommand("cd '" + site_.root() +
+                      "' && env -u http_proxy -u https_proxy -u HTTPS_PROXY "
+                      "-u all_proxy -u ALL_PROXY XDG_STATE_HOME='" +
+                      state_.path() + "' " SKEINLY_FIX_BINARY " " + arguments +
+                      " 2>&1");
+  }
+
+  testing::TempSite site_;
+  testing::TempFolder state_{"skeinly-state"};
+};
+
+// The fixes of a kind list: previewed, written, undone; a suggestion only
+// when its kind is named.
+TEST_F(FixApplyCliTest, PreviewWriteAndUndo) {
+  WriteSite();
+  const auto before = TreeBytes(site_.root());
+  const testing::CommandResult preview =
+      Fix("apply works-only-here,missing-anchor --dry-run --site .");
+  EXPECT_EQ(preview.status, 0);
+  EXPECT_NE(preview.out.find("--- a/index.html\n+++ b/index.html\n"),
+            std::string::npos)
+      << preview.out;
+  EXPECT_NE(preview.out.find("+<a href=\"page.html#part\">page</a>\n"),
+            std::string::npos);
+  EXPECT_EQ(TreeBytes(site_.root()), before);
+
+  const testing::CommandResult suggested =
+      Fix("apply missing-file --dry-run --site .");
+  EXPECT_NE(suggested.out.find("+<a href=\"docs/about.html#team\">"),
+            std::string::npos)
+      << suggested.out;
+  EXPECT_NE(suggested.out.find("suggested: index.html:"), std::string::npos);
+  EXPECT_NE(suggested.out.find("not fixed: index.html:"), std::string::npos);
+
+  ASSERT_EQ(Fix("apply all --site .").status, 0);
+  const auto fixed = TreeBytes(site_.root());
+  EXPECT_NE(fixed.at("index.html").find("<a href=\"page.html#part\">"),
+            std::string::npos);
+  // A suggestion is never taken by "all".
+  EXPECT_NE(fixed.at("index.html").find("<a href=\"gone/about.html#team\">"),
+            std::string::npos);
+  EXPECT_EQ(Fix("undo").status, 0);
+  EXPECT_EQ(TreeBytes(site_.root()), before);
+}
+
+TEST_F(FixApplyCliTest, RefusesKindsWithoutAFixAndWritesNothing) {
+  WriteSite();
+  const auto before = TreeBytes(site_.root());
+  const struct {
+    const char* arguments;
+    const char* says;
+  } cases[] = {
+      {"apply image-without-alt", "no ALT text is written for you"},
+      {"apply all,image-without-alt", "no ALT text is written for you"},
+      {"apply remote-moved", "--remote"},
+      {"apply orphan", "no fix is known"},
+      {"apply missing-files", "no such kind of finding: missing-files"},
+      {"apply ,", "name the kinds"},
+      {"apply", "KINDS"},
+  };
+  for (const auto& c : cases) {
+    const testing::CommandResult run =
+        Fix(std::string(c.arguments) + " --site .");
+    EXPECT_EQ(run.status, 2) << c.arguments;
+    EXPECT_NE(run.out.find(c.says), std::string::npos)
+        << c.arguments << ": " << run.out;
+  }
+  EXPECT_EQ(TreeBytes(site_.root()), before);
+}
+
+// --remote asks the addresses, and a permanent redirect's end is written.
+TEST_F(FixApplyCliTest, AMovedRemoteLinkGetsTheAddressItMovedTo) {
+  testing::RemoteTestServer server({"127.0.0.1"}, /*tls=*/false);
+  ASSERT_TRUE(server.ready());
+  WriteSite(server.Url("/redirect/301/to/ok") + "#sec");
+  const testing::CommandResult run =
+      Fix("apply remote-moved --remote --site .");
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(TreeBytes(site_.root())
+                .at("index.html")
+                .find("<a href=\"" + server.Url("/ok") + "#sec\">remote</a>"),
+            std::string::npos)
+      << run.out;
 }
 
 }  // namespace

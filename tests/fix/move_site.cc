@@ -51,6 +51,45 @@ void WriteMoveSite(const TempSite& site) {
   site.Write("img/bg.gif", GifBytes(4, 4));
 }
 
+void WriteFixSite(const TempSite& site, const std::string& remote) {
+  site.Write("index.html",
+             "<html><head><title>Home</title>\n"
+             "<link rel=\"stylesheet\" href=\"CSS/site.css\"></head>\n"
+             "<body><h1 id=\"Intro\">caf\xe9</h1>\n"
+             "<a href=\"Page.HTML#Part\">page</a>\n"
+             "<a href='sub\\page2.html'>backslash</a>\n"
+             "<p>\xc3\xa9t\xc3\xa9 <a href=#intro>here</a></p>\n"
+             "<a href=\"gone/about.html#team\">moved away</a>\n"
+             "<a href=\"nowhere.html\">never was</a>\n"
+             "<a href=\"twice.html\">which one</a>\n"
+             "<a href=\"" +
+                 remote +
+                 "\">remote</a>\n"
+                 "<img src=\"img/logo.gif\" alt=\"logo\">\n"
+                 "<img alt='l' SRC='img/logo.gif' height='9' width='2'>\n"
+                 "<IMG SRC=img/logo.gif>\n"
+                 "<!-- <a href=\"Page.HTML#Part\">a comment</a> -->\n"
+                 "</body></html>\n");
+  site.Write("page.html",
+             "<html><body><p id=\"part\">part</p>"
+             "<a href=\"index.html#INTRO\">home</a>\n"
+             "<img src=\"img/logo.gif\" alt=\"\" width=\"2\" />"
+             "</body></html>\n");
+  site.Write(
+      "sub/page2.html",
+      "<html><body><a href=\"../index.html\">home</a>\n"
+      "<a href=\"../docs/about.html\">about</a>\n"
+      "<a href=\"../a/twice.html\">a</a><a href=\"../b/twice.html\">b</a>"
+      "</body></html>\n");
+  site.Write("docs/about.html",
+             "<html><body><p id=\"team\">team</p></body></html>\n");
+  site.Write("a/twice.html", "<html><body>a</body></html>\n");
+  site.Write("b/twice.html", "<html><body>b</body></html>\n");
+  site.Write("css/site.css", "body { background: url(../IMG/Bg.GIF) }\n");
+  site.Write("img/logo.gif", GifBytes(2, 3));
+  site.Write("img/bg.gif", GifBytes(4, 4));
+}
+
 std::map<std::string, std::string> TreeBytes(const std::string& root) {
   std::map<std::string, std::string> tree;
   for (const auto& entry :

@@ -11,9 +11,18 @@ namespace skeinly::testing {
 // A small site without a single finding that writes its references in
 // many ways: percent-escapes, "&amp;", a base element, style sheets with
 // url() and @import, unquoted and single-quoted attributes, a root-relative
-// link, windows-1252 bytes in a text and a name, and references inside a comment and a script
-// that must never change.
+// link, windows-1252 bytes in a text and a name, and references inside a
+// comment and a script that must never change.
 void WriteMoveSite(const TempSite& site);
+
+// A small site with a finding of each kind that has a fix, some twice, and
+// some that cannot be fixed: references that work only here (letter case,
+// "\\", in a page and a style sheet), fragments naming an anchor in other
+// letter case (one on a reference that also works only here), a missing
+// file whose name one file elsewhere has (and two that none or two have),
+// images without HEIGHT or WIDTH or of another size, one without ALT, and a
+// remote link (`remote` its address, written with "&amp;" and a fragment).
+void WriteFixSite(const TempSite& site, const std::string& remote);
 
 // Every file under `root` by its path relative to it, with its bytes: two
 // trees are equal, names included, when their maps are.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "fix/fix_support.h"
 #include "fix/move_apply.h"
 #include "fix/move_plan.h"
 #include "fix/move_site.h"
@@ -26,28 +27,10 @@
 namespace skeinly::fix {
 namespace {
 
+using testing::FailingDisk;
+using testing::Findings;
 using testing::TempSite;
 using testing::TreeBytes;
-
-std::vector<std::string> Findings(const std::string& root) {
-  site::SiteCheckOptions options;
-  options.site_folder = root;
-  options.jobs = 1;
-  site::SiteCheck check(options, platform::RealFileSystem(),
-                        platform::RealFolderReader(),
-                        platform::RealPictureSizes());
-  const std::atomic<bool> cancel{false};
-  std::vector<std::string> found;
-  for (const site::Finding& finding : check.Run(cancel).findings) {
-    std::string line = std::string(site::FindingKindName(finding.kind)) + " " +
-                       finding.subject;
-    for (const site::Place& place : finding.places) {
-      line += " [" + place.document + " " + place.reference + "]";
-    }
-    found.push_back(line);
-  }
-  return found;
-}
 
 PlanOutcome Plan(const TempSite& site, const std::string& from,
                  const std::string& to) {
@@ -269,68 +252,6 @@ TEST(MoveTest, EveryReferenceKindAndFormFollows) {
     EXPECT_EQ(after, c.after);
   }
 }
-
-// The real disk, but the Nth change (a write, a folder made, a rename)
-// fails, as a full disk or a failing device would make it.
-class FailingDisk final : public platform::FileSystem,
-                          public platform::FileMover {
- public:
-  explicit FailingDisk(int fail_at) : fail_at_(fail_at) {}
-  int changes() const { return changes_; }
-
-  std::optional<std::uint64_t> FileLength(const std::string& p) override {
-    return fs_.FileLength(p);
-  }
-  std::optional<std::vector<std::string>> ListFolder(
-      const std::string& p) override {
-    return fs_.ListFolder(p);
-  }
-  std::optional<platform::FileStamp> Stamp(const std::string& p) override {
-    return fs_.Stamp(p);
-  }
-  std::optional<std::string> ReadFile(const std::string& p) override {
-    return fs_.ReadFile(p);
-  }
-  bool IsWriteProtected(const std::string& p) override {
-    return fs_.IsWriteProtected(p);
-  }
-  bool WriteFile(const std::string& p, std::string_view bytes) override {
-    return Allowed() && fs_.WriteFile(p, bytes);
-  }
-  // With ignore_case, as a file system that ignores letter case answers.
-  bool ignore_case = false;
-
-  bool Exists(const std::string& p) override {
-    if (!ignore_case) return mover_.Exists(p);
-    const std::size_t slash = p.rfind('/');
-    const auto names = fs_.ListFolder(p.substr(0, slash + 1));
-    return names && std::any_of(names->begin(), names->end(), [&](auto& n) {
-             return platform::FoldedName(n) ==
-                    platform::FoldedName(p.substr(slash + 1));
-           });
-  }
-  bool IsFolder(const std::string& p) override { return mover_.IsFolder(p); }
-  bool Rename(const std::string& from, const std::string& to) override {
-    return Allowed() && mover_.Rename(from, to);
-  }
-  bool MakeFolder(const std::string& p) override {
-    return Allowed() && mover_.MakeFolder(p);
-  }
-  bool RemoveFile(const std::string& p) override {
-    return Allowed() && mover_.RemoveFile(p);
-  }
-  bool RemoveEmptyFolder(const std::string& p) override {
-    return Allowed() && mover_.RemoveEmptyFolder(p);
-  }
-
- private:
-  bool Allowed() { return ++changes_ != fail_at_; }
-
-  platform::FileSystem& fs_ = platform::RealFileSystem();
-  platform::FileMover& mover_ = platform::RealFileMover();
-  int fail_at_;
-  int changes_ = 0;
-};
 
 TEST(MoveTest, AFailureAtAnyStepLeavesTheTreeWhollyAsBefore) {
   for (int fail_at = 1;; ++fail_at) {

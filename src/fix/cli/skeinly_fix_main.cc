@@ -1,5 +1,8 @@
 // skeinly-fix: moves or renames a page, picture, style sheet or folder of a
-// site with every reference to it following, and undoes the last move.
+// site with every reference to it following, fixes the findings of a site
+// check that have one fix, and undoes the last move or fix.
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -8,15 +11,24 @@
 
 #include <CLI/CLI.hpp>
 
+#include "fix/finding_fix.h"
 #include "fix/move_apply.h"
 #include "fix/move_plan.h"
 #include "fix/unified_diff.h"
 #include "platform/file_mover.h"
 #include "platform/file_system.h"
 #include "platform/folder_reader.h"
+#include "platform/net/curl_remote_checker.h"
+#include "platform/pictures/real_picture_sizes.h"
+#include "platform/profile_file.h"
 #include "platform/xdg_paths.h"
 #include "scan/path_rules.h"
+#include "scan/remote_verdicts.h"
 #include "scan/scan_report.h"
+#include "settings/app_settings.h"
+#include "settings/app_settings_remote.h"
+#include "site/site_check.h"
+#include "site/site_remote.h"
 
 #ifndef SKEINLY_VERSION
 #error "SKEINLY_VERSION must name the program's version"
@@ -26,6 +38,8 @@ namespace {
 
 namespace fix = skeinly::fix;
 namespace platform = skeinly::platform;
+namespace scan = skeinly::scan;
+namespace site = skeinly::site;
 
 constexpr int kDone = 0;
 constexpr int kNotWritten = 1;
@@ -84,21 +98,27 @@ int Report(const fix::ApplyOutcome& outcome) {
   return outcome.done ? kDone : kNotWritten;
 }
 
-int Move(const std::string& old_path, const std::string& new_path,
-         std::string site, bool dry_run) {
-  platform::FileMover& mover = platform::RealFileMover();
-  if (site.empty()) {
-    std::optional<std::string> configured = ConfiguredSite(mover);
-    if (!configured) {
-      Complain(
-          "no skeinly.toml in this folder or above it: name the site "
-          "with --site DIR");
-      return kCannotRun;
-    }
-    site = *configured;
+// The site folder: `site` as given, else the one ConfiguredSite finds;
+// nullopt (said) when there is none.
+std::optional<std::string> SiteFolder(const std::string& site,
+                                      platform::FileMover& mover) {
+  if (!site.empty()) return Absolute(site);
+  std::optional<std::string> configured = ConfiguredSite(mover);
+  if (!configured) {
+    Complain(
+        "no skeinly.toml in this folder or above it: name the site "
+        "with --site DIR");
   }
+  return configured;
+}
+
+int Move(const std::string& old_path, const std::string& new_path,
+         const std::string& site_option, bool dry_run) {
+  platform::FileMover& mover = platform::RealFileMover();
+  const std::optional<std::string> folder = SiteFolder(site_option, mover);
+  if (!folder) return kCannotRun;
   fix::PlanOutcome planned = fix::PlanMove(
-      Absolute(site), Absolute(old_path),
+      *folder, Absolute(old_path),
       // A final "/" says NEW is a folder to move into, made when missing.
       Absolute(new_path) + (new_path.ends_with('/') ? "/" : ""),
       platform::RealFileSystem(), mover, platform::RealFolderReader());
@@ -140,6 +160,152 @@ int Move(const std::string& old_path, const std::string& new_path,
   return Report(outcome);
 }
 
+// The kinds `words` name (each a finding kind's name or "all", several
+// parted by commas), or nullopt when one is wrong (said). "all" is every
+// kind fixed without asking, a moved address only with a remote check.
+std::optional<std::vector<site::FindingKind>> FixKinds(
+    const std::vector<std::string>& words, bool remote) {
+  std::vector<site::FindingKind> kinds;
+  auto add = [&](site::FindingKind kind) {
+    if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) {
+      kinds.push_back(kind);
+    }
+  };
+  for (const std::string& word : words) {
+    for (std::size_t at = 0; at <= word.size();) {
+      std::size_t comma = word.find(',', at);
+      if (comma == std::string::npos) comma = word.size();
+      const std::string name = word.substr(at, comma - at);
+      at = comma + 1;
+      if (name.empty()) continue;
+      if (name == "all") {
+        for (site::FindingKind kind : fix::AutomaticFixKinds()) {
+          if (kind != site::FindingKind::kRemoteMoved || remote) add(kind);
+        }
+        continue;
+      }
+      const auto known =
+          std::find_if(site::kAllFindingKinds.begin(),
+                       site::kAllFindingKinds.end(), [&](site::FindingKind k) {
+                         return name == site::FindingKindName(k);
+                       });
+      if (known == site::kAllFindingKinds.end()) {
+        Complain("no such kind of finding: " + name);
+        return std::nullopt;
+      }
+      switch (fix::FixModeOf(*known)) {
+        case fix::FixMode::kByHand:
+          Complain(name +
+                   ": no ALT text is written for you, only you know what "
+                   "the picture shows; give each image its text in the site "
+                   "check's window or your editor");
+          return std::nullopt;
+        case fix::FixMode::kNone:
+          Complain(name + ": no fix is known for this kind of finding");
+          return std::nullopt;
+        default:
+          break;
+      }
+      if (*known == site::FindingKind::kRemoteMoved && !remote) {
+        Complain(name +
+                 ": the final addresses come from a remote check: add "
+                 "--remote");
+        return std::nullopt;
+      }
+      add(*known);
+    }
+  }
+  if (kinds.empty()) {
+    Complain("name the kinds of findings to fix, or all");
+    return std::nullopt;
+  }
+  return kinds;
+}
+
+// Asks every remote address of `report` afresh, with the limits of the
+// settings file, and gives the findings their verdicts: a fix writes what
+// the servers answer now, not what a cache remembers.
+scan::RemoteVerdicts CheckRemote(site::SiteReport& report) {
+  scan::RemoteVerdicts verdicts;
+  const std::vector<std::string> addresses = site::RemoteAddresses(report);
+  if (addresses.empty()) return verdicts;
+  platform::ProfileFile settings(skeinly::settings::SettingsFilePath());
+  const std::atomic<bool> never{false};
+  const std::vector<platform::RemoteResult> results =
+      platform::RealRemoteChecker().Check(
+          addresses, skeinly::settings::LoadRemoteLimits(settings), nullptr,
+          never);
+  for (std::size_t i = 0; i < addresses.size(); ++i) {
+    verdicts.Store(addresses[i], results[i]);
+  }
+  site::ApplyRemoteVerdicts(report, verdicts);
+  return verdicts;
+}
+
+std::string PlaceText(const site::Place& place) {
+  return place.document + ":" + std::to_string(place.line) + ":" +
+         std::to_string(place.column) + ": " + place.reference;
+}
+
+int Apply(const std::vector<std::string>& kind_words,
+          const std::string& site_option, bool dry_run, bool remote) {
+  const std::optional<std::vector<site::FindingKind>> kinds =
+      FixKinds(kind_words, remote);
+  if (!kinds) return kCannotRun;
+  platform::FileMover& mover = platform::RealFileMover();
+  const std::optional<std::string> folder = SiteFolder(site_option, mover);
+  if (!folder) return kCannotRun;
+  site::SiteCheckOptions options;
+  options.site_folder = *folder;
+  options.keep_for_recheck = false;
+  site::SiteCheck check(options, platform::RealFileSystem(),
+                        platform::RealFolderReader(),
+                        platform::RealPictureSizes());
+  const std::atomic<bool> never{false};
+  site::SiteReport report = check.Run(never);
+  if (!report.readable) {
+    Complain("the site folder cannot be read: " + *folder);
+    return kCannotRun;
+  }
+  scan::RemoteVerdicts verdicts;
+  if (remote) verdicts = CheckRemote(report);
+  fix::FixSources sources{platform::RealFileSystem(),
+                          platform::RealFolderReader(),
+                          platform::RealPictureSizes(), &verdicts};
+  const fix::FixPlan plan = fix::PlanFixes(report, *kinds, sources);
+  for (const fix::NotFixed& left : plan.not_fixed) {
+    Complain("not fixed: " + PlaceText(left.place) + " (" +
+             site::FindingKindName(left.kind) + "): " + left.reason);
+  }
+  for (const fix::PlannedFix& fix : plan.fixes) {
+    if (fix.suggestion) {
+      Complain("suggested: " + PlaceText(fix.place) + " -> " + fix.writes);
+    }
+  }
+  if (plan.fixes.empty()) {
+    Complain("nothing to fix");
+    return kDone;
+  }
+  if (dry_run) {
+    const std::string diff = fix::ChangesDiff(plan.site_folder, plan.changes);
+    std::fwrite(diff.data(), 1, diff.size(), stdout);
+    std::fprintf(stderr, "skeinly-fix: would fix %zu findings in %zu files\n",
+                 plan.fixes.size(), plan.changes.size());
+    return kDone;
+  }
+  std::optional<std::string> journal = JournalPath(mover);
+  if (!journal) return kNotWritten;
+  const fix::ApplyOutcome outcome = fix::ApplyChanges(
+      plan.changes, *journal, platform::RealFileSystem(), mover);
+  if (outcome.done) {
+    std::fprintf(stderr,
+                 "skeinly-fix: fixed %zu findings in %zu files (skeinly-fix "
+                 "undo takes it back)\n",
+                 plan.fixes.size(), plan.changes.size());
+  }
+  return Report(outcome);
+}
+
 int Undo() {
   platform::FileMover& mover = platform::RealFileMover();
   std::optional<std::string> journal = JournalPath(mover);
@@ -147,7 +313,7 @@ int Undo() {
   const fix::ApplyOutcome outcome =
       fix::UndoMove(*journal, platform::RealFileSystem(), mover);
   if (outcome.done)
-    std::fprintf(stderr, "skeinly-fix: the last move is undone\n");
+    std::fprintf(stderr, "skeinly-fix: the last move or fix is undone\n");
   return Report(outcome);
 }
 
@@ -156,7 +322,8 @@ int Undo() {
 int main(int argc, char** argv) {
   CLI::App app(
       "Moves or renames a page, picture, style sheet or folder of a site with "
-      "every reference to it following; undoes the last move.",
+      "every reference to it following; fixes the findings of a site check "
+      "that have one fix; undoes the last move or fix.",
       "skeinly-fix");
   app.set_version_flag("--version", "skeinly-fix " SKEINLY_VERSION);
   app.require_subcommand(1);
@@ -177,7 +344,28 @@ int main(int argc, char** argv) {
       ->type_name("DIR");
   move->add_flag("--dry-run", dry_run,
                  "Print the changes as a unified diff and write nothing");
-  app.add_subcommand("undo", "Take the last move back, every byte and name");
+  std::vector<std::string> kinds;
+  bool remote = false;
+  CLI::App* apply = app.add_subcommand(
+      "apply", "Fix the findings of the KINDS in every document of the site");
+  apply
+      ->add_option("KINDS", kinds,
+                   "Kinds of findings (works-only-here, missing-anchor, "
+                   "image-without-size, image-size-differs, remote-moved, "
+                   "missing-file), parted by commas or spaces, or all")
+      ->required();
+  apply
+      ->add_option("--site", site,
+                   "The site folder (default: the folder holding "
+                   "skeinly.toml)")
+      ->type_name("DIR");
+  apply->add_flag("--dry-run", dry_run,
+                  "Print the changes as a unified diff and write nothing");
+  apply->add_flag("--remote", remote,
+                  "Check the remote addresses, so remote-moved has the "
+                  "addresses to write");
+  app.add_subcommand("undo",
+                     "Take the last move or fix back, every byte and name");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -185,5 +373,6 @@ int main(int argc, char** argv) {
     return code == 0 ? kDone : kCannotRun;
   }
   if (move->parsed()) return Move(old_path, new_path, site, dry_run);
+  if (apply->parsed()) return Apply(kinds, site, dry_run, remote);
   return Undo();
 }

@@ -1,0 +1,64 @@
+// The new fragment and the new remote address of a reference: written so
+// they read back as meant in the value's own form, every other byte kept.
+#include "fix/reference_writer.h"
+
+#include <gtest/gtest.h>
+
+namespace skeinly::fix {
+namespace {
+
+TEST(ReferenceWriterTest, AFragmentReadsBackAsTheAnchor) {
+  const struct {
+    const char* raw;
+    bool html;
+    const char* anchor;
+    const char* written;  // nullptr: none can be written
+  } cases[] = {
+      {"page.html#Part", true, "part", "page.html#part"},
+      {" #Intro ", true, "intro", " #intro "},  // blanks around it stay
+      {"p.html#A%20B", true, "a b", "p.html#a%20b"},
+      {"p.html#x&amp;Y", true, "X&y", "p.html#X&amp;y"},
+      {"p.html?q=Part#Sec:~:text=Sec", true, "sec",
+       "p.html?q=Part#sec:~:text=Sec"},
+      {"p.html&#35;Part", true, "part", "p.html&#35;part"},
+      {"p.html#PART", true, "p\xc3\xa4rt", "p.html#p%C3%A4rt"},
+      {"p.html", true, "part", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.raw);
+    const std::optional<std::string> written =
+        WriteFragment(c.raw, c.html, c.anchor);
+    if (c.written == nullptr) {
+      EXPECT_FALSE(written);
+    } else {
+      EXPECT_EQ(written.value_or("(none)"), c.written);
+    }
+  }
+}
+
+TEST(ReferenceWriterTest, AnAddressIsWrittenSoTheValueHoldsIt) {
+  const struct {
+    const char* raw;
+    bool html;
+    const char* url;
+    const char* written;
+  } cases[] = {
+      {"http://a.example/old#f", true, "https://b.example/new?x=1&y=2",
+       "https://b.example/new?x=1&amp;y=2#f"},
+      {" http://a.example/old ", true, "https://b.example/",
+       " https://b.example/ "},
+      {"http://a.example/old#f", true, "https://b.example/new#g",
+       "https://b.example/new#g"},
+      {"http://a.example/old", true, "https://b.example/a\"b c'd>",
+       "https://b.example/a%22b%20c%27d%3E"},
+      {"http://a.example/old", false, "https://b.example/(x)&y",
+       "https://b.example/%28x%29&y"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    EXPECT_EQ(WriteAddress(c.raw, c.html, c.url), c.written);
+  }
+}
+
+}  // namespace
+}  // namespace skeinly::fix
