@@ -1,8 +1,9 @@
-// Moving a page linked from one document in ten, on a generated site.
+// Moving a page linked from one document in ten, on a generated site, and
+// fixing those links, which spell the page's name in other letter case.
 // Prints, as ratios within this run: the preview (the plan of every
 // rewrite) against a site check of the same site on one thread, and the
 // write (journal, rewrites, rename) against saving the same files
-// atomically with nothing else.
+// atomically with nothing else; the same two for the fix of the links.
 //   bench_fix [DOCUMENTS]    (default 10,000; 500 with SKEINLY_BENCH_QUICK)
 #include <atomic>
 #include <chrono>
@@ -15,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "fix/finding_fix.h"
 #include "fix/move_apply.h"
 #include "fix/move_plan.h"
 #include "platform/atomic_file.h"
@@ -33,6 +35,16 @@ namespace platform = skeinly::platform;
 constexpr int kFolders = 50;
 constexpr int kLinksPerDocument = 40;
 
+// The time of saving each of `changes` atomically with its own bytes: the
+// floor of any write of them.
+double AtomicSaves(const std::vector<fix::FileChange>& changes) {
+  const Clock::time_point start = Clock::now();
+  for (const fix::FileChange& change : changes) {
+    if (!platform::WriteFileAtomically(change.path, change.before)) return -1;
+  }
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 double Seconds(Clock::duration d) {
   return std::chrono::duration<double>(d).count();
 }
@@ -46,7 +58,7 @@ std::string Page(int i, int count, bool links_target) {
             std::to_string(to % kFolders) + "/p" + std::to_string(to) +
             ".htm\">page " + std::to_string(to) + "</a></p>\n";
   }
-  if (links_target) page += "<a href=\"../target.htm#part\">the page</a>\n";
+  if (links_target) page += "<a href=\"../Target.htm#part\">the page</a>\n";
   return page + "</body></html>\n";
 }
 
@@ -79,13 +91,41 @@ int main(int argc, char** argv) {
   options.jobs = 1;
   const std::atomic<bool> cancel{false};
   Clock::time_point start = Clock::now();
+  skeinly::site::SiteReport report;
   {
     skeinly::site::SiteCheck check(options, platform::RealFileSystem(),
                                    platform::RealFolderReader(),
                                    platform::RealPictureSizes());
-    check.Run(cancel);
+    report = check.Run(cancel);
   }
   const double check_time = Seconds(Clock::now() - start);
+
+  // The fix of the links, written and undone before the move.
+  start = Clock::now();
+  fix::FixSources sources{platform::RealFileSystem(),
+                          platform::RealFolderReader(),
+                          platform::RealPictureSizes(), nullptr};
+  const fix::FixPlan fixes = fix::PlanFixes(
+      report, {skeinly::site::FindingKind::kWorksOnlyHere}, sources);
+  const double fix_plan_time = Seconds(Clock::now() - start);
+  if (fixes.changes.size() != linking.size()) {
+    std::fprintf(stderr, "bench_fix: the fixes are not as expected\n");
+    return 1;
+  }
+  const double fix_floor_time = AtomicSaves(fixes.changes);
+  if (fix_floor_time < 0) return 1;
+  start = Clock::now();
+  if (!fix::ApplyChanges(fixes.changes, root + "journal",
+                         platform::RealFileSystem(), platform::RealFileMover())
+           .done) {
+    return 1;
+  }
+  const double fix_write_time = Seconds(Clock::now() - start);
+  if (!fix::UndoMove(root + "journal", platform::RealFileSystem(),
+                     platform::RealFileMover())
+           .done) {
+    return 1;
+  }
 
   start = Clock::now();
   fix::PlanOutcome planned =
@@ -99,12 +139,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // The floor: the same files saved atomically with their new bytes.
-  start = Clock::now();
-  for (const fix::FileChange& change : planned.plan->changes) {
-    if (!platform::WriteFileAtomically(change.path, change.before)) return 1;
-  }
-  const double floor_time = Seconds(Clock::now() - start);
+  const double floor_time = AtomicSaves(planned.plan->changes);
+  if (floor_time < 0) return 1;
 
   start = Clock::now();
   const fix::ApplyOutcome applied =
@@ -118,6 +154,10 @@ int main(int argc, char** argv) {
               plan_time, check_time, plan_time / check_time);
   std::printf("write: %.3f s, atomic saves alone: %.3f s, ratio %.2f\n",
               write_time, floor_time, write_time / floor_time);
+  std::printf("fix preview: %.3f s, site check 1 thread: %.3f s, ratio %.2f\n",
+              fix_plan_time, check_time, fix_plan_time / check_time);
+  std::printf("fix write: %.3f s, atomic saves alone: %.3f s, ratio %.2f\n",
+              fix_write_time, fix_floor_time, fix_write_time / fix_floor_time);
   std::filesystem::remove_all(root);
   return 0;
 }

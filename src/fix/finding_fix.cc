@@ -135,6 +135,9 @@ class Planner {
       return;
     }
     Outcome outcome = Plan(finding, document, *reference);
+    if (outcome.reason.empty() && outcome.edits.empty()) {
+      outcome.reason = "it is written so already";
+    }
     if (!outcome.reason.empty()) {
       NotFix(finding, place, std::move(outcome.reason));
       return;
@@ -271,6 +274,10 @@ class Planner {
     local.raw = std::string(reference.Text(*document.text));
     const std::string decoded =
         document.html ? scan::DecodeCharacterReferences(local.raw) : local.raw;
+    if (scan::ClassifyReference(decoded) == scan::ReferenceKind::kRemote) {
+      reason = "it is on another site";
+      return std::nullopt;
+    }
     if (scan::FileUrlPath(decoded)) {
       reason = "a file address is never rewritten";
       return std::nullopt;
