@@ -169,7 +169,11 @@ class Planner {
                 });
       FileChange change{path, path, *document->text, "", std::move(edits)};
       change.after = EditedText(change.before, change.edits);
-      plan_.changes.push_back(std::move(change));
+      if (ReadsAlike(*document, change.after)) {
+        plan_.changes.push_back(std::move(change));
+      } else {
+        Withdraw(path.substr(site_.size()));
+      }
     }
     return std::move(plan_);
   }
@@ -178,6 +182,34 @@ class Planner {
   void NotFix(const site::Finding& finding, const site::Place& place,
               std::string reason) {
     plan_.not_fixed.push_back({finding.kind, place, std::move(reason)});
+  }
+
+  // True when `after` holds as many references as the document: no fix
+  // ended an attribute or parted a candidate list it was written into.
+  static bool ReadsAlike(const Document& document, std::string_view after) {
+    scan::HtmlReadout readout;
+    if (document.html) {
+      scan::ReadHtml(after, readout);
+    } else {
+      scan::ReadStyleSheet(after, readout);
+    }
+    return readout.references.size() == document.readout.references.size();
+  }
+
+  // Takes back every fix planned in the document `relative`.
+  void Withdraw(const std::string& relative) {
+    std::vector<PlannedFix> kept;
+    for (PlannedFix& fix : plan_.fixes) {
+      if (fix.place.document == relative) {
+        plan_.not_fixed.push_back(
+            {fix.kind, fix.place,
+             "the fixes would change how the document reads: fix it by "
+             "hand"});
+      } else {
+        kept.push_back(std::move(fix));
+      }
+    }
+    plan_.fixes = std::move(kept);
   }
 
   // The document `relative` to the site folder, read and scanned once.
