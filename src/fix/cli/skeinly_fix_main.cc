@@ -242,6 +242,11 @@ scan::RemoteVerdicts CheckRemote(site::SiteReport& report) {
   return verdicts;
 }
 
+// "1 fix", "2 fixes".
+std::string Counted(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 std::string PlaceText(const site::Place& place) {
   return place.document + ":" + std::to_string(place.line) + ":" +
          std::to_string(place.column) + ": " + place.reference;
@@ -268,7 +273,10 @@ int Apply(const std::vector<std::string>& kind_words,
     return kCannotRun;
   }
   scan::RemoteVerdicts verdicts;
-  if (remote) verdicts = CheckRemote(report);
+  if (std::find(kinds->begin(), kinds->end(),
+                site::FindingKind::kRemoteMoved) != kinds->end()) {
+    verdicts = CheckRemote(report);
+  }
   fix::FixSources sources{platform::RealFileSystem(),
                           platform::RealFolderReader(),
                           platform::RealPictureSizes(), &verdicts};
@@ -289,8 +297,9 @@ int Apply(const std::vector<std::string>& kind_words,
   if (dry_run) {
     const std::string diff = fix::ChangesDiff(plan.site_folder, plan.changes);
     std::fwrite(diff.data(), 1, diff.size(), stdout);
-    std::fprintf(stderr, "skeinly-fix: would fix %zu findings in %zu files\n",
-                 plan.fixes.size(), plan.changes.size());
+    std::fprintf(stderr, "skeinly-fix: would make %s in %s\n",
+                 Counted(plan.fixes.size(), "fix", "fixes").c_str(),
+                 Counted(plan.changes.size(), "file", "files").c_str());
     return kDone;
   }
   std::optional<std::string> journal = JournalPath(mover);
@@ -299,9 +308,10 @@ int Apply(const std::vector<std::string>& kind_words,
       plan.changes, *journal, platform::RealFileSystem(), mover);
   if (outcome.done) {
     std::fprintf(stderr,
-                 "skeinly-fix: fixed %zu findings in %zu files (skeinly-fix "
-                 "undo takes it back)\n",
-                 plan.fixes.size(), plan.changes.size());
+                 "skeinly-fix: made %s in %s (skeinly-fix undo takes them "
+                 "back)\n",
+                 Counted(plan.fixes.size(), "fix", "fixes").c_str(),
+                 Counted(plan.changes.size(), "file", "files").c_str());
   }
   return Report(outcome);
 }
