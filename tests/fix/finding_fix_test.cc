@@ -292,5 +292,23 @@ TEST(FindingFixTest, AFailureAtAnyStepLeavesTheTreeWhollyAsBefore) {
   }
 }
 
+TEST(FindingFixTest, AFailingUndoLeavesTheFixesAsTheyWere) {
+  for (int fail_at = 1;; ++fail_at) {
+    SCOPED_TRACE(fail_at);
+    FixFixture f;
+    const FixPlan plan = f.Plan(f.Check(), AutomaticFixKinds());
+    ASSERT_TRUE(ApplyChanges(plan.changes, f.journal,
+                             platform::RealFileSystem(),
+                             platform::RealFileMover())
+                    .done);
+    const auto fixed = TreeBytes(f.site.root());
+    testing::FailingDisk disk(fail_at);
+    const ApplyOutcome undone = UndoMove(f.journal, disk, disk);
+    EXPECT_TRUE(undone.not_restored.empty());
+    if (undone.done) break;
+    EXPECT_EQ(TreeBytes(f.site.root()), fixed);
+  }
+}
+
 }  // namespace
 }  // namespace skeinly::fix
