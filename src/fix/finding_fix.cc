@@ -498,7 +498,7 @@ class Planner {
     const std::optional<platform::PictureSize> size =
         sources_.pictures.SizeOf(Target(*local));
     if (!size) return Refused("the picture cannot be measured");
-    const AttributeStyle style = StyleOf(text, *tag);
+    const scan::AttributeStyle style = scan::TagAttributeStyle(text, *tag);
     Outcome outcome;
     std::string added;
     const struct {
@@ -544,38 +544,6 @@ class Planner {
     outcome.writes = "HEIGHT=" + std::to_string(size->height) +
                      " WIDTH=" + std::to_string(size->width);
     return outcome;
-  }
-
-  struct AttributeStyle {
-    bool small_letters = false;
-    char quote = '\0';
-  };
-
-  // How the tag writes its attributes: small letters when its name has no
-  // capital; values quoted as its other values are (HEIGHT and WIDTH
-  // aside), else as the reference's own.
-  static AttributeStyle StyleOf(std::string_view text,
-                                const scan::ImageTag& tag) {
-    AttributeStyle style;
-    const std::string_view tag_name =
-        text.substr(tag.tag_begin + 1, tag.name_end - tag.tag_begin - 1);
-    style.small_letters = platform::FoldedName(tag_name) == tag_name;
-    const char own = text[tag.reference_end - 1];
-    style.quote = own == '"' || own == '\'' ? own : '\0';
-    bool bare = false;
-    for (const scan::HtmlAttribute& a : tag.others) {
-      if (!a.has_value || scan::NameIs(a.name, "height") ||
-          scan::NameIs(a.name, "width")) {
-        continue;
-      }
-      if (a.quote != '\0') {
-        style.quote = a.quote;
-        return style;
-      }
-      bare = true;
-    }
-    if (bare) style.quote = '\0';
-    return style;
   }
 
   static std::string Quoted(const std::string& value, char quote) {

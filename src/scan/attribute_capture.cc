@@ -28,9 +28,34 @@ std::optional<ImageTag> ReadImageTag(std::string_view text,
   tag.tag_end = token.end;
   tag.self_closing = token.self_closing;
   for (const HtmlAttribute& a : token.attributes) {
-    if (a.begin != reference.attribute_begin) tag.others.push_back(a);
+    if (a.begin != reference.attribute_begin) {
+      tag.others.push_back(a);
+    } else {
+      tag.reference_quote = a.quote;
+    }
   }
   return tag;
+}
+
+AttributeStyle TagAttributeStyle(std::string_view text, const ImageTag& tag) {
+  AttributeStyle style;
+  const std::string_view tag_name =
+      text.substr(tag.tag_begin + 1, tag.name_end - tag.tag_begin - 1);
+  style.small_letters = platform::FoldedName(tag_name) == tag_name;
+  style.quote = tag.reference_quote;
+  bool any_value = false;
+  for (const HtmlAttribute& a : tag.others) {
+    if (!a.has_value || NameIs(a.name, "height") || NameIs(a.name, "width")) {
+      continue;
+    }
+    if (a.quote != '\0') {
+      style.quote = a.quote;
+      return style;
+    }
+    any_value = true;
+  }
+  if (any_value) style.quote = '\0';
+  return style;
 }
 
 std::string CaptureAttributes(std::string_view text,

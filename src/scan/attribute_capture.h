@@ -26,6 +26,8 @@ struct ImageTag {
   std::size_t attributes_end = 0;
   std::size_t tag_end = 0;
   bool self_closing = false;
+  // The quote around the reference's own value ('"', '\'', '\0' for none).
+  char reference_quote = '\0';
   // Every attribute of the tag but the reference's own (the first of each
   // name).
   std::vector<HtmlAttribute> others;
@@ -35,6 +37,18 @@ struct ImageTag {
 // reference that no attribute holds (one in a style element's text).
 std::optional<ImageTag> ReadImageTag(std::string_view text,
                                      const HtmlReference& reference);
+
+// How a tag writes the attributes it holds, for one written into it.
+struct AttributeStyle {
+  bool small_letters = false;  // "height", for a tag written "<img"
+  char quote = '\0';           // '"' or '\'' around the value; '\0' for none
+};
+
+// The style of `tag` (read by ReadImageTag from `text`): small letters when
+// its name has no capital ("<img"); values quoted as the tag's other values
+// (HEIGHT and WIDTH aside) are: with the quote of the first quoted one, bare
+// when all are bare, and as the reference's own value when there is none.
+AttributeStyle TagAttributeStyle(std::string_view text, const ImageTag& tag);
 
 // The attribute text of a reference's tag: its other attributes (as
 // ImageTag gives them), white space at both ends of each part removed and

@@ -130,27 +130,7 @@ AttributeStyle ImageTagStyle(std::string_view document,
                              std::string_view reference) {
   const std::optional<scan::ImageTag> tag = FindImageTag(document, reference);
   if (!tag) return {};
-  AttributeStyle style;
-  const std::string_view tag_name =
-      document.substr(tag->tag_begin + 1, tag->name_end - tag->tag_begin - 1);
-  style.small_letters = platform::FoldedName(tag_name) == tag_name;
-  // As the reference's own value, unless other values say more.
-  const char own_quote = document[tag->reference_end - 1];
-  style.quote = own_quote == '"' || own_quote == '\'' ? own_quote : '\0';
-  bool any_value = false;
-  for (const scan::HtmlAttribute& a : tag->others) {
-    if (!a.has_value || scan::NameIs(a.name, "height") ||
-        scan::NameIs(a.name, "width")) {
-      continue;
-    }
-    if (a.quote != '\0') {
-      style.quote = a.quote;
-      return style;
-    }
-    any_value = true;
-  }
-  if (any_value) style.quote = '\0';
-  return style;
+  return scan::TagAttributeStyle(document, *tag);
 }
 
 QString AttributesCaption(std::optional<PictureSize> size) {

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include "scan/attribute_capture.h"
 #include "tools/picture_size.h"
 
 namespace skeinly::tools {
@@ -18,17 +19,11 @@ namespace skeinly::tools {
 QString AttributesCaption(std::optional<PictureSize> size);
 
 // How a snap writes the attributes it adds, so they look like the tag's own.
-struct AttributeStyle {
-  bool small_letters = false;  // "height", for a tag written "<img"
-  char quote = '\0';           // '"' or '\'' around the value; '\0' for none
-};
+using AttributeStyle = scan::AttributeStyle;
 
-// The style of the first image tag of `document` that names `reference` (as
-// RewriteImageTag finds it): small letters when its tag name has no capital
-// ("<img"); values quoted as the tag's other values (HEIGHT and WIDTH
-// aside) are: with the quote of the first quoted one, bare when all are
-// bare, and as the reference's own value when the tag has no other value. The
-// default style (capitals, bare) when no such tag stands in the document.
+// The style (scan::TagAttributeStyle) of the first image tag of `document`
+// that names `reference` (as RewriteImageTag finds it); the default style
+// (capitals, bare) when no such tag stands in the document.
 AttributeStyle ImageTagStyle(std::string_view document,
                              std::string_view reference);
 

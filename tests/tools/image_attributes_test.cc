@@ -67,6 +67,8 @@ TEST(SnapAttributesTest, AddedAttributesFollowTheTagsStyle) {
               c.snapped)
         << c.document;
   }
+  // A bare reference whose last byte is a quote is still bare.
+  EXPECT_EQ(ImageTagStyle("<img src=pic'>", "pic'").quote, '\0');
 }
 
 TEST(TagAttributesTest, DropsPlaceholdersAndEndSpaces) {
