@@ -101,7 +101,10 @@ bool IsRemoteAddress(std::string_view reference);
 // form (RFC 3986, 6.2.2), so two spellings of one address are asked once:
 // scheme and host in small letters, a port without leading zeros and none
 // when it is the scheme's own, "/" for an empty path, percent-escapes in
-// capitals and the unreserved characters they stand for written out.
+// capitals and the unreserved characters they stand for written out. It
+// reads the text as an address, never as a document's text: character
+// references are decoded before, once (scan::RemoteAddressOf), and keying
+// a key again gives it unchanged.
 std::string RemoteKey(std::string_view reference);
 
 // "NotChecked", "Reachable", "MovedPermanently" or "Broken": the stable

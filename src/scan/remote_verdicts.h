@@ -1,6 +1,7 @@
 #ifndef SKEINLY_SCAN_REMOTE_VERDICTS_H_
 #define SKEINLY_SCAN_REMOTE_VERDICTS_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -11,26 +12,42 @@
 
 namespace skeinly::scan {
 
-// The verdicts on remote references known so far, by address without its
-// fragment (platform::RemoteKey): what a run (or, in the program, the
-// session until "Check again") has learned, so no address is asked twice.
-// Only decided verdicts are kept; NotChecked is never stored. Used from one
-// thread.
+// The address a reference asks, the reference as the document writes it:
+// its character references decoded as a browser reads an attribute value
+// (DecodeCharacterReferences, as the scan reads every reference), then in
+// the form platform::RemoteKey gives (blanks and fragment dropped, the normal
+// form). nullopt when the decoded reference is no http or https address:
+// such a reference is never asked.
+//
+// This is the one place a reference is decoded on its way to a request:
+// the address it gives is asked, kept, cached and looked up as it stands and
+// never decoded again, so a document's "&amp;amp;" asks "&amp;".
+std::optional<std::string> RemoteAddressOf(std::string_view reference);
+
+// The verdicts on remote addresses known so far, by the address
+// (RemoteAddressOf): what a run (or, in the program, the session until
+// "Check again") has learned, so no address is asked twice. Only decided
+// verdicts are kept; NotChecked is never stored. Used from one thread.
 class RemoteVerdicts {
  public:
-  // The verdict on `reference`, or null when it has none (not remote, or not
-  // checked yet).
+  // The verdict on the address the reference `reference` (as the document
+  // writes it) asks, or null when it has none (not remote, or not checked
+  // yet).
   const platform::RemoteResult* Find(std::string_view reference) const;
+  // The verdict on `address`, an address as RemoteAddressOf gives it (or as
+  // a checker hands it back); null when it has none.
+  const platform::RemoteResult* FindAddress(std::string_view address) const;
 
-  // Keeps `result` for `reference` unless it is NotChecked.
-  void Store(std::string_view reference, const platform::RemoteResult& result);
+  // Keeps `result` for `address` (as RemoteAddressOf gives it) unless it is
+  // NotChecked.
+  void Store(std::string_view address, const platform::RemoteResult& result);
 
-  // Forgets every verdict, or those of the given references.
+  // Forgets every verdict, or those of the given addresses.
   void Clear() { known_.clear(); }
-  void Forget(const std::vector<std::string>& references);
+  void Forget(const std::vector<std::string>& addresses);
 
-  // The remote (http, https) references of `lists` that have no verdict yet,
-  // each address once, in order of first occurrence, as RemoteKey gives it.
+  // The addresses the remote references of `lists` ask that have no verdict
+  // yet, each once, in order of first occurrence (RemoteReferenceKeys).
   std::vector<std::string> Unchecked(
       const std::vector<const PictureList*>& lists) const;
 
@@ -42,8 +59,8 @@ class RemoteVerdicts {
   std::unordered_map<std::string, platform::RemoteResult> known_;
 };
 
-// The remote (http, https) references of `lists`, each address once, in
-// order of first occurrence, as RemoteKey gives it.
+// The addresses the remote (http, https) references of `lists` ask, each
+// once, in order of first occurrence, as RemoteAddressOf gives them.
 std::vector<std::string> RemoteReferenceKeys(
     const std::vector<const PictureList*>& lists);
 

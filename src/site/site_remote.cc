@@ -1,6 +1,7 @@
 #include "site/site_remote.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 #include "platform/remote_check.h"
@@ -11,12 +12,11 @@ std::vector<std::string> RemoteAddresses(const SiteReport& report) {
   std::vector<std::string> addresses;
   std::unordered_set<std::string> seen;
   for (const Finding& finding : report.findings) {
-    if (finding.kind != FindingKind::kRemoteNotChecked ||
-        !platform::IsRemoteAddress(finding.subject)) {
-      continue;
+    if (finding.kind != FindingKind::kRemoteNotChecked) continue;
+    std::optional<std::string> address = scan::RemoteAddressOf(finding.subject);
+    if (address && seen.insert(*address).second) {
+      addresses.push_back(std::move(*address));
     }
-    std::string key = platform::RemoteKey(finding.subject);
-    if (seen.insert(key).second) addresses.push_back(std::move(key));
   }
   return addresses;
 }

@@ -9,13 +9,15 @@
 
 namespace skeinly::site {
 
-// The http and https references `report` lists as not checked, each once,
-// in report order: what a remote check of the site asks.
+// The addresses the http and https references `report` lists as not
+// checked ask (scan::RemoteAddressOf), each once, in report order: what a
+// remote check of the site asks. Two spellings of one address ("&amp;" and
+// "&") stay two findings, each under its own text, and share one address.
 std::vector<std::string> RemoteAddresses(const SiteReport& report);
 
-// Gives each not-checked remote finding that has a verdict in `verdicts`
-// the kind its verdict says, with every place kept: Broken becomes "broken
-// remote link" with the status or error in words as advice;
+// Gives each not-checked remote finding whose address has a verdict in
+// `verdicts` the kind its verdict says, with every place kept: Broken becomes
+// "broken remote link" with the status or error in words as advice;
 // MovedPermanently becomes "moved permanently" with the address to link to
 // instead; a Reachable one is no longer listed. Findings stay by kind, then
 // by subject.

@@ -315,7 +315,7 @@ SiteCheckWindow::RemoteOutcome SiteCheckWindow::CheckRemote(
   for (const std::string& address : site::RemoteAddresses(report)) {
     const std::string key = platform::RemoteKey(address);
     asked.insert(key);
-    if (known.Find(address) != nullptr) {
+    if (known.FindAddress(address) != nullptr) {
       decided.insert(key);
     } else {
       to_ask.push_back(address);

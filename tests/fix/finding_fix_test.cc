@@ -38,12 +38,13 @@ struct FixFixture {
     moved.verdict = platform::RemoteVerdict::MovedPermanently;
     moved.http_status = 301;
     moved.final_url = kNewAddress;
-    verdicts.Store(kOldAddress, moved);
+    // Kept by the addresses asked: the page's "&amp;" read as "&".
+    verdicts.Store("http://example.com/old?a=1&b=2", moved);
     platform::RemoteResult reachable;
     reachable.verdict = platform::RemoteVerdict::Reachable;
     reachable.http_status = 200;
-    // Asked as the page writes it, as the site check asks it.
-    verdicts.Store("https://example.com/new?a=1&amp;b=2", reachable);
+    // What the fixed page's "new?a=1&amp;b=2" asks.
+    verdicts.Store(kNewAddress, reachable);
   }
 
   site::SiteReport Check() const {

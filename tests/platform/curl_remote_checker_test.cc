@@ -408,6 +408,7 @@ TEST(RemoteWords, StatusAndTimeWords) {
   };
   for (const auto& c : keys) {
     EXPECT_EQ(RemoteKey(c.reference), c.key) << c.reference;
+    EXPECT_EQ(RemoteKey(c.key), c.key) << "a key keyed again";
   }
   EXPECT_TRUE(IsRemoteAddress(" HTTPS://x.org"));
   EXPECT_FALSE(IsRemoteAddress("httpx://x.org"));
