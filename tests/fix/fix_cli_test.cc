@@ -173,5 +173,23 @@ TEST_F(FixApplyCliTest, AMovedRemoteLinkGetsTheAddressItMovedTo) {
       << run.out;
 }
 
+// The moved link is asked as a browser asks it ("&amp;" decoded), and its
+// fix is found from the reference as the page writes it.
+TEST_F(FixApplyCliTest, AMovedRemoteLinkIsAskedWithItsCharacterReferencesRead) {
+  testing::RemoteTestServer server({"127.0.0.1"}, /*tls=*/false);
+  ASSERT_TRUE(server.ready());
+  WriteSite(server.Url("/redirect/301/to/ok?a=1&amp;b=2"));
+  const testing::CommandResult run =
+      Fix("apply remote-moved --remote --site .");
+  EXPECT_EQ(run.status, 0) << run.out;
+  ASSERT_EQ(server.Requests().size(), 2u);
+  EXPECT_EQ(server.Requests()[0].path, "/redirect/301/to/ok?a=1&b=2");
+  EXPECT_NE(TreeBytes(site_.root())
+                .at("index.html")
+                .find("<a href=\"" + server.Url("/ok") + "\">remote</a>"),
+            std::string::npos)
+      << run.out;
+}
+
 }  // namespace
 }  // namespace skeinly::fix

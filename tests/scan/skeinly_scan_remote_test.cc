@@ -59,6 +59,14 @@ class SkeinlyScanRemoteTest : public ::testing::Test {
     return run;
   }
 
+  // How often the server was asked each "METHOD /path" so far.
+  std::map<std::string, int> Asked() const {
+    std::map<std::string, int> counts;
+    for (const RemoteTestServer::Request& r : server_.Requests())
+      ++counts[r.method + " " + r.path];
+    return counts;
+  }
+
   RemoteTestServer server_{{"127.0.0.1"}, /*tls=*/false};
   skeinly::testing::TempFolder folder_{"scan_remote"};
   const std::string& dir_ = folder_.path();
@@ -177,6 +185,58 @@ TEST_F(SkeinlyScanRemoteTest,
                                         {"HEAD /redirect/308/to/ok", 1}}));
 }
 
+// A reference is asked as a browser asks it, its character references
+// decoded once: "&amp;" and "&" are one address, asked once, while
+// "&amp;amp;" asks "&amp;". The reports show each reference as written.
+// The site, the one document, and the cache between runs agree.
+TEST_F(SkeinlyScanRemoteTest,
+       AsksAddressesWithTheirCharacterReferencesDecoded) {
+  const std::string written[] = {
+      server_.Url("/status/404?a=1&amp;b=2"),
+      server_.Url("/status/404?a=1&b=2#part"),
+      server_.Url("/status/404?a=1&amp;amp;b=2"),
+  };
+  std::string links;
+  for (const std::string& reference : written)
+    links += "<a href=\"" + reference + "\">r</a>";
+  const std::string site = dir_ + "/amp";
+  ASSERT_EQ(mkdir(site.c_str(), 0755), 0);
+  std::ofstream(site + "/index.htm") << links;
+  const std::string page = Document(links);
+  const std::map<std::string, int> once = {{"HEAD /status/404?a=1&b=2", 1},
+                                           {"HEAD /status/404?a=1&amp;b=2", 1}};
+  const std::map<std::string, int> twice = {
+      {"HEAD /status/404?a=1&b=2", 2}, {"HEAD /status/404?a=1&amp;b=2", 2}};
+
+  const Run site_run = Scan("--site '" + site + "' --json --remote --no-cache");
+  EXPECT_EQ(site_run.status, 1) << site_run.out;
+  EXPECT_EQ(Asked(), once);
+  EXPECT_NE(site_run.out.find("\"remote-not-checked\": 0"), std::string::npos)
+      << site_run.out;
+  for (const std::string& reference : written) {
+    EXPECT_NE(site_run.out.find("{\"subject\": \"" + reference +
+                                "\", \"advice\": \"broken (404 Not Found)\""),
+              std::string::npos)
+        << reference << "\n"
+        << site_run.out;
+  }
+
+  const Run document_run = Scan("--json --remote '" + page + "'");
+  EXPECT_EQ(document_run.status, 1) << document_run.out;
+  EXPECT_EQ(Asked(), twice);
+  for (const std::string& reference : written) {
+    const std::size_t at =
+        document_run.out.find("{\"reference\": \"" + reference + "\"");
+    ASSERT_NE(at, std::string::npos) << reference << "\n" << document_run.out;
+    EXPECT_EQ(document_run.out.find("\"remote\": {\"verdict\": \"Broken\"", at),
+              document_run.out.find("\"remote\": ", at))
+        << reference;
+  }
+  const Run cached = Scan("--json --remote '" + page + "'");
+  EXPECT_EQ(cached.out, document_run.out);
+  EXPECT_EQ(Asked(), twice);
+}
+
 // The exit status of the remote kinds under --fail-on, for one document
 // and for a site: broken fails by default, moved and not checked only when
 // named.
@@ -250,12 +310,6 @@ TEST_F(SkeinlyScanRemoteTest, SecondRunWithinTheAgeAsksNothing) {
   ASSERT_EQ(mkdir(site.c_str(), 0755), 0);
   std::ofstream(site + "/index.htm")
       << "<a href=\"" << server_.Url("/status/410") << "\">g</a>";
-  auto asked = [this] {
-    std::map<std::string, int> counts;
-    for (const RemoteTestServer::Request& r : server_.Requests())
-      ++counts[r.method + " " + r.path];
-    return counts;
-  };
   const std::map<std::string, int> once = {{"HEAD /ok", 1},
                                            {"HEAD /status/404", 1}};
   const std::map<std::string, int> twice = {{"HEAD /ok", 2},
@@ -265,18 +319,18 @@ TEST_F(SkeinlyScanRemoteTest, SecondRunWithinTheAgeAsksNothing) {
   const Run first = Scan("--json --remote '" + page + "'");
   EXPECT_EQ(first.status, 1) << first.out;
   EXPECT_NE(first.out.find("\"http_status\": 404"), std::string::npos);
-  EXPECT_EQ(asked(), once);
+  EXPECT_EQ(Asked(), once);
 
   const Run again = Scan("--json --remote --cache-age 1h '" + page + "'");
   EXPECT_EQ(again.out, first.out);
   EXPECT_EQ(again.status, 1);
-  EXPECT_EQ(asked(), once);
+  EXPECT_EQ(Asked(), once);
 
   EXPECT_EQ(Scan("--json --remote --cache-age 0s '" + page + "'").out,
             first.out);
-  EXPECT_EQ(asked(), twice);
+  EXPECT_EQ(Asked(), twice);
   EXPECT_EQ(Scan("--json --remote --no-cache '" + page + "'").out, first.out);
-  EXPECT_EQ(asked(), thrice);
+  EXPECT_EQ(Asked(), thrice);
 
   std::ifstream in(dir_ + "/skeinly/remote-verdicts");
   std::stringstream kept;
@@ -288,9 +342,9 @@ TEST_F(SkeinlyScanRemoteTest, SecondRunWithinTheAgeAsksNothing) {
   // The whole site's check takes and keeps them the same way.
   const Run site_first = Scan("--site '" + site + "' --json --remote");
   EXPECT_EQ(site_first.status, 1) << site_first.out;
-  EXPECT_EQ(asked().at("HEAD /status/410"), 1);
+  EXPECT_EQ(Asked().at("HEAD /status/410"), 1);
   EXPECT_EQ(Scan("--site '" + site + "' --json --remote").out, site_first.out);
-  EXPECT_EQ(asked().at("HEAD /status/410"), 1);
+  EXPECT_EQ(Asked().at("HEAD /status/410"), 1);
 }
 
 }  // namespace

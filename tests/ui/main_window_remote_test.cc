@@ -405,6 +405,54 @@ TEST_F(MainWindowRemoteTest, MainWindowAndSiteCheckShareTheirVerdicts) {
   EXPECT_EQ(checker_.asked().size(), 4u);
 }
 
+// The window asks a reference as a browser asks it: "&amp;" and "&" are one
+// address, asked once, each row showing its verdict under its own text; the
+// site check then asks only the address it has no verdict on, a page's
+// "&amp;amp;" asking "&amp;".
+TEST_F(MainWindowRemoteTest, AsksAddressesWithTheirCharacterReferencesDecoded) {
+  using site::FindingKind;
+  dir_.Write("site/index.htm",
+             "<a href=\"other.htm\">o</a>"
+             " <a href=\"http://a.test/x?a=1&amp;b=2\">x</a>"
+             " <a href=\"http://a.test/x?a=1&b=2#part\">y</a>");
+  dir_.Write("site/other.htm",
+             "<a href=\"http://a.test/x?a=1&amp;amp;b=2\">z</a>");
+  checker_.Answer("http://a.test/x?a=1&b=2", RemoteVerdict::Broken,
+                  "broken (404 Not Found)");
+  window_->ScanCurrentFile();
+  window_->CheckRemoteLinks();
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return !window_->RemoteCheckRunning(); }, 5000));
+  EXPECT_EQ(checker_.asked(),
+            (std::vector<std::string>{"http://a.test/x?a=1&b=2"}));
+  for (const char* written :
+       {"http://a.test/x?a=1&amp;b=2", "http://a.test/x?a=1&b=2#part"}) {
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          return Row("URLList", written).words == "broken (404 Not Found)";
+        },
+        5000))
+        << written;
+  }
+
+  SiteCheckWindow* check = OpenSiteCheck();
+  ASSERT_NE(check, nullptr);
+  check->findChild<QCheckBox*>(QStringLiteral("RemoteLinks"))->setChecked(true);
+  ASSERT_EQ(OpenSiteCheck(), check);
+  EXPECT_EQ(checker_.asked(),
+            (std::vector<std::string>{"http://a.test/x?a=1&b=2",
+                                      "http://a.test/x?a=1&amp;b=2"}));
+  const site::SiteReport& report = check->Report();
+  EXPECT_EQ(report.Count(FindingKind::kRemoteNotChecked), 0u);
+  std::vector<std::string> broken;
+  for (const site::Finding& finding : report.findings) {
+    if (finding.kind == FindingKind::kRemoteBroken)
+      broken.push_back(finding.subject);
+  }
+  EXPECT_EQ(broken, (std::vector<std::string>{"http://a.test/x?a=1&amp;b=2",
+                                              "http://a.test/x?a=1&b=2#part"}));
+}
+
 TEST(RemoteBalls, DifferFromEachOtherAndFromTheLocalBalls) {
   for (qreal ratio : {1.0, 2.0}) {
     std::vector<QImage> balls = {
