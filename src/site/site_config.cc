@@ -343,6 +343,16 @@ std::optional<std::string> FindSiteConfig(const std::string& folder,
   }
 }
 
+SiteConfigRead LoadSiteConfig(const std::string& folder,
+                              platform::FileSystem& fs, std::string* source) {
+  const std::optional<std::string> path = FindSiteConfig(folder, fs);
+  if (source != nullptr) source->clear();
+  if (!path) return {SiteConfig{}, {}};
+  if (source != nullptr)
+    *source = *path + '\n' + fs.ReadFile(*path).value_or("");
+  return ReadSiteConfig(*path, fs);
+}
+
 SiteConfig Overlay(SiteConfig base, const SiteConfig& over) {
   auto take = [](auto& into, const auto& from) {
     if (from) into = from;

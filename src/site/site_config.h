@@ -69,6 +69,14 @@ SiteConfigRead ReadSiteConfig(const std::string& path,
 std::optional<std::string> FindSiteConfig(const std::string& folder,
                                           platform::FileSystem& fs);
 
+// The configuration that governs `folder`: its nearest skeinly.toml
+// (FindSiteConfig), read; with none, an empty configuration and no error.
+// `source` tells the file's path and text, so a caller can tell whether it
+// changed since.
+SiteConfigRead LoadSiteConfig(const std::string& folder,
+                              platform::FileSystem& fs,
+                              std::string* source = nullptr);
+
 // `over` on top of `base`: each key `over` sets replaces `base`'s. The
 // folder stays `base`'s unless it has none.
 SiteConfig Overlay(SiteConfig base, const SiteConfig& over);
