@@ -409,6 +409,7 @@ TEST_F(SiteCliTest, HtmlReportNeverReplacesWhatTheAuthorWouldLose) {
   site_.Write("index.htm", "<a href=\"page.htm\"><img src=\"img/a.gif\">");
   site_.Write("page.htm", "<a href=\"index.htm\">");
   site_.Write("img/a.gif", skeinly::testing::GifBytes(1, 1));
+  site_.Write("page.html.orig", "<p>the page as it was</p>");
   const std::string out = scratch_.root();
   scratch_.Write("notes.txt", "my notes");
   scratch_.Write("page-copy.htm", "a page");
@@ -442,6 +443,8 @@ TEST_F(SiteCliTest, HtmlReportNeverReplacesWhatTheAuthorWouldLose) {
       {site_.root() + "index.htm", false, document},
       {site_.root() + "index.htm", true, document},
       {site_.root() + "sub/../page.htm", true, document},
+      // Not a document by the check's patterns, but the window lists it.
+      {site_.root() + "page.html.orig", true, document},
       {out + "link.htm", true, document},  // a link to a document
       {out + "hard.htm", true, hard},      // another name of one
       {site_.root() + "img/a.gif", false, force},
