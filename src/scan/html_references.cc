@@ -395,7 +395,6 @@ class Reader {
       IgnoredTag(tag);
       return;
     }
-    if (ElementOf(tag.name) == Element::kStyle) style_ignored_ = false;
     const std::size_t first = out_.references.size();
     ElementReferences(tag);
     for (const HtmlAttribute& a : tag.attributes) {
@@ -506,6 +505,7 @@ class Reader {
       }
       case Element::kStyle:
         style_tag_ = {tag.begin, tag.end};
+        style_ignored_ = false;
         break;
     }
   }
