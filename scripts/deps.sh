@@ -8,6 +8,7 @@ run_pkgs=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev qt6-image-formats-plugins
   libxdo-dev libx11-dev libcurl4-openssl-dev libidn2-dev libcli11-dev libwebp-dev
+  libtomlplusplus-dev
   fonts-liberation
 )
 test_pkgs=(

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/ascii.h"
+#include "platform/wildcard.h"
 
 #ifndef SKEINLY_VERSION
 #error "SKEINLY_VERSION must name the program's version"
@@ -239,5 +240,29 @@ std::string TimedOutWords(std::chrono::milliseconds limit) {
 }
 
 std::string RemoteUserAgent() { return "Skeinly/" SKEINLY_VERSION; }
+
+bool HostMatches(std::string_view host, std::string_view pattern) {
+  if (pattern.starts_with("*.") &&
+      EqualsIgnoringCase(host, pattern.substr(2))) {
+    return true;
+  }
+  return MatchesWildcard(host, pattern);
+}
+
+RemoteResult AcceptedResult(RemoteResult result,
+                            const std::vector<StatusRange>& accept) {
+  if (result.verdict != RemoteVerdict::Broken || result.http_status == 0) {
+    return result;
+  }
+  for (const StatusRange& range : accept) {
+    if (result.http_status >= range.first && result.http_status <= range.last) {
+      result.verdict = RemoteVerdict::Reachable;
+      result.words =
+          "reachable (" + std::to_string(result.http_status) + ", accepted)";
+      break;
+    }
+  }
+  return result;
+}
 
 }  // namespace skeinly::platform

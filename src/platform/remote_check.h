@@ -9,6 +9,21 @@
 
 namespace skeinly::platform {
 
+// Answer statuses from `first` to `last`, both included.
+struct StatusRange {
+  int first = 0;
+  int last = 0;
+  friend bool operator==(const StatusRange&, const StatusRange&) = default;
+};
+
+// A request header sent to the hosts a pattern matches (HostMatches).
+struct HostHeader {
+  std::string host_pattern;  // "*.example.org", "example.org", "*"
+  std::string name;          // "Authorization"
+  std::string value;
+  friend bool operator==(const HostHeader&, const HostHeader&) = default;
+};
+
 // How politely and how long remote addresses are asked. The defaults are
 // what a run uses unless the settings say otherwise.
 struct RemoteLimits {
@@ -26,6 +41,20 @@ struct RemoteLimits {
   // "host:port:address" entries answered without a name lookup (for a
   // server on this machine under a name the resolver does not know).
   std::vector<std::string> pinned_addresses;
+  // How often an address is asked again after a 429 or 5xx answer or a
+  // time-out (on top of the Retry-After waits above), waiting
+  // retry_backoff, then twice that, and so on, or the answer's Retry-After
+  // when it names a wait within longest_retry_wait.
+  int retries = 0;
+  std::chrono::milliseconds retry_backoff{1'000};
+  // The User-Agent sent; empty: RemoteUserAgent().
+  std::string user_agent;
+  // Headers sent with every request to a host their pattern matches.
+  std::vector<HostHeader> headers;
+  // Statuses taken as reachable besides 200 to 399 (a site that answers
+  // robots with 403, say). Applied where a verdict is used (AcceptedResult),
+  // not by the checker, so a cache keeps what the server said.
+  std::vector<StatusRange> accept;
 };
 
 enum class RemoteVerdict {
@@ -125,8 +154,20 @@ std::string StatusWords(int status);
 // parts of a second).
 std::string TimedOutWords(std::chrono::milliseconds limit);
 
-// The User-Agent every request names: "Skeinly/<version>".
+// The User-Agent every request names unless RemoteLimits::user_agent
+// says otherwise: "Skeinly/<version>".
 std::string RemoteUserAgent();
+
+// True when `host` (an ASCII host name) matches `pattern`: "*" stands for
+// any run of characters, everything else for itself with ASCII letter case
+// ignored; "*.example.org" also matches "example.org" itself.
+bool HostMatches(std::string_view host, std::string_view pattern);
+
+// `result` as `accept` takes it: a Broken answer whose status one of the
+// ranges holds is Reachable ("reachable (403, accepted)"); every other
+// result is returned as it is.
+RemoteResult AcceptedResult(RemoteResult result,
+                            const std::vector<StatusRange>& accept);
 
 }  // namespace skeinly::platform
 

@@ -1,6 +1,7 @@
 #include "scan/html_references.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "scan/char_refs.h"
 #include "scan/html_tokenizer.h"
@@ -292,7 +293,13 @@ class Reader {
   void Read() {
     HtmlTokenizer tokenizer(document_);
     HtmlToken token;
+    std::size_t last_end = 0;
     while (tokenizer.Next(token)) {
+      if (token.begin > last_end && HoldsIgnoreComment(document_.substr(
+                                        last_end, token.begin - last_end))) {
+        ignore_next_ = true;
+      }
+      last_end = token.end;
       switch (token.type) {
         case HtmlToken::Type::kStartTag:
           StartTag(token);
@@ -301,12 +308,33 @@ class Reader {
           if (NameIs(token.name, "picture") && pictures_ > 0) --pictures_;
           break;
         case HtmlToken::Type::kRawText:
-          if (token.name == "style") StyleText(token);
+          if (token.name == "style" && !style_ignored_) StyleText(token);
           break;
       }
     }
   }
 
+ private:
+  // True when the text between two tokens holds the comment
+  // "<!-- skeinly-ignore -->" (blanks inside it aside): the next start
+  // tag gives no reference.
+  static bool HoldsIgnoreComment(std::string_view gap) {
+    constexpr std::string_view kWord = "skeinly-ignore";
+    for (std::size_t at = gap.find("<!--"); at != std::string_view::npos;
+         at = gap.find("<!--", at + 4)) {
+      const std::size_t body = at + 4;
+      const std::size_t close = gap.find("-->", body);
+      const Span words = Trimmed(
+          gap, body, close == std::string_view::npos ? gap.size() : close);
+      if (gap.substr(words.first, words.second - words.first) == kWord) {
+        return true;
+      }
+      if (close == std::string_view::npos) break;
+    }
+    return false;
+  }
+
+ public:
  private:
   void Add(HtmlReferenceKind kind, const HtmlToken& tag, const HtmlAttribute* a,
            std::size_t begin, std::size_t end) {
@@ -359,6 +387,14 @@ class Reader {
   }
 
   void StartTag(const HtmlToken& tag) {
+    // A tag the author marked, with the attribute or the comment before
+    // it, gives no reference; its anchors still count.
+    const bool ignored = std::exchange(ignore_next_, false) ||
+                         tag.Find("data-skeinly-ignore") != nullptr;
+    if (ignored) {
+      IgnoredTag(tag);
+      return;
+    }
     const std::size_t first = out_.references.size();
     ElementReferences(tag);
     for (const HtmlAttribute& a : tag.attributes) {
@@ -370,15 +406,9 @@ class Reader {
                       [](std::string_view css) {
                         return CssAddresses(css, /*style_sheet=*/false);
                       });
-      } else if (want_anchors_ && NameIs(a.name, "id")) {
-        out_.anchors.push_back(ValueOf(document_, a));
       }
     }
-    if (want_anchors_ && NameIs(tag.name, "a")) {
-      if (const HtmlAttribute* a = tag.Find("name")) {
-        out_.anchors.push_back(ValueOf(document_, *a));
-      }
-    }
+    Anchors(tag);
     // The tag's references in the order its bytes hold them.
     if (out_.references.size() - first < 2) return;
     std::stable_sort(
@@ -387,6 +417,28 @@ class Reader {
         [](const HtmlReference& x, const HtmlReference& y) {
           return x.begin < y.begin;
         });
+  }
+
+  // What an ignored tag still tells: the anchors, where pictures begin,
+  // that a style element's text is left out too.
+  void IgnoredTag(const HtmlToken& tag) {
+    const Element element = ElementOf(tag.name);
+    if (element == Element::kPicture) ++pictures_;
+    if (element == Element::kStyle) style_ignored_ = true;
+    Anchors(tag);
+  }
+
+  // The tag's id, and an a element's name, when anchors are asked for.
+  void Anchors(const HtmlToken& tag) {
+    if (!want_anchors_) return;
+    for (const HtmlAttribute& a : tag.attributes) {
+      if (NameIs(a.name, "id")) out_.anchors.push_back(ValueOf(document_, a));
+    }
+    if (NameIs(tag.name, "a")) {
+      if (const HtmlAttribute* a = tag.Find("name")) {
+        out_.anchors.push_back(ValueOf(document_, *a));
+      }
+    }
   }
 
   void ElementReferences(const HtmlToken& tag) {
@@ -453,6 +505,7 @@ class Reader {
       }
       case Element::kStyle:
         style_tag_ = {tag.begin, tag.end};
+        style_ignored_ = false;
         break;
     }
   }
@@ -493,6 +546,8 @@ class Reader {
   HtmlReadout& out_;
   const bool want_anchors_;
   int pictures_ = 0;                   // open picture elements
+  bool ignore_next_ = false;           // after "<!-- skeinly-ignore -->"
+  bool style_ignored_ = false;         // the style element's tag was
   std::vector<std::uint32_t> raw_at_;  // reused by AddValueSpans
   Span style_tag_{0, 0};
 };

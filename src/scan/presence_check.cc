@@ -47,7 +47,7 @@ void PresenceCheck::ListFileEntries(
 PresenceCheck::Verdict PresenceCheck::Link(std::string_view reference) {
   switch (ClassifyReference(reference)) {
     case ReferenceKind::kRemote:
-      return {};
+      return AtSiteAddress(reference, /*is_link=*/true).value_or(Verdict{});
     case ReferenceKind::kSameDocument:
       return {LinkStatus::Found, document_path_};
     case ReferenceKind::kFile:
@@ -65,7 +65,9 @@ PresenceCheck::Verdict PresenceCheck::Link(std::string_view reference) {
 PresenceCheck::Verdict PresenceCheck::Image(std::string_view reference) {
   switch (ClassifyReference(reference)) {
     case ReferenceKind::kRemote:
-      return {LinkStatus::NotFound, {}, StatusNote::kImageNotLocal};
+      return AtSiteAddress(reference, /*is_link=*/false)
+          .value_or(
+              Verdict{LinkStatus::NotFound, {}, StatusNote::kImageNotLocal});
     case ReferenceKind::kSameDocument:
       return {LinkStatus::Found, document_path_};
     case ReferenceKind::kFile:
@@ -79,6 +81,21 @@ PresenceCheck::Verdict PresenceCheck::Image(std::string_view reference) {
 
 void PresenceCheck::SetSiteRoot(std::string root) {
   site_root_ = std::move(root);
+}
+
+void PresenceCheck::SetSiteAddresses(std::vector<SiteAddress> addresses) {
+  site_addresses_ = std::move(addresses);
+}
+
+std::optional<PresenceCheck::Verdict> PresenceCheck::AtSiteAddress(
+    std::string_view reference, bool is_link) {
+  std::optional<SiteAddressMatch> match =
+      MatchSiteAddress(reference, site_addresses_);
+  if (!match) return std::nullopt;
+  const std::string clean = PresencePath(match->rest);
+  return Judge(
+      resolver_.ResolvePath(site_addresses_[match->address].folder, clean),
+      is_link, /*names_something=*/true);
 }
 
 void PresenceCheck::SetDocument(std::string_view document_path) {
@@ -137,6 +154,11 @@ PresenceCheck::Verdict PresenceCheck::Local(std::string_view reference,
       path = resolver_.ResolvePath(folder_, clean);
     }
   }
+  return Judge(std::move(path), is_link, names_something);
+}
+
+PresenceCheck::Verdict PresenceCheck::Judge(std::string path, bool is_link,
+                                            bool names_something) {
   if (FileIsPresent(path, fs_)) return {LinkStatus::Found, std::move(path)};
   // Only a name that matched an entry can be a folder, so a missing file
   // costs no further query.

@@ -11,6 +11,7 @@
 #include "platform/file_system.h"
 #include "scan/link_status.h"
 #include "scan/reference_resolver.h"
+#include "scan/site_address.h"
 
 namespace skeinly::scan {
 
@@ -65,8 +66,18 @@ class PresenceCheck {
   // document's folder.
   void SetSiteRoot(std::string root);
 
+  // The addresses that are local folders (MatchSiteAddress): a link or
+  // image below one is judged as the file it names there, not as remote.
+  void SetSiteAddresses(std::vector<SiteAddress> addresses);
+
  private:
   Verdict Local(std::string_view reference, bool is_link);
+  // The verdict on the resolved `path` of a reference that `names_something`.
+  Verdict Judge(std::string path, bool is_link, bool names_something);
+  // The verdict on a remote reference below a site address; nullopt for
+  // one below none.
+  std::optional<Verdict> AtSiteAddress(std::string_view reference,
+                                       bool is_link);
   void ListFileEntries(const std::vector<std::string>& file_entries);
 
   platform::FileSystem& fs_;
@@ -81,6 +92,7 @@ class PresenceCheck {
   // by themselves.
   std::unordered_map<std::string, std::string> file_list_;
   std::string document_path_;
+  std::vector<SiteAddress> site_addresses_;
 };
 
 }  // namespace skeinly::scan

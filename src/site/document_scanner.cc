@@ -18,6 +18,7 @@
 #include "scan/info_sizes.h"
 #include "scan/path_rules.h"
 #include "scan/reference_set.h"
+#include "scan/site_address.h"
 #include "scan/transfer_time.h"
 #include "site/site_report.h"
 
@@ -262,12 +263,13 @@ class DocumentScanner::Impl {
  public:
   Impl(const std::string& root, const SiteTree& tree, TargetTable& targets,
        SharedQueries& lengths, platform::PictureSizes& pictures,
-       bool keep_all_targets)
+       const CheckRules& rules, bool keep_all_targets)
       : root_(root),
         tree_(tree),
         targets_(targets),
         lengths_(lengths),
         pictures_(pictures),
+        rules_(rules),
         keep_all_targets_(keep_all_targets) {}
 
   using FolderState = DocumentScanner::FolderState;
@@ -389,6 +391,7 @@ class DocumentScanner::Impl {
     state->check = std::make_unique<scan::PresenceCheck>(
         at.path, at.documents, at.path, fs, *state->resolver);
     state->check->SetSiteRoot(root_.ends_with('/') ? root_ : root_ + "/");
+    state->check->SetSiteAddresses(rules_.site_addresses());
     return state;
   }
 
@@ -425,6 +428,10 @@ class DocumentScanner::Impl {
     infos.reserve(list.Entries().size());
     for (const scan::PictureList::Entry& entry : list.Entries()) {
       const scan::ReferenceKind kind = scan::ClassifyReference(entry.text);
+      if (rules_.ExcludedReference(entry.text)) {
+        infos.emplace_back();  // checked by nobody: no finding, no target
+        continue;
+      }
       if (kind == scan::ReferenceKind::kSameDocument) {
         EntryInfo& mine = infos.emplace_back();
         if (!images &&
@@ -491,7 +498,10 @@ class DocumentScanner::Impl {
                          platform::FileSystem& fs, std::string& normalized,
                          bool images) {
     EntryInfo info;
-    if (kind == scan::ReferenceKind::kRemote) {
+    // A reference below a site address has its local verdict and path.
+    const bool site_address =
+        kind == scan::ReferenceKind::kRemote && !entry.resolved_path.empty();
+    if (kind == scan::ReferenceKind::kRemote && !site_address) {
       info.findings.push_back(
           {FindingKind::kRemoteNotChecked,
            {std::string(platform::TrimAsciiSpace(entry.text)), {}}});
@@ -511,23 +521,14 @@ class DocumentScanner::Impl {
     }
     if (entry.status == scan::LinkStatus::Found) {
       info.found = true;
-      const std::optional<std::string_view> plain = PlainPath(entry.text);
-      // A bare name the file list shows is Found without a disk query, so
-      // an empty one is told here; every other Found file holds a byte.
-      if (!images && IsBareName(entry.text, plain) &&
-          fs.FileLength(entry.resolved_path) == std::uint64_t{0}) {
-        info.findings.push_back(
-            {FindingKind::kEmptyTarget, {info.subject, "the file is empty"}});
-      }
-      if (auto spelling = PortableSpelling(
-              entry.text, plain, folder.path, entry.resolved_path,
-              entry.note == scan::StatusNote::kFolderIndexPage)) {
-        info.findings.push_back({FindingKind::kWorksOnlyHere,
-                                 {info.subject, "write it as " + *spelling}});
+      if (site_address) {
+        SiteAddressSpelling(entry, info);
+      } else {
+        FoundLocal(entry, folder, fs, images, info);
       }
       if (!images &&
           !scan::FragmentNeedsNoAnchor(scan::ReferenceFragment(entry.text)) &&
-          IsDocumentName(
+          rules_.selection().IsDocument(
               std::string_view(normalized).substr(normalized.rfind('/') + 1))) {
         info.fragment_target = info.target;
       }
@@ -543,6 +544,50 @@ class DocumentScanner::Impl {
           {FindingKind::kMissingFile, {info.subject, "no such file"}});
     }
     return info;
+  }
+
+  // The findings of a Found reference written as a local path: an empty
+  // file, a spelling that works only here.
+  void FoundLocal(const scan::PictureList::Entry& entry,
+                  const SiteFolder& folder, platform::FileSystem& fs,
+                  bool images, EntryInfo& info) {
+    const std::optional<std::string_view> plain = PlainPath(entry.text);
+    // A bare name the file list shows is Found without a disk query, so
+    // an empty one is told here; every other Found file holds a byte.
+    if (!images && IsBareName(entry.text, plain) &&
+        fs.FileLength(entry.resolved_path) == std::uint64_t{0}) {
+      info.findings.push_back(
+          {FindingKind::kEmptyTarget, {info.subject, "the file is empty"}});
+    }
+    if (auto spelling = PortableSpelling(
+            entry.text, plain, folder.path, entry.resolved_path,
+            entry.note == scan::StatusNote::kFolderIndexPage)) {
+      info.findings.push_back({FindingKind::kWorksOnlyHere,
+                               {info.subject, "write it as " + *spelling}});
+    }
+  }
+
+  // A Found reference below a site address works only here when the rest
+  // of the address reaches its file only by ignoring letter case: it is
+  // to be written as the site address and the spelling on disk.
+  void SiteAddressSpelling(const scan::PictureList::Entry& entry,
+                           EntryInfo& info) {
+    const std::optional<scan::SiteAddressMatch> match = scan::MatchSiteAddress(
+        platform::TrimAsciiSpace(entry.text), rules_.site_addresses());
+    if (!match) return;
+    const scan::SiteAddress& address = rules_.site_addresses()[match->address];
+    const std::string& rest = match->rest;
+    if (auto spelling = PortableSpelling(
+            rest, PlainPath(rest), address.folder, entry.resolved_path,
+            entry.note == scan::StatusNote::kFolderIndexPage)) {
+      std::string url = address.url;
+      if (!url.ends_with('/')) url += '/';
+      const std::string fragment = scan::ReferenceFragment(entry.text);
+      info.findings.push_back(
+          {FindingKind::kWorksOnlyHere,
+           {info.subject, "write it as " + url + *spelling +
+                              (fragment.empty() ? "" : "#" + fragment)}});
+    }
   }
 
   void Place(DocumentRecord& record, const EntryInfo& info,
@@ -640,6 +685,7 @@ class DocumentScanner::Impl {
   TargetTable& targets_;
   SharedQueries& lengths_;
   platform::PictureSizes& pictures_;
+  const CheckRules& rules_;
   const bool keep_all_targets_;
   std::mutex big_document_;
   std::mutex sheets_mutex_;
@@ -649,9 +695,9 @@ class DocumentScanner::Impl {
 DocumentScanner::DocumentScanner(const std::string& root, const SiteTree& tree,
                                  TargetTable& targets, SharedQueries& lengths,
                                  platform::PictureSizes& pictures,
-                                 bool keep_all_targets)
+                                 const CheckRules& rules, bool keep_all_targets)
     : impl_(std::make_unique<Impl>(root, tree, targets, lengths, pictures,
-                                   keep_all_targets)) {}
+                                   rules, keep_all_targets)) {}
 
 DocumentScanner::~DocumentScanner() = default;
 

@@ -11,6 +11,7 @@
 #include "scan/reference_resolver.h"
 #include "scan/text_buffer.h"
 #include "site/check_records.h"
+#include "site/check_rules.h"
 #include "site/site_walk.h"
 
 namespace skeinly::site {
@@ -21,10 +22,12 @@ namespace skeinly::site {
 class DocumentScanner {
  public:
   // `keep_all_targets`: each record lists every local target it has, for
-  // a later check to tell whether it must be read again.
+  // a later check to tell whether it must be read again. `rules` outlives
+  // the scanner.
   DocumentScanner(const std::string& root, const SiteTree& tree,
                   TargetTable& targets, SharedQueries& lengths,
-                  platform::PictureSizes& pictures, bool keep_all_targets);
+                  platform::PictureSizes& pictures, const CheckRules& rules,
+                  bool keep_all_targets);
   ~DocumentScanner();
 
   // What a worker keeps from one document of a folder to the next: the

@@ -21,6 +21,7 @@
 #include "scan/html_references.h"
 #include "scan/text_buffer.h"
 #include "site/check_records.h"
+#include "site/check_rules.h"
 #include "site/document_scanner.h"
 #include "site/site_report.h"
 #include "site/site_walk.h"
@@ -680,6 +681,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
   const int jobs =
       options_.jobs > 0 ? options_.jobs : platform::AvailableCores();
 
+  const CheckRules rules(options_, state->root);
   SiteReport report;
   report.site_folder = state->root;
   // A second check tells what changed from the stamps the walk reads.
@@ -687,7 +689,9 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
                          [&](const std::string& folder) {
                            if (progress) progress({0, 0, folder});
                          },
-                         {.jobs = jobs, .stamps = old != nullptr});
+                         {.jobs = jobs,
+                          .stamps = old != nullptr,
+                          .selection = &rules.selection()});
   report.readable = state->tree.readable;
 
   report.folders = state->tree.folders.size();
@@ -956,7 +960,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
   }
 
   DocumentScanner scanner(state->root, state->tree, *state->targets, *lengths,
-                          pictures_, options_.keep_for_recheck);
+                          pictures_, rules, options_.keep_for_recheck);
   struct Worker {
     std::unique_ptr<WorkerFileSystem> fs;
     std::unique_ptr<scan::TextBuffer> editor1;
@@ -1180,11 +1184,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
           if (record.unreadable) return;
           id = record.self;
         }
-        if (folder.relative.empty() && document) {
-          for (const std::string& pattern : options_.entry_pages) {
-            if (scan::MatchesFilePattern(name, pattern)) return;
-          }
-        }
+        if (document && rules.IsEntryPage(folder.relative + name)) return;
         if (!id) id = state->targets->Find(NormalizePath(folder.path + name));
         if (id && linked[*id]) return;
         const std::string relative = folder.relative + name;

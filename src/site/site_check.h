@@ -14,6 +14,7 @@
 #include "platform/picture_size.h"
 #include "scan/path_rules.h"
 #include "site/site_findings.h"
+#include "site/site_walk.h"
 
 namespace skeinly::site {
 
@@ -22,9 +23,24 @@ struct SiteCheckOptions {
   std::string site_folder;
   // Documents scanned at once; 0 or less: the cores available.
   int jobs = 0;
-  // Top-folder names (list patterns) of the pages a visitor starts at, which
-  // are never orphans.
+  // The pages a visitor starts at, which are never orphans: a pattern
+  // without "/" is a list pattern of the top folder's names, one with a "/"
+  // a glob (MatchesSiteGlob) of the path relative to `config_folder`.
   std::vector<std::string> entry_pages = {"index.*", "default.*"};
+  // The list patterns of the names that are documents.
+  std::vector<std::string> documents = SiteSelection::DefaultDocuments();
+  // Globs (MatchesSiteGlob) of the files and folders left out, relative to
+  // `config_folder`: never read, listed or counted as orphans.
+  std::vector<std::string> exclude;
+  // Regular expressions (ECMAScript), searched for in each reference as the
+  // document writes it: a reference one matches is not checked.
+  std::vector<std::string> exclude_urls;
+  // Addresses that are `config_folder` on the web ("https://example.org/"):
+  // a reference below one is checked as the local file it names.
+  std::vector<std::string> site_urls;
+  // The folder the globs, entry pages and site addresses are written for
+  // (the folder of the site's configuration file); empty: the site folder.
+  std::string config_folder;
   // False: the check keeps nothing for a later Recheck (which is then a
   // Run), so a single check holds its findings once, in the report.
   bool keep_for_recheck = true;

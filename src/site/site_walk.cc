@@ -26,10 +26,93 @@ constexpr std::string_view kPictureExtensions[] = {
 
 }  // namespace
 
+namespace {
+
+// MatchesSiteGlob for `glob` without its final "/", from path[p] and
+// glob[g] on. Recursion only at "**", which holds every "/": a glob has
+// few of them.
+bool GlobFrom(std::string_view path, std::size_t p, std::string_view glob,
+              std::size_t g) {
+  while (g < glob.size()) {
+    const char c = glob[g];
+    if (c == '*' && g + 1 < glob.size() && glob[g + 1] == '*') {
+      std::size_t after = g + 2;
+      // "a/**/b" also matches "a/b".
+      if (after < glob.size() && glob[after] == '/' &&
+          GlobFrom(path, p, glob, after + 1)) {
+        return true;
+      }
+      for (std::size_t q = p; q <= path.size(); ++q) {
+        if (GlobFrom(path, q, glob, after)) return true;
+      }
+      return false;
+    }
+    if (c == '*') {
+      for (std::size_t q = p; q <= path.size(); ++q) {
+        if (GlobFrom(path, q, glob, g + 1)) return true;
+        if (q < path.size() && path[q] == '/') break;
+      }
+      return false;
+    }
+    if (p >= path.size()) return false;
+    if (c == '?' ? path[p] == '/' : path[p] != c) return false;
+    ++p;
+    ++g;
+  }
+  return p == path.size();
+}
+
+}  // namespace
+
+bool MatchesSiteGlob(std::string_view path, bool folder,
+                     std::string_view glob) {
+  if (glob.ends_with('/')) {
+    if (!folder) return false;
+    glob.remove_suffix(1);
+  }
+  const bool anchored = glob.starts_with('/');
+  if (anchored) glob.remove_prefix(1);
+  if (glob.empty()) return false;
+  if (!anchored && glob.find('/') == std::string_view::npos) {
+    path = path.substr(path.rfind('/') + 1);
+  }
+  return GlobFrom(path, 0, glob, 0);
+}
+
+const std::vector<std::string>& SiteSelection::DefaultDocuments() {
+  static const std::vector<std::string> patterns = {"*.html", "*.htm",
+                                                    "*.xhtml", "*.shtml"};
+  return patterns;
+}
+
+SiteSelection::SiteSelection() : documents_(DefaultDocuments()) {}
+
+SiteSelection::SiteSelection(std::vector<std::string> documents,
+                             std::vector<std::string> exclude,
+                             std::string prefix)
+    : documents_(std::move(documents)),
+      exclude_(std::move(exclude)),
+      prefix_(std::move(prefix)) {}
+
+bool SiteSelection::IsDocument(std::string_view name) const {
+  for (const std::string& pattern : documents_) {
+    if (scan::MatchesFilePattern(name, pattern)) return true;
+  }
+  return false;
+}
+
+bool SiteSelection::Excluded(std::string_view relative, bool folder) const {
+  if (exclude_.empty()) return false;
+  const std::string path = prefix_ + std::string(relative);
+  for (const std::string& glob : exclude_) {
+    if (MatchesSiteGlob(path, folder, glob)) return true;
+  }
+  return false;
+}
+
 bool IsDocumentName(std::string_view name) {
-  // What the list pattern "*.ht*" matches: ".ht" anywhere, letter case
-  // ignored.
-  return scan::FindIgnoringCase(name, ".ht") != std::string_view::npos;
+  static const SiteSelection defaults;
+  return defaults.IsDocument(name);
 }
 
 bool LiesWithin(std::string_view real_root, std::string_view path) {
@@ -73,6 +156,7 @@ struct FolderRead {
 struct Roots {
   const std::string& root;
   const std::string& real;
+  const SiteSelection& selection;
 };
 
 void Read(const Roots& roots, platform::FolderReader& reader, bool with_stamps,
@@ -112,9 +196,12 @@ void Read(const Roots& roots, platform::FolderReader& reader, bool with_stamps,
         continue;
       }
     }
+    if (roots.selection.Excluded(read.relative + entry.name, entry.is_folder)) {
+      continue;
+    }
     if (entry.is_folder) {
       read.subfolders.push_back(std::move(entry.name));
-    } else if (IsDocumentName(entry.name) ||
+    } else if (roots.selection.IsDocument(entry.name) ||
                scan::IsStyleSheetName(entry.name)) {
       folder.documents.push_back(std::move(entry.name));
     } else if (IsPictureName(entry.name)) {
@@ -222,7 +309,10 @@ SiteTree WalkSite(const std::string& root, platform::FolderReader& reader,
   SiteTree tree;
   tree.real_root = platform::FollowLinks(root).path;
   if (!tree.real_root.ends_with('/')) tree.real_root += '/';
-  const Roots roots{root, tree.real_root};
+  static const SiteSelection defaults;
+  const Roots roots{
+      root, tree.real_root,
+      options.selection != nullptr ? *options.selection : defaults};
   std::set<std::pair<std::uint64_t, std::uint64_t>> seen;
   // Every folder met, kept until the helpers are gone.
   std::vector<std::unique_ptr<FolderRead>> met;

@@ -16,10 +16,11 @@ namespace skeinly::site {
 struct SiteFolder {
   std::string path;      // absolute, ending in "/"
   std::string relative;  // to the site folder: "" for the top, "sub/" below
-  // The names the file list shows under "*.ht*" (hidden files left out), in
-  // its order: what the one-document scan gets as the file list; and the
-  // style sheets (".css"), whose url() and @import references are checked
-  // like a page's.
+  // The names of the folder's documents (SiteSelection::IsDocument; hidden
+  // and excluded files left out), in the file list's order: what the
+  // one-document scan gets as the file list; and the style sheets
+  // (".css"), whose url() and @import references are checked like a
+  // page's.
   std::vector<std::string> documents;
   // Other files a document may show as a picture (.gif, .jpg, .png, ...).
   std::vector<std::string> pictures;
@@ -58,7 +59,46 @@ struct SiteTree {
   std::vector<LeavingLink> leaving;
 };
 
-// True for a name the HTML type filter "*.ht*" lists.
+// Whether the site path `path` ("drafts/old.html", a folder's without its
+// final "/") matches `glob`: "*" stands for any run of characters but "/",
+// "**" for any run, "?" for one character but "/", everything else for
+// itself (letter case counts, as on the web server). A glob ending in "/"
+// matches folders only (`folder`); one with no other "/" matches the last
+// name of the path at any depth, one with a "/" the whole path (a leading
+// "/" only anchors it).
+bool MatchesSiteGlob(std::string_view path, bool folder, std::string_view glob);
+
+// Which files of a site are its documents, and which files and folders the
+// check leaves out. Copied freely; safe to use from several threads.
+class SiteSelection {
+ public:
+  // The documents' name patterns when none are given: *.html *.htm *.xhtml
+  // *.shtml.
+  static const std::vector<std::string>& DefaultDocuments();
+
+  // The default documents, nothing left out.
+  SiteSelection();
+  // `documents`: list patterns (MatchesFilePattern: ASCII letter case
+  // ignored) of the names that are documents. `exclude`: globs
+  // (MatchesSiteGlob) of what is left out, written relative to the folder
+  // of the site's configuration; `prefix` is the checked folder relative
+  // to that one ("" or "sub/"), put before each path matched.
+  SiteSelection(std::vector<std::string> documents,
+                std::vector<std::string> exclude, std::string prefix = {});
+
+  // True for a file name that is a document of the site.
+  bool IsDocument(std::string_view name) const;
+  // True when the file or folder at `relative` (to the checked folder; a
+  // folder's without its final "/") is left out, with all it holds.
+  bool Excluded(std::string_view relative, bool folder) const;
+
+ private:
+  std::vector<std::string> documents_;
+  std::vector<std::string> exclude_;
+  std::string prefix_;
+};
+
+// True for a name the default selection takes as a document.
 bool IsDocumentName(std::string_view name);
 // True when the canonical `path` is the folder `real_root` (canonical,
 // ending in "/") or lies inside it.
@@ -73,10 +113,13 @@ struct WalkOptions {
   int jobs = 1;
   // Each folder's stamps too (SiteFolder::stamps).
   bool stamps = false;
+  // The documents, and what is left out; null: the default selection.
+  const SiteSelection* selection = nullptr;
 };
 
 // Reads the folder `root` (absolute, ending in "/") and all its subfolders
-// but hidden ones (name beginning with "."); a folder reached twice (through
+// but hidden ones (name beginning with ".") and those the selection leaves
+// out; a folder reached twice (through
 // symbolic links: the same device and inode) is read once, at the first
 // path met. A symbolic link that leads outside the site folder (after every
 // link on the way is followed) is no folder, document or picture of the

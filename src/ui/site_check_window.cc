@@ -230,16 +230,37 @@ void SiteCheckWindow::Check(const std::string& folder) {
   cancel_ = true;
   Join();
   folder_ = folder;
-  site::SiteCheckOptions options;
-  options.site_folder = folder;
-  check_ = std::make_unique<site::SiteCheck>(options, fs_, reader_, pictures_);
   folder_label_->setText(QStringLiteral("Checking ") + Text(folder) +
                          QStringLiteral(" and its subfolders"));
+  site::SiteConfigRead config =
+      site::LoadSiteConfig(folder, fs_, &config_source_);
+  if (!config.config) {
+    // Checked as the file says, or not at all: a check without it would
+    // report what the author has left out.
+    check_.reset();
+    again_button_->setEnabled(true);
+    SetProgress(QString(), 1, 0);
+    status_->setText(QStringLiteral("The site's configuration cannot be "
+                                    "used: ") +
+                     Text(config.error));
+    return;
+  }
+  config_ = std::move(*config.config);
+  site::SiteCheckOptions options;
+  options.site_folder = folder;
+  site::ApplyToCheck(config_, options);
+  check_ = std::make_unique<site::SiteCheck>(options, fs_, reader_, pictures_);
   Start(/*again=*/false);
 }
 
 void SiteCheckWindow::CheckAgain() {
-  if (running_ || !check_) return;
+  if (running_ || folder_.empty()) return;
+  std::string source;
+  site::LoadSiteConfig(folder_, fs_, &source);
+  if (!check_ || source != config_source_) {
+    Check(folder_);
+    return;
+  }
   Start(/*again=*/true);
 }
 
@@ -257,6 +278,7 @@ void SiteCheckWindow::Start(bool again) {
   const bool remote = remote_checker_ != nullptr && remote_box_->isChecked();
   platform::RemoteLimits limits;
   if (remote && remote_limits_) limits = remote_limits_();
+  site::ApplyToRemote(config_.remote, limits);
   // A check uses the verdicts the program already has; Check again asks
   // anew. The worker reads its own copy: the shared verdicts belong to this
   // thread.
@@ -356,6 +378,13 @@ SiteCheckWindow::RemoteOutcome SiteCheckWindow::CheckRemote(
   } else {
     for (const auto& [address, result] : outcome.learned) {
       known.Store(address, result);
+    }
+    // The site's accepted statuses count here, not in what is shared: the
+    // rest of the program keeps what the servers said.
+    for (const std::string& address : site::RemoteAddresses(report)) {
+      if (const platform::RemoteResult* result = known.Find(address)) {
+        known.Store(address, platform::AcceptedResult(*result, limits.accept));
+      }
     }
     site::ApplyRemoteVerdicts(report, known);
   }

@@ -18,6 +18,7 @@
 #include "platform/remote_check.h"
 #include "scan/remote_verdicts.h"
 #include "site/site_check.h"
+#include "site/site_config.h"
 #include "site/site_findings.h"
 #include "ui/site_progress_view.h"
 
@@ -75,9 +76,13 @@ class SiteCheckWindow : public QWidget {
                         scan::RemoteVerdicts* shared = nullptr,
                         std::function<void()> shared_changed = {});
 
-  // Starts checking `folder` (a check running meanwhile is stopped first).
+  // Starts checking `folder` (a check running meanwhile is stopped first)
+  // with the site's configuration, the skeinly.toml of the folder or the
+  // nearest one above it; one that cannot be used is said in the status
+  // line, and nothing is checked.
   void Check(const std::string& folder);
-  // Checks the same folder again, reading only what changed.
+  // Checks the same folder again, reading only what changed; the whole
+  // site again when its configuration changed since.
   void CheckAgain();
   // Stops the running check; the findings read so far are shown.
   void Cancel();
@@ -134,6 +139,10 @@ class SiteCheckWindow : public QWidget {
   Callbacks callbacks_;
   std::string folder_;
   std::unique_ptr<site::SiteCheck> check_;
+  // The configuration of the folder checked, and the file's path and text
+  // it was read from.
+  site::SiteConfig config_;
+  std::string config_source_;
   site::SiteReport report_;
   std::int64_t checked_at_ = 0;  // when report_ came, in seconds since 1970
   std::atomic<bool> cancel_{false};

@@ -184,6 +184,89 @@ TEST_F(CurlRemoteCheckerTest, EachAnswerAndFailureGetsItsVerdictAndWords) {
   }
 }
 
+// Retries ask a failing address again only for answers that may pass (429,
+// 5xx), never for one that says the page is gone, and stop at their number.
+TEST_F(CurlRemoteCheckerTest, RetriesAskAgainOnlyWhatMayPassAndStop) {
+  RemoteLimits limits = QuickLimits();
+  limits.retries = 2;
+  limits.retry_backoff = std::chrono::milliseconds(10);
+  struct Case {
+    std::string path;
+    RemoteVerdict verdict;
+    std::size_t asked;
+  } cases[] = {
+      {"/fail-times/2/500", RemoteVerdict::Reachable, 3},
+      {"/fail-times/1/429", RemoteVerdict::Reachable, 2},
+      {"/fail-times/2/502", RemoteVerdict::Reachable, 3},
+      {"/fail-times/3/503", RemoteVerdict::Broken, 3},  // out of retries
+      {"/status/404", RemoteVerdict::Broken, 1},
+  };
+  std::vector<std::string> urls;
+  for (const Case& c : cases) urls.push_back(server_.Url(c.path));
+  const std::vector<RemoteResult> results = CheckAll(urls, limits);
+  std::map<std::string, std::size_t> asked;
+  for (const RemoteTestServer::Request& r : server_.Requests()) ++asked[r.path];
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(results[i].verdict, cases[i].verdict) << cases[i].path;
+    EXPECT_EQ(asked[cases[i].path], cases[i].asked) << cases[i].path;
+  }
+}
+
+TEST_F(CurlRemoteCheckerTest, UserAgentAndHeadersGoWhereTheirHostMatches) {
+  RemoteTestServer other{{"127.0.0.2"}, /*tls=*/false};
+  ASSERT_TRUE(other.ready());
+  RemoteLimits limits = QuickLimits();
+  limits.user_agent = "site-check/2";
+  limits.headers = {{"127.0.0.1", "X-Token", "one"},
+                    {"*.0.0.1", "X-Token", "two"}};
+  CheckAll({server_.Url("/ok"), other.Url("/ok", "127.0.0.2")}, limits);
+  ASSERT_EQ(server_.Requests().size(), 1u);
+  ASSERT_EQ(other.Requests().size(), 1u);
+  EXPECT_EQ(server_.Requests()[0].ua, "site-check/2");
+  // Both patterns match the first host: both lines are sent, and the server
+  // joins them.
+  EXPECT_EQ(server_.Requests()[0].token, "one, two");
+  EXPECT_EQ(other.Requests()[0].token, "");
+}
+
+TEST(RemoteHostPatternTest, WildcardsAndLetterCase) {
+  struct Case {
+    const char* host;
+    const char* pattern;
+    bool matches;
+  } cases[] = {
+      {"www.example.org", "*.example.org", true},
+      {"example.org", "*.example.org", true},
+      {"badexample.org", "*.example.org", false},
+      {"WWW.Example.ORG", "www.example.org", true},
+      {"www.example.org", "example.org", false},
+      {"a.b.example.org", "*.example.org", true},
+      {"anything", "*", true},
+      {"api.example.com", "api.*", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HostMatches(c.host, c.pattern), c.matches)
+        << c.host << " " << c.pattern;
+  }
+}
+
+TEST(RemoteAcceptTest, OnlyABrokenAnswerInARangeBecomesReachable) {
+  const std::vector<StatusRange> accept = {{403, 403}, {520, 529}};
+  auto broken = [](int status) {
+    return RemoteResult{RemoteVerdict::Broken, status, "", StatusWords(status)};
+  };
+  EXPECT_EQ(AcceptedResult(broken(403), accept).verdict,
+            RemoteVerdict::Reachable);
+  EXPECT_EQ(AcceptedResult(broken(403), accept).words,
+            "reachable (403, accepted)");
+  EXPECT_EQ(AcceptedResult(broken(525), accept).verdict,
+            RemoteVerdict::Reachable);
+  EXPECT_EQ(AcceptedResult(broken(404), accept).verdict, RemoteVerdict::Broken);
+  // No answer at all (a refused connection) has no status to accept.
+  EXPECT_EQ(AcceptedResult(broken(0), {{0, 599}}).verdict,
+            RemoteVerdict::Broken);
+}
+
 TEST(CurlRemoteCheckerTimeouts, EachWaitIsNamedByTheLimitThatEndedIt) {
   DropProxySettings();
   SilentPort answers_nothing;

@@ -21,6 +21,9 @@ srcset split and the refresh URL follow the HTML standard's own algorithms;
 CSS is read in the tokens of the CSS standard (Debian's python3-tinycss2), so
 its comments, strings, escapes and invalid url() tokens count as in a browser.
 Only HTML elements count: SVG and MathML ones hold none of these kinds.
+An element with the attribute data-skeinly-ignore, or the element right
+after the comment "<!-- skeinly-ignore -->", gives none of its own
+references (what it holds is read).
 
 Used as a program, prints each FILE's references as JSON lines
 ["links"|"images", kind, url], in document order, after a line naming the
@@ -264,20 +267,35 @@ def _ElementReferences(name, attributes, in_picture):
                 yield "links", "refresh", url
 
 
-def _Walk(element, in_picture, out):
+IGNORE_ATTRIBUTE = "data-skeinly-ignore"
+IGNORE_COMMENT = "skeinly-ignore"
+
+
+def _Walk(element, in_picture, out, marks):
     name = element.tag
     # Comments carry a function as their tag; SVG and MathML elements a
     # "{namespace}name" one. Only HTML elements hold the scan's references.
-    if isinstance(name, str) and not name.startswith("{"):
-        for list_name, kind, url in _ElementReferences(name, element.attrib,
-                                                       in_picture):
-            out.append(Reference(list_name, kind, Strip(url)))
-        if name == "style":
-            for url in StyleSheetUrls(element.text or ""):
-                out.append(Reference("links", "style url", Strip(url)))
-        in_picture = in_picture or name == "picture"
+    if not isinstance(name, str):
+        # The comment "<!-- skeinly-ignore -->" marks the next element.
+        if Strip(element.text or "") == IGNORE_COMMENT:
+            marks["next"] = True
+    else:
+        # An element the author marked gives none of its own references
+        # (its children are read).
+        ignored = marks["next"] or IGNORE_ATTRIBUTE in {
+            AsciiLower(a) for a in element.attrib}
+        marks["next"] = False
+        if not name.startswith("{") and not ignored:
+            for list_name, kind, url in _ElementReferences(
+                    name, element.attrib, in_picture):
+                out.append(Reference(list_name, kind, Strip(url)))
+            if name == "style":
+                for url in StyleSheetUrls(element.text or ""):
+                    out.append(Reference("links", "style url", Strip(url)))
+        if not name.startswith("{"):
+            in_picture = in_picture or name == "picture"
     for child in element:
-        _Walk(child, in_picture, out)
+        _Walk(child, in_picture, out, marks)
 
 
 _WINDOWS_1252 = [chr(b) if b in (0x81, 0x8D, 0x8F, 0x90, 0x9D)
@@ -300,7 +318,7 @@ def References(data):
     root = html5lib.parse(DocumentText(data), treebuilder="etree",
                           namespaceHTMLElements=False)
     out = []
-    _Walk(root, False, out)
+    _Walk(root, False, out, {"next": False})
     return out
 
 

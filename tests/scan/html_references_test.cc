@@ -108,6 +108,54 @@ TEST(HtmlReferencesTest, CommentsRawTextAndEndTagsHoldNoReference) {
   }
 }
 
+// A tag the author marks gives no reference: with the attribute
+// data-skeinly-ignore, or as the next start tag after the comment
+// "<!-- skeinly-ignore -->".
+TEST(HtmlReferencesTest, MarkedTagsGiveNoReference) {
+  struct Case {
+    const char* html;
+    Refs refs;
+  } cases[] = {
+      {R"~(<a data-skeinly-ignore href="no.html"><a href="yes.html">)~",
+       {"link:yes.html"}},
+      {R"~(<IMG SRC="no.gif" DATA-SKEINLY-IGNORE="">)~", {}},
+      {R"~(<div data-skeinly-ignore style="background: url(no.png)"><img src=yes.gif>)~",
+       {"image:yes.gif"}},
+      {R"~(<!-- skeinly-ignore --><a href="no.html"><a href="yes.html">)~",
+       {"link:yes.html"}},
+      // Blanks and text between count for nothing; an end tag between
+      // leaves the mark for the next start tag.
+      {"<!--skeinly-ignore-->\n text </p>\n<img src=no.gif><img src=yes.gif>",
+       {"image:yes.gif"}},
+      {"<!--\tskeinly-ignore\n--><link rel=stylesheet href=no.css>", {}},
+      // Only the tag: what its element holds is read.
+      {R"~(<!-- skeinly-ignore --><p><a href="yes.html">)~", {"link:yes.html"}},
+      // A style element's text belongs to its tag.
+      {R"~(<style data-skeinly-ignore>@import "no.css";</style><style>@import "yes.css";</style>)~",
+       {"style url:yes.css"}},
+      // Other comments, and the words inside a longer comment, mark nothing.
+      {R"~(<!-- skeinly-ignore this --><a href="yes.html">)~",
+       {"link:yes.html"}},
+      {R"~(<!-- x --><a href="yes.html">)~", {"link:yes.html"}},
+      {R"~(<a data-skeinly-ignored href="yes.html">)~", {"link:yes.html"}},
+      // Inside a script the comment is text.
+      {R"~(<script>"<!-- skeinly-ignore -->"</script><a href="yes.html">)~",
+       {"link:yes.html"}},
+      // The mark is used once.
+      {R"~(<!-- skeinly-ignore --><img src=no.gif><img src=yes.gif>)~",
+       {"image:yes.gif"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(References(c.html), c.refs) << c.html;
+  }
+  // The anchors of a marked tag still count: a fragment may name them.
+  HtmlReadout readout;
+  ReadHtml(R"~(<a data-skeinly-ignore id="top" name="first" href="x.html">)~",
+           readout, /*want_anchors=*/true);
+  EXPECT_TRUE(readout.references.empty());
+  EXPECT_EQ(readout.anchors, (std::vector<std::string>{"top", "first"}));
+}
+
 TEST(HtmlReferencesTest, EveryElementKind) {
   struct Case {
     const char* html;

@@ -347,4 +347,34 @@ TEST_F(SkeinlyScanRemoteTest, SecondRunWithinTheAgeAsksNothing) {
   EXPECT_EQ(Asked().at("HEAD /status/410"), 1);
 }
 
+// The site's remote keys reach the requests; its accepted statuses count
+// for the verdicts the cache gives too, and --accept replaces them.
+TEST_F(SkeinlyScanRemoteTest, SiteRemoteSettingsAndWhatReplacesThem) {
+  const std::string site = dir_ + "/configured";
+  ASSERT_EQ(mkdir(site.c_str(), 0755), 0);
+  std::ofstream(site + "/index.htm")
+      << "<a href=\"" << server_.Url("/status/404") << "\">a</a><a href=\""
+      << server_.Url("/fail-times/1/500") << "\">b</a>";
+  std::ofstream(site + "/skeinly.toml")
+      << "[remote]\naccept = [404]\nretries = 1\nuser-agent = \"site-bot/1\"\n"
+         "[remote.headers.\"127.0.0.1\"]\nX-Token = \"t\"\n";
+  const Run first = Scan("--site '" + site + "' --remote");
+  EXPECT_EQ(first.status, 0) << first.out;
+  std::map<std::string, int> asked;
+  for (const RemoteTestServer::Request& r : server_.Requests()) {
+    ++asked[r.path];
+    EXPECT_EQ(r.ua, "site-bot/1");
+    EXPECT_EQ(r.token, "t");
+  }
+  EXPECT_EQ(asked["/status/404"], 1);
+  EXPECT_EQ(asked["/fail-times/1/500"], 2);  // asked again once
+
+  // The cache kept what the server said: a 404, broken unless accepted.
+  const Run replaced = Scan("--site '" + site + "' --remote --accept 410");
+  EXPECT_EQ(replaced.status, 1) << replaced.out;
+  EXPECT_NE(replaced.out.find("404 Not Found"), std::string::npos)
+      << replaced.out;
+  EXPECT_EQ(server_.Requests().size(), 3u);
+}
+
 }  // namespace

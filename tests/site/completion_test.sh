@@ -24,7 +24,7 @@ compopt() { :; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-mkdir site && touch a.htm B.HTML c.gif notes.txt site/x.htm
+mkdir site && touch a.htm B.HTML c.gif notes.txt site/x.htm site.toml
 
 failures=0
 # Completes the words (readline splits "--site=x" as "--site" "=" "x"; the
@@ -60,6 +60,8 @@ expect() {
 
 expect "--fail-on=" skeinly-scan --fa
 expect "--folder= --force --format=" skeinly-scan --fo
+expect "--exclude-url= --exclude=" skeinly-scan --exclude
+expect "site site.toml" skeinly-scan --config s
 expect "json junit" skeinly-scan --format j
 expect "sarif" skeinly-scan --format = s
 expect "missing-anchor missing-file" skeinly-scan --fail-on miss

@@ -42,6 +42,44 @@ std::string Summary(const ScanArguments& a) {
     if (flag) out += std::string(name) + " ";
   }
   if (!(a.fail_on == FailOn::Default())) out += "fail-on-changed ";
+  if (!a.config.empty()) out += "config=" + a.config + " ";
+  if (a.no_config) out += "no-config ";
+  const SiteConfig& o = a.overrides;
+  auto list = [&out](const char* name,
+                     const std::optional<std::vector<std::string>>& values) {
+    if (!values) return;
+    out += std::string(name) + "=";
+    for (const std::string& v : *values) out += v + ",";
+    out.back() = ' ';
+  };
+  list("exclude", o.exclude);
+  list("exclude-url", o.exclude_urls);
+  list("documents", o.documents);
+  list("entry-page", o.entry_pages);
+  list("site-url", o.site_urls);
+  if (o.remote.accept) {
+    out += "accept=";
+    for (const platform::StatusRange& r : *o.remote.accept) {
+      out += std::to_string(r.first) + "-" + std::to_string(r.last) + ",";
+    }
+    out.back() = ' ';
+  }
+  if (o.remote.timeout) {
+    out += "timeout=" + std::to_string(o.remote.timeout->count()) + "ms ";
+  }
+  if (o.remote.retries)
+    out += "retries=" + std::to_string(*o.remote.retries) + " ";
+  if (o.remote.per_host) {
+    out += "per-host=" + std::to_string(*o.remote.per_host) + " ";
+  }
+  if (o.remote.in_all)
+    out += "in-all=" + std::to_string(*o.remote.in_all) + " ";
+  if (o.remote.user_agent) out += "user-agent=" + *o.remote.user_agent + " ";
+  if (o.remote.headers) {
+    for (const platform::HostHeader& h : *o.remote.headers) {
+      out += "header=" + h.host_pattern + ":" + h.name + "=" + h.value + " ";
+    }
+  }
   if (!out.empty()) out.pop_back();
   return out;
 }
@@ -80,6 +118,21 @@ TEST(ScanArgumentsTest, FormsOfARun) {
       {"--site s --format html --html r.html -o other.html",
        "site=s html=r.html output=other.html html"},
       {"--site s --csv --format csv", "site=s csv"},  // they agree
+      {"--site s --config c.toml", "site=s config=c.toml"},
+      {"--no-config a.htm", "file=a.htm no-config"},
+      {"--site s --exclude drafts/ --exclude=*.bak",
+       "site=s exclude=drafts/,*.bak"},
+      {"--site s --exclude-url ^mailto: --documents *.html",
+       "site=s exclude-url=^mailto: documents=*.html"},
+      {"--site s --entry-page 404.html --site-url https://example.org/",
+       "site=s entry-page=404.html site-url=https://example.org/"},
+      {"--accept 403,500-599 a.htm", "file=a.htm accept=403-403,500-599"},
+      {"--timeout 5 --retries 0 --per-host 1 --in-all=256 a.htm",
+       "file=a.htm timeout=5000ms retries=0 per-host=1 in-all=256"},
+      {"--user-agent=bot/1 --header X-Token:abc a.htm",
+       "file=a.htm user-agent=bot/1 header=*:X-Token=abc"},
+      // The kinds given are the configuration's too, so they win over it.
+      {"--site s --fail-on all", "site=s fail-on-changed"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -154,6 +207,35 @@ TEST(ScanArgumentsTest, MistakesAreNamedInOneLine) {
        "--output and --html name the same file"},
       {"- a.htm -", "standard input (-) can be read only once"},
       {"a.htm ''", "a FILE cannot be an empty name"},
+      {"--config c.toml --no-config a.htm",
+       "--config and --no-config cannot be combined"},
+      {"--config= a.htm", "option --config needs a value"},
+      {"--exclude d/ a.htm", "--exclude needs --site DIR"},
+      {"--site s --exclude ''", "--exclude: a path cannot be empty"},
+      {"--site s --exclude-url (",
+       "--exclude-url: \"(\" is no regular expression"},
+      {"--site s --documents a/*.html",
+       "--documents: a document pattern is a file name pattern such as "
+       "*.html"},
+      {"--site s --site-url example.org",
+       "--site-url: \"example.org\" is no http or https address of a folder "
+       "(such as https://www.example.org/)"},
+      {"--accept 403,abc a.htm",
+       "--accept wants statuses from 100 to 599 and ranges such as "
+       "403,500-599, not \"403,abc\""},
+      {"--accept 600 a.htm",
+       "--accept wants statuses from 100 to 599 and ranges such as "
+       "403,500-599, not \"600\""},
+      {"--timeout 0 a.htm",
+       "--timeout wants a whole number from 1 to 600, not \"0\""},
+      {"--retries 11 a.htm",
+       "--retries wants a whole number from 0 to 10, not \"11\""},
+      {"--per-host x a.htm",
+       "--per-host wants a whole number from 1 to 16, not \"x\""},
+      {"--in-all= a.htm", "option --in-all needs a value"},
+      {"--header NoColon a.htm", "--header \"NoColon\": wants NAME: VALUE"},
+      {"--header Bad\\Name:x a.htm",
+       "--header \"Bad\\Name:x\": \"Bad\\Name\" is no header name"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

@@ -58,16 +58,22 @@ class RefusingReader final : public platform::FolderReader {
   std::vector<std::string> refused;
 };
 
+SiteReport CheckWith(
+    const SiteCheckOptions& options,
+    platform::FolderReader& reader = platform::RealFolderReader()) {
+  SiteCheck check(options, platform::RealFileSystem(), reader,
+                  platform::RealPictureSizes());
+  std::atomic<bool> cancel{false};
+  return check.Run(cancel);
+}
+
 SiteReport Check(
     const std::string& root, int jobs = 2,
     platform::FolderReader& reader = platform::RealFolderReader()) {
   SiteCheckOptions options;
   options.site_folder = root;
   options.jobs = jobs;
-  SiteCheck check(options, platform::RealFileSystem(), reader,
-                  platform::RealPictureSizes());
-  std::atomic<bool> cancel{false};
-  return check.Run(cancel);
+  return CheckWith(options, reader);
 }
 
 // "subject@line" for each place of each finding of `kind`, sorted.
@@ -457,6 +463,141 @@ TEST_F(SiteCheckTest, RootRelativeReferencesStartAtTheSiteFolder) {
   EXPECT_TRUE(weighed);
 }
 
+// What the options of a site's configuration leave out, take as a
+// document or an entry page, and read as local: a row per option, each
+// against the check of the same site without it.
+TEST(SiteCheckOptionsTest, EachOptionChangesOnlyWhatItNames) {
+  TempSite site;
+  site.Write("index.html",
+             "<a href=\"about.html\">\n"
+             "<a href=\"https://www.example.org/about.html#team\">\n"
+             "<a href=\"HTTPS://WWW.EXAMPLE.ORG:443/gone.html\">\n"
+             "<a href=\"https://www.example.org/About.html\">\n"
+             "<a href=\"https://ads.example.com/x\">\n"
+             "<a href=\"tracker/pixel.html\">\n");
+  site.Write("about.html", "<h2 id=team>Team</h2>");
+  site.Write("page.xhtml", "<a href=\"x-missing.html\">");
+  site.Write("site.htpasswd", "<a href=\"never-read.html\">");
+  site.Write("drafts/wip.html", "<a href=\"drafts-missing.html\">");
+  site.Write("scratch.tmp.html", "<a href=\"scratch-missing.html\">");
+  site.Write("landing/promo.html", "<p>promo</p>");
+  struct Case {
+    const char* name;
+    std::function<void(SiteCheckOptions&)> set;
+    std::vector<std::string> missing;
+    std::vector<std::string> orphans;
+    std::vector<std::string> remote;
+    std::vector<std::string> only_here;
+  };
+  const std::vector<std::string> all_missing = {
+      "drafts/drafts-missing.html@1", "scratch-missing.html@1",
+      "tracker/pixel.html@6", "x-missing.html@1"};
+  const std::vector<std::string> all_orphans = {
+      "drafts/wip.html@0", "landing/promo.html@0", "page.xhtml@0",
+      "scratch.tmp.html@0"};
+  const std::vector<std::string> all_remote = {
+      "HTTPS://WWW.EXAMPLE.ORG:443/gone.html@3", "https://ads.example.com/x@5",
+      "https://www.example.org/About.html@4",
+      "https://www.example.org/about.html#team@2"};
+  const Case cases[] = {
+      {"nothing set",
+       [](SiteCheckOptions&) {},
+       all_missing,
+       all_orphans,
+       all_remote,
+       {}},
+      {"exclude",
+       [](SiteCheckOptions& o) {
+         o.exclude = {"drafts/", "*.tmp.html"};
+       },
+       {"tracker/pixel.html@6", "x-missing.html@1"},
+       {"landing/promo.html@0", "page.xhtml@0"},
+       all_remote,
+       {}},
+      {"exclude-urls",
+       [](SiteCheckOptions& o) {
+         o.exclude_urls = {"^tracker/", "ads\\.example\\.com"};
+       },
+       {"drafts/drafts-missing.html@1", "scratch-missing.html@1",
+        "x-missing.html@1"},
+       all_orphans,
+       {"HTTPS://WWW.EXAMPLE.ORG:443/gone.html@3",
+        "https://www.example.org/About.html@4",
+        "https://www.example.org/about.html#team@2"},
+       {}},
+      {"documents",
+       [](SiteCheckOptions& o) {
+         o.documents = {"*.html", "*.htpasswd"};
+       },
+       {"drafts/drafts-missing.html@1", "never-read.html@1",
+        "scratch-missing.html@1", "tracker/pixel.html@6"},
+       {"drafts/wip.html@0", "landing/promo.html@0", "scratch.tmp.html@0",
+        "site.htpasswd@0"},
+       all_remote,
+       {}},
+      {"entry-pages",
+       [](SiteCheckOptions& o) {
+         o.entry_pages = {"index.*", "landing/*.html", "page.*"};
+       },
+       all_missing,
+       {"drafts/wip.html@0", "scratch.tmp.html@0"},
+       all_remote,
+       {}},
+      // The anchor of the address is read in the local file; letter case
+      // that only this disk forgives is told with the address to write.
+      {"site-url",
+       [](SiteCheckOptions& o) { o.site_urls = {"https://www.example.org"}; },
+       {"drafts/drafts-missing.html@1", "gone.html@3", "scratch-missing.html@1",
+        "tracker/pixel.html@6", "x-missing.html@1"},
+       all_orphans,
+       {"https://ads.example.com/x@5"},
+       {"about.html@4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SiteCheckOptions options;
+    options.site_folder = site.root();
+    options.jobs = 2;
+    c.set(options);
+    const SiteReport report = CheckWith(options);
+    EXPECT_EQ(PlacesOf(report, FindingKind::kMissingFile), c.missing);
+    EXPECT_EQ(PlacesOf(report, FindingKind::kOrphan), c.orphans);
+    EXPECT_EQ(PlacesOf(report, FindingKind::kRemoteNotChecked), c.remote);
+    EXPECT_EQ(PlacesOf(report, FindingKind::kWorksOnlyHere), c.only_here);
+    EXPECT_TRUE(PlacesOf(report, FindingKind::kMissingAnchor).empty());
+    for (const Finding& f : report.findings) {
+      if (f.kind == FindingKind::kWorksOnlyHere) {
+        EXPECT_EQ(f.advice, "write it as https://www.example.org/about.html");
+      }
+    }
+  }
+}
+
+// A configuration in a folder above the checked one: its globs, entry
+// pages and site address speak of its own folder.
+TEST(SiteCheckOptionsTest, ConfigFolderAboveTheCheckedOne) {
+  TempSite site;
+  site.Write("sub/index.html",
+             "<a href=\"https://example.org/sub/a.html\">"
+             "<a href=\"https://example.org/top.html\">");
+  site.Write("sub/a.html", "a");
+  site.Write("top.html", "top");
+  site.Write("sub/old/x.html", "<a href=\"nowhere.html\">");
+  site.Write("sub/keep/entry.html", "entry");
+  SiteCheckOptions options;
+  options.site_folder = site.root() + "sub";
+  options.config_folder = site.root();
+  options.site_urls = {"https://example.org/"};
+  options.exclude = {"/sub/old/"};
+  options.entry_pages = {"index.*", "sub/keep/*.html"};
+  const SiteReport report = CheckWith(options);
+  EXPECT_TRUE(PlacesOf(report, FindingKind::kMissingFile).empty());
+  EXPECT_EQ(PlacesOf(report, FindingKind::kOrphan), std::vector<std::string>{});
+  // The site's own address, but above the checked folder: it leaves it.
+  EXPECT_EQ(PlacesOf(report, FindingKind::kLeavesSite),
+            std::vector<std::string>{site.root() + "top.html@1"});
+}
+
 TEST_F(SiteCheckTest, StyleSheetsAreCheckedLikePages) {
   site_.Write("css/site.css",
               "body { background: url(../img/logo.gif) }\n"
@@ -577,19 +718,57 @@ TEST_F(SiteCheckTest, PageWeightsAsTheEstimateComputesThem) {
   }
 }
 
-// The documents of a folder are the names "*.ht*" matches: ".ht" anywhere,
-// letter case ignored, up to the very end of the name.
+// The documents of a folder by default: .html, .htm, .xhtml and .shtml at
+// the end of the name, letter case aside; not a name that only holds ".ht".
 TEST(SiteWalkTest, DocumentNames) {
   const struct {
     const char* name;
     bool document;
   } cases[] = {
-      {"a.htm", true},    {"A.HTML", true}, {"x.Ht", true}, {".ht", true},
-      {"a.ht.bak", true}, {"a..hTx", true}, {"a.h", false}, {"a.th", false},
-      {"aht", false},     {"a.gif", false}, {"", false},    {"a.hxt", false},
+      {"a.htm", true},          {"A.HTML", true},
+      {"b.xhtml", true},        {"c.SHTML", true},
+      {"x.Ht", false},          {".htaccess", false},
+      {"site.htpasswd", false}, {"a.html.bak", false},
+      {"a.gif", false},         {"", false},
+      {"html", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsDocumentName(c.name), c.document) << c.name;
+  }
+}
+
+TEST(SiteWalkTest, SiteGlobs) {
+  const struct {
+    const char* path;
+    bool folder;
+    const char* glob;
+    bool matches;
+  } cases[] = {
+      // No "/": the last name, at any depth.
+      {"a/b/old.bak", false, "*.bak", true},
+      {"drafts", true, "drafts", true},
+      {"a/drafts", true, "drafts", true},
+      {"a/drafts.html", false, "drafts", false},
+      // A final "/": folders only.
+      {"drafts", true, "drafts/", true},
+      {"drafts", false, "drafts/", false},
+      // With a "/": the whole path; "*" stays within a name.
+      {"drafts/a.html", false, "drafts/*.html", true},
+      {"drafts/x/a.html", false, "drafts/*.html", false},
+      {"a/drafts/a.html", false, "drafts/*.html", false},
+      {"a/drafts/a.html", false, "**/drafts/*.html", true},
+      {"drafts/a.html", false, "**/drafts/*.html", true},
+      {"drafts/x/y/a.html", false, "drafts/**", true},
+      {"a/b", true, "/a/b", true},
+      {"a/b", true, "/b", false},
+      {"page1.html", false, "page?.html", true},
+      {"page/.html", false, "page?.html", false},
+      // Letter case counts, as on the web server.
+      {"Drafts", true, "drafts", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MatchesSiteGlob(c.path, c.folder, c.glob), c.matches)
+        << c.path << " " << c.glob;
   }
 }
 

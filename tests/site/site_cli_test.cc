@@ -222,6 +222,76 @@ TEST_F(SiteCliTest, LoadsTheNetworkLibraryOnlyForRemoteChecks) {
   }
 }
 
+// skeinly.toml is found from the checked folder up; the command line's
+// options replace its keys; a bad value stops the run with one line.
+TEST_F(SiteCliTest, SiteConfigurationAndWhatReplacesIt) {
+  site_.Write("index.htm",
+              "<a href=\"drafts/x.htm\"><a href=\"gone.htm\">"
+              "<a href=\"https://www.example.org/sub/a.htm\">");
+  site_.Write("drafts/x.htm", "<a href=\"nowhere.htm\">");
+  site_.Write("sub/a.htm", "a");
+  site_.Write("skeinly.toml",
+              "exclude = [\"drafts/\"]\n"
+              "site-url = \"https://www.example.org/\"\n"
+              "entry-pages = [\"sub/a.htm\"]\n"
+              "fail-on = \"none\"\n");
+  scratch_.Write("all.toml", "fail-on = \"all\"\n");
+  scratch_.Write("bad.toml", "[remote]\nretries = 99\n");
+  const std::string root = site_.root();
+  struct Case {
+    std::string arguments;
+    int status;
+    std::vector<std::string> shown;
+    std::vector<std::string> not_shown;
+  } cases[] = {
+      {"--site '" + root + "'",
+       0,
+       {"gone.htm"},
+       {"nowhere.htm", "Remote, not checked"}},
+      {"--site '" + root + "' --fail-on default", 1, {"gone.htm"}, {}},
+      // Read from the folder above: a.htm is an entry page there.
+      {"--site '" + root + "sub' --fail-on orphan", 0, {}, {"Orphan"}},
+      {"--no-config --site '" + root + "' --fail-on default",
+       1,
+       {"nowhere.htm", "Remote, not checked"},
+       {}},
+      {"--config '" + scratch_.root() + "all.toml' --site '" + root + "'",
+       1,
+       {"nowhere.htm"},
+       {}},
+      {"--site '" + root + "' --exclude-url ^gone --fail-on all",
+       0,
+       {},
+       {"gone.htm"}},
+      {"--site '" + root + "' --exclude sub/ --fail-on orphan",
+       0,
+       {},
+       {"a.htm"}},
+      {"'" + root + "index.htm'", 0, {"gone.htm"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    RunResult run = Run(c.arguments, "LD_DEBUG=files");
+    EXPECT_EQ(run.status, c.status) << run.out;
+    for (const std::string& text : c.shown) {
+      EXPECT_NE(run.out.find(text), std::string::npos) << text << run.out;
+    }
+    for (const std::string& text : c.not_shown) {
+      EXPECT_EQ(run.out.find(text), std::string::npos) << text << run.out;
+    }
+    // The file's reader is built in: no library of it is loaded.
+    EXPECT_NE(run.err.find("libstdc++"), std::string::npos);
+    EXPECT_EQ(run.err.find("toml"), std::string::npos);
+  }
+  RunResult bad =
+      Run("--config '" + scratch_.root() + "bad.toml' --site '" + root + "'");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.out, "");
+  EXPECT_EQ(bad.err, "skeinly-scan: " + scratch_.root() +
+                         "bad.toml:2: remote.retries: wants a whole number "
+                         "from 0 to 10\n");
+}
+
 TEST_F(SiteCliTest, UsageAndUnreadableSite) {
   for (const std::string& arguments :
        {std::string("--site"), std::string("--site x --jobs 0"),
@@ -339,6 +409,7 @@ TEST_F(SiteCliTest, HtmlReportNeverReplacesWhatTheAuthorWouldLose) {
   site_.Write("index.htm", "<a href=\"page.htm\"><img src=\"img/a.gif\">");
   site_.Write("page.htm", "<a href=\"index.htm\">");
   site_.Write("img/a.gif", skeinly::testing::GifBytes(1, 1));
+  site_.Write("page.html.orig", "<p>the page as it was</p>");
   const std::string out = scratch_.root();
   scratch_.Write("notes.txt", "my notes");
   scratch_.Write("page-copy.htm", "a page");
@@ -372,6 +443,8 @@ TEST_F(SiteCliTest, HtmlReportNeverReplacesWhatTheAuthorWouldLose) {
       {site_.root() + "index.htm", false, document},
       {site_.root() + "index.htm", true, document},
       {site_.root() + "sub/../page.htm", true, document},
+      // Not a document by the check's patterns, but the window lists it.
+      {site_.root() + "page.html.orig", true, document},
       {out + "link.htm", true, document},  // a link to a document
       {out + "hard.htm", true, hard},      // another name of one
       {site_.root() + "img/a.gif", false, force},

@@ -48,7 +48,7 @@ inline std::string JsonField(std::string_view line, std::string_view key) {
 class RemoteTestServer {
  public:
   struct Request {
-    std::string addr, method, path, host, ua, cookie;
+    std::string addr, method, path, host, ua, cookie, token;
     int inflight = 0;  // requests this address was serving, itself included
     int total = 0;     // the same over every address of the server
   };
@@ -160,7 +160,8 @@ class RemoteTestServer {
       if (JsonField(line, "method").empty()) continue;
       Request r{JsonField(line, "addr"), JsonField(line, "method"),
                 JsonField(line, "path"), JsonField(line, "host"),
-                JsonField(line, "ua"),   JsonField(line, "cookie")};
+                JsonField(line, "ua"),   JsonField(line, "cookie"),
+                JsonField(line, "token")};
       r.inflight = std::atoi(JsonField(line, "inflight").c_str());
       r.total = std::atoi(JsonField(line, "total").c_str());
       requests.push_back(r);

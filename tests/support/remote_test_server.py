@@ -4,7 +4,7 @@ Listens on the given loopback addresses (on each a port chosen free),
 optionally with TLS on the first one, and
 prints one JSON line {"http": {address: port}, "https": port} when ready.
 Every request is appended to the log file as one JSON line with the local
-address, method, path, Host, User-Agent and Cookie headers and the number
+address, method, path, Host, User-Agent, Cookie and X-Token headers and the number
 of requests that address, and all addresses, were serving when it came in
 (itself included).
 
@@ -20,6 +20,8 @@ Paths:
                              bytes sent before the client went away
   /retry-once                429 with Retry-After: 1 the first time, then 200
   /busy                      503 with Retry-After: 1, always
+  /fail-times/N/S            status S (no Retry-After) the first N times,
+                             then 200
   /busy-long                 429 with Retry-After: 3600, always
   /slow?ms=N                 waits N ms, then 200
   /cookie/set, /cookie/check the first sets a cookie and redirects to the
@@ -124,6 +126,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 "host": self.headers.get("Host", ""),
                 "ua": self.headers.get("User-Agent", ""),
                 "cookie": self.headers.get("Cookie", ""),
+                "token": ", ".join(self.headers.get_all("X-Token", [])),
                 "inflight": inflight,
                 "total": total,
             })
@@ -174,6 +177,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if self.state.count(path) == 1:
                 return self.reply(429, [("Retry-After", "1")], head=head)
             return self.reply(200, body=b"now", head=head)
+        if parts[0] == "fail-times" and len(parts) == 3:
+            if self.state.count(path) <= int(parts[1]):
+                return self.reply(int(parts[2]), head=head)
+            return self.reply(200, body=b"at last", head=head)
         if path == "/busy":
             return self.reply(503, [("Retry-After", "1")], head=head)
         if path == "/busy-long":

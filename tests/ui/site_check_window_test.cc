@@ -193,6 +193,38 @@ TEST_F(SiteCheckWindowTest, CheckAgainExportAndEdit) {
   EXPECT_EQ(edited, std::vector<std::string>({site_.root() + "sub/a.htm"}));
 }
 
+// The window reads the site's skeinly.toml as skeinly-scan does; one it
+// cannot use is named, nothing is checked, and Check again reads it anew.
+TEST_F(SiteCheckWindowTest, SiteConfigurationGovernsTheCheck) {
+  site_.Write("skeinly.toml",
+              "exclude = [\"sub/\"]\nexclude-urls = [\"^gone\"]\n");
+  auto window = Open();
+  // Links into what is left out are checked all the same.
+  const std::string anchor =
+      "Missing anchor | sub/a.htm#nowhere | index.htm | 2";
+  EXPECT_EQ(Rows(*window), std::vector<std::string>{anchor});
+  auto* status = window->findChild<QLabel*>(QStringLiteral("SiteCheckStatus"));
+  auto* again =
+      window->findChild<QPushButton*>(QStringLiteral("CheckAgainButton"));
+
+  site_.Write("skeinly.toml", "exclude = [\"sub/\"]\n[remote]\nretries = -1\n");
+  again->click();
+  ASSERT_TRUE(WaitFinished(*window));
+  EXPECT_EQ(status->text().toStdString(),
+            "The site's configuration cannot be used: " + site_.root() +
+                "skeinly.toml:3: remote.retries: wants a whole number from 0 "
+                "to 10");
+  EXPECT_TRUE(again->isEnabled());
+
+  site_.Write("skeinly.toml", "exclude = [\"sub/\"]\n");
+  again->click();
+  ASSERT_TRUE(WaitFinished(*window));
+  EXPECT_EQ(Rows(*window),
+            std::vector<std::string>({"Missing file | gone.htm | index.htm | 1",
+                                      "Missing file | gone.htm | index.htm | 3",
+                                      anchor}));
+}
+
 TEST_F(SiteCheckWindowTest, ExportProposesAFolderOutsideTheSiteAndADatedName) {
   const QString documents =
       QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

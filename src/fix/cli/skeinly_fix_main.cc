@@ -28,6 +28,7 @@
 #include "settings/app_settings.h"
 #include "settings/app_settings_remote.h"
 #include "site/site_check.h"
+#include "site/site_config.h"
 #include "site/site_remote.h"
 
 #ifndef SKEINLY_VERSION
@@ -59,16 +60,14 @@ std::string Absolute(const std::string& path) {
   return skeinly::scan::NormalizePath(platform::CurrentFolder() + "/" + path);
 }
 
-// The nearest folder, from the current one up, that holds skeinly.toml.
-std::optional<std::string> ConfiguredSite(platform::FileMover& mover) {
-  std::string folder = Absolute(".");
-  while (true) {
-    if (mover.Exists(skeinly::scan::DocumentPath(folder, "skeinly.toml"))) {
-      return folder;
-    }
-    if (folder == "/") return std::nullopt;
-    folder = skeinly::scan::NormalizePath(folder + "/..");
-  }
+// The nearest folder, from the current one up, that holds skeinly.toml:
+// the site a check from here would read its configuration from.
+std::optional<std::string> ConfiguredSite() {
+  const std::optional<std::string> config =
+      site::FindSiteConfig(Absolute("."), platform::RealFileSystem());
+  if (!config) return std::nullopt;
+  const std::size_t slash = config->rfind('/');
+  return slash == 0 ? "/" : config->substr(0, slash);
 }
 
 // Where the journal of the last move is kept, its folder made.
@@ -100,10 +99,9 @@ int Report(const fix::ApplyOutcome& outcome) {
 
 // The site folder: `site` as given, else the one ConfiguredSite finds;
 // nullopt (said) when there is none.
-std::optional<std::string> SiteFolder(const std::string& site,
-                                      platform::FileMover& mover) {
+std::optional<std::string> SiteFolder(const std::string& site) {
   if (!site.empty()) return Absolute(site);
-  std::optional<std::string> configured = ConfiguredSite(mover);
+  std::optional<std::string> configured = ConfiguredSite();
   if (!configured) {
     Complain(
         "no skeinly.toml in this folder or above it: name the site "
@@ -115,7 +113,7 @@ std::optional<std::string> SiteFolder(const std::string& site,
 int Move(const std::string& old_path, const std::string& new_path,
          const std::string& site_option, bool dry_run) {
   platform::FileMover& mover = platform::RealFileMover();
-  const std::optional<std::string> folder = SiteFolder(site_option, mover);
+  const std::optional<std::string> folder = SiteFolder(site_option);
   if (!folder) return kCannotRun;
   fix::PlanOutcome planned = fix::PlanMove(
       *folder, Absolute(old_path),
@@ -258,7 +256,7 @@ int Apply(const std::vector<std::string>& kind_words,
       FixKinds(kind_words, remote);
   if (!kinds) return kCannotRun;
   platform::FileMover& mover = platform::RealFileMover();
-  const std::optional<std::string> folder = SiteFolder(site_option, mover);
+  const std::optional<std::string> folder = SiteFolder(site_option);
   if (!folder) return kCannotRun;
   site::SiteCheckOptions options;
   options.site_folder = *folder;

@@ -148,6 +148,7 @@ struct Job {
   bool use_get = false;  // HEAD was refused or dropped
   Clock::time_point not_before{};
   milliseconds waited{0};
+  int retries = 0;  // asked again after a 429, a 5xx or a time-out
   // The status of each answer of the current attempt, redirects included.
   std::vector<int> statuses;
   std::size_t body = 0;
@@ -230,6 +231,7 @@ class Run {
     for (CURL* easy : spare_) Curl().easy_cleanup(easy);
     if (multi_ != nullptr) Curl().multi_cleanup(multi_);
     Curl().slist_free_all(pinned_);
+    for (curl_slist* headers : host_headers_) Curl().slist_free_all(headers);
   }
 
   Run(const Run&) = delete;
@@ -253,6 +255,7 @@ class Run {
       auto [h, new_host] = host_by_name.try_emplace(host, hosts_.size());
       if (new_host) {
         hosts_.emplace_back();
+        host_headers_.push_back(HeadersFor(host));
         progress_.hosts.push_back({host, 0, 0});
       }
       job.host = h->second;
@@ -313,6 +316,24 @@ class Run {
       Curl().multi_poll(multi_, nullptr, 0,
                         static_cast<int>(PollTimeout(now).count()), nullptr);
     }
+  }
+
+  // The header lines of the limits whose pattern matches `host`; null for
+  // none (or a host that cannot be read).
+  curl_slist* HeadersFor(const std::string& host) const {
+    curl_slist* lines = nullptr;
+    if (host.empty()) return lines;
+    for (const HostHeader& header : limits_.headers) {
+      if (!HostMatches(host, header.host_pattern)) continue;
+      // "Name;" sends a header with an empty value; "Name:" would drop it.
+      const std::string line = header.value.empty()
+                                   ? header.name + ";"
+                                   : header.name + ": " + header.value;
+      if (curl_slist* more = Curl().slist_append(lines, line.c_str())) {
+        lines = more;
+      }
+    }
+    return lines;
   }
 
   int PerHost() const { return std::max(1, limits_.per_host); }
@@ -408,6 +429,9 @@ class Run {
       Curl().easy_setopt(easy, CURLOPT_CAPATH, nullptr);
     }
     if (pinned_ != nullptr) Curl().easy_setopt(easy, CURLOPT_RESOLVE, pinned_);
+    if (curl_slist* headers = host_headers_[job.host]) {
+      Curl().easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    }
     if (Curl().multi_add_handle(multi_, easy) != CURLM_OK) {
       spare_.push_back(easy);
       Broken(j, "the network library cannot start");
@@ -473,6 +497,21 @@ class Run {
         host.waiting.push_front(j);
         return;
       }
+    }
+    // Asked again later, behind the host's other addresses; a 429 holds the
+    // host too, since it asks for fewer requests. An answer that named a
+    // longer wait than allowed is reported at once, as above.
+    const bool passing = code == CURLE_OPERATION_TIMEDOUT ||
+                         (answered && (status == 429 || status >= 500));
+    if (passing && retry_after <= 0 && job->retries < limits_.retries) {
+      const int doublings = std::min(job->retries, 16);
+      ++job->retries;
+      job->not_before = Clock::now() + limits_.retry_backoff * (1 << doublings);
+      if (status == 429) {
+        host.hold_until = std::max(host.hold_until, job->not_before);
+      }
+      host.waiting.push_back(j);
+      return;
     }
 
     RemoteResult result;
@@ -567,8 +606,10 @@ class Run {
   const RemoteLimits& limits_;
   RemoteCheckObserver* observer_;
   const std::atomic<bool>& cancel_;
-  const std::string user_agent_ = RemoteUserAgent();
+  const std::string user_agent_ =
+      limits_.user_agent.empty() ? RemoteUserAgent() : limits_.user_agent;
   curl_slist* pinned_ = nullptr;
+  std::vector<curl_slist*> host_headers_;  // by host, HeadersFor
   // The bytes of RemoteLimits::ca_file, handed to each transfer; or why the
   // file was refused (every https address is then broken with these words).
   std::string certificates_;

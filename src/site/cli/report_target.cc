@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "scan/file_pattern.h"
 #include "site/ci_reports.h"
 #include "site/site_report.h"
 #include "site/site_walk.h"
@@ -62,7 +63,10 @@ bool IsDocumentOfSite(const std::string& real_path,
   if (!site) return false;
   const std::string top = *site == "/" ? *site : *site + "/";
   if (!real_path.starts_with(top)) return false;
-  return IsDocumentName(real_path.substr(real_path.rfind('/') + 1));
+  // Any name the window's HTML type lists, too ("*.ht*"): a page the
+  // site's own patterns may leave out is still the author's.
+  const std::string name = real_path.substr(real_path.rfind('/') + 1);
+  return IsDocumentName(name) || scan::MatchesFilePattern(name, "*.ht*");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/ascii.h"
 #include "site/site_findings.h"
 
 #ifndef SKEINLY_VERSION
@@ -29,13 +30,17 @@ constexpr char kUsage[] =
     "Lists every distinct link and image of each HTML document FILE with its\n"
     "status (Found, NotFound, NoURL), judged against its folder as the main\n"
     "window judges a clicked document. With --site, checks every document\n"
-    "(*.ht*) under DIR and its subfolders and reports what is broken, every\n"
+    "under DIR and its subfolders and reports what is broken, every\n"
     "place it occurs, and the pages' weights.\n";
 
 // The options that take a value.
 constexpr std::string_view kValueOptions[] = {
-    "--fail-on", "--folder", "--site",   "--html",
-    "--jobs",    "--output", "--format", "--cache-age"};
+    "--fail-on",    "--folder",   "--site",        "--html",
+    "--jobs",       "--output",   "--format",      "--cache-age",
+    "--config",     "--exclude",  "--exclude-url", "--documents",
+    "--entry-page", "--site-url", "--accept",      "--timeout",
+    "--retries",    "--per-host", "--in-all",      "--user-agent",
+    "--header"};
 
 constexpr ReportFormat kFormats[] = {
     ReportFormat::kText,    ReportFormat::kJson,  ReportFormat::kCsv,
@@ -80,6 +85,11 @@ std::string Footer() {
          "With --remote, verdicts the servers gave (not timeouts or failed\n"
          "connections) are kept in $XDG_CACHE_HOME/skeinly/remote-verdicts\n"
          "and taken for --cache-age AGE (such as 30m, 12h, 7d).\n"
+         "\n"
+         "Documents are the names *.html, *.htm, *.xhtml and *.shtml (letter\n"
+         "case aside) unless --documents or the site's skeinly.toml names\n"
+         "others. skeinly.toml is read from DIR or the nearest folder above\n"
+         "it; the options given here replace its keys.\n"
          "\n"
          "FILE - reads a document from standard input, judged against "
          "--folder\n"
@@ -127,15 +137,15 @@ std::string ProblemOf(const CLI::ParseError& error) {
   return what;
 }
 
-// A positive count of at most four digits, or nullopt.
-std::optional<int> ParseJobs(std::string_view text) {
+// A whole number from `low` to `high`, or nullopt.
+std::optional<int> ParseBounded(std::string_view text, int low, int high) {
   if (text.empty() || text.size() > 4) return std::nullopt;
   int value = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
     value = value * 10 + (c - '0');
   }
-  if (value <= 0) return std::nullopt;
+  if (value < low || value > high) return std::nullopt;
   return value;
 }
 
@@ -172,6 +182,19 @@ struct Typed {
   std::string fail_on;
   bool jobs_given = false;
   bool fail_on_given = false;
+  // The configuration's keys, as typed.
+  std::vector<std::string> exclude;
+  std::vector<std::string> exclude_urls;
+  std::vector<std::string> documents;
+  std::vector<std::string> entry_pages;
+  std::vector<std::string> site_urls;
+  std::vector<std::string> headers;
+  std::string accept;
+  std::string timeout;
+  std::string retries;
+  std::string per_host;
+  std::string in_all;
+  std::string user_agent;
 };
 
 void Declare(CLI::App& app, Typed& typed) {
@@ -235,6 +258,161 @@ void Declare(CLI::App& app, Typed& typed) {
                  "Read N documents at once (default: the cores available)")
       ->type_name("N")
       ->group(whole);
+  auto many = [&app, &whole](const char* name, std::vector<std::string>& into,
+                             const char* type, const char* words) {
+    app.add_option(name, into, words)
+        ->type_name(type)
+        ->group(whole)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->allow_extra_args(false);
+  };
+  many("--exclude", typed.exclude, "GLOB",
+       "Leave out the files and folders GLOB names (repeatable)");
+  many("--exclude-url", typed.exclude_urls, "REGEX",
+       "Check no reference REGEX is found in (repeatable)");
+  many("--documents", typed.documents, "PATTERN",
+       "The names that are documents (repeatable; see below)");
+  many("--entry-page", typed.entry_pages, "PATTERN",
+       "A page that is never an orphan (repeatable)");
+  many("--site-url", typed.site_urls, "URL",
+       "Check links below URL as the site's own files (repeatable)");
+
+  const std::string config = "The site's configuration (skeinly.toml)";
+  app.add_option("--config", a.config,
+                 "Read FILE, not the skeinly.toml of the site or above it")
+      ->type_name("FILE")
+      ->group(config);
+  flag("--no-config", a.no_config, "Read no configuration file")->group(config);
+
+  const std::string remote = "Remote checks (with --remote)";
+  auto value = [&app, &remote](const char* name, std::string& into,
+                               const char* type, const char* words) {
+    app.add_option(name, into, words)->type_name(type)->group(remote);
+  };
+  value("--accept", typed.accept, "CODES",
+        "Take these statuses as reachable too (such as 403,500-599)");
+  value("--timeout", typed.timeout, "SECONDS",
+        "Give each request up to SECONDS (default 20)");
+  value("--retries", typed.retries, "N",
+        "Ask again up to N times after a 429, a 5xx or a time-out");
+  value("--per-host", typed.per_host, "N",
+        "Ask one host at most N addresses at once (default 4)");
+  value("--in-all", typed.in_all, "N",
+        "Ask at most N addresses at once in all (default 32)");
+  value("--user-agent", typed.user_agent, "TEXT",
+        "Name the requests' User-Agent TEXT");
+  app.add_option("--header", typed.headers,
+                 "Send the header \"NAME: VALUE\" to every host (repeatable)")
+      ->type_name("HEADER")
+      ->group(remote)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+      ->allow_extra_args(false);
+}
+
+// The configuration's keys the command line gives, checked as the file's
+// are; an error names the option.
+std::string ReadOverrides(Typed& typed, const CLI::App& app) {
+  SiteConfig& over = typed.arguments.overrides;
+  auto given = [&app](const char* name) {
+    return app.get_option(name)->count() > 0;
+  };
+  auto strings = [&](const char* name, const std::vector<std::string>& values,
+                     std::string (*problem)(std::string_view),
+                     std::optional<std::vector<std::string>>& into) {
+    if (!given(name)) return std::string();
+    for (const std::string& value : values) {
+      if (std::string wrong = problem(value); !wrong.empty()) {
+        return std::string(name) + ": " + wrong;
+      }
+    }
+    into = values;
+    return std::string();
+  };
+  for (std::string problem :
+       {strings("--exclude", typed.exclude, GlobProblem, over.exclude),
+        strings("--exclude-url", typed.exclude_urls, UrlPatternProblem,
+                over.exclude_urls),
+        strings("--documents", typed.documents, DocumentPatternProblem,
+                over.documents),
+        strings("--entry-page", typed.entry_pages, GlobProblem,
+                over.entry_pages),
+        strings("--site-url", typed.site_urls, SiteUrlProblem,
+                over.site_urls)}) {
+    if (!problem.empty()) return problem;
+  }
+  if (given("--accept")) {
+    std::vector<platform::StatusRange> ranges;
+    std::string_view rest = typed.accept;
+    while (true) {
+      const std::size_t comma = rest.find(',');
+      std::optional<platform::StatusRange> range =
+          ParseStatusRange(rest.substr(0, comma));
+      if (!range) {
+        return "--accept wants statuses from 100 to 599 and ranges such as "
+               "403,500-599, not \"" +
+               typed.accept + "\"";
+      }
+      ranges.push_back(*range);
+      if (comma == std::string_view::npos) break;
+      rest.remove_prefix(comma + 1);
+    }
+    over.remote.accept = std::move(ranges);
+  }
+  struct Number {
+    const char* name;
+    const std::string& text;
+    int low;
+    int high;
+    std::optional<int>& into;
+  };
+  std::optional<int> timeout;
+  for (const Number& n :
+       {Number{"--timeout", typed.timeout, 1, kLongestTimeoutSeconds, timeout},
+        Number{"--retries", typed.retries, 0, kMostRetries,
+               over.remote.retries},
+        Number{"--per-host", typed.per_host, 1, kMostPerHost,
+               over.remote.per_host},
+        Number{"--in-all", typed.in_all, 1, kMostInAll, over.remote.in_all}}) {
+    if (!given(n.name)) continue;
+    n.into = ParseBounded(n.text, n.low, n.high);
+    if (!n.into) {
+      return std::string(n.name) + " wants a whole number from " +
+             std::to_string(n.low) + " to " + std::to_string(n.high) +
+             ", not \"" + n.text + "\"";
+    }
+  }
+  if (timeout) over.remote.timeout = std::chrono::seconds(*timeout);
+  if (given("--user-agent")) {
+    if (typed.user_agent.find_first_of("\r\n") != std::string::npos) {
+      return "--user-agent wants a text of one line";
+    }
+    over.remote.user_agent = typed.user_agent;
+  }
+  if (given("--header")) {
+    std::vector<platform::HostHeader> headers;
+    for (const std::string& header : typed.headers) {
+      const std::size_t colon = header.find(':');
+      const std::string name = header.substr(0, colon);
+      const std::string value =
+          colon == std::string::npos
+              ? std::string()
+              : std::string(platform::TrimAsciiSpace(
+                    std::string_view(header).substr(colon + 1)));
+      std::string wrong = colon == std::string::npos
+                              ? "wants NAME: VALUE"
+                              : HeaderProblem(name, value);
+      if (!wrong.empty()) return "--header \"" + header + "\": " + wrong;
+      headers.push_back({"*", name, value});
+    }
+    over.remote.headers = std::move(headers);
+  }
+  if (typed.arguments.site.empty()) {
+    for (const char* name : {"--exclude", "--exclude-url", "--documents",
+                             "--entry-page", "--site-url"}) {
+      if (given(name)) return std::string(name) + " needs --site DIR";
+    }
+  }
+  return "";
 }
 
 // The report's form from --format, --json and --csv; an error when they
@@ -297,7 +475,7 @@ std::string Conflict(Typed& typed) {
     return "a FILE cannot be an empty name";
   }
   if (typed.jobs_given) {
-    std::optional<int> jobs = ParseJobs(typed.jobs);
+    std::optional<int> jobs = ParseBounded(typed.jobs, 1, 9999);
     if (!jobs) {
       return "--jobs wants a whole number from 1 to 9999, not \"" + typed.jobs +
              "\"";
@@ -318,6 +496,10 @@ std::string Conflict(Typed& typed) {
     FailOnParse fail_on = ParseFailOn(typed.fail_on);
     if (!fail_on.fail_on) return "--fail-on: " + fail_on.error;
     a.fail_on = *fail_on.fail_on;
+    a.overrides.fail_on = a.fail_on;
+  }
+  if (a.no_config && !a.config.empty()) {
+    return "--config and --no-config cannot be combined";
   }
   return "";
 }
@@ -383,8 +565,10 @@ ParsedArguments ParseScanArguments(const std::vector<std::string>& arguments) {
     if (extra == "--") continue;  // the end of the options, kept by CLI11
     return Error("unknown option '" + extra.substr(0, extra.find('=')) + "'");
   }
-  for (const std::string_view name : {"--site", "--folder", "--html",
-                                      "--output", "--format", "--cache-age"}) {
+  for (const std::string_view name :
+       {"--site", "--folder", "--html", "--output", "--format", "--cache-age",
+        "--config", "--accept", "--timeout", "--retries", "--per-host",
+        "--in-all"}) {
     const CLI::Option* option = app.get_option(std::string(name));
     if (option->count() > 0 && option->results().back().empty()) {
       return Error("option " + std::string(name) + " needs a value");
@@ -395,6 +579,9 @@ ParsedArguments ParseScanArguments(const std::vector<std::string>& arguments) {
   typed.format_given = app.get_option("--format")->count() > 0;
   typed.cache_age_given = app.get_option("--cache-age")->count() > 0;
   if (std::string problem = Conflict(typed); !problem.empty()) {
+    return Error(problem);
+  }
+  if (std::string problem = ReadOverrides(typed, app); !problem.empty()) {
     return Error(problem);
   }
   return {ParsedArguments::Action::kRun, std::move(typed.arguments), {}};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "site/exit_policy.h"
+#include "site/site_config.h"
 
 namespace skeinly::site {
 
@@ -45,7 +46,16 @@ struct ScanArguments {
   bool quiet = false;        // nothing on standard output
   bool no_progress = false;  // no progress line, even on a terminal
   int jobs = 0;              // 0: as many as there are cores
+  // What fails the run: --fail-on's kinds (also in `overrides`), else the
+  // default until the site's configuration says otherwise.
   FailOn fail_on = FailOn::Default();
+  // The site's configuration file named by --config; empty: the
+  // skeinly.toml found from the checked folder up, unless no_config.
+  std::string config;
+  bool no_config = false;
+  // The keys the command line sets, each replacing the configuration's
+  // (its folder is empty: its paths are the configuration's folder's).
+  SiteConfig overrides;
 };
 
 // What the command line asks for: a run, or an answer printed at once.

@@ -36,6 +36,7 @@
 #include "site/cli/scan_arguments.h"
 #include "site/exit_policy.h"
 #include "site/site_check.h"
+#include "site/site_config.h"
 #include "site/site_remote.h"
 #include "site/site_report.h"
 
@@ -115,9 +116,15 @@ class ProgressLine : public skeinly::platform::RemoteCheckObserver {
 // settings file, but those the cache holds a verdict on within the age
 // asked for; the verdicts land in `verdicts`, the definite ones in the
 // cache. A cache that cannot be written is said, and the run goes on.
+// The site's remote settings replace the settings file's; its accepted
+// statuses count for the cached verdicts too.
 void CheckRemoteAddresses(const std::vector<std::string>& urls,
-                          const ScanArguments& arguments, bool show_progress,
+                          const ScanArguments& arguments,
+                          const skeinly::site::RemoteSettings& site,
+                          bool show_progress,
                           skeinly::scan::RemoteVerdicts& verdicts) {
+  const std::vector<skeinly::platform::StatusRange> accept =
+      site.accept.value_or(std::vector<skeinly::platform::StatusRange>{});
   skeinly::platform::RemoteCache cache(
       skeinly::platform::RemoteCachePath(
           skeinly::platform::ProcessXdgEnvironment()),
@@ -129,7 +136,7 @@ void CheckRemoteAddresses(const std::vector<std::string>& urls,
     const skeinly::platform::RemoteResult* known =
         arguments.no_cache ? nullptr : cache.Find(key);
     if (known != nullptr) {
-      verdicts.Store(url, *known);
+      verdicts.Store(url, skeinly::platform::AcceptedResult(*known, accept));
     } else {
       asked.push_back(url);
     }
@@ -139,6 +146,7 @@ void CheckRemoteAddresses(const std::vector<std::string>& urls,
       skeinly::settings::SettingsFilePath());
   skeinly::platform::RemoteLimits limits =
       skeinly::settings::LoadRemoteLimits(settings);
+  skeinly::site::ApplyToRemote(site, limits);
   std::atomic<bool> never{false};
   std::vector<skeinly::platform::RemoteResult> results;
   {
@@ -147,7 +155,8 @@ void CheckRemoteAddresses(const std::vector<std::string>& urls,
                                                            &progress, never);
   }
   for (std::size_t i = 0; i < asked.size(); ++i) {
-    verdicts.Store(asked[i], results[i]);
+    verdicts.Store(asked[i],
+                   skeinly::platform::AcceptedResult(results[i], accept));
     cache.Put(skeinly::platform::RemoteKey(asked[i]), results[i]);
   }
   if (!arguments.no_cache && !cache.Save()) {
@@ -280,13 +289,15 @@ std::optional<int> DeliverSiteReport(const ScanArguments& arguments,
 // The whole-site check: the report on standard output or to --output, the
 // HTML report to its file; a progress line on standard error when that is a
 // terminal.
-int CheckSite(const ScanArguments& arguments, const std::string& command_line) {
+int CheckSite(const ScanArguments& arguments, const std::string& command_line,
+              const skeinly::site::SiteConfig& config) {
   if (!MayWriteReports(arguments, arguments.site)) return kCannotRun;
   skeinly::platform::FileSystem& fs = skeinly::platform::RealFileSystem();
   skeinly::site::SiteCheckOptions check_options;
   check_options.site_folder = arguments.site;
   check_options.jobs = arguments.jobs;
   check_options.keep_for_recheck = false;  // one check, never again
+  skeinly::site::ApplyToCheck(config, check_options);
   skeinly::site::SiteCheck check(check_options, fs,
                                  skeinly::platform::RealFolderReader(),
                                  skeinly::platform::RealPictureSizes());
@@ -307,7 +318,7 @@ int CheckSite(const ScanArguments& arguments, const std::string& command_line) {
   if (arguments.remote) {
     skeinly::scan::RemoteVerdicts verdicts;
     CheckRemoteAddresses(skeinly::site::RemoteAddresses(report), arguments,
-                         progress, verdicts);
+                         config.remote, progress, verdicts);
     skeinly::site::ApplyRemoteVerdicts(report, verdicts);
   }
   if (!arguments.html.empty() &&
@@ -373,7 +384,8 @@ LoadedDocument LoadDocument(const std::string& file,
 // table each, or one JSON object each, in a JSON array when there are
 // several); one that cannot be read, or whose folder cannot be, is named on
 // standard error and makes the exit status 2 once the others are done.
-int CheckDocuments(const ScanArguments& arguments) {
+int CheckDocuments(const ScanArguments& arguments,
+                   const skeinly::site::SiteConfig& config) {
   skeinly::platform::FileSystem& fs = skeinly::platform::RealFileSystem();
   for (const std::string& file : arguments.files) {
     if (!MayWriteReports(arguments, arguments.folder.empty()
@@ -414,7 +426,7 @@ int CheckDocuments(const ScanArguments& arguments) {
       lists.push_back(&result.links);
       lists.push_back(&result.images);
     }
-    CheckRemoteAddresses(verdicts.Unchecked(lists), arguments,
+    CheckRemoteAddresses(verdicts.Unchecked(lists), arguments, config.remote,
                          ShowsProgress(arguments), verdicts);
   }
   const skeinly::scan::RemoteVerdicts* remote =
@@ -477,6 +489,30 @@ int CheckDocuments(const ScanArguments& arguments) {
   return fails ? kFails : kClean;
 }
 
+// The site's configuration (--config, else the skeinly.toml of `folder` or
+// above it, unless --no-config) with the command line's keys over it;
+// nullopt, said on standard error, when the file cannot be read or holds
+// a bad value.
+std::optional<skeinly::site::SiteConfig> EffectiveConfig(
+    const ScanArguments& arguments, const std::string& folder,
+    skeinly::platform::FileSystem& fs) {
+  std::string path = arguments.config;
+  if (path.empty() && !arguments.no_config) {
+    path = skeinly::site::FindSiteConfig(folder, fs).value_or("");
+  }
+  skeinly::site::SiteConfig file;
+  if (!path.empty()) {
+    skeinly::site::SiteConfigRead read =
+        skeinly::site::ReadSiteConfig(path, fs);
+    if (!read.config) {
+      Complain(Shown(read.error));
+      return std::nullopt;
+    }
+    file = std::move(*read.config);
+  }
+  return skeinly::site::Overlay(std::move(file), arguments.overrides);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -495,13 +531,22 @@ int main(int argc, char** argv) {
     case skeinly::site::ParsedArguments::Action::kRun:
       break;
   }
-  if (!parsed.arguments.site.empty()) {
+  ScanArguments arguments = parsed.arguments;
+  const std::string checked = !arguments.site.empty() ? arguments.site
+                              : !arguments.folder.empty()
+                                  ? arguments.folder
+                                  : FolderOf(arguments.files.front());
+  const std::optional<skeinly::site::SiteConfig> config =
+      EffectiveConfig(arguments, checked, skeinly::platform::RealFileSystem());
+  if (!config) return kCannotRun;
+  if (config->fail_on) arguments.fail_on = *config->fail_on;
+  if (!arguments.site.empty()) {
     // The reports name the program by its name, not by where it was found.
     std::vector<std::string> command(argv, argv + argc);
     if (!command.empty()) {
       command[0] = command[0].substr(command[0].rfind('/') + 1);
     }
-    return CheckSite(parsed.arguments, skeinly::site::ShellQuoted(command));
+    return CheckSite(arguments, skeinly::site::ShellQuoted(command), *config);
   }
-  return CheckDocuments(parsed.arguments);
+  return CheckDocuments(arguments, *config);
 }
