@@ -507,8 +507,11 @@ class Planner {
       int value;
     } attributes[] = {{"height", "HEIGHT", size->height},
                       {"width", "WIDTH", size->width}};
-    for (const auto& [name, capitals, value] : attributes) {
-      const std::string number = std::to_string(value);
+    for (const auto& attribute : attributes) {
+      // Named, not a structured binding: the lambda below captures it.
+      const std::string_view name = attribute.name;
+      const std::string_view capitals = attribute.capitals;
+      const std::string number = std::to_string(attribute.value);
       auto written = std::find_if(tag->others.begin(), tag->others.end(),
                                   [&](const scan::HtmlAttribute& a) {
                                     return scan::NameIs(a.name, name);

@@ -382,7 +382,7 @@ SiteCheckWindow::RemoteOutcome SiteCheckWindow::CheckRemote(
     // The site's accepted statuses count here, not in what is shared: the
     // rest of the program keeps what the servers said.
     for (const std::string& address : site::RemoteAddresses(report)) {
-      if (const platform::RemoteResult* result = known.Find(address)) {
+      if (const platform::RemoteResult* result = known.FindAddress(address)) {
         known.Store(address, platform::AcceptedResult(*result, limits.accept));
       }
     }
