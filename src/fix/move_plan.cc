@@ -219,8 +219,8 @@ std::string MovedPath(const MovePlan& plan, std::string_view path) {
 
 PlanOutcome PlanMove(const std::string& site_folder, const std::string& from,
                      const std::string& to, platform::FileSystem& fs,
-                     platform::FileMover& mover,
-                     platform::FolderReader& reader) {
+                     platform::FileMover& mover, platform::FolderReader& reader,
+                     const std::vector<std::string>& documents) {
   MovePlan plan;
   plan.site_folder = scan::DocumentFolder(NormalizePath(site_folder));
   plan.from = NormalizePath(from);
@@ -228,8 +228,12 @@ PlanOutcome PlanMove(const std::string& site_folder, const std::string& from,
     return {std::nullopt, error};
   }
   const std::atomic<bool> cancel{false};
+  // Every page moves its links along, also one the check leaves out.
+  const site::SiteSelection selection(documents, {});
+  site::WalkOptions walk;
+  walk.selection = &selection;
   const site::SiteTree tree =
-      site::WalkSite(plan.site_folder, reader, cancel, {});
+      site::WalkSite(plan.site_folder, reader, cancel, {}, walk);
   if (!tree.readable) return {std::nullopt, "the site folder cannot be read"};
   Planner planner(plan, fs);
   for (const site::SiteFolder& folder : tree.folders) {

@@ -10,6 +10,7 @@
 #include "platform/file_mover.h"
 #include "platform/file_system.h"
 #include "platform/folder_reader.h"
+#include "site/site_walk.h"
 
 namespace skeinly::fix {
 
@@ -74,10 +75,13 @@ struct PlanOutcome {
 // written), a moved document's own relative references are re-based, and
 // a base element's address follows too. Remote references, file URLs and
 // anything inside comments or scripts are never touched. Writes nothing.
+// `documents` are the name patterns of the site's pages
+// (site::SiteSelection): the files whose references follow the move.
 PlanOutcome PlanMove(const std::string& site_folder, const std::string& from,
                      const std::string& to, platform::FileSystem& fs,
-                     platform::FileMover& mover,
-                     platform::FolderReader& reader);
+                     platform::FileMover& mover, platform::FolderReader& reader,
+                     const std::vector<std::string>& documents =
+                         site::SiteSelection::DefaultDocuments());
 
 // Where `path` (absolute, normalized) is after the plan's rename.
 std::string MovedPath(const MovePlan& plan, std::string_view path);

@@ -69,6 +69,25 @@ TEST_F(FixCliTest, AFinalSlashMovesIntoANewFolder) {
   EXPECT_FALSE(moved.count("new"));
 }
 
+// The site's skeinly.toml says which files are pages: their links follow
+// a move too. A file that cannot be used stops the run before anything is
+// written.
+TEST_F(FixCliTest, TheSitesDocumentNamesFollowTheMove) {
+  site_.Write("notes.page", "<a href=\"a%20b.html\">a</a>");
+  site_.Write("skeinly.toml", "documents = [\"*.html\", \"*.page\"]\n");
+  ASSERT_EQ(Fix("move 'a b.html' 'c.html'").status, 0);
+  EXPECT_EQ(TreeBytes(site_.root()).at("notes.page"),
+            "<a href=\"c.html\">a</a>");
+
+  site_.Write("skeinly.toml", "documents = 3\n");
+  const auto before = TreeBytes(site_.root());
+  for (const char* arguments :
+       {"move c.html d.html", "apply works-only-here --site ."}) {
+    EXPECT_EQ(Fix(arguments).status, 2) << arguments;
+  }
+  EXPECT_EQ(TreeBytes(site_.root()), before);
+}
+
 TEST_F(FixCliTest, RefusesWrongNames) {
   const auto before = TreeBytes(site_.root());
   for (const char* arguments : {"move missing.html x.html --site .",

@@ -110,16 +110,28 @@ std::optional<std::string> SiteFolder(const std::string& site) {
   return configured;
 }
 
+// The configuration that governs the site `folder` (its skeinly.toml), or
+// nullopt when it cannot be used, said.
+std::optional<site::SiteConfig> SiteConfigOf(const std::string& folder) {
+  site::SiteConfigRead read =
+      site::LoadSiteConfig(folder, platform::RealFileSystem());
+  if (!read.config) Complain(read.error);
+  return std::move(read.config);
+}
+
 int Move(const std::string& old_path, const std::string& new_path,
          const std::string& site_option, bool dry_run) {
   platform::FileMover& mover = platform::RealFileMover();
   const std::optional<std::string> folder = SiteFolder(site_option);
   if (!folder) return kCannotRun;
+  const std::optional<site::SiteConfig> config = SiteConfigOf(*folder);
+  if (!config) return kCannotRun;
   fix::PlanOutcome planned = fix::PlanMove(
       *folder, Absolute(old_path),
       // A final "/" says NEW is a folder to move into, made when missing.
       Absolute(new_path) + (new_path.ends_with('/') ? "/" : ""),
-      platform::RealFileSystem(), mover, platform::RealFolderReader());
+      platform::RealFileSystem(), mover, platform::RealFolderReader(),
+      config->documents.value_or(site::SiteSelection::DefaultDocuments()));
   if (!planned.plan) {
     Complain(planned.error);
     return kCannotRun;
@@ -258,9 +270,12 @@ int Apply(const std::vector<std::string>& kind_words,
   platform::FileMover& mover = platform::RealFileMover();
   const std::optional<std::string> folder = SiteFolder(site_option);
   if (!folder) return kCannotRun;
+  const std::optional<site::SiteConfig> config = SiteConfigOf(*folder);
+  if (!config) return kCannotRun;
   site::SiteCheckOptions options;
   options.site_folder = *folder;
   options.keep_for_recheck = false;
+  site::ApplyToCheck(*config, options);
   site::SiteCheck check(options, platform::RealFileSystem(),
                         platform::RealFolderReader(),
                         platform::RealPictureSizes());
