@@ -220,25 +220,37 @@ std::string MovedPath(const MovePlan& plan, std::string_view path) {
 PlanOutcome PlanMove(const std::string& site_folder, const std::string& from,
                      const std::string& to, platform::FileSystem& fs,
                      platform::FileMover& mover, platform::FolderReader& reader,
-                     const std::vector<std::string>& documents) {
+                     const std::vector<std::string>& documents,
+                     const PlanWatch& watch) {
   MovePlan plan;
   plan.site_folder = scan::DocumentFolder(NormalizePath(site_folder));
   plan.from = NormalizePath(from);
   if (std::string error = Prepare(plan, to, fs, mover); !error.empty()) {
     return {std::nullopt, error};
   }
-  const std::atomic<bool> cancel{false};
+  const std::atomic<bool> never{false};
+  const std::atomic<bool>& cancel =
+      watch.cancel != nullptr ? *watch.cancel : never;
+  const PlanOutcome cancelled{std::nullopt, "the plan was cancelled", true};
   // Every page moves its links along, also one the check leaves out.
   const site::SiteSelection selection(documents, {});
   site::WalkOptions walk;
   walk.selection = &selection;
   const site::SiteTree tree =
       site::WalkSite(plan.site_folder, reader, cancel, {}, walk);
+  if (cancel) return cancelled;
   if (!tree.readable) return {std::nullopt, "the site folder cannot be read"};
+  std::size_t total = 0;
+  for (const site::SiteFolder& folder : tree.folders) {
+    total += folder.documents.size();
+  }
   Planner planner(plan, fs);
+  std::size_t read = 0;
   for (const site::SiteFolder& folder : tree.folders) {
     for (const std::string& name : folder.documents) {
+      if (cancel) return cancelled;
       planner.Document(folder.path + name, scan::IsStyleSheetName(name));
+      if (watch.progress) watch.progress(++read, total);
     }
   }
   for (const std::string& folder : tree.unreadable) {

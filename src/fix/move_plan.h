@@ -1,7 +1,10 @@
 #ifndef SKEINLY_FIX_MOVE_PLAN_H_
 #define SKEINLY_FIX_MOVE_PLAN_H_
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,7 +63,17 @@ struct MovePlan {
 
 struct PlanOutcome {
   std::optional<MovePlan> plan;
-  std::string error;  // why there is no plan
+  std::string error;       // why there is no plan
+  bool cancelled = false;  // stopped by PlanWatch::cancel
+};
+
+// How a caller follows a plan made on another thread: `cancel` (may be
+// null) is read between documents and stops the plan without one; each
+// document read is told to `progress` (may be empty) with the number read
+// so far and the site's total, on the planning thread.
+struct PlanWatch {
+  const std::atomic<bool>* cancel = nullptr;
+  std::function<void(std::size_t read, std::size_t total)> progress;
 };
 
 // Plans moving `from` (a file or folder inside `site_folder`) to `to`:
@@ -81,7 +94,8 @@ PlanOutcome PlanMove(const std::string& site_folder, const std::string& from,
                      const std::string& to, platform::FileSystem& fs,
                      platform::FileMover& mover, platform::FolderReader& reader,
                      const std::vector<std::string>& documents =
-                         site::SiteSelection::DefaultDocuments());
+                         site::SiteSelection::DefaultDocuments(),
+                     const PlanWatch& watch = {});
 
 // Where `path` (absolute, normalized) is after the plan's rename.
 std::string MovedPath(const MovePlan& plan, std::string_view path);

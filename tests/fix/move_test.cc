@@ -346,5 +346,40 @@ TEST(MoveTest, AChangedOrReadOnlyFileIsNamedAndNothingIsWritten) {
   }
 }
 
+// A plan made on another thread tells each document read against the site's
+// total, and a cancel stops it without a plan.
+TEST(MoveTest, APlanReportsItsProgressAndStopsWhenCancelled) {
+  MoveFixture f;
+  std::vector<std::pair<std::size_t, std::size_t>> told;
+  std::atomic<bool> cancel{false};
+  PlanWatch watch{&cancel, [&](std::size_t read, std::size_t total) {
+                    told.emplace_back(read, total);
+                    if (read == 2) cancel = true;
+                  }};
+  const auto planned = [&] {
+    return PlanMove(f.site.root(), f.site.root() + "a b.html",
+                    f.site.root() + "sub/c.html", platform::RealFileSystem(),
+                    platform::RealFileMover(), platform::RealFolderReader(),
+                    site::SiteSelection::DefaultDocuments(), watch);
+  };
+  PlanOutcome stopped = planned();
+  EXPECT_TRUE(stopped.cancelled);
+  EXPECT_FALSE(stopped.plan);
+  ASSERT_EQ(told.size(), 2u);
+  const std::size_t total = told.front().second;
+  EXPECT_GT(total, 2u);
+
+  told.clear();
+  cancel = false;
+  watch.progress = [&](std::size_t read, std::size_t all) {
+    told.emplace_back(read, all);
+  };
+  PlanOutcome whole = planned();
+  EXPECT_FALSE(whole.cancelled);
+  ASSERT_TRUE(whole.plan);
+  ASSERT_EQ(told.size(), total);
+  EXPECT_EQ(told.back(), std::make_pair(total, total));
+}
+
 }  // namespace
 }  // namespace skeinly::fix

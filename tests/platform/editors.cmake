@@ -9,3 +9,5 @@ skeinly_add_test(NAME x11_editor_test KIND x11 TIMEOUT 240
   SOURCES x11_editor_test.cc LIBS skeinly_platform_x11 skeinly_platform_qt PkgConfig::X11)
 skeinly_add_test(NAME x11_no_session_test KIND widget
   SOURCES x11_no_session_test.cc LIBS skeinly_platform_x11 skeinly_platform_qt)
+skeinly_add_test(NAME editor_line_test KIND unit
+  SOURCES editor_line_test.cc LIBS skeinly_platform_core)
