@@ -12,6 +12,7 @@
 #include "app/config_dialog.h"
 #include "app/program_arguments.h"
 #include "app/startup.h"
+#include "platform/file_mover.h"
 #include "platform/file_system.h"
 #include "platform/folder_reader.h"
 #include "platform/mounts.h"
@@ -24,6 +25,7 @@
 #include "platform/qt/qt_pointer.h"
 #include "platform/x11/x11_key_sender.h"
 #include "platform/x11/x11_window_activator.h"
+#include "platform/xdg_paths.h"
 #include "settings/app_settings.h"
 #include "settings/recent_sites.h"
 #include "tools/template_fill.h"
@@ -95,6 +97,10 @@ int main(int argc, char** argv) {
       .site_pictures = platform::RealPictureSizes(),
       .mounts = [] { return platform::ReadMounts(); },
       .remote = &platform::RealRemoteChecker(),
+      .mover = &platform::RealFileMover(),
+      // The journal skeinly-fix keeps too: one undo for both.
+      .journal_path = platform::StateHome(platform::ProcessXdgEnvironment()) +
+                      "/skeinly/fix-journal",
       .start_folder = start.folder,
       .start_document = start.document,
   };

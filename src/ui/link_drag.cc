@@ -24,6 +24,21 @@ std::optional<int> DraggedLink(const QMimeData* mime) {
   return index;
 }
 
+QMimeData* NewPathDragData(const std::string& path) {
+  auto* mime = new QMimeData;
+  mime->setData(kPathMimeType,
+                QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+  mime->setText(TextFromBytes(path));
+  return mime;
+}
+
+std::optional<std::string> DraggedPath(const QMimeData* mime) {
+  if (mime == nullptr || !mime->hasFormat(kPathMimeType)) return std::nullopt;
+  const QByteArray bytes = mime->data(kPathMimeType);
+  if (!bytes.startsWith('/')) return std::nullopt;
+  return bytes.toStdString();
+}
+
 bool LinkPress::Press(int row, bool missing, QPoint at) {
   row_ = row >= 0 && missing ? row : -1;
   at_ = at;

@@ -22,6 +22,17 @@ QMimeData* NewLinkDragData(int index, const std::string& text);
 // The link index a drag carries; nullopt for any other drag.
 std::optional<int> DraggedLink(const QMimeData* mime);
 
+// The mime type of a file or folder dragged from the file or folder list;
+// its data is the absolute path's bytes. Only drops carrying it move.
+inline constexpr char kPathMimeType[] = "application/x-skeinly-path";
+
+// The payload of a drag of the file or folder `path`: the path as
+// kPathMimeType and as plain text. The caller owns it.
+QMimeData* NewPathDragData(const std::string& path);
+
+// The path a drag carries; nullopt for any other drag.
+std::optional<std::string> DraggedPath(const QMimeData* mime);
+
 // When a press on the link list becomes a drag: only a missing link, pressed
 // with the left button, and only once the pointer has moved the drag distance
 // with the button held; a release ends it.

@@ -10,8 +10,13 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include "platform/editor_line.h"
+#include "platform/file_mover.h"
 #include "platform/pointer.h"
+#include "platform/process_launcher.h"
 #include "platform/qt/qt_geometry.h"
+#include "scan/path_rules.h"
+#include "settings/app_settings.h"
 #include "settings/recent_sites.h"
 #include "tools/dialogs/get_parms_dialog.h"
 #include "tools/dialogs/info_form_dialog.h"
@@ -23,6 +28,7 @@
 #include "ui/picture_list_model.h"
 #include "ui/remote_checks.h"
 #include "ui/site_check_opener.h"
+#include "ui/site_moves.h"
 #include "ui/text_from_bytes.h"
 
 namespace skeinly::ui {
@@ -101,12 +107,83 @@ void VovAdiz::Connect() {
     const auto [folder, name] = SplitPath(document);
     (void)Programs().OpenInHtmlEditor(services_.settings, folder, {name});
   };
+  site.edit_at = [this](const std::string& document, std::uint32_t line,
+                        std::uint32_t column) {
+    return EditAt(document, line, column);
+  };
+  site.undo = [this] { UndoMove(); };
+
+  moves_ = new SiteMoves(
+      *this, *form_.file1, *form_.dir1,
+      {services_.fs, services_.site_fs, services_.site_folders, services_.mover,
+       services_.journal_path},
+      {[this] {
+         std::vector<std::string> sites;
+         if (SiteCheckWindow* window = SiteCheckWindowShown()) {
+           sites.push_back(window->Report().site_folder);
+         }
+         sites.push_back(services_.start_folder);
+         return sites;
+       },
+       [this](const std::string& from, const std::string& to) {
+         Moved(from, to);
+       }},
+      [this](int row) {
+        return scan::DocumentPath(FolderPath(), File1Names()[row]);
+      },
+      [this](int row) { return lists_->FolderAt(row); });
   site_check_ = std::make_unique<SiteCheckOpener>(
       *this, *form_.dir1, services_.site_fs, services_.site_folders,
       services_.site_pictures,
       [this](int row) { return lists_->FolderAt(row); }, std::move(site),
       [this](SiteCheckWindow& window) { remote_->Offer(window); },
-      [this](QMenu& menu) { AddRecentSites(menu); });
+      [this](QMenu& menu, const std::string& folder) {
+        moves_->AddActions(menu, folder);
+        menu.addSeparator();
+        AddRecentSites(menu);
+      });
+}
+
+void VovAdiz::MoveItem(const std::string& from, const std::string& to) {
+  moves_->Move(from, to);
+}
+
+void VovAdiz::UndoMove() { moves_->Undo(); }
+
+void VovAdiz::Moved(const std::string& from, const std::string& to) {
+  std::string folder = FolderPath();
+  if (!from.empty()) {
+    // The shown folder, or one above it, moved: the lists go with it.
+    if (folder == from || folder.starts_with(scan::DocumentFolder(from))) {
+      folder = to + folder.substr(from.size());
+    }
+  }
+  // A folder an undo took away: the nearest one still there.
+  while (folder != "/" && services_.mover != nullptr &&
+         !services_.mover->IsFolder(folder)) {
+    folder = SplitPath(folder).first;
+  }
+  const std::string scanned = scan_.document_path;
+  if (folder != FolderPath()) OpenFolder(folder);
+  RereadAll();
+  // A renamed page stays the one shown, under its new name.
+  if (!from.empty() && scanned == from && SplitPath(to).first == FolderPath() &&
+      lists_->SelectFile(SplitPath(to).second)) {
+    ScanCurrentFile();
+  }
+  if (SiteCheckWindow* window = SiteCheckWindowShown();
+      window != nullptr && window->isVisible()) {
+    window->CheckAgain();
+  }
+}
+
+bool VovAdiz::EditAt(const std::string& document, std::uint32_t line,
+                     std::uint32_t column) {
+  const std::optional<std::vector<std::string>> arguments =
+      platform::ArgumentsAtPlace(services_.settings.Editor, document, line,
+                                 column);
+  return arguments &&
+         services_.processes.Start(services_.settings.Editor, *arguments);
 }
 
 void VovAdiz::AddRecentSites(QMenu& menu) {

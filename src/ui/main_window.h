@@ -1,6 +1,7 @@
 #ifndef SKEINLY_UI_MAIN_WINDOW_H_
 #define SKEINLY_UI_MAIN_WINDOW_H_
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ class LinkGestures;
 class RemoteChecks;
 class SiteCheckOpener;
 class SiteCheckWindow;
+class SiteMoves;
 
 // The main window: the action bar on the left, the drive, folder, file and
 // type lists, the image list with the attribute panel laid over it and the
@@ -111,6 +113,13 @@ class VovAdiz : public QWidget {
   // (the folder list's context menu, F7); the window, nullptr before.
   void OpenSiteCheck(const std::string& folder);
   SiteCheckWindow* SiteCheckWindowShown() const;
+  // Plans moving the file or folder `from` to `to` (into it when `to` ends
+  // in "/"), every reference of its site following, and writes it once the
+  // preview is agreed to, as a drop on the folder list does; Undo takes
+  // the last move back (Ctrl+Z, the lists' menus).
+  void MoveItem(const std::string& from, const std::string& to);
+  void UndoMove();
+
   // Shows `document` (absolute path): the folder and file lists moved to it,
   // its scan run and `reference` selected in the link (else image) list.
   void ShowDocumentReference(const std::string& document,
@@ -132,6 +141,14 @@ class VovAdiz : public QWidget {
   // Shows scan_ in the lists, with the caveats of its entries.
   void ShowScan();
   void FollowDisk(bool folder_changed, bool force_rescan);
+  // After a move from `from` to `to` (both empty for an undo): the lists
+  // follow a shown folder that moved, everything is read again, and an open
+  // site check checks again.
+  void Moved(const std::string& from, const std::string& to);
+  // Opens `document` in the HTML editor at `line` and `column`; false when
+  // the editor takes no place on its command line.
+  bool EditAt(const std::string& document, std::uint32_t line,
+              std::uint32_t column);
 
   ExternalPrograms Programs();
   NewDocumentFromLink::Link LinkOf(int link_index) const;
@@ -157,6 +174,7 @@ class VovAdiz : public QWidget {
   std::unique_ptr<RemoteChecks> remote_;
   std::unique_ptr<LinkGestures> link_gestures_;
   std::unique_ptr<SiteCheckOpener> site_check_;
+  SiteMoves* moves_ = nullptr;  // owned by the window
 };
 
 }  // namespace skeinly::ui

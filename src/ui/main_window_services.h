@@ -15,6 +15,7 @@ struct AppSettings;
 namespace skeinly::platform {
 class Clipboard;
 class EventPump;
+class FileMover;
 class FileSystem;
 class FolderReader;
 class KeySender;
@@ -64,6 +65,12 @@ struct MainWindowServices {
   // Asks remote links and images on request; null: the program offers no
   // remote check (the menu's actions say so).
   platform::RemoteChecker* remote = nullptr;
+
+  // Renames and folders made by a move of the lists' files and folders,
+  // and the file keeping the journal of the last move (the one
+  // `skeinly-fix undo` reads); either unset: no move is offered.
+  platform::FileMover* mover = nullptr;
+  std::string journal_path = {};
 
   // The new-document template loaded into Editor2 at start; empty: none.
   std::string template_path = {};

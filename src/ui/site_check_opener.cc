@@ -25,14 +25,13 @@ ReferenceRows FindReference(const scan::ScanResult& scan,
   return {scan.links.RowOf(reference), scan.images.RowOf(reference)};
 }
 
-SiteCheckOpener::SiteCheckOpener(QWidget& window, QListView& dir1,
-                                 platform::FileSystem& fs,
-                                 platform::FolderReader& folders,
-                                 platform::PictureSizes& pictures,
-                                 std::function<std::string(int row)> folder_at,
-                                 SiteCheckWindow::Callbacks callbacks,
-                                 std::function<void(SiteCheckWindow&)> made,
-                                 std::function<void(QMenu&)> add_actions)
+SiteCheckOpener::SiteCheckOpener(
+    QWidget& window, QListView& dir1, platform::FileSystem& fs,
+    platform::FolderReader& folders, platform::PictureSizes& pictures,
+    std::function<std::string(int row)> folder_at,
+    SiteCheckWindow::Callbacks callbacks,
+    std::function<void(SiteCheckWindow&)> made,
+    std::function<void(QMenu&, const std::string& folder)> add_actions)
     : dir1_(dir1),
       parent_(window),
       fs_(fs),
@@ -55,7 +54,8 @@ SiteCheckOpener::SiteCheckOpener(QWidget& window, QListView& dir1,
             check->setShortcut(QKeySequence(Qt::Key_F7));
             connect(check, &QAction::triggered, this,
                     [this, folder] { Open(folder); });
-            if (add_actions) add_actions(menu);
+            if (add_actions)
+              add_actions(menu, row.isValid() ? folder : std::string());
             RunMenu(menu, dir1.viewport()->mapToGlobal(at),
                     std::exchange(keyboard_menu_, false));
           });

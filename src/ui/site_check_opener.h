@@ -31,19 +31,20 @@ ReferenceRows FindReference(const scan::ScanResult& scan,
 
 // The whole-site check from the main window: the folder list's context menu
 // and F7 open the "Site check" window (one per main window) for a folder.
-// `add_actions` adds the main window's own items to that menu.
+// `add_actions` adds the main window's own items to that menu, for the
+// folder of the row it was asked on (empty: below the rows).
 class SiteCheckOpener : public QObject {
  public:
   // `folder_at(row)` is the path of folder row `row` of `dir1` (-1: the
   // shown folder). The check reads through `fs`, `folders` and `pictures`
   // from its worker threads.
-  SiteCheckOpener(QWidget& window, QListView& dir1, platform::FileSystem& fs,
-                  platform::FolderReader& folders,
-                  platform::PictureSizes& pictures,
-                  std::function<std::string(int row)> folder_at,
-                  SiteCheckWindow::Callbacks callbacks,
-                  std::function<void(SiteCheckWindow&)> made,
-                  std::function<void(QMenu&)> add_actions = {});
+  SiteCheckOpener(
+      QWidget& window, QListView& dir1, platform::FileSystem& fs,
+      platform::FolderReader& folders, platform::PictureSizes& pictures,
+      std::function<std::string(int row)> folder_at,
+      SiteCheckWindow::Callbacks callbacks,
+      std::function<void(SiteCheckWindow&)> made,
+      std::function<void(QMenu&, const std::string& folder)> add_actions = {});
   ~SiteCheckOpener() override;
 
   // Opens the window and checks `folder` and its subfolders.

@@ -192,6 +192,11 @@ void SiteCheckWindow::BuildControls() {
   auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   close->setObjectName(QStringLiteral("CloseSiteCheck"));
   connect(close, &QShortcut::activated, this, &QWidget::close);
+  auto* undo = new QShortcut(QKeySequence::Undo, this);
+  undo->setObjectName(QStringLiteral("UndoMoveShortcut"));
+  connect(undo, &QShortcut::activated, this, [this] {
+    if (callbacks_.undo) callbacks_.undo();
+  });
   connect(cancel_button_, &QPushButton::clicked, this,
           &SiteCheckWindow::Cancel);
   connect(again_button_, &QPushButton::clicked, this,
@@ -518,42 +523,52 @@ void SiteCheckWindow::ApplyFilter() {
                                      static_cast<int>(report_.PlaceCount())));
 }
 
-bool SiteCheckWindow::PlaceAt(int row, std::string& document,
-                              std::string& reference) const {
+const site::Place* SiteCheckWindow::PlaceOfRow(int row) const {
   const QModelIndex index = proxy_->mapToSource(proxy_->index(row, 0));
-  if (!index.isValid()) return false;
+  if (!index.isValid()) return nullptr;
   QStandardItem* item = model_->item(index.row(), 0);
   const int f = item->data(kFindingRole).toInt();
   const int p = item->data(kPlaceRole).toInt();
   if (f < 0 || static_cast<std::size_t>(f) >= report_.findings.size()) {
-    return false;
+    return nullptr;
   }
   const site::Finding& finding = report_.findings[static_cast<std::size_t>(f)];
   if (p < 0 || static_cast<std::size_t>(p) >= finding.places.size()) {
-    return false;
+    return nullptr;
   }
-  const site::Place& place = finding.places[static_cast<std::size_t>(p)];
-  document = report_.site_folder + place.document;
-  reference = place.reference;
+  return &finding.places[static_cast<std::size_t>(p)];
+}
+
+bool SiteCheckWindow::PlaceAt(int row, std::string& document,
+                              std::string& reference) const {
+  const site::Place* place = PlaceOfRow(row);
+  if (place == nullptr) return false;
+  document = report_.site_folder + place->document;
+  reference = place->reference;
   return true;
 }
 
 void SiteCheckWindow::RowActivated(int row) {
-  std::string document;
-  std::string reference;
-  if (PlaceAt(row, document, reference) && callbacks_.show) {
-    callbacks_.show(document, reference);
-  }
+  const site::Place* place = PlaceOfRow(row);
+  if (place == nullptr) return;
+  // Copied: showing the place may run a check that replaces the report.
+  const std::string document = report_.site_folder + place->document;
+  const std::uint32_t line = place->line;
+  const std::uint32_t column = place->column;
+  if (callbacks_.show) callbacks_.show(document, place->reference);
+  if (callbacks_.edit_at) (void)callbacks_.edit_at(document, line, column);
 }
 
 void SiteCheckWindow::EditCurrent() {
   const QModelIndex current = table_->currentIndex();
-  std::string document;
-  std::string reference;
-  if (PlaceAt(current.isValid() ? current.row() : 0, document, reference) &&
-      callbacks_.edit) {
-    callbacks_.edit(document);
+  const site::Place* place = PlaceOfRow(current.isValid() ? current.row() : 0);
+  if (place == nullptr) return;
+  const std::string document = report_.site_folder + place->document;
+  if (callbacks_.edit_at &&
+      callbacks_.edit_at(document, place->line, place->column)) {
+    return;
   }
+  if (callbacks_.edit) callbacks_.edit(document);
 }
 
 bool SiteCheckWindow::Export(const std::string& path) {

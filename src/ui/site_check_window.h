@@ -37,9 +37,12 @@ namespace skeinly::ui {
 // The "Site check" window: checks a folder and its subfolders off the
 // user-interface thread, in parallel, with progress and Cancel, and lists
 // the findings in a table (kind, reference, document, line) that sorts and
-// filters by kind and by text. A double-click on a finding asks the main
-// window to show it; Edit HTML opens its document in the HTML editor; Export
-// writes the HTML, JSON or CSV report; Check again reads only what changed.
+// filters by kind and by text. A double-click or Return on a finding asks
+// the main window to show it and opens the HTML editor at its line where the
+// editor takes one on its command line; Edit HTML opens it there too, else
+// its document as the editor's Open dialog does; Export writes the HTML,
+// JSON or CSV report; Check again reads only what changed; Ctrl+Z undoes
+// the last move.
 class SiteCheckWindow : public QWidget {
   Q_OBJECT
 
@@ -52,6 +55,14 @@ class SiteCheckWindow : public QWidget {
         show;
     // Open `document` (absolute path) in the HTML editor.
     std::function<void(const std::string& document)> edit;
+    // Open `document` in the HTML editor at `line` and `column` (from 1);
+    // false when the editor takes no place on its command line and nothing
+    // was started.
+    std::function<bool(const std::string& document, std::uint32_t line,
+                       std::uint32_t column)>
+        edit_at;
+    // Undo the last move (Ctrl+Z).
+    std::function<void()> undo;
   };
 
   // `fs` and `reader` must be safe from several threads and outlive the
@@ -125,6 +136,8 @@ class SiteCheckWindow : public QWidget {
   void Ended(int generation, site::SiteReport report, RemoteOutcome remote);
   void ShowReport();
   void ApplyFilter();
+  // The place table row `row` shows; nullptr when there is none.
+  const site::Place* PlaceOfRow(int row) const;
   void RowActivated(int row);
   void EditCurrent();
   void ExportWithDialog();

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_mover.h"
 #include "platform/file_system.h"
 #include "platform/folder_reader.h"
 #include "platform/mounts.h"
 #include "platform/pictures/real_picture_sizes.h"
+#include "platform/xdg_paths.h"
 #include "settings/app_settings.h"
 #include "support/fake_clipboard.h"
 #include "support/fake_event_pump.h"
@@ -47,6 +49,8 @@ struct WindowServices {
         .site_folders = platform::RealFolderReader(),
         .site_pictures = platform::RealPictureSizes(),
         .mounts = [this] { return mounts; },
+        .mover = &platform::RealFileMover(),
+        .journal_path = journal_path,
         .start_folder = start_folder,
         .double_click_ms = double_click_ms,
     };
@@ -64,6 +68,11 @@ struct WindowServices {
   // Zero: no two clicks of a test pair into a double click, so a test clicks
   // row after row without waiting out the desktop's interval.
   int double_click_ms = 0;
+  // The journal of the last move: the test's private state folder's, as
+  // the program's is the user's.
+  std::string journal_path =
+      platform::StateHome(platform::ProcessXdgEnvironment()) +
+      "/skeinly/fix-journal";
   // What the site check reads documents through; null: the real file
   // system.
   platform::FileSystem* site_fs = nullptr;
