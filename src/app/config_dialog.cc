@@ -11,6 +11,7 @@
 #include <QStyle>
 
 #include "platform/command_line.h"
+#include "platform/editor_line.h"
 #include "platform/qt/qt_fonts.h"
 #include "platform/qt/qt_geometry.h"
 #include "platform/qt/qt_owned_dialog.h"
@@ -48,6 +49,26 @@ constexpr RowDesign kRowDesigns[] = {
     {"BrowserText", "Browser", &AppSettings::Browser, "VideoSoftElastic5",
      "the browser", 2496},
 };
+
+// The HTML editor's box says how a site check's finding opens in the editor
+// it names: at its line where the editor takes one on its command line.
+void SayHowFindingsOpen(QLineEdit& box) {
+  const std::string command = box.text().toStdString();
+  const std::string notation = platform::PlaceNotation(command);
+  const QString how =
+      notation.empty() ? QStringLiteral(
+                             "A finding of the site check opens its document "
+                             "through this editor's Open dialog: it is not "
+                             "known to take a line on its command line.")
+                       : QStringLiteral(
+                             "A finding of the site check opens at its line: "
+                             "the editor is started with %1 and the document.")
+                             .arg(QString::fromStdString(notation));
+  box.setAccessibleDescription(how);
+  box.setToolTip(
+      how + QStringLiteral("\n\nEditors that take a line:\n") +
+      QString::fromStdString(platform::KnownPlaceNotations()).trimmed());
+}
 
 }  // namespace
 
@@ -108,6 +129,11 @@ void Config::BuildRows(QWidget* panel) {
     label->setGeometry(TwipsRect(120, design.top, 1620, 396));
     label->setFont(LayoutFont(FontFace::kArial, 9, true));
     label->setBuddy(box);
+    if (design.field == &AppSettings::Editor) {
+      SayHowFindingsOpen(*box);
+      connect(box, &QLineEdit::textChanged, this,
+              [box] { SayHowFindingsOpen(*box); });
+    }
 
     if (design.browse == nullptr) continue;
     auto* browse = new QPushButton(folder, QString(), panel);

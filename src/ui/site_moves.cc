@@ -11,14 +11,17 @@
 #include <QDropEvent>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QMouseEvent>
-#include <QProgressDialog>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "fix/move_apply.h"
 #include "scan/path_rules.h"
@@ -58,6 +61,38 @@ void MakeFolders(platform::FileMover& mover, const std::string& folder) {
 }
 
 }  // namespace
+
+PlanProgress::PlanProgress(const std::string& site, QWidget* parent)
+    : QDialog(parent) {
+  setObjectName(QStringLiteral("MovePlanProgress"));
+  setWindowTitle(QStringLiteral("Planning the move"));
+  setAccessibleName(windowTitle());
+  setWindowModality(Qt::WindowModal);
+  auto* layout = new QVBoxLayout(this);
+  label_ = new QLabel(QStringLiteral("Reading the documents of %1\u2026")
+                          .arg(TextFromBytes(site)),
+                      this);
+  label_->setObjectName(QStringLiteral("MovePlanStatus"));
+  layout->addWidget(label_);
+  bar_ = new QProgressBar(this);
+  bar_->setObjectName(QStringLiteral("MovePlanBar"));
+  bar_->setAccessibleName(QStringLiteral("Documents read"));
+  bar_->setRange(0, 0);
+  layout->addWidget(bar_);
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel->setObjectName(QStringLiteral("CancelButton"));
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  layout->addWidget(cancel, 0, Qt::AlignRight);
+}
+
+void PlanProgress::Show(std::size_t read, std::size_t total) {
+  bar_->setRange(0, static_cast<int>(total));
+  bar_->setValue(static_cast<int>(read));
+  const QString words =
+      QStringLiteral("%1 of %2 documents read").arg(read).arg(total);
+  bar_->setFormat(words);
+  bar_->setAccessibleDescription(words);
+}
 
 SiteMoves::SiteMoves(QWidget& window, QListView& file1, QListView& dir1,
                      Services services, Callbacks callbacks,
@@ -180,19 +215,11 @@ void SiteMoves::Move(const std::string& from, const std::string& to) {
       from, callbacks_.sites ? callbacks_.sites() : std::vector<std::string>{},
       [this](const std::string& p) { return services_.mover->Exists(p); });
   cancel_ = false;
-  auto* progress =
-      new QProgressDialog(QStringLiteral("Reading the documents of %1\u2026")
-                              .arg(TextFromBytes(site)),
-                          QStringLiteral("Cancel"), 0, 0, &window_);
-  progress->setObjectName(QStringLiteral("MovePlanProgress"));
-  progress->setWindowTitle(QStringLiteral("Planning the move"));
-  progress->setWindowModality(Qt::WindowModal);
-  progress->setAutoClose(false);
-  progress->setAutoReset(false);
-  progress->setMinimumDuration(400);
-  connect(progress, &QProgressDialog::canceled, this,
-          [this] { cancel_ = true; });
-  progress_ = progress;
+  progress_ = new PlanProgress(site, &window_);
+  connect(progress_, &QDialog::rejected, this, [this] { cancel_ = true; });
+  // A plan done at once shows no window; a long one shows its progress.
+  QTimer::singleShot(400, progress_,
+                     [progress = progress_] { progress->open(); });
   worker_ = std::thread([this, site, from, to] {
     const auto post = [this](std::size_t read, std::size_t total) {
       // A bar moves in at most a hundred steps: a site of many documents
@@ -203,13 +230,7 @@ void SiteMoves::Move(const std::string& from, const std::string& to) {
       QMetaObject::invokeMethod(
           this,
           [this, read, total] {
-            if (!progress_) return;
-            progress_->setMaximum(static_cast<int>(total));
-            progress_->setValue(static_cast<int>(read));
-            progress_->setLabelText(
-                QStringLiteral("Reading the documents of the site: %1 of %2")
-                    .arg(read)
-                    .arg(total));
+            if (progress_) progress_->Show(read, total);
           },
           Qt::QueuedConnection);
     };

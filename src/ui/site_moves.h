@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include <QDialog>
 #include <QObject>
 #include <QPointer>
 
@@ -18,12 +19,25 @@
 #include "platform/folder_reader.h"
 #include "ui/link_drag.h"
 
+class QLabel;
 class QListView;
 class QMenu;
-class QProgressDialog;
+class QProgressBar;
 class QWidget;
 
 namespace skeinly::ui {
+
+// The window of a move's plan in progress: the documents read of the
+// site's, and Cancel (also Escape and the close box), which rejects it.
+class PlanProgress : public QDialog {
+ public:
+  PlanProgress(const std::string& site, QWidget* parent);
+  void Show(std::size_t read, std::size_t total);
+
+ private:
+  QLabel* label_ = nullptr;
+  QProgressBar* bar_ = nullptr;
+};
 
 // Moving and renaming the files and folders of the lists with every
 // reference of the site following: the file and folder lists' "Rename…",
@@ -100,7 +114,7 @@ class SiteMoves : public QObject {
 
   std::atomic<bool> cancel_{false};
   std::thread worker_;
-  QPointer<QProgressDialog> progress_;
+  QPointer<PlanProgress> progress_;
 };
 
 }  // namespace skeinly::ui

@@ -70,6 +70,20 @@ TEST_F(ConfigTest, OpensAtItsPlaceShowingTheSettings) {
   }
 }
 
+TEST_F(ConfigTest, TheHtmlEditorBoxSaysHowAFindingOpensAtItsLine) {
+  Config dialog(settings_, store_, picker_);
+  QLineEdit* box = Box(dialog, "HTMLEditorText");
+  box->setText(QStringLiteral("featherpad"));
+  EXPECT_TRUE(box->accessibleDescription().contains(
+      QStringLiteral("started with +LINE,COLUMN")))
+      << box->accessibleDescription().toStdString();
+  EXPECT_TRUE(box->toolTip().contains(QStringLiteral("mousepad: --line=LINE")));
+  // Typing another program says so at once.
+  box->setText(QStringLiteral("bluefish --new"));
+  EXPECT_TRUE(box->accessibleDescription().contains(
+      QStringLiteral("through this editor's Open dialog")));
+}
+
 TEST_F(ConfigTest, FixedSizeReturnPressesDoneEscapeCloses) {
   Config dialog(settings_, store_, picker_);
   EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());

@@ -13,19 +13,23 @@
 
 namespace skeinly::fakes {
 
-// Sends drag-enter, drag-move and drop events carrying `mime` to the middle
-// of `target`; true when the target accepted both the enter and the drop.
-inline bool DropOn(QWidget* target, const QMimeData& mime) {
-  const QPoint at = target->rect().center();
-  QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton,
-                        Qt::NoModifier);
+// Sends drag-enter, drag-move and drop events carrying `mime` to the point
+// `at` of `target` (offering `actions`); true when the target accepted the
+// enter, the move and the drop.
+inline bool DropAt(QWidget* target, const QMimeData& mime, const QPoint& at,
+                   Qt::DropActions actions = Qt::CopyAction) {
+  QDragEnterEvent enter(at, actions, &mime, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(target, &enter);
-  QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton,
-                      Qt::NoModifier);
+  QDragMoveEvent move(at, actions, &mime, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(target, &move);
-  QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QDropEvent drop(at, actions, &mime, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(target, &drop);
-  return enter.isAccepted() && drop.isAccepted();
+  return enter.isAccepted() && move.isAccepted() && drop.isAccepted();
+}
+
+// DropAt the middle of `target`.
+inline bool DropOn(QWidget* target, const QMimeData& mime) {
+  return DropAt(target, mime, target->rect().center());
 }
 
 }  // namespace skeinly::fakes

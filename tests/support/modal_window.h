@@ -2,8 +2,12 @@
 #define SKEINLY_TESTS_SUPPORT_MODAL_WINDOW_H_
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -30,6 +34,38 @@ inline bool WithModalWindow(const std::function<void()>& open,
   (void)QTest::qWaitFor(
       [&] { return seen && !QApplication::activeModalWidget(); }, 5000);
   return seen;
+}
+
+// Runs `open`, then each handler of `steps` on the modal window of its object
+// name, in order, as each comes up (modal windows of other names are left to
+// themselves), closing each unless its handler did. Returns whether every
+// step's window came up within `timeout_ms`.
+inline bool WithModalWindows(
+    const std::function<void()>& open,
+    const std::vector<std::pair<QString, std::function<void(QWidget*)>>>& steps,
+    int timeout_ms = 10000) {
+  std::size_t next = 0;
+  QPointer<QWidget> last;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || modal == last || next >= steps.size() ||
+        modal->objectName() != steps[next].first || !modal->isVisible()) {
+      return;
+    }
+    last = modal;
+    steps[next++].second(modal);
+    if (QApplication::activeModalWidget() == modal) modal->close();
+  });
+  timer.start(5);
+  open();
+  (void)QTest::qWaitFor(
+      [&] {
+        return next == steps.size() &&
+               (last.isNull() || QApplication::activeModalWidget() != last);
+      },
+      timeout_ms);
+  return next == steps.size();
 }
 
 }  // namespace skeinly::testing

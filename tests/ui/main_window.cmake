@@ -11,6 +11,8 @@ skeinly_add_test(NAME main_window_logic_test KIND unit
                          ${CMAKE_CURRENT_LIST_DIR}/site_check_opener_test.cc
                          ${CMAKE_CURRENT_LIST_DIR}/report_export_test.cc
                          ${CMAKE_CURRENT_LIST_DIR}/reference_caveats_test.cc
+                         ${CMAKE_CURRENT_LIST_DIR}/move_targets_test.cc
+                         ${CMAKE_CURRENT_LIST_DIR}/diff_rows_test.cc
                  LIBS skeinly_ui)
 skeinly_add_test(NAME main_window_widget_test KIND widget
                  SOURCES ${CMAKE_CURRENT_LIST_DIR}/picture_list_model_test.cc
@@ -43,5 +45,12 @@ skeinly_add_test(NAME main_window_remote_test KIND widget
 # The "Site check" window, alone and opened from the main window.
 skeinly_add_test(NAME site_check_window_test KIND widget
                  SOURCES ${CMAKE_CURRENT_LIST_DIR}/site_check_window_test.cc
+                         ${CMAKE_SOURCE_DIR}/tests/site/site_fixture.cc
+                 LIBS skeinly_ui)
+
+# Moving and renaming from the lists, previewed, written and undone.
+skeinly_add_test(NAME site_moves_test KIND widget
+                 SOURCES ${CMAKE_CURRENT_LIST_DIR}/site_moves_test.cc
+                         ${CMAKE_SOURCE_DIR}/tests/fix/move_site.cc
                          ${CMAKE_SOURCE_DIR}/tests/site/site_fixture.cc
                  LIBS skeinly_ui)

@@ -43,6 +43,7 @@
 #include "site/site_report.h"
 #include "support/gated_file_system.h"
 #include "support/popup_menu.h"
+#include "support/site_check_wait.h"
 #include "support/window_services.h"
 #include "ui/main_window.h"
 #include "ui/site_progress_view.h"
@@ -80,11 +81,7 @@ std::string Exported(SiteCheckWindow& window, const std::string& path) {
   return text.str();
 }
 
-bool WaitFinished(SiteCheckWindow& window) {
-  if (!window.Running()) return true;
-  QSignalSpy finished(&window, &SiteCheckWindow::Finished);
-  return finished.wait(60000);
-}
+using testing::WaitFinished;
 
 class SiteCheckWindowTest : public ::testing::Test {
  protected:
@@ -223,6 +220,54 @@ TEST_F(SiteCheckWindowTest, SiteConfigurationGovernsTheCheck) {
             std::vector<std::string>({"Missing file | gone.htm | index.htm | 1",
                                       "Missing file | gone.htm | index.htm | 3",
                                       anchor}));
+}
+
+// Return, a double-click and Edit HTML open the editor at the finding's
+// line and column; Edit HTML opens the document as before when the editor
+// takes no line.
+TEST_F(SiteCheckWindowTest, AFindingOpensInTheEditorAtItsLine) {
+  bool takes_line = true;
+  std::vector<std::string> calls;
+  SiteCheckWindow::Callbacks callbacks;
+  callbacks.show = [&](const std::string& document, const std::string& ref) {
+    calls.push_back("show " + document + " " + ref);
+  };
+  callbacks.edit = [&](const std::string& document) {
+    calls.push_back("edit " + document);
+  };
+  callbacks.edit_at = [&](const std::string& document, std::uint32_t line,
+                          std::uint32_t column) {
+    calls.push_back("at " + document + " " + std::to_string(line) + ":" +
+                    std::to_string(column));
+    return takes_line;
+  };
+  auto window = Open(callbacks);
+  auto* table = window->findChild<QTableView*>(QStringLiteral("FindingsTable"));
+  int row = -1;  // gone.htm on line 3
+  for (int r = 0; r < table->model()->rowCount(); ++r) {
+    if (table->model()->index(r, 1).data().toString() ==
+            QStringLiteral("gone.htm") &&
+        table->model()->index(r, 3).data().toInt() == 3) {
+      row = r;
+    }
+  }
+  ASSERT_GE(row, 0);
+  table->setCurrentIndex(table->model()->index(row, 1));
+  const std::string index = site_.root() + "index.htm";
+  table->setFocus();
+  QTest::keyClick(table, Qt::Key_Return);
+  EXPECT_EQ(calls, std::vector<std::string>({"show " + index + " gone.htm",
+                                             "at " + index + " 3:10"}));
+  calls.clear();
+  auto* edit =
+      window->findChild<QPushButton*>(QStringLiteral("EditHtmlButton"));
+  edit->click();
+  EXPECT_EQ(calls, std::vector<std::string>({"at " + index + " 3:10"}));
+  calls.clear();
+  takes_line = false;
+  edit->click();
+  EXPECT_EQ(calls, std::vector<std::string>(
+                       {"at " + index + " 3:10", "edit " + index}));
 }
 
 TEST_F(SiteCheckWindowTest, ExportProposesAFolderOutsideTheSiteAndADatedName) {
