@@ -1,12 +1,13 @@
 // Shows the main window over a site folder with its index document scanned,
 // for the accessibility check (a11y_check.py), until it is terminated.
-//   main_window_a11y_harness SITE_FOLDER [--remote | --site]
+//   main_window_a11y_harness SITE_FOLDER [--remote | --site | --active]
 // With --remote, the document's remote links are checked first, through a
 // fake checker that finds http://example.com/ broken. With --site, F7 is
 // pressed in the folder list once the window shows, which opens the "Site
 // check" window on SITE_FOLDER; that check reads its first document and
 // then holds until a line (or the end) arrives on standard input, so a screen
-// reader can read it mid-way.
+// reader can read it mid-way. With --active, the window is active before it
+// says it is ready, so keys typed then reach it.
 #include <cstdio>
 #include <cstring>
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   if (argc < 2) return 2;
   const bool remote = argc > 2 && std::strcmp(argv[2], "--remote") == 0;
   const bool site = argc > 2 && std::strcmp(argv[2], "--site") == 0;
+  const bool active = argc > 2 && std::strcmp(argv[2], "--active") == 0;
   // The check reads its first document, then waits for Open().
   skeinly::fakes::GatedFileSystem gate(1);
   skeinly::fakes::WindowServices fakes;
@@ -85,6 +87,10 @@ int main(int argc, char** argv) {
     // Through the shortcut map, as a key the user types.
     QTest::keyClick(dir1, Qt::Key_F7);
     if (window.SiteCheckWindowShown() == nullptr) return 5;
+  }
+  if (active) {
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window)) return 6;
   }
   std::puts("ready");
   std::fflush(stdout);

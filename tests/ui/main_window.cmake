@@ -54,3 +54,18 @@ skeinly_add_test(NAME site_moves_test KIND widget
                          ${CMAKE_SOURCE_DIR}/tests/fix/move_site.cc
                          ${CMAKE_SOURCE_DIR}/tests/site/site_fixture.cc
                  LIBS skeinly_ui)
+
+# Rename from the context menu, a file dragged onto a folder, the preview
+# read by a screen reader, Okay and Ctrl+Z, on a real X server.
+set(site_moves_x11_home ${SKEINLY_TEST_HOME}/site_moves_x11_check)
+file(MAKE_DIRECTORY ${site_moves_x11_home})
+add_test(NAME site_moves_x11_check
+         COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-xvfb.sh /usr/bin/python3
+                 ${CMAKE_CURRENT_LIST_DIR}/move_x11_check.py
+                 $<TARGET_FILE:main_window_a11y_harness>
+                 ${CMAKE_SOURCE_DIR}/tests/data/ui/site)
+set_tests_properties(site_moves_x11_check PROPERTIES
+  LABELS x11
+  TIMEOUT 120
+  RESOURCE_LOCK skeinly_x11
+  ENVIRONMENT "HOME=${site_moves_x11_home};XDG_CONFIG_HOME=${site_moves_x11_home}/.config;XDG_STATE_HOME=${site_moves_x11_home}/.local/state;XDG_RUNTIME_DIR=${site_moves_x11_home}/run")
