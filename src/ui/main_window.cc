@@ -112,6 +112,9 @@ void VovAdiz::Connect() {
     return EditAt(document, line, column);
   };
   site.undo = [this] { UndoMove(); };
+  site.apply = [this](const std::vector<fix::FileChange>& changes) {
+    return moves_->ApplyChanges(changes);
+  };
 
   moves_ = new SiteMoves(
       *this, *form_.file1, *form_.dir1,

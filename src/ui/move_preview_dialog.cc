@@ -64,15 +64,37 @@ QColor RowColour(DiffRow::Kind kind) {
 
 }  // namespace
 
+namespace {
+
+std::vector<std::string> LeftAloneLines(const fix::MovePlan& plan) {
+  std::vector<std::string> lines;
+  for (const fix::LeftAlone& entry : plan.left_alone) {
+    std::string text = Relative(plan, entry.document);
+    if (!entry.reference.empty()) text += ": " + entry.reference;
+    lines.push_back(text + " (" + entry.reason + ")");
+  }
+  return lines;
+}
+
+}  // namespace
+
 MovePreviewDialog::MovePreviewDialog(const fix::MovePlan& plan, QWidget* parent)
+    : MovePreviewDialog(QStringLiteral("Links follow the move"), Summary(plan),
+                        fix::PlanDiff(plan), LeftAloneLines(plan), parent) {}
+
+MovePreviewDialog::MovePreviewDialog(const QString& title,
+                                     const QString& summary_text,
+                                     const std::string& diff,
+                                     const std::vector<std::string>& left_alone,
+                                     QWidget* parent)
     : QDialog(parent) {
   platform::MakeOwnedDialog(*this);
   setObjectName(QStringLiteral("MovePreview"));
-  setWindowTitle(QStringLiteral("Links follow the move"));
+  setWindowTitle(title);
   setAccessibleName(windowTitle());
   auto* layout = new QVBoxLayout(this);
 
-  auto* summary = new QLabel(Summary(plan), this);
+  auto* summary = new QLabel(summary_text, this);
   summary->setObjectName(QStringLiteral("MoveSummary"));
   summary->setWordWrap(true);
   summary->setTextFormat(Qt::PlainText);
@@ -83,7 +105,7 @@ MovePreviewDialog::MovePreviewDialog(const fix::MovePlan& plan, QWidget* parent)
   changes_->setAccessibleName(QStringLiteral("Changes"));
   changes_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   changes_->setUniformItemSizes(true);
-  for (const DiffRow& row : DiffRows(fix::PlanDiff(plan))) {
+  for (const DiffRow& row : DiffRows(diff)) {
     auto* item = new QListWidgetItem(TextFromBytes(row.text), changes_);
     item->setData(Qt::AccessibleDescriptionRole,
                   TextFromBytes(row.description));
@@ -96,19 +118,16 @@ MovePreviewDialog::MovePreviewDialog(const fix::MovePlan& plan, QWidget* parent)
   if (changes_->count() > 0) changes_->setCurrentRow(0);
   layout->addWidget(changes_, 1);
 
-  if (!plan.left_alone.empty()) {
+  if (!left_alone.empty()) {
     auto* caption = new QLabel(
-        QStringLiteral("Left as they are (the move does not change them):"),
+        QStringLiteral("Left as they are (the change does not touch them):"),
         this);
     layout->addWidget(caption);
     auto* left = new QListWidget(this);
     left->setObjectName(QStringLiteral("MoveLeftAlone"));
     left->setAccessibleName(QStringLiteral("Left as they are"));
-    for (const fix::LeftAlone& entry : plan.left_alone) {
-      std::string text = Relative(plan, entry.document);
-      if (!entry.reference.empty()) text += ": " + entry.reference;
-      text += " (" + entry.reason + ")";
-      new QListWidgetItem(TextFromBytes(text), left);
+    for (const std::string& line : left_alone) {
+      new QListWidgetItem(TextFromBytes(line), left);
     }
     left->setMaximumHeight(6 * left->sizeHintForRow(0) +
                            2 * left->frameWidth());

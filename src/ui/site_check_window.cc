@@ -27,10 +27,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "fix/finding_fix.h"
+#include "fix/unified_diff.h"
 #include "scan/scan_report.h"
 #include "site/site_remote.h"
 #include "site/site_report.h"
 #include "ui/frame_role.h"
+#include "ui/move_preview_dialog.h"
 #include "ui/report_export.h"
 #include "ui/site_check_opener.h"
 #include "ui/text_from_bytes.h"
@@ -180,12 +183,21 @@ void SiteCheckWindow::BuildControls() {
                          "ExportButton", QStringLiteral("Export"));
   again_button_ = Named(new QPushButton(QStringLiteral("Check &again"), this),
                         "CheckAgainButton", QStringLiteral("Check again"));
+  fix_button_ = Named(new QPushButton(QStringLiteral("&Fix\u2026"), this),
+                      "FixButton", QStringLiteral("Fix"));
+  fix_all_button_ =
+      Named(new QPushButton(QStringLiteral("Fix all &like this\u2026"), this),
+            "FixAllButton", QStringLiteral("Fix all like this"));
   buttons->addWidget(edit_button_);
+  buttons->addWidget(fix_button_);
+  buttons->addWidget(fix_all_button_);
   buttons->addWidget(export_button_);
   buttons->addStretch(1);
   buttons->addWidget(again_button_);
   layout->addLayout(buttons);
   edit_button_->setEnabled(false);
+  fix_button_->setEnabled(false);
+  fix_all_button_->setEnabled(false);
   export_button_->setEnabled(false);
   again_button_->setEnabled(false);
 
@@ -205,6 +217,12 @@ void SiteCheckWindow::BuildControls() {
           &SiteCheckWindow::EditCurrent);
   connect(export_button_, &QPushButton::clicked, this,
           &SiteCheckWindow::ExportWithDialog);
+  connect(fix_button_, &QPushButton::clicked, this,
+          [this] { FixCurrent(/*all=*/false); });
+  connect(fix_all_button_, &QPushButton::clicked, this,
+          [this] { FixCurrent(/*all=*/true); });
+  connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { ShowFixes(); });
   connect(kind_filter_, &QComboBox::activated, this,
           [this](int) { ShowReport(); });
   connect(text_filter_, &QLineEdit::textChanged, this,
@@ -274,6 +292,7 @@ void SiteCheckWindow::Cancel() { cancel_ = true; }
 void SiteCheckWindow::Start(bool again) {
   cancel_ = false;
   running_ = true;
+  ShowFixes();
   cancel_button_->setEnabled(true);
   again_button_->setEnabled(false);
   SetProgress(QString(), 0, 0);
@@ -523,7 +542,8 @@ void SiteCheckWindow::ApplyFilter() {
                                      static_cast<int>(report_.PlaceCount())));
 }
 
-const site::Place* SiteCheckWindow::PlaceOfRow(int row) const {
+const site::Place* SiteCheckWindow::PlaceOfRow(int row, std::size_t* finding_at,
+                                               std::size_t* place_at) const {
   const QModelIndex index = proxy_->mapToSource(proxy_->index(row, 0));
   if (!index.isValid()) return nullptr;
   QStandardItem* item = model_->item(index.row(), 0);
@@ -536,7 +556,103 @@ const site::Place* SiteCheckWindow::PlaceOfRow(int row) const {
   if (p < 0 || static_cast<std::size_t>(p) >= finding.places.size()) {
     return nullptr;
   }
+  if (finding_at != nullptr) *finding_at = static_cast<std::size_t>(f);
+  if (place_at != nullptr) *place_at = static_cast<std::size_t>(p);
   return &finding.places[static_cast<std::size_t>(p)];
+}
+
+void SiteCheckWindow::ShowFixes() {
+  const QModelIndex current = table_->currentIndex();
+  std::size_t f = 0;
+  const bool found =
+      current.isValid() && PlaceOfRow(current.row(), &f) != nullptr;
+  const fix::FixMode mode =
+      found ? fix::FixModeOf(report_.findings[f].kind) : fix::FixMode::kNone;
+  const bool fixable =
+      !running_ && callbacks_.apply &&
+      (mode == fix::FixMode::kAutomatic || mode == fix::FixMode::kSuggestion);
+  fix_button_->setEnabled(fixable ||
+                          (!running_ && mode == fix::FixMode::kByHand));
+  fix_all_button_->setEnabled(fixable);
+  QString tip;
+  switch (mode) {
+    case fix::FixMode::kAutomatic:
+      tip = QStringLiteral("Writes the fix this finding has, after a preview");
+      break;
+    case fix::FixMode::kSuggestion:
+      tip = QStringLiteral(
+          "Proposes the one file of that name in the site: "
+          "check the preview before Okay");
+      break;
+    case fix::FixMode::kByHand:
+      tip = QStringLiteral(
+          "Only you can write it: the editor opens at the "
+          "place");
+      break;
+    case fix::FixMode::kNone:
+      tip = QStringLiteral("No one-step fix is known for this finding");
+      break;
+  }
+  fix_button_->setToolTip(tip);
+  fix_button_->setAccessibleDescription(tip);
+  fix_all_button_->setToolTip(mode == fix::FixMode::kByHand
+                                  ? QStringLiteral("Each is written by hand: "
+                                                   "use Fix on each in turn")
+                                  : tip);
+}
+
+void SiteCheckWindow::FixCurrent(bool all) {
+  const QModelIndex current = table_->currentIndex();
+  std::size_t f = 0;
+  std::size_t p = 0;
+  if (running_ || !current.isValid() ||
+      PlaceOfRow(current.row(), &f, &p) == nullptr) {
+    return;
+  }
+  const site::Finding finding = report_.findings[f];
+  if (fix::FixModeOf(finding.kind) == fix::FixMode::kByHand) {
+    return EditCurrent();  // an ALT text: the author writes it, at its place
+  }
+  if (!callbacks_.apply) return;
+  fix::FixSources sources{fs_, reader_, pictures_, shared_verdicts_};
+  const fix::FixPlan plan = all ? fix::PlanFixesLike(report_, finding, sources)
+                                : fix::PlanFix(report_, finding, sources, p);
+  std::vector<std::string> not_fixed;
+  for (const fix::NotFixed& left : plan.not_fixed) {
+    not_fixed.push_back(left.place.document + " line " +
+                        std::to_string(left.place.line) + ": " +
+                        left.place.reference + " (" + left.reason + ")");
+  }
+  if (plan.changes.empty()) {
+    status_->setText(QStringLiteral("Nothing to fix") +
+                     (not_fixed.empty()
+                          ? QStringLiteral(".")
+                          : QStringLiteral(": ") + Text(not_fixed.front())));
+    return;
+  }
+  bool suggestion = false;
+  for (const fix::PlannedFix& planned : plan.fixes) {
+    suggestion = suggestion || planned.suggestion;
+  }
+  QString summary = QStringLiteral("%1 %2 in %3 %4 of the site %5")
+                        .arg(plan.fixes.size())
+                        .arg(plan.fixes.size() == 1 ? QStringLiteral("fix")
+                                                    : QStringLiteral("fixes"))
+                        .arg(plan.changes.size())
+                        .arg(plan.changes.size() == 1 ? QStringLiteral("file")
+                                                      : QStringLiteral("files"))
+                        .arg(Text(plan.site_folder));
+  summary += suggestion ? QStringLiteral(
+                              ": a suggestion, check it before "
+                              "Okay:")
+                        : QStringLiteral(":");
+  MovePreviewDialog preview(
+      QStringLiteral("Fix ") +
+          QString::fromLatin1(site::FindingKindTitle(finding.kind)),
+      summary, fix::ChangesDiff(plan.site_folder, plan.changes), not_fixed,
+      this);
+  if (preview.exec() != QDialog::Accepted) return;
+  (void)callbacks_.apply(plan.changes);
 }
 
 bool SiteCheckWindow::PlaceAt(int row, std::string& document,

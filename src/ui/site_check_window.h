@@ -12,6 +12,7 @@
 
 #include <QWidget>
 
+#include "fix/move_plan.h"
 #include "platform/file_system.h"
 #include "platform/folder_reader.h"
 #include "platform/picture_size.h"
@@ -41,8 +42,10 @@ namespace skeinly::ui {
 // the main window to show it and opens the HTML editor at its line where the
 // editor takes one on its command line; Edit HTML opens it there too, else
 // its document as the editor's Open dialog does; Export writes the HTML,
-// JSON or CSV report; Check again reads only what changed; Ctrl+Z undoes
-// the last move.
+// JSON or CSV report; Check again reads only what changed; Fix and Fix all
+// like this write a finding's one-step fix (at its place, or at every
+// finding of its kind) once its preview is agreed to; Ctrl+Z undoes the
+// last move or fix.
 class SiteCheckWindow : public QWidget {
   Q_OBJECT
 
@@ -61,8 +64,11 @@ class SiteCheckWindow : public QWidget {
     std::function<bool(const std::string& document, std::uint32_t line,
                        std::uint32_t column)>
         edit_at;
-    // Undo the last move (Ctrl+Z).
+    // Undo the last move or fix (Ctrl+Z).
     std::function<void()> undo;
+    // Write `changes` (the fixes the preview agreed to) all or nothing,
+    // undone by `undo`; false when nothing was written.
+    std::function<bool(const std::vector<fix::FileChange>& changes)> apply;
   };
 
   // `fs` and `reader` must be safe from several threads and outlive the
@@ -136,8 +142,15 @@ class SiteCheckWindow : public QWidget {
   void Ended(int generation, site::SiteReport report, RemoteOutcome remote);
   void ShowReport();
   void ApplyFilter();
-  // The place table row `row` shows; nullptr when there is none.
-  const site::Place* PlaceOfRow(int row) const;
+  // The place table row `row` shows; nullptr when there is none. With
+  // `place`, its finding's index and the place's among the finding's.
+  const site::Place* PlaceOfRow(int row, std::size_t* finding = nullptr,
+                                std::size_t* place = nullptr) const;
+  // Fix and Fix all like this follow the current finding's kind.
+  void ShowFixes();
+  // Plans the current finding's fix (`all`: of every finding of its kind),
+  // previews it and has it written once agreed to.
+  void FixCurrent(bool all);
   void RowActivated(int row);
   void EditCurrent();
   void ExportWithDialog();
@@ -182,6 +195,8 @@ class SiteCheckWindow : public QWidget {
   QLabel* counts_ = nullptr;
   QPushButton* edit_button_ = nullptr;
   QPushButton* export_button_ = nullptr;
+  QPushButton* fix_button_ = nullptr;
+  QPushButton* fix_all_button_ = nullptr;
   QPushButton* again_button_ = nullptr;
 };
 

@@ -155,7 +155,7 @@ void SiteMoves::AddActions(QMenu& menu, const std::string& path) {
       [this, path] { AskRename(path); });
   add("Move to\u2026", "MoveToAction", can_move, not_offered,
       [this, path] { AskMoveTo(path); });
-  QAction* undo = add("Undo the last move", "UndoMoveAction", CanUndo(),
+  QAction* undo = add("Undo the last move or fix", "UndoMoveAction", CanUndo(),
                       QStringLiteral("No move to undo"), [this] { Undo(); });
   undo->setShortcut(QKeySequence::Undo);
   menu.setToolTipsVisible(true);
@@ -271,6 +271,21 @@ void SiteMoves::Apply(const fix::MovePlan& plan) {
   }
   Tell("MoveFailed", TextFromBytes("Nothing was moved: " + outcome.error + "." +
                                    Described(outcome)));
+}
+
+bool SiteMoves::ApplyChanges(const std::vector<fix::FileChange>& changes) {
+  if (!Offered() || Planning()) return false;
+  const std::string& journal = services_.journal_path;
+  MakeFolders(*services_.mover, journal.substr(0, journal.rfind('/')));
+  const fix::ApplyOutcome outcome =
+      fix::ApplyChanges(changes, journal, services_.fs, *services_.mover);
+  if (outcome.done) {
+    if (callbacks_.moved) callbacks_.moved({}, {});
+    return true;
+  }
+  Tell("FixFailed", TextFromBytes("Nothing was fixed: " + outcome.error + "." +
+                                  Described(outcome)));
+  return false;
 }
 
 void SiteMoves::Undo() {

@@ -81,7 +81,11 @@ class SiteMoves : public QObject {
   // Plans moving `from` to `to` (into it when `to` ends in "/"), then shows
   // the preview; nothing while another plan is made.
   void Move(const std::string& from, const std::string& to);
-  // Undoes the last move, saying why when it cannot be.
+  // Writes `changes` (files edited where they are) all or nothing, kept in
+  // the journal for Undo, saying why when nothing was written; true when
+  // written.
+  bool ApplyChanges(const std::vector<fix::FileChange>& changes);
+  // Undoes the last move or change, saying why when it cannot be.
   void Undo();
   bool CanUndo() const;
   bool Planning() const { return worker_.joinable(); }

@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -154,9 +155,9 @@ TEST_F(SiteMovesTest, RenameShowsThePreviewWritesOnOkayAndUndoPutsItBack) {
                         (action->isEnabled() ? "" : " (disabled)"));
       }
     }
-    EXPECT_EQ(items,
-              std::vector<std::string>({"Rename\u2026", "Move to\u2026",
-                                        "Undo the last move (disabled)"}));
+    EXPECT_EQ(items, std::vector<std::string>(
+                         {"Rename\u2026", "Move to\u2026",
+                          "Undo the last move or fix (disabled)"}));
   }));
 
   // Cancel in the preview writes nothing.
@@ -406,6 +407,99 @@ TEST_F(SiteMovesTest, AFindingOpensInTheEditorAtItsLine) {
   EXPECT_EQ(call.args,
             std::vector<std::string>({"+2,9", site_.root() + "a.htm"}));
   EXPECT_EQ(window_->DocumentPath(), site_.root() + "a.htm");
+}
+
+// Fix and Fix all like this in the site check window: the fix previewed,
+// written on Okay, the check following, and Ctrl+Z taking it back; a
+// finding without a fix offers none.
+TEST_F(SiteMovesTest, FindingsAreFixedFromTheSiteCheckAfterAPreview) {
+  site_.Write("index.htm", "<a href=\"A.htm\">A</a>\n<a href=\"gone.htm\">");
+  site_.Write("sub/b.htm", "<a href=\"../A.HTM\">a</a>\n");
+  Show();
+  const auto before = TreeBytes(site_.root());
+  window_->OpenSiteCheck(site_.root());
+  SiteCheckWindow* check = window_->SiteCheckWindowShown();
+  ASSERT_TRUE(WaitFinished(*check));
+  auto* table = check->findChild<QTableView*>(QStringLiteral("FindingsTable"));
+  auto* fix = check->findChild<QPushButton*>(QStringLiteral("FixButton"));
+  auto* fix_all =
+      check->findChild<QPushButton*>(QStringLiteral("FixAllButton"));
+  ASSERT_NE(fix, nullptr);
+  ASSERT_NE(fix_all, nullptr);
+  const auto select = [&](const char* reference) {
+    for (int r = 0; r < table->model()->rowCount(); ++r) {
+      if (table->model()->index(r, 1).data().toString() ==
+          QString::fromLatin1(reference)) {
+        table->setCurrentIndex(table->model()->index(r, 1));
+        return true;
+      }
+    }
+    return false;
+  };
+  // A missing file with no file of its name in the site: Fix finds nothing
+  // to write, opens no preview and says why.
+  ASSERT_TRUE(select("gone.htm"));
+  ASSERT_TRUE(fix->isEnabled());
+  bool previewed = false;
+  QTimer guard;  // a preview that should not be there is closed, and told
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      previewed = true;
+      modal->close();
+    }
+  });
+  guard.start(100);
+  fix->click();
+  guard.stop();
+  EXPECT_FALSE(previewed);
+  EXPECT_TRUE(check->findChild<QLabel*>(QStringLiteral("SiteCheckStatus"))
+                  ->text()
+                  .startsWith(QStringLiteral("Nothing to fix")));
+  EXPECT_EQ(TreeBytes(site_.root()), before);
+
+  // Fix writes the spelling that exists at this one place.
+  ASSERT_TRUE(select("A.htm"));
+  ASSERT_TRUE(fix->isEnabled());
+  std::vector<std::string> rows;
+  ASSERT_TRUE(
+      WithModalWindows([&] { fix->click(); },
+                       {{QStringLiteral("MovePreview"), [&](QWidget* preview) {
+                           rows = PreviewRows(preview);
+                           Press(preview, "OkayButton");
+                         }}}));
+  EXPECT_EQ(rows,
+            std::vector<std::string>(
+                {"index.htm | changes in index.htm",
+                 "@@ -1,2 +1,2 @@ | from line 1 of index.htm",
+                 "-<a href=\"A.htm\">A</a> | line 1 of index.htm, removed",
+                 "+<a href=\"a.htm\">A</a> | line 1 of index.htm, "
+                 "written instead",
+                 " <a href=\"gone.htm\"> | line 2 of index.htm, unchanged",
+                 "\\ No newline at end of file | the line above ends "
+                 "the file without a line break"}));
+  EXPECT_EQ(Read("index.htm"),
+            "<a href=\"a.htm\">A</a>\n<a href=\"gone.htm\">");
+  EXPECT_EQ(Read("sub/b.htm"), before.at("sub/b.htm"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !check->Running(); }, 10000));
+  ASSERT_TRUE(WaitFinished(*check));
+
+  // Fix all like this writes every other one of its kind.
+  ASSERT_TRUE(select("../A.HTM"));
+  ASSERT_TRUE(WithModalWindows(
+      [&] { fix_all->click(); },
+      {{QStringLiteral("MovePreview"),
+        [&](QWidget* preview) { Press(preview, "OkayButton"); }}}));
+  EXPECT_EQ(Read("sub/b.htm"), "<a href=\"../a.htm\">a</a>\n");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !check->Running(); }, 10000));
+  ASSERT_TRUE(WaitFinished(*check));
+  EXPECT_EQ(check->Report().Count(site::FindingKind::kWorksOnlyHere), 0u);
+
+  // Ctrl+Z takes the last fix back.
+  emit check->findChild<QShortcut*>(QStringLiteral("UndoMoveShortcut"))
+      ->activated();
+  EXPECT_EQ(Read("sub/b.htm"), before.at("sub/b.htm"));
+  EXPECT_EQ(Read("index.htm"),
+            "<a href=\"a.htm\">A</a>\n<a href=\"gone.htm\">");
 }
 
 }  // namespace
