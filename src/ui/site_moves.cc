@@ -52,6 +52,30 @@ std::string Described(const fix::ApplyOutcome& outcome) {
   return text;
 }
 
+// The bytes of what was typed over `proposed`, name by name: a name left
+// as shown keeps the proposal's own bytes, which need not be UTF-8 (a name
+// in another encoding shows in other characters, which must not become its
+// name); a name typed anew is UTF-8.
+std::string Typed(const QString& text, const std::string& proposed) {
+  std::vector<std::string> shown_names;
+  for (std::size_t at = 0;;) {
+    const std::size_t slash = proposed.find('/', at);
+    shown_names.push_back(proposed.substr(at, slash - at));
+    if (slash == std::string::npos) break;
+    at = slash + 1;
+  }
+  std::string bytes;
+  const QStringList names = text.split(QLatin1Char('/'));
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    if (i > 0) bytes += '/';
+    const auto n = static_cast<std::size_t>(i);
+    bytes += n < shown_names.size() && names[i] == TextFromBytes(shown_names[n])
+                 ? shown_names[n]
+                 : BytesFromText(names[i]);
+  }
+  return bytes;
+}
+
 // Makes the folders down to `folder` that are missing.
 void MakeFolders(platform::FileMover& mover, const std::string& folder) {
   if (folder.empty() || folder == "/" || mover.IsFolder(folder)) return;
@@ -182,7 +206,7 @@ void SiteMoves::AskRename(const std::string& path) {
   if (dialog.exec() != QDialog::Accepted) return;
   std::string why;
   const std::string to =
-      RenameTarget(path, BytesFromText(dialog.textValue()), why);
+      RenameTarget(path, Typed(dialog.textValue(), NameOf(path)), why);
   if (to.empty()) return Tell("MoveRefused", TextFromBytes(why));
   Move(path, to);
 }
@@ -204,7 +228,7 @@ void SiteMoves::AskMoveTo(const std::string& path) {
   if (dialog.exec() != QDialog::Accepted) return;
   std::string why;
   const std::string to =
-      MoveTarget(site, BytesFromText(dialog.textValue()), why);
+      MoveTarget(site, Typed(dialog.textValue(), PathInSite(site, path)), why);
   if (to.empty()) return Tell("MoveRefused", TextFromBytes(why));
   Move(path, to);
 }

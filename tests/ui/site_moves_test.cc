@@ -39,6 +39,7 @@
 #include "ui/link_drag.h"
 #include "ui/main_window.h"
 #include "ui/site_check_window.h"
+#include "ui/text_from_bytes.h"
 
 namespace skeinly::ui {
 namespace {
@@ -500,6 +501,29 @@ TEST_F(SiteMovesTest, FindingsAreFixedFromTheSiteCheckAfterAPreview) {
   EXPECT_EQ(Read("sub/b.htm"), before.at("sub/b.htm"));
   EXPECT_EQ(Read("index.htm"),
             "<a href=\"a.htm\">A</a>\n<a href=\"gone.htm\">");
+}
+
+// A name in another encoding than UTF-8 keeps its bytes where the text
+// typed in Move to… leaves it as shown.
+TEST_F(SiteMovesTest, MoveToKeepsTheBytesOfANameLeftAsShown) {
+  site_.Write("caf\xe9/a.htm", "<a href=\"../index.htm\">home</a>");
+  Show();
+  window_->OpenFolder(site_.root() + "caf\xe9");
+  const QString folder = TextFromBytes("caf\xe9");
+  ASSERT_TRUE(WithModalWindows(
+      Choose("File1", "a.htm", "MoveToAction"),
+      {{QStringLiteral("MoveToDialog"),
+        [&](QWidget* modal) {
+          auto* input = qobject_cast<QInputDialog*>(modal);
+          ASSERT_NE(input, nullptr);
+          EXPECT_EQ(input->textValue(), folder + QStringLiteral("/a.htm"));
+          input->setTextValue(folder + QStringLiteral("/b.htm"));
+          input->accept();
+        }},
+       {QStringLiteral("MovePreview"),
+        [](QWidget* preview) { Press(preview, "OkayButton"); }}}));
+  EXPECT_TRUE(platform::RealFileMover().Exists(site_.root() + "caf\xe9/b.htm"));
+  EXPECT_EQ(TreeBytes(site_.root()).count("caf\xe9/a.htm"), 0u);
 }
 
 }  // namespace
