@@ -116,21 +116,22 @@ void VovAdiz::Connect() {
     return moves_->ApplyChanges(changes);
   };
 
-  moves_ = new SiteMoves(
+  moves_ = std::make_unique<SiteMoves>(
       *this, *form_.file1, *form_.dir1,
-      {services_.fs, services_.site_fs, services_.site_folders, services_.mover,
-       services_.journal_path},
-      {[this] {
-         std::vector<std::string> sites;
-         if (SiteCheckWindow* window = SiteCheckWindowShown()) {
-           sites.push_back(window->Report().site_folder);
-         }
-         sites.push_back(services_.start_folder);
-         return sites;
-       },
-       [this](const std::string& from, const std::string& to) {
-         Moved(from, to);
-       }},
+      SiteMoves::Services{services_.fs, services_.site_fs,
+                          services_.site_folders, services_.mover,
+                          services_.journal_path},
+      SiteMoves::Callbacks{[this] {
+                             std::vector<std::string> sites;
+                             if (SiteCheckWindow* window =
+                                     SiteCheckWindowShown()) {
+                               sites.push_back(window->Report().site_folder);
+                             }
+                             sites.push_back(services_.start_folder);
+                             return sites;
+                           },
+                           [this](const std::string& from,
+                                  const std::string& to) { Moved(from, to); }},
       [this](int row) {
         return scan::DocumentPath(FolderPath(), File1Names()[row]);
       },

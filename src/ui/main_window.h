@@ -174,7 +174,7 @@ class VovAdiz : public QWidget {
   std::unique_ptr<RemoteChecks> remote_;
   std::unique_ptr<LinkGestures> link_gestures_;
   std::unique_ptr<SiteCheckOpener> site_check_;
-  SiteMoves* moves_ = nullptr;  // owned by the window
+  std::unique_ptr<SiteMoves> moves_;
 };
 
 }  // namespace skeinly::ui

@@ -122,10 +122,11 @@ SiteMoves::SiteMoves(QWidget& window, QListView& file1, QListView& dir1,
                      Services services, Callbacks callbacks,
                      std::function<std::string(int row)> file_at,
                      std::function<std::string(int row)> folder_at)
-    : QObject(&window),
-      window_(window),
+    : window_(window),
       file1_(file1),
       dir1_(dir1),
+      file1_viewport_(file1.viewport()),
+      dir1_viewport_(dir1.viewport()),
       services_(std::move(services)),
       callbacks_(std::move(callbacks)),
       file_at_(std::move(file_at)),
@@ -136,9 +137,9 @@ SiteMoves::SiteMoves(QWidget& window, QListView& file1, QListView& dir1,
             ShowFileMenu(at, std::exchange(keyboard_menu_, false));
           });
   file1_.installEventFilter(this);
-  file1_.viewport()->installEventFilter(this);
+  file1_viewport_->installEventFilter(this);
   dir1_.setAcceptDrops(true);
-  dir1_.viewport()->installEventFilter(this);
+  dir1_viewport_->installEventFilter(this);
   auto* undo = new QShortcut(QKeySequence::Undo, &window_);
   undo->setObjectName(QStringLiteral("UndoMoveShortcut"));
   connect(undo, &QShortcut::activated, this, &SiteMoves::Undo);
@@ -335,7 +336,7 @@ void SiteMoves::Tell(const char* name, const QString& text) {
 }
 
 bool SiteMoves::eventFilter(QObject* watched, QEvent* event) {
-  if ((watched == &file1_ || watched == file1_.viewport()) &&
+  if ((watched == &file1_ || watched == file1_viewport_) &&
       event->type() == QEvent::ContextMenu) {
     keyboard_menu_ = static_cast<QContextMenuEvent*>(event)->reason() !=
                      QContextMenuEvent::Mouse;
@@ -350,8 +351,8 @@ bool SiteMoves::eventFilter(QObject* watched, QEvent* event) {
     emit file1_.customContextMenuRequested(rect.center());
     return true;
   }
-  if (watched == file1_.viewport()) return DragEvent(file1_, event, file_at_);
-  if (watched == dir1_.viewport()) {
+  if (watched == file1_viewport_) return DragEvent(file1_, event, file_at_);
+  if (watched == dir1_viewport_) {
     return DropEvent(event) || DragEvent(dir1_, event, folder_at_);
   }
   return false;

@@ -66,7 +66,7 @@ class SiteMoves : public QObject {
   };
 
   // `file_at(row)` and `folder_at(row)` are the paths of the rows of `file1`
-  // and `dir1`; both views must outlive this object.
+  // and `dir1`; `window` and both views must outlive this object.
   SiteMoves(QWidget& window, QListView& file1, QListView& dir1,
             Services services, Callbacks callbacks,
             std::function<std::string(int row)> file_at,
@@ -109,6 +109,10 @@ class SiteMoves : public QObject {
   QWidget& window_;
   QListView& file1_;
   QListView& dir1_;
+  // Compared with, never called: events reach the filter while the views
+  // are taken down.
+  QWidget* const file1_viewport_;
+  QWidget* const dir1_viewport_;
   Services services_;
   Callbacks callbacks_;
   std::function<std::string(int)> file_at_;
