@@ -1,6 +1,9 @@
 #include "ui/move_targets.h"
 
+#include <optional>
+
 #include "scan/path_rules.h"
+#include "site/site_config.h"
 
 namespace skeinly::ui {
 namespace {
@@ -18,14 +21,12 @@ bool Below(const std::string& path, const std::string& folder) {
 
 }  // namespace
 
-std::string SiteFolderForMove(
-    const std::string& item, const std::vector<std::string>& candidates,
-    const std::function<bool(const std::string& path)>& exists) {
-  for (std::string folder = ParentOf(item);; folder = ParentOf(folder)) {
-    if (exists(scan::DocumentPath(folder, "skeinly.toml"))) {
-      return scan::DocumentFolder(folder);
-    }
-    if (folder == "/") break;
+std::string SiteFolderForMove(const std::string& item,
+                              const std::vector<std::string>& candidates,
+                              platform::FileSystem& fs) {
+  if (const std::optional<std::string> config =
+          site::FindSiteConfig(ParentOf(item), fs)) {
+    return scan::DocumentFolder(ParentOf(*config));
   }
   for (const std::string& candidate : candidates) {
     const std::string folder = scan::NormalizePath(candidate);

@@ -1,20 +1,23 @@
 #ifndef SKEINLY_UI_MOVE_TARGETS_H_
 #define SKEINLY_UI_MOVE_TARGETS_H_
 
-#include <functional>
 #include <string>
 #include <vector>
+
+namespace skeinly::platform {
+class FileSystem;
+}  // namespace skeinly::platform
 
 namespace skeinly::ui {
 
 // The site whose references a move of `item` (an absolute, normalized path)
-// rewrites: the nearest folder above it holding skeinly.toml (`exists` is
-// asked of each such file), else the first of `candidates` (the open site
+// rewrites: the folder of the skeinly.toml that governs it (as a site check
+// finds it through `fs`), else the first of `candidates` (the open site
 // check's folder, the folder the lists started in) that holds `item` below
 // it, "/" never counting; else the folder holding `item`.
-std::string SiteFolderForMove(
-    const std::string& item, const std::vector<std::string>& candidates,
-    const std::function<bool(const std::string& path)>& exists);
+std::string SiteFolderForMove(const std::string& item,
+                              const std::vector<std::string>& candidates,
+                              platform::FileSystem& fs);
 
 // Where Rename… takes `item` when the user types `name`: the same folder,
 // the new name; empty, with `why` set, for a name that is empty, "." or

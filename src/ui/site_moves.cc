@@ -216,7 +216,7 @@ void SiteMoves::AskMoveTo(const std::string& path) {
   if (!Offered()) return;
   const std::string site = SiteFolderForMove(
       path, callbacks_.sites ? callbacks_.sites() : std::vector<std::string>{},
-      [this](const std::string& p) { return services_.mover->Exists(p); });
+      services_.fs);
   QInputDialog dialog(&window_);
   dialog.setObjectName(QStringLiteral("MoveToDialog"));
   dialog.setWindowTitle(QStringLiteral("Move to"));
@@ -238,7 +238,7 @@ void SiteMoves::Move(const std::string& from, const std::string& to) {
   if (!Offered() || Planning()) return;
   const std::string site = SiteFolderForMove(
       from, callbacks_.sites ? callbacks_.sites() : std::vector<std::string>{},
-      [this](const std::string& p) { return services_.mover->Exists(p); });
+      services_.fs);
   cancel_ = false;
   progress_ = new PlanProgress(site, &window_);
   connect(progress_, &QDialog::rejected, this, [this] { cancel_ = true; });

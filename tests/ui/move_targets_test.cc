@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/fake_file_system.h"
+
 namespace skeinly::ui {
 namespace {
 
@@ -14,7 +16,7 @@ TEST(MoveTargetsTest, TheSiteIsTheConfiguredFolderElseTheFirstHoldingOne) {
   struct Case {
     const char* item;
     std::vector<std::string> candidates;
-    std::set<std::string> files;  // what exists
+    std::set<std::string> files;  // the skeinly.toml files
     const char* site;
   };
   const Case cases[] = {
@@ -33,11 +35,9 @@ TEST(MoveTargetsTest, TheSiteIsTheConfiguredFolderElseTheFirstHoldingOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
-    EXPECT_EQ(SiteFolderForMove(c.item, c.candidates,
-                                [&](const std::string& path) {
-                                  return c.files.count(path) > 0;
-                                }),
-              c.site);
+    fakes::FakeFileSystem fs;
+    for (const std::string& file : c.files) fs.AddFile(file, "exclude = []\n");
+    EXPECT_EQ(SiteFolderForMove(c.item, c.candidates, fs), c.site);
   }
 }
 
