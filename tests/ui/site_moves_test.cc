@@ -410,6 +410,31 @@ TEST_F(SiteMovesTest, AFindingOpensInTheEditorAtItsLine) {
   EXPECT_EQ(window_->DocumentPath(), site_.root() + "a.htm");
 }
 
+// An image without ALT has no text to write for the author: Fix opens the
+// editor at the image, and there is no Fix all like this.
+TEST_F(SiteMovesTest, FixOpensTheEditorAtAnImageWithoutAlt) {
+  fakes_.settings.Editor = "nano";
+  site_.Write("a.htm", "<p>\n  <img src=\"pic.gif\" width=2 height=3>");
+  site_.Write("pic.gif", testing::GifBytes(2, 3));
+  Show();
+  window_->OpenSiteCheck(site_.root());
+  SiteCheckWindow* check = window_->SiteCheckWindowShown();
+  ASSERT_TRUE(WaitFinished(*check));
+  auto* table = check->findChild<QTableView*>(QStringLiteral("FindingsTable"));
+  ASSERT_EQ(table->model()->rowCount(), 1);
+  ASSERT_EQ(table->model()->index(0, 0).data().toString(),
+            QStringLiteral("Image without ALT"));
+  table->setCurrentIndex(table->model()->index(0, 1));
+  auto* fix = check->findChild<QPushButton*>(QStringLiteral("FixButton"));
+  EXPECT_FALSE(check->findChild<QPushButton*>(QStringLiteral("FixAllButton"))
+                   ->isEnabled());
+  ASSERT_TRUE(fix->isEnabled());
+  fix->click();
+  ASSERT_FALSE(fakes_.processes.calls().empty());
+  EXPECT_EQ(fakes_.processes.calls().back().args,
+            std::vector<std::string>({"+2,13", site_.root() + "a.htm"}));
+}
+
 // Fix and Fix all like this in the site check window: the fix previewed,
 // written on Okay, the check following, and Ctrl+Z taking it back; a
 // finding without a fix offers none.
