@@ -25,6 +25,7 @@
 
 #include "fix/move_apply.h"
 #include "scan/path_rules.h"
+#include "site/site_config.h"
 #include "ui/keyboard_menu.h"
 #include "ui/move_preview_dialog.h"
 #include "ui/move_targets.h"
@@ -239,13 +240,23 @@ void SiteMoves::Move(const std::string& from, const std::string& to) {
   const std::string site = SiteFolderForMove(
       from, callbacks_.sites ? callbacks_.sites() : std::vector<std::string>{},
       services_.fs);
+  // The site's skeinly.toml names its pages: the files whose links follow.
+  const site::SiteConfigRead config = site::LoadSiteConfig(site, services_.fs);
+  if (!config.config) {
+    return Tell("MoveRefused",
+                QStringLiteral("Nothing was moved: the site's configuration "
+                               "cannot be used: ") +
+                    TextFromBytes(config.error));
+  }
+  const std::vector<std::string> documents = config.config->documents.value_or(
+      site::SiteSelection::DefaultDocuments());
   cancel_ = false;
   progress_ = new PlanProgress(site, &window_);
   connect(progress_, &QDialog::rejected, this, [this] { cancel_ = true; });
   // A plan done at once shows no window; a long one shows its progress.
   QTimer::singleShot(400, progress_,
                      [progress = progress_] { progress->open(); });
-  worker_ = std::thread([this, site, from, to] {
+  worker_ = std::thread([this, site, from, to, documents] {
     const auto post = [this](std::size_t read, std::size_t total) {
       // A bar moves in at most a hundred steps: a site of many documents
       // sends no flood of events.
@@ -261,7 +272,7 @@ void SiteMoves::Move(const std::string& from, const std::string& to) {
     };
     fix::PlanOutcome outcome =
         fix::PlanMove(site, from, to, services_.plan_fs, *services_.mover,
-                      services_.plan_folders, {&cancel_, post});
+                      services_.plan_folders, documents, {&cancel_, post});
     QMetaObject::invokeMethod(
         this,
         [this, outcome = std::move(outcome)]() mutable {

@@ -551,5 +551,34 @@ TEST_F(SiteMovesTest, MoveToKeepsTheBytesOfANameLeftAsShown) {
   EXPECT_EQ(TreeBytes(site_.root()).count("caf\xe9/a.htm"), 0u);
 }
 
+// The site's skeinly.toml names its pages: a page of its own kind follows a
+// move too, and a file that cannot be used moves nothing.
+TEST_F(SiteMovesTest, TheSitesConfigurationNamesThePagesWhoseLinksFollow) {
+  site_.Write("skeinly.toml", "documents = [\"*.htm\", \"*.page\"]\n");
+  site_.Write("notes.page", "<a href=\"a.htm\">a</a>");
+  Show();
+  ASSERT_TRUE(WithModalWindows(
+      [&] {
+        window_->MoveItem(site_.root() + "a.htm", site_.root() + "c.htm");
+      },
+      {{QStringLiteral("MovePreview"),
+        [](QWidget* preview) { Press(preview, "OkayButton"); }}}));
+  EXPECT_EQ(Read("notes.page"), "<a href=\"c.htm\">a</a>");
+
+  site_.Write("skeinly.toml", "documents = 3\n");
+  const auto before = TreeBytes(site_.root());
+  QString said;
+  ASSERT_TRUE(WithModalWindows(
+      [&] {
+        window_->MoveItem(site_.root() + "c.htm", site_.root() + "d.htm");
+      },
+      {{QStringLiteral("MoveRefused"), [&](QWidget* box) {
+          said = qobject_cast<QMessageBox*>(box)->text();
+        }}}));
+  EXPECT_TRUE(said.contains(QStringLiteral("skeinly.toml:1")))
+      << said.toStdString();
+  EXPECT_EQ(TreeBytes(site_.root()), before);
+}
+
 }  // namespace
 }  // namespace skeinly::ui
