@@ -99,8 +99,8 @@ int main(int argc, char** argv) {
       .remote = &platform::RealRemoteChecker(),
       .mover = &platform::RealFileMover(),
       // The journal skeinly-fix keeps too: one undo for both.
-      .journal_path = platform::StateHome(platform::ProcessXdgEnvironment()) +
-                      "/skeinly/fix-journal",
+      .journal_path =
+          platform::FixJournalPath(platform::ProcessXdgEnvironment()),
       .start_folder = start.folder,
       .start_document = start.document,
   };

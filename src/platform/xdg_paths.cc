@@ -78,4 +78,8 @@ std::vector<std::string> DataDirs(const XdgEnvironment& environment) {
   return folders;
 }
 
+std::string FixJournalPath(const XdgEnvironment& environment) {
+  return StateHome(environment) + "/skeinly/fix-journal";
+}
+
 }  // namespace skeinly::platform

@@ -36,6 +36,11 @@ std::string DataHome(const XdgEnvironment& environment);
 // (but for "/").
 std::string StateHome(const XdgEnvironment& environment);
 
+// The journal of the last move or fix, which the window and skeinly-fix
+// share so either undoes what the other did: skeinly/fix-journal under
+// StateHome.
+std::string FixJournalPath(const XdgEnvironment& environment);
+
 // Where the user's cached files live, which may be removed at any time:
 // $XDG_CACHE_HOME when it is an absolute path, else $HOME/.cache. Never ends
 // in "/" (but for "/").

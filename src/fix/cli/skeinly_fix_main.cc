@@ -72,15 +72,16 @@ std::optional<std::string> ConfiguredSite() {
 
 // Where the journal of the last move is kept, its folder made.
 std::optional<std::string> JournalPath(platform::FileMover& mover) {
-  const std::string state =
-      platform::StateHome(platform::ProcessXdgEnvironment()) + "/skeinly";
+  const std::string journal =
+      platform::FixJournalPath(platform::ProcessXdgEnvironment());
+  const std::string state = journal.substr(0, journal.rfind('/'));
   std::error_code error;
   std::filesystem::create_directories(state, error);
   if (!mover.IsFolder(state)) {
     Complain("cannot make the folder " + state + " for the journal");
     return std::nullopt;
   }
-  return state + "/fix-journal";
+  return journal;
 }
 
 int Report(const fix::ApplyOutcome& outcome) {
