@@ -96,7 +96,10 @@ class SiteCheck {
                      const ProgressFunction& progress = {});
 
  private:
+  // What a check keeps for the next one.
   struct State;
+  // One check's steps over its state.
+  class Pass;
   SiteReport Check(const std::atomic<bool>& cancel,
                    const ProgressFunction& progress, bool again);
 

@@ -1,0 +1,392 @@
+#include "site/finding_groups.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+
+#include "scan/file_pattern.h"
+#include "site/run_parallel.h"
+
+namespace skeinly::site {
+
+bool GroupLess(const Finding& a, const Finding& b) {
+  return std::tie(a.kind, a.subject, a.advice) <
+         std::tie(b.kind, b.subject, b.advice);
+}
+
+namespace {
+
+// A group's place in report order: kind and the first bytes of the subject,
+// compared as std::string compares them, decide most pairs without reading
+// the group itself.
+struct SortKey {
+  FindingKind kind = FindingKind::kMissingFile;
+  std::array<std::uint64_t, 2> head{};
+  Finding* finding = nullptr;
+
+  static SortKey Of(Finding& finding) {
+    SortKey key{finding.kind, {}, &finding};
+    const std::string& subject = finding.subject;
+    for (std::size_t i = 0; i < 8 * key.head.size(); ++i) {
+      const std::uint64_t byte =
+          i < subject.size() ? static_cast<unsigned char>(subject[i]) : 0;
+      key.head[i / 8] = key.head[i / 8] << 8 | byte;
+    }
+    return key;
+  }
+
+  // Short subjects are padded with 0 bytes: a tie of the heads is decided
+  // by the groups.
+  friend bool operator<(const SortKey& a, const SortKey& b) {
+    if (a.kind != b.kind) return a.kind < b.kind;
+    if (a.head != b.head) return a.head < b.head;
+    return GroupLess(*a.finding, *b.finding);
+  }
+};
+
+std::size_t KeyHash(const RawFinding& finding) {
+  std::size_t hash = HashText(finding.subject);
+  hash ^=
+      HashText(finding.advice) + 0x9e3779b97f4a7c15 + (hash << 6) + (hash >> 2);
+  return hash ^ (static_cast<std::size_t>(finding.kind) * 0x9e3779b97f4a7c15);
+}
+
+}  // namespace
+
+void GroupTable::Add(const DocumentRecord& record,
+                     std::vector<RawFinding>& raw) {
+  for (RawFinding& finding : raw) Put</*kMove=*/true>(record, finding);
+  Release(raw);
+}
+
+void GroupTable::Copy(const DocumentRecord& record,
+                      const std::vector<RawFinding>& raw) {
+  for (const RawFinding& finding : raw) Put</*kMove=*/false>(record, finding);
+}
+
+std::size_t GroupTable::Count() const {
+  std::size_t count = 0;
+  for (const Shard& shard : shards_) count += shard.groups.size();
+  return count;
+}
+
+std::vector<Finding> GroupTable::Take(std::size_t more, int jobs) {
+  std::array<std::size_t, kShards + 1> first{};
+  for (std::size_t s = 0; s < kShards; ++s) {
+    first[s + 1] = first[s] + shards_[s].groups.size();
+  }
+  std::vector<SortKey> keys(first[kShards]);
+  RunAll(kShards, jobs, [&](std::size_t s, int) {
+    Shard& shard = shards_[s];
+    Release(shard.numbers);
+    for (std::size_t g = 0; g < shard.groups.size(); ++g) {
+      IntoWalkOrder(shard.groups[g]);
+      keys[first[s] + g] = SortKey::Of(shard.groups[g].finding);
+    }
+  });
+  std::sort(keys.begin(), keys.end());
+  std::vector<Finding> groups;
+  groups.reserve(keys.size() + more);
+  groups.resize(keys.size());
+  constexpr std::size_t kBatch = 1024;
+  RunAll((keys.size() + kBatch - 1) / kBatch, jobs, [&](std::size_t b, int) {
+    const std::size_t end = std::min(keys.size(), (b + 1) * kBatch);
+    for (std::size_t i = b * kBatch; i < end; ++i) {
+      groups[i] = std::move(*keys[i].finding);
+    }
+  });
+  for (Shard& shard : shards_) Release(shard.groups);
+  return groups;
+}
+
+template <bool kMove, typename Raw>
+void GroupTable::Put(const DocumentRecord& record, Raw& finding) {
+  auto pass = [](auto& text) -> decltype(auto) {
+    if constexpr (kMove) {
+      return std::move(text);
+    } else {
+      return static_cast<const std::string&>(text);
+    }
+  };
+  const auto walk = static_cast<std::uint32_t>(&record - documents_.data());
+  Place place{record.relative, finding.line, finding.column,
+              pass(finding.reference), finding.reference_kind};
+  const std::size_t hash = KeyHash(finding);
+  Shard& shard = shards_[hash % kShards];
+  std::lock_guard<std::mutex> lock(shard.mutex);
+  if (2 * (shard.groups.size() + 1) > shard.numbers.size()) Grow(shard);
+  const std::size_t mask = shard.numbers.size() - 1;
+  std::size_t at = (hash / kShards) & mask;
+  for (; shard.numbers[at] != 0; at = (at + 1) & mask) {
+    Group& group = shard.groups[shard.numbers[at] - 1];
+    if (group.hash == hash && group.finding.kind == finding.kind &&
+        group.finding.subject == finding.subject &&
+        group.finding.advice == finding.advice) {
+      group.finding.places.push_back(std::move(place));
+      group.walk.push_back(walk);
+      return;
+    }
+  }
+  shard.numbers[at] = static_cast<std::uint32_t>(shard.groups.size() + 1);
+  Group& group = shard.groups.emplace_back();
+  group.finding = {
+      finding.kind, pass(finding.subject), pass(finding.advice), {}};
+  group.hash = hash;
+  group.finding.places.push_back(std::move(place));
+  group.walk.push_back(walk);
+}
+
+void GroupTable::Grow(Shard& shard) {
+  shard.numbers.assign(std::max<std::size_t>(64, 2 * shard.numbers.size()), 0);
+  const std::size_t mask = shard.numbers.size() - 1;
+  for (std::size_t g = 0; g < shard.groups.size(); ++g) {
+    std::size_t at = (shard.groups[g].hash / kShards) & mask;
+    while (shard.numbers[at] != 0) at = (at + 1) & mask;
+    shard.numbers[at] = static_cast<std::uint32_t>(g + 1);
+  }
+}
+
+// One document's places were added in its own order, by one thread: a
+// stable sort by walk index puts the group's places in walk order.
+void GroupTable::IntoWalkOrder(Group& group) {
+  const std::vector<std::uint32_t>& walk = group.walk;
+  std::vector<Place>& places = group.finding.places;
+  if (!std::is_sorted(walk.begin(), walk.end())) {
+    std::vector<std::uint32_t> at(places.size());
+    for (std::size_t i = 0; i < at.size(); ++i) {
+      at[i] = static_cast<std::uint32_t>(i);
+    }
+    std::stable_sort(
+        at.begin(), at.end(),
+        [&](std::uint32_t a, std::uint32_t b) { return walk[a] < walk[b]; });
+    std::vector<Place> sorted;
+    sorted.reserve(places.size());
+    for (std::uint32_t i : at) sorted.push_back(std::move(places[i]));
+    places = std::move(sorted);
+  }
+  Release(group.walk);
+}
+
+namespace {
+
+// Adds the findings of `record` to sorted `groups` (places after those
+// already there); groups not there yet go to `fresh`, by key. `kept` tells,
+// for each group added to, how many places it had before the first (else
+// it stays kNoneAdded).
+constexpr std::size_t kNoneAdded = static_cast<std::size_t>(-1);
+void AddFindings(const DocumentRecord& record, bool with_anchors,
+                 std::vector<Finding>& groups,
+                 std::unordered_map<std::string, std::size_t>& fresh_of,
+                 std::vector<Finding>& fresh, std::vector<std::size_t>& kept) {
+  std::string key;
+  auto add = [&](const RawFinding& raw) {
+    Place place{record.relative, raw.line, raw.column, raw.reference,
+                raw.reference_kind};
+    const Finding probe{raw.kind, raw.subject, raw.advice, {}};
+    auto at = std::lower_bound(groups.begin(), groups.end(), probe, GroupLess);
+    if (at != groups.end() && !GroupLess(probe, *at)) {
+      std::size_t& before = kept[static_cast<std::size_t>(at - groups.begin())];
+      if (before == kNoneAdded) before = at->places.size();
+      at->places.push_back(std::move(place));
+      return;
+    }
+    key.assign(1, static_cast<char>(raw.kind));
+    key += raw.subject;
+    key += '\0';
+    key += raw.advice;
+    auto [it, inserted] = fresh_of.try_emplace(key, fresh.size());
+    if (inserted)
+      fresh.push_back(Finding{raw.kind, raw.subject, raw.advice, {}});
+    fresh[it->second].places.push_back(std::move(place));
+  };
+  for (const RawFinding& raw : record.findings) add(raw);
+  if (with_anchors) {
+    for (const RawFinding& raw : record.missing_anchors) add(raw);
+  }
+}
+
+// The walk order of the documents by their names relative to the site
+// folder: found from the folder's run of records and the name's place in
+// it (the walk sorted each folder's documents), with no table of every
+// document.
+class WalkOrder {
+ public:
+  explicit WalkOrder(const std::vector<DocumentRecord>& documents)
+      : documents_(documents) {
+    for (std::size_t d = 0; d < documents.size(); ++d) {
+      const DocumentRecord& record = documents[d];
+      if (d > 0 && record.folder == documents[d - 1].folder) continue;
+      const std::string_view folder(
+          record.relative.data(), record.relative.size() - record.name.size());
+      runs_.emplace(folder, Run{d, d});
+    }
+    for (auto& [folder, run] : runs_) {
+      run.end = run.begin;
+      while (run.end < documents.size() &&
+             documents[run.end].folder == documents[run.begin].folder) {
+        ++run.end;
+      }
+    }
+  }
+
+  // The walk index of the document `relative`; past every one for a name
+  // that is no document of the check.
+  std::size_t Of(std::string_view relative) const {
+    const std::size_t slash = relative.rfind('/');
+    const std::size_t name_at = slash == std::string_view::npos ? 0 : slash + 1;
+    auto run = runs_.find(relative.substr(0, name_at));
+    if (run == runs_.end()) return documents_.size();
+    const std::string_view name = relative.substr(name_at);
+    auto first =
+        documents_.begin() + static_cast<std::ptrdiff_t>(run->second.begin);
+    auto last =
+        documents_.begin() + static_cast<std::ptrdiff_t>(run->second.end);
+    auto at =
+        std::lower_bound(first, last, name,
+                         [](const DocumentRecord& record, std::string_view n) {
+                           return scan::NameLessIgnoringCase(record.name, n);
+                         });
+    if (at == last || at->name != name) return documents_.size();
+    return static_cast<std::size_t>(at - documents_.begin());
+  }
+
+ private:
+  struct Run {
+    std::size_t begin;
+    std::size_t end;
+  };
+  const std::vector<DocumentRecord>& documents_;
+  std::unordered_map<std::string_view, Run> runs_;
+};
+
+}  // namespace
+
+void UpdateGroups(std::vector<Finding>& groups,
+                  const std::vector<DocumentRecord>& documents,
+                  std::vector<std::size_t> changed,
+                  const std::vector<std::string>& gone, int jobs) {
+  std::sort(changed.begin(), changed.end());
+  changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+  if (changed.empty() && gone.empty()) return;
+  // Sorted: a place's document is found among them by a few comparisons,
+  // with no hash of its name.
+  std::vector<std::string_view> stale(gone.begin(), gone.end());
+  for (std::size_t d : changed) stale.push_back(documents[d].relative);
+  std::sort(stale.begin(), stale.end());
+  RunAll(
+      groups.size(), jobs,
+      [&](std::size_t g, int) {
+        std::erase_if(groups[g].places, [&](const Place& p) {
+          return std::binary_search(stale.begin(), stale.end(),
+                                    std::string_view(p.document));
+        });
+      },
+      SmallItems(groups.size(), jobs));
+  std::unordered_map<std::string, std::size_t> fresh_of;
+  std::vector<Finding> fresh;
+  std::vector<std::size_t> kept(groups.size(), kNoneAdded);
+  for (std::size_t d : changed) {
+    AddFindings(documents[d], /*with_anchors=*/true, groups, fresh_of, fresh,
+                kept);
+  }
+  // Places come in walk order: those kept are, and so are those just added
+  // after them (documents in walk order, each in its own order); the two
+  // runs are merged. A new group got them in walk order already.
+  const WalkOrder walk(documents);
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    if (kept[g] == kNoneAdded) continue;
+    std::vector<Place>& places = groups[g].places;
+    std::inplace_merge(places.begin(),
+                       places.begin() + static_cast<std::ptrdiff_t>(kept[g]),
+                       places.end(), [&](const Place& x, const Place& y) {
+                         return walk.Of(x.document) < walk.Of(y.document);
+                       });
+  }
+  groups.erase(
+      std::remove_if(groups.begin(), groups.end(),
+                     [](const Finding& f) { return f.places.empty(); }),
+      groups.end());
+  MergeGroups(groups, std::move(fresh));
+}
+
+// Sorts `fresh` and merges it into sorted `groups`.
+void MergeGroups(std::vector<Finding>& groups, std::vector<Finding> fresh) {
+  std::sort(fresh.begin(), fresh.end(), GroupLess);
+  // A few (as after one document changed) are merged from the back, in
+  // place: each group after the first of them moves once, and no buffer of
+  // all of them is made.
+  if (fresh.size() <= 8) {
+    const std::size_t before = groups.size();
+    groups.resize(before + fresh.size());
+    std::size_t from = before;  // groups [0, from) not moved yet
+    std::size_t to = groups.size();
+    for (std::size_t f = fresh.size(); f-- > 0;) {
+      while (from > 0 && GroupLess(fresh[f], groups[from - 1])) {
+        groups[--to] = std::move(groups[--from]);
+      }
+      groups[--to] = std::move(fresh[f]);
+    }
+    return;
+  }
+  const std::size_t middle = groups.size();
+  groups.insert(groups.end(), std::make_move_iterator(fresh.begin()),
+                std::make_move_iterator(fresh.end()));
+  std::inplace_merge(groups.begin(), groups.begin() + middle, groups.end(),
+                     GroupLess);
+}
+
+std::vector<Finding> TakeFindings(std::vector<DocumentRecord>& documents,
+                                  int jobs) {
+  GroupTable table(documents);
+  RunAll(documents.size(), jobs, [&](std::size_t d, int) {
+    table.Add(documents[d], documents[d].findings);
+  });
+  return table.Take(0, jobs);
+}
+
+std::vector<Finding> GroupFileFindings(
+    const std::vector<RawFinding>& findings) {
+  std::vector<Finding> grouped;
+  std::unordered_map<std::string, std::size_t> group_of;
+  std::string key;
+  for (const RawFinding& finding : findings) {
+    key.assign(1, static_cast<char>(finding.kind));
+    key += finding.subject;
+    key += '\0';
+    key += finding.advice;
+    auto [it, inserted] = group_of.try_emplace(key, grouped.size());
+    if (inserted) {
+      grouped.push_back(
+          Finding{finding.kind, finding.subject, finding.advice, {}});
+    }
+    grouped[it->second].places.push_back({finding.subject, 0, 0, {}, {}});
+  }
+  std::sort(grouped.begin(), grouped.end(), GroupLess);
+  return grouped;
+}
+
+std::vector<Finding> MergedCopy(const std::vector<Finding>& kept,
+                                std::vector<Finding> fresh, int jobs) {
+  // Each copy is made in parallel, into the place the merge gives it.
+  std::vector<Finding> merged(kept.size() + fresh.size());
+  std::vector<std::size_t> place_of(kept.size());
+  std::size_t out = 0;
+  auto next = fresh.begin();
+  for (std::size_t k = 0; k < kept.size(); ++k) {
+    while (next != fresh.end() && GroupLess(*next, kept[k])) {
+      merged[out++] = std::move(*next++);
+    }
+    place_of[k] = out++;
+  }
+  while (next != fresh.end()) merged[out++] = std::move(*next++);
+  RunAll(
+      kept.size(), jobs,
+      [&](std::size_t k, int) { merged[place_of[k]] = kept[k]; },
+      SmallItems(kept.size(), jobs));
+  return merged;
+}
+
+}  // namespace skeinly::site

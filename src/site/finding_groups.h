@@ -1,0 +1,99 @@
+#ifndef SKEINLY_SITE_FINDING_GROUPS_H_
+#define SKEINLY_SITE_FINDING_GROUPS_H_
+
+// The findings of a check grouped as its report shows them: one group per
+// kind, subject and advice, groups in report order (kind, then subject, then
+// advice, as std::string compares them), each group's places in walk order
+// and, within a document, in its own order. Not an interface of the site
+// layer: only its check includes it.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "site/check_records.h"
+#include "site/site_findings.h"
+
+namespace skeinly::site {
+
+// True when `a` comes before `b` in a report.
+bool GroupLess(const Finding& a, const Finding& b);
+
+// The findings of documents grouped as they are added, from several threads
+// at once: each place is made once, where it is added, and carries the walk
+// index of its document (its record's place in `documents`), so putting
+// places into walk order looks nothing up by name. Measured against one
+// stable sort of every place after the documents are read: the sort holds
+// every finding twice at its peak, where this table holds each once.
+class GroupTable {
+ public:
+  explicit GroupTable(const std::vector<DocumentRecord>& documents)
+      : documents_(documents) {}
+
+  // Moves the findings of `raw` into their groups, as places in `record`
+  // (one of the documents), and releases `raw`.
+  void Add(const DocumentRecord& record, std::vector<RawFinding>& raw);
+  // As Add, leaving `raw` as it is.
+  void Copy(const DocumentRecord& record, const std::vector<RawFinding>& raw);
+
+  // The number of groups; only while no thread adds.
+  std::size_t Count() const;
+
+  // Every group, in report order, places in walk order, with room for
+  // `more` groups after them; only while no thread adds, and it empties the
+  // table. The groups are made ready and moved out on up to `jobs` threads;
+  // only their sort keys are sorted on this one.
+  std::vector<Finding> Take(std::size_t more, int jobs);
+
+ private:
+  struct Group {
+    Finding finding;
+    std::size_t hash = 0;
+    std::vector<std::uint32_t> walk;  // of each place's document
+  };
+  struct Shard {
+    std::mutex mutex;
+    std::vector<Group> groups;
+    std::vector<std::uint32_t> numbers;  // group number + 1; 0: empty
+  };
+
+  template <bool kMove, typename Raw>
+  void Put(const DocumentRecord& record, Raw& finding);
+  static void Grow(Shard& shard);
+  static void IntoWalkOrder(Group& group);
+
+  const std::vector<DocumentRecord>& documents_;
+  std::array<Shard, kShards> shards_;
+};
+
+// Brings `groups` (grouped at the last check) up to date when only the
+// documents `changed` (indexes into `documents`, the records of this check)
+// and those of `gone` (names) have other findings or missing anchors now.
+void UpdateGroups(std::vector<Finding>& groups,
+                  const std::vector<DocumentRecord>& documents,
+                  std::vector<std::size_t> changed,
+                  const std::vector<std::string>& gone, int jobs);
+
+// The documents' findings (not their missing anchors) grouped; the records
+// give them up.
+std::vector<Finding> TakeFindings(std::vector<DocumentRecord>& documents,
+                                  int jobs);
+
+// Findings about files themselves (a folder, a link, an orphan), grouped:
+// each finding is one place, its subject.
+std::vector<Finding> GroupFileFindings(const std::vector<RawFinding>& findings);
+
+// Sorts `fresh` and merges it into sorted `groups`.
+void MergeGroups(std::vector<Finding>& groups, std::vector<Finding> fresh);
+
+// Sorted `kept` (copied, on up to `jobs` threads) and sorted `fresh`
+// (moved) merged into one report order.
+std::vector<Finding> MergedCopy(const std::vector<Finding>& kept,
+                                std::vector<Finding> fresh, int jobs);
+
+}  // namespace skeinly::site
+
+#endif  // SKEINLY_SITE_FINDING_GROUPS_H_
