@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/ascii.h"
+#include "site/run_parallel.h"
 
 namespace skeinly::site {
 
@@ -148,18 +149,22 @@ RecheckPlan PlanRecheck(
     const SiteTree& before, const SiteTree& now,
     const std::vector<DocumentRecord>& records,
     const std::vector<std::optional<platform::FileStamp>>& stamps,
-    const std::vector<char>& changed) {
+    const std::vector<char>& changed, int jobs) {
   RecheckPlan plan;
   const std::vector<const DocumentRecord*> counterparts =
       Counterparts(before, now, records, plan.gone);
   plan.kept_from.assign(counterparts.size(), RecheckPlan::kRead);
+  RunAll(
+      counterparts.size(), jobs,
+      [&](std::size_t d, int) {
+        const DocumentRecord* record = counterparts[d];
+        if (record != nullptr && Stays(*record, stamps, changed)) {
+          plan.kept_from[d] = static_cast<std::size_t>(record - records.data());
+        }
+      },
+      SmallItems(counterparts.size(), jobs));
   for (std::size_t d = 0; d < counterparts.size(); ++d) {
-    const DocumentRecord* record = counterparts[d];
-    if (record != nullptr && Stays(*record, stamps, changed)) {
-      plan.kept_from[d] = static_cast<std::size_t>(record - records.data());
-    } else {
-      plan.to_read.push_back(d);
-    }
+    if (plan.kept_from[d] == RecheckPlan::kRead) plan.to_read.push_back(d);
   }
   return plan;
 }

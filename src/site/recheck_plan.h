@@ -69,12 +69,12 @@ struct RecheckPlan {
 // documents as before, that were read then, whose stamp is the same now
 // (`stamps`, by target number) and none of whose targets changed verdicts
 // (`changed`, by target number, from JudgeTarget). Every other document is
-// read.
+// read. The records are looked at on up to `jobs` threads.
 RecheckPlan PlanRecheck(
     const SiteTree& before, const SiteTree& now,
     const std::vector<DocumentRecord>& records,
     const std::vector<std::optional<platform::FileStamp>>& stamps,
-    const std::vector<char>& changed);
+    const std::vector<char>& changed, int jobs);
 
 }  // namespace skeinly::site
 

@@ -394,8 +394,6 @@ class SiteCheck::Pass {
   SiteReport report_;
   std::vector<std::size_t> to_read_;  // indexes into now_->documents
   std::vector<std::string> gone_;     // documents of the last check not here
-  // By index into before_->documents: the record moved into this check.
-  std::vector<char> taken_over_;
   std::unique_ptr<SiteBounds> bounds_;
   std::unique_ptr<SharedQueries> lengths_;
   // By target number (dense): some document leads to it.
@@ -480,9 +478,9 @@ void SiteCheck::Pass::TakeOverRecords() {
       RefreshTargets(*now_->targets, now_->tree, is_document,
                      NamesThatCameOrWent(before.tree, now_->tree), check_.fs_,
                      jobs_, cancel_, stamps);
-  RecheckPlan plan =
-      PlanRecheck(before.tree, now_->tree, before.documents, stamps, changed);
-  taken_over_.assign(before.documents.size(), 0);
+  RecheckPlan plan = PlanRecheck(before.tree, now_->tree, before.documents,
+                                 stamps, changed, jobs_);
+  std::vector<char> taken_over(before.documents.size(), 0);
   now_->documents.reserve(plan.kept_from.size());
   const SiteTree& tree = now_->tree;
   for (std::size_t f = 0; f < tree.folders.size(); ++f) {
@@ -492,13 +490,22 @@ void SiteCheck::Pass::TakeOverRecords() {
         now_->documents.push_back(NewRecord(tree, f, name));
         continue;
       }
-      taken_over_[kept] = 1;
+      taken_over[kept] = 1;
       now_->documents.push_back(std::move(before.documents[kept]));
       now_->documents.back().folder = f;
     }
   }
   to_read_ = std::move(plan.to_read);
   gone_ = std::move(plan.gone);
+  // The links of the records not kept no longer count; then those records
+  // go, before the documents are read.
+  std::vector<std::uint32_t>& counts = now_->link_counts;
+  counts = std::move(before.link_counts);
+  for (std::size_t i = 0; i < before.documents.size(); ++i) {
+    if (taken_over[i]) continue;
+    for (std::uint32_t id : before.documents[i].found_targets) --counts[id];
+  }
+  Release(before.documents);
 }
 
 void SiteCheck::Pass::StartQueries() {
@@ -579,13 +586,9 @@ void SiteCheck::Pass::CountLinks() {
   std::vector<std::uint32_t>& counts = now_->link_counts;
   counted_.resize(id_bound, 0);
   if (before_) {
-    // Only the records read again, and those gone, change the counts.
-    counts = std::move(before_->link_counts);
+    // The last check's counts, less those of the records not kept: only
+    // the records read now add theirs.
     counts.resize(id_bound, 0);
-    for (std::size_t i = 0; i < before_->documents.size(); ++i) {
-      if (taken_over_[i]) continue;
-      for (std::uint32_t id : before_->documents[i].found_targets) --counts[id];
-    }
     for (std::size_t id = 0; id < id_bound; ++id) counts[id] += counted_[id];
   } else {
     counts = std::move(counted_);

@@ -238,7 +238,8 @@ TEST(PlanRecheckTest, KeepsTheRecordsOfWhatReadsAsBefore) {
     Now now(last);
     c.change(now, last);
     const RecheckPlan plan =
-        PlanRecheck(last.tree, now.tree, last.records, now.stamps, now.changed);
+        PlanRecheck(last.tree, now.tree, last.records, now.stamps, now.changed,
+                    /*jobs=*/2);
     EXPECT_EQ(plan.to_read, c.to_read);
     EXPECT_EQ(plan.gone, c.gone);
     // Every other document keeps the record of its own name.
