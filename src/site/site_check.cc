@@ -359,12 +359,12 @@ class SiteCheck::Pass {
   // Unreadable folders and links leaving the site, and the files under the
   // site that no document leads to.
   void FindFileFindings();
-  // The findings of the documents grouped (as kept for a later check),
-  // and the report's groups.
+  // The findings of the documents grouped (as kept for a later check), and
+  // those of the files.
   void GroupFindings();
-  // The report. The state is kept for a later check, and what else this
-  // check leaves is freed off the caller's thread.
-  SiteReport Finish();
+  // The report: the groups in one report order, and only what a cancelled
+  // check found in full.
+  SiteReport AssembleReport();
 
  private:
   void NewRecords();
@@ -373,6 +373,9 @@ class SiteCheck::Pass {
   void StartQueries();
   void GatherReaders(const std::vector<Reader>& readers);
   void GroupDocumentFindings();
+  // The state is kept for a later check, and what else this check leaves is
+  // freed off the caller's thread.
+  void KeepForNextCheck();
   void FindOrphans();
   // Adds an orphan finding for the file `name` of `folder` (with `record`
   // for a document) when no document leads to it and it is no entry page.
@@ -408,8 +411,10 @@ class SiteCheck::Pass {
   std::unique_ptr<GroupTable> early_;
   // The documents whose missing anchors were judged anew.
   std::vector<std::size_t> judged_;
-  // Findings about files themselves: folders, links, orphans.
+  // Findings about files themselves (folders, links, orphans), and their
+  // groups.
   std::vector<RawFinding> file_findings_;
+  std::vector<Finding> file_groups_;
 };
 
 bool SiteCheck::Pass::WalkFolders() {
@@ -760,32 +765,37 @@ void SiteCheck::Pass::GroupDocumentFindings() {
 void SiteCheck::Pass::GroupFindings() {
   GroupDocumentFindings();
   // Folders' and orphans' groups never share a key with documents' ones.
-  std::vector<Finding> files = GroupFileFindings(file_findings_);
+  file_groups_ = GroupFileFindings(file_findings_);
+}
+
+SiteReport SiteCheck::Pass::AssembleReport() {
+  if (!now_->tree.readable) return std::move(report_);
   if (once_) {
-    // The report is the table's groups, with room for these: no second
-    // copy of them is made.
-    report_.findings = once_->Take(files.size(), jobs_);
-    MergeGroups(report_.findings, std::move(files));
+    // The report is the table's groups, with room for the files' groups:
+    // no second copy of them is made.
+    report_.findings = once_->Take(file_groups_.size(), jobs_);
+    MergeGroups(report_.findings, std::move(file_groups_));
   } else if (!now_->complete) {
     // No later check starts from a cancelled one's groups: they are the
     // report's.
     report_.findings = std::move(now_->document_groups);
-    MergeGroups(report_.findings, std::move(files));
+    MergeGroups(report_.findings, std::move(file_groups_));
   } else {
     // The kept groups stay for the next check: the report gets copies.
     report_.findings =
-        MergedCopy(now_->document_groups, std::move(files), jobs_);
+        MergedCopy(now_->document_groups, std::move(file_groups_), jobs_);
   }
   if (!now_->complete) {
     std::erase_if(report_.findings, [](const Finding& finding) {
       return finding.kind == FindingKind::kMissingAnchor;
     });
   }
+  report_.complete = now_->complete;
+  KeepForNextCheck();
+  return std::move(report_);
 }
 
-SiteReport SiteCheck::Pass::Finish() {
-  if (!now_->tree.readable) return std::move(report_);
-  report_.complete = now_->complete;
+void SiteCheck::Pass::KeepForNextCheck() {
   if (options_.keep_for_recheck) {
     now_->weights = report_.weights;
     check_.state_ = std::move(now_);
@@ -801,7 +811,6 @@ SiteReport SiteCheck::Pass::Finish() {
         before.reset();
         now.reset();
       });
-  return std::move(report_);
 }
 
 SiteCheck::SiteCheck(SiteCheckOptions options, platform::FileSystem& fs,
@@ -840,7 +849,7 @@ SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
     pass.FindFileFindings();
     pass.GroupFindings();
   }
-  return pass.Finish();
+  return pass.AssembleReport();
 }
 
 }  // namespace skeinly::site
