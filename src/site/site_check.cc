@@ -369,6 +369,9 @@ class SiteCheck::Pass {
  private:
   void NewRecords();
   void TakeOverRecords();
+  // Takes the last check's records over as `plan` says; a record read again
+  // starts anew.
+  void PlaceRecords(const RecheckPlan& plan);
   // The shared disk answers, knowing the listings the walk has just read.
   void StartQueries();
   void GatherReaders(const std::vector<Reader>& readers);
@@ -485,32 +488,53 @@ void SiteCheck::Pass::TakeOverRecords() {
                      jobs_, cancel_, stamps);
   RecheckPlan plan = PlanRecheck(before.tree, now_->tree, before.documents,
                                  stamps, changed, jobs_);
-  std::vector<char> taken_over(before.documents.size(), 0);
-  now_->documents.reserve(plan.kept_from.size());
-  const SiteTree& tree = now_->tree;
-  for (std::size_t f = 0; f < tree.folders.size(); ++f) {
-    for (const std::string& name : tree.folders[f].documents) {
-      const std::size_t kept = plan.kept_from[now_->documents.size()];
-      if (kept == RecheckPlan::kRead) {
-        now_->documents.push_back(NewRecord(tree, f, name));
-        continue;
-      }
-      taken_over[kept] = 1;
-      now_->documents.push_back(std::move(before.documents[kept]));
-      now_->documents.back().folder = f;
-    }
-  }
+  PlaceRecords(plan);
   to_read_ = std::move(plan.to_read);
   gone_ = std::move(plan.gone);
-  // The links of the records not kept no longer count; then those records
-  // go, before the documents are read.
-  std::vector<std::uint32_t>& counts = now_->link_counts;
-  counts = std::move(before.link_counts);
-  for (std::size_t i = 0; i < before.documents.size(); ++i) {
-    if (taken_over[i]) continue;
-    for (std::uint32_t id : before.documents[i].found_targets) --counts[id];
+}
+
+void SiteCheck::Pass::PlaceRecords(const RecheckPlan& plan) {
+  std::vector<DocumentRecord>& last = before_->documents;
+  std::vector<char> kept(last.size(), 0);
+  for (std::size_t k : plan.kept_from) {
+    if (k != RecheckPlan::kRead) kept[k] = 1;
   }
-  Release(before.documents);
+  // The links of the records not kept no longer count.
+  std::vector<std::uint32_t>& counts = now_->link_counts;
+  counts = std::move(before_->link_counts);
+  for (std::size_t i = 0; i < last.size(); ++i) {
+    if (kept[i]) continue;
+    for (std::uint32_t id : last[i].found_targets) --counts[id];
+  }
+  // Where each record kept stays at its place (the walk has the last
+  // check's documents, as after a few changed), they are not moved.
+  bool in_place = plan.kept_from.size() == last.size();
+  for (std::size_t d = 0; in_place && d < last.size(); ++d) {
+    in_place =
+        plan.kept_from[d] == d || plan.kept_from[d] == RecheckPlan::kRead;
+  }
+  std::vector<DocumentRecord>& documents = now_->documents;
+  if (in_place) {
+    documents = std::move(last);
+  } else {
+    documents.resize(plan.kept_from.size());
+  }
+  const SiteTree& tree = now_->tree;
+  std::size_t d = 0;
+  for (std::size_t f = 0; f < tree.folders.size(); ++f) {
+    for (const std::string& name : tree.folders[f].documents) {
+      DocumentRecord& record = documents[d];
+      const std::size_t from = plan.kept_from[d++];
+      if (from == RecheckPlan::kRead) {
+        record = NewRecord(tree, f, name);
+        continue;
+      }
+      if (!in_place) record = std::move(last[from]);
+      record.folder = f;
+    }
+  }
+  // The records not kept go before the documents are read.
+  Release(last);
 }
 
 void SiteCheck::Pass::StartQueries() {
