@@ -380,6 +380,8 @@ class DocumentScanner::Impl {
     // The system cannot tell where it leads (Cannot be read): counted as
     // linked, never opened.
     bool unreadable = false;
+    // An empty file (Empty target): linked, though it shows nothing.
+    bool empty = false;
   };
 
  public:
@@ -444,7 +446,8 @@ class DocumentScanner::Impl {
           AnalyseEntry(entry, kind, folder, fs, state.normalized, images));
       if (info.target) {
         if (keep_all_targets_) record.all_targets.push_back(*info.target);
-        if ((info.found || info.unreadable) && *info.target != record.self) {
+        if ((info.found || info.unreadable || info.empty) &&
+            *info.target != record.self) {
           record.found_targets.push_back(*info.target);
         }
       }
@@ -537,6 +540,7 @@ class DocumentScanner::Impl {
           {FindingKind::kFolderWithoutIndex,
            {info.subject, "the folder holds no index page"}});
     } else if (fs.FileLength(entry.resolved_path) == std::uint64_t{0}) {
+      info.empty = true;
       info.findings.push_back(
           {FindingKind::kEmptyTarget, {info.subject, "the file is empty"}});
     } else {

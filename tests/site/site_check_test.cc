@@ -637,9 +637,12 @@ TEST_F(SiteCheckTest, OrphansAndEntryPages) {
   site_.Write("sub/index.htm", "<p>not at the top</p>");
   site_.Write(".hidden/lost.htm", "<p>hidden</p>");
   site_.Write("img/Unused.PNG", "x");
+  // An empty file that is linked is an empty target, not an orphan too.
+  site_.Write("img/empty.png", "");
   SiteReport report = CheckIndex(
       "<a href=\"sub/page.htm\"><a href=\"sub/linked.htm\">"
-      "<a href=\"zero.htm\"><a href=\"withindex/index.htm\">");
+      "<a href=\"zero.htm\"><a href=\"withindex/index.htm\">"
+      "<a href=\"img/empty.png\">");
   std::vector<std::string> orphans;
   for (const Finding& f : report.findings) {
     if (f.kind == FindingKind::kOrphan) orphans.push_back(f.subject);
