@@ -46,7 +46,8 @@ std::string ExternalPrograms::OpenInTextEditor(
 std::string ExternalPrograms::OpenDocuments(
     const std::string& command, const std::string& title,
     std::string_view folder, const std::vector<std::string>& names, bool tile) {
-  platform::EditorDriver editor(*services_.windows, *services_.keys);
+  platform::EditorDriver editor(*services_.windows, *services_.keys,
+                                services_.editor_waits);
   std::optional<platform::WindowId> window =
       editor.FindEditor(title, platform::kAnyProcess, false);
   services_.events->YieldOnce();

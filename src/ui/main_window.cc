@@ -55,7 +55,7 @@ VovAdiz::VovAdiz(MainWindowServices services, QWidget* parent)
            services_.store,
            services_.fs,
            {&services_.processes, &services_.pointer, &services_.clipboard,
-            &services_.windows, &services_.keys}}) {
+            &services_.windows, &services_.keys, services_.editor_waits}}) {
   Connect();
   Load();
 }
@@ -366,7 +366,8 @@ void VovAdiz::OptionButtonClicked(ActionButton button) {
 
 ExternalPrograms VovAdiz::Programs() {
   return ExternalPrograms({&services_.processes, &services_.windows,
-                           &services_.keys, &services_.events, &services_.fs});
+                           &services_.keys, &services_.events, &services_.fs,
+                           services_.editor_waits});
 }
 
 void VovAdiz::DoEditButton() {

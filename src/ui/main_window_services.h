@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/editor_driver.h"
+
 class QWidget;
 
 namespace skeinly::settings {
@@ -18,14 +20,12 @@ class EventPump;
 class FileMover;
 class FileSystem;
 class FolderReader;
-class KeySender;
 class PictureSizes;
 struct MountPoint;
 class Pointer;
 class ProcessLauncher;
 class ProfileStore;
 class RemoteChecker;
-class WindowActivator;
 }  // namespace skeinly::platform
 
 namespace skeinly::ui {
@@ -84,6 +84,9 @@ struct MainWindowServices {
   // The longest time between the two clicks of a double click on Dir1, in
   // milliseconds; unset means the desktop's setting, read at each click.
   std::optional<int> double_click_ms = {};
+
+  // How long the editors may take to show their windows.
+  platform::EditorWaits editor_waits = {};
 };
 
 }  // namespace skeinly::ui
