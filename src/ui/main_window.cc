@@ -463,7 +463,6 @@ std::vector<const scan::PictureList*> VovAdiz::ScannedLists() const {
 void VovAdiz::CheckRemoteLinks(bool again) {
   remote_->Check(ScannedLists(), again);
 }
-void VovAdiz::CancelRemoteCheck() { remote_->Cancel(); }
 bool VovAdiz::RemoteCheckRunning() const { return remote_->Running(); }
 const scan::RemoteVerdicts& VovAdiz::RemoteVerdicts() const {
   return remote_->Verdicts();
