@@ -12,6 +12,7 @@
 #include "app/config_dialog.h"
 #include "app/program_arguments.h"
 #include "app/startup.h"
+#include "app/user_manual.h"
 #include "platform/file_mover.h"
 #include "platform/file_system.h"
 #include "platform/folder_reader.h"
@@ -23,6 +24,7 @@
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_event_pump.h"
 #include "platform/qt/qt_pointer.h"
+#include "platform/real_path.h"
 #include "platform/x11/x11_key_sender.h"
 #include "platform/x11/x11_window_activator.h"
 #include "platform/xdg_paths.h"
@@ -109,6 +111,11 @@ int main(int argc, char** argv) {
   };
   window_services.template_path =
       tools::FindTemplateFromEnvironment(platform::RealFileSystem());
+  window_services.manual_path = app::FindManual(
+      app::ManualCandidates(
+          platform::FollowLinks("/proc/self/exe").path,
+          platform::DataDirs(platform::ProcessXdgEnvironment())),
+      platform::RealFileSystem());
 
   app::StartupServices services;
   services.settings = &settings;

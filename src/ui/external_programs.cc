@@ -99,6 +99,19 @@ std::string ExternalPrograms::OpenInBrowser(
   return {};
 }
 
+std::string ExternalPrograms::OpenManual(
+    const skeinly::settings::AppSettings& settings,
+    const std::string& manual_path) {
+  if (manual_path.empty()) {
+    return "The user's guide is not installed: it is the first part of "
+           "README.md.";
+  }
+  if (!services_.processes->Start(settings.Browser, {manual_path})) {
+    return NotStarted("browser", settings.Browser);
+  }
+  return {};
+}
+
 std::string ExternalPrograms::OpenInGraphicsEditor(
     const skeinly::settings::AppSettings& settings,
     const scan::PictureList& images, int selected) {

@@ -67,6 +67,11 @@ class ExternalPrograms {
                             const std::vector<std::string>& file_names,
                             int index);
 
+  // Starts the Browser command with the user's guide `manual_path` (empty:
+  // none was found, which is said instead) as one argument.
+  std::string OpenManual(const skeinly::settings::AppSettings& settings,
+                         const std::string& manual_path);
+
   // Starts the GraphicsEditor command with the file the scan found for image
   // `selected` (its resolved_path) as one argument; only an image whose
   // status is Found is opened, nothing when `selected` names no entry.

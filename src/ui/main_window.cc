@@ -78,6 +78,13 @@ void VovAdiz::Connect() {
   auto* refresh = new QShortcut(QKeySequence::Refresh, this);
   refresh->setObjectName(QStringLiteral("RereadAll"));
   connect(refresh, &QShortcut::activated, this, &VovAdiz::RereadAll);
+  auto* help = new QShortcut(QKeySequence::HelpContents, this);
+  help->setObjectName(QStringLiteral("UserGuide"));
+  connect(help, &QShortcut::activated, this, [this] {
+    form_.SayWhy(
+        ActionButton::kBrowse,
+        Programs().OpenManual(services_.settings, services_.manual_path));
+  });
 
   remote_ = std::make_unique<RemoteChecks>(
       services_.remote, services_.store,

@@ -74,6 +74,8 @@ struct MainWindowServices {
 
   // The new-document template loaded into Editor2 at start; empty: none.
   std::string template_path = {};
+  // The user's guide F1 opens in the browser; empty: none was found.
+  std::string manual_path = {};
 
   // The folder the folder and file lists start at (absolute).
   std::string start_folder;
