@@ -33,6 +33,7 @@
 #include "tools/template_fill.h"
 #include "ui/main_window.h"
 #include "ui/main_window_services.h"
+#include "ui/popup_menus_accessible.h"
 
 int main(int argc, char** argv) {
   using namespace skeinly;
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     start = *named;
   }
   QApplication application(argc, argv);
+  ui::ExposePopupMenus();
   QApplication::setApplicationName(QStringLiteral("Skeinly"));
   QApplication::setOrganizationName(QStringLiteral("Vantrel"));
   // The end of the program is the main window's close (or the splash's),
