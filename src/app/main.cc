@@ -25,6 +25,7 @@
 #include "platform/qt/qt_event_pump.h"
 #include "platform/qt/qt_pointer.h"
 #include "platform/real_path.h"
+#include "platform/remote_cache.h"
 #include "platform/x11/x11_key_sender.h"
 #include "platform/x11/x11_window_activator.h"
 #include "platform/xdg_paths.h"
@@ -101,6 +102,8 @@ int main(int argc, char** argv) {
       .site_pictures = platform::RealPictureSizes(),
       .mounts = [] { return platform::ReadMounts(); },
       .remote = &platform::RealRemoteChecker(),
+      .remote_cache =
+          platform::RemoteCachePath(platform::ProcessXdgEnvironment()),
       .mover = &platform::RealFileMover(),
       // The journal skeinly-fix keeps too: one undo for both.
       .journal_path =

@@ -92,7 +92,7 @@ void VovAdiz::Connect() {
         form_.links_model->RemoteVerdictsChanged();
         form_.images_model->RemoteVerdictsChanged();
       },
-      this);
+      this, services_.remote_cache);
   form_.links_model->SetRemoteVerdicts(&remote_->Verdicts());
   form_.links_model->SetCaveats(&caveats_.links);
   form_.images_model->SetCaveats(&caveats_.images);

@@ -65,6 +65,9 @@ struct MainWindowServices {
   // Asks remote links and images on request; null: the program offers no
   // remote check (the menu's actions say so).
   platform::RemoteChecker* remote = nullptr;
+  // The file remote verdicts are kept in between runs
+  // (platform::RemoteCachePath); empty: none are kept.
+  std::string remote_cache = {};
 
   // Renames and folders made by a move of the lists' files and folders,
   // and the file keeping the journal of the last move (the one
