@@ -38,6 +38,40 @@ install(FILES data/completion/skeinly-scan
 install(FILES data/schema/skeinly-scan-site.schema.json
         DESTINATION ${CMAKE_INSTALL_DATADIR}/skeinly-scan COMPONENT scan)
 install(FILES README.md DESTINATION ${skeinly_docdir})
+# The README's user part as a page of its own, with the pictures it shows,
+# which F1 opens in the browser. Made where the program built in this tree
+# finds it too: src/share/doc/skeinly beside src/app, as share/doc/skeinly
+# is beside bin/ once installed.
+find_program(SKEINLY_CMARK cmark-gfm REQUIRED)
+set(skeinly_manual_dir ${CMAKE_BINARY_DIR}/src/share/doc/skeinly)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS README.md)
+file(READ README.md skeinly_readme)
+string(FIND "${skeinly_readme}" "\n<!-- developers' part -->" skeinly_user_end)
+string(SUBSTRING "${skeinly_readme}" 0 ${skeinly_user_end} skeinly_readme)
+string(REGEX MATCHALL "\\(docs/[a-z_]+\\.png\\)" skeinly_manual_pictures
+       "${skeinly_readme}")
+list(REMOVE_DUPLICATES skeinly_manual_pictures)
+set(skeinly_manual_outputs ${skeinly_manual_dir}/manual.html)
+add_custom_command(
+  OUTPUT ${skeinly_manual_dir}/manual.html
+  COMMAND ${CMAKE_COMMAND} -DREADME=${CMAKE_SOURCE_DIR}/README.md
+          -DCMARK=${SKEINLY_CMARK} -DOUTPUT=${skeinly_manual_dir}/manual.html
+          -DVERSION=${PROJECT_VERSION} -P ${CMAKE_SOURCE_DIR}/cmake/make_manual.cmake
+  DEPENDS README.md cmake/make_manual.cmake VERBATIM)
+foreach(link ${skeinly_manual_pictures})
+  string(REGEX REPLACE "^\\((.*)\\)$" "\\1" picture "${link}")
+  add_custom_command(
+    OUTPUT ${skeinly_manual_dir}/${picture}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/${picture}
+            ${skeinly_manual_dir}/${picture}
+    DEPENDS ${picture} VERBATIM)
+  list(APPEND skeinly_manual_outputs ${skeinly_manual_dir}/${picture})
+  install(FILES ${skeinly_manual_dir}/${picture} DESTINATION ${skeinly_docdir}/docs)
+endforeach()
+add_custom_target(skeinly_manual ALL DEPENDS ${skeinly_manual_outputs})
+# The program built alone (scripts/start.sh) finds its guide too.
+add_dependencies(skeinly skeinly_manual)
+install(FILES ${skeinly_manual_dir}/manual.html DESTINATION ${skeinly_docdir})
 install(FILES LICENSE DESTINATION ${skeinly_docdir} RENAME copyright)
 install(FILES LICENSE DESTINATION ${skeinly_scan_docdir} RENAME copyright COMPONENT scan)
 

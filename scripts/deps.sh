@@ -9,6 +9,7 @@ run_pkgs=(
   qt6-base-dev qt6-qpa-plugins libgl-dev qt6-image-formats-plugins
   libxdo-dev libx11-dev libcurl4-openssl-dev libidn2-dev libcli11-dev libwebp-dev
   libtomlplusplus-dev
+  cmark-gfm  # the user's guide made from the README
   fonts-liberation
 )
 test_pkgs=(

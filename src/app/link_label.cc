@@ -1,38 +1,45 @@
 #include "app/link_label.h"
 
 #include <QKeyEvent>
-#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 namespace skeinly::app {
 
 LinkLabel::LinkLabel(const QString& text, QWidget* parent)
-    : QLabel(text, parent) {
+    : QAbstractButton(parent) {
+  setText(text);
   setFocusPolicy(Qt::TabFocus);
 }
 
-void LinkLabel::mousePressEvent(QMouseEvent* event) {
-  pressed_ = event->button() == Qt::LeftButton;
-  event->accept();
+QSize LinkLabel::sizeHint() const {
+  return fontMetrics().size(Qt::TextSingleLine, text());
 }
 
-void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
-  const bool click = pressed_ && event->button() == Qt::LeftButton &&
-                     rect().contains(event->position().toPoint());
-  pressed_ = false;
-  event->accept();
-  if (click) emit clicked();
+void LinkLabel::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.setPen(palette().color(QPalette::WindowText));
+  painter.drawText(rect(), Qt::AlignCenter, text());
+  if (hasFocus()) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = painter.boundingRect(rect(), Qt::AlignCenter, text())
+                     .adjusted(-2, 0, 2, 0)
+                     .intersected(rect());
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+  }
 }
 
 void LinkLabel::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
-    case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter:
       event->accept();
-      emit clicked();
+      click();
       return;
     default:
-      QLabel::keyPressEvent(event);
+      QAbstractButton::keyPressEvent(event);
   }
 }
 

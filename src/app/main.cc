@@ -12,6 +12,7 @@
 #include "app/config_dialog.h"
 #include "app/program_arguments.h"
 #include "app/startup.h"
+#include "app/user_manual.h"
 #include "platform/file_mover.h"
 #include "platform/file_system.h"
 #include "platform/folder_reader.h"
@@ -23,6 +24,8 @@
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_event_pump.h"
 #include "platform/qt/qt_pointer.h"
+#include "platform/real_path.h"
+#include "platform/remote_cache.h"
 #include "platform/x11/x11_key_sender.h"
 #include "platform/x11/x11_window_activator.h"
 #include "platform/xdg_paths.h"
@@ -31,6 +34,7 @@
 #include "tools/template_fill.h"
 #include "ui/main_window.h"
 #include "ui/main_window_services.h"
+#include "ui/popup_menus_accessible.h"
 
 int main(int argc, char** argv) {
   using namespace skeinly;
@@ -64,6 +68,7 @@ int main(int argc, char** argv) {
     start = *named;
   }
   QApplication application(argc, argv);
+  ui::ExposePopupMenus();
   QApplication::setApplicationName(QStringLiteral("Skeinly"));
   QApplication::setOrganizationName(QStringLiteral("Vantrel"));
   // The end of the program is the main window's close (or the splash's),
@@ -97,6 +102,8 @@ int main(int argc, char** argv) {
       .site_pictures = platform::RealPictureSizes(),
       .mounts = [] { return platform::ReadMounts(); },
       .remote = &platform::RealRemoteChecker(),
+      .remote_cache =
+          platform::RemoteCachePath(platform::ProcessXdgEnvironment()),
       .mover = &platform::RealFileMover(),
       // The journal skeinly-fix keeps too: one undo for both.
       .journal_path =
@@ -109,6 +116,11 @@ int main(int argc, char** argv) {
   };
   window_services.template_path =
       tools::FindTemplateFromEnvironment(platform::RealFileSystem());
+  window_services.manual_path = app::FindManual(
+      app::ManualCandidates(
+          platform::FollowLinks("/proc/self/exe").path,
+          platform::DataDirs(platform::ProcessXdgEnvironment())),
+      platform::RealFileSystem());
 
   app::StartupServices services;
   services.settings = &settings;

@@ -138,7 +138,6 @@ void Splash::BuildPicture(QWidget* picture) {
   QFont url_font = LayoutFont(FontFace::kTimesNewRoman, 16.2, true);
   url_font.setUnderline(true);
   url_->setFont(url_font);
-  url_->setAlignment(Qt::AlignCenter);
   QPalette blue = url_->palette();
   blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
   url_->setPalette(blue);

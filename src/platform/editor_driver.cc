@@ -4,15 +4,16 @@
 
 namespace skeinly::platform {
 
-EditorDriver::EditorDriver(WindowActivator& windows, KeySender& keys)
-    : windows_(windows), keys_(keys) {}
+EditorDriver::EditorDriver(WindowActivator& windows, KeySender& keys,
+                           const EditorWaits& waits)
+    : windows_(windows), keys_(keys), waits_(waits) {}
 
 std::optional<WindowId> EditorDriver::FindEditor(std::string_view title,
                                                  std::int64_t pid,
                                                  bool just_started) {
   if (!just_started) return windows_.ActivateByTitle(title, pid);
-  std::optional<WindowId> window =
-      windows_.WaitForWindow(title, pid, kStartWaitMs);
+  std::optional<WindowId> window = windows_.WaitForWindow(
+      title, pid, static_cast<int>(waits_.start.count()));
   if (!window || !windows_.Activate(*window)) return std::nullopt;
   return window;
 }

@@ -1,6 +1,7 @@
 #ifndef SKEINLY_PLATFORM_EDITOR_DRIVER_H_
 #define SKEINLY_PLATFORM_EDITOR_DRIVER_H_
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -10,6 +11,13 @@
 
 namespace skeinly::platform {
 
+// How long the driver waits for an editor. The defaults are what the
+// program uses; a test that expects no window passes shorter ones.
+struct EditorWaits {
+  // How long a just-started editor may take to show its window.
+  std::chrono::milliseconds start{10'000};
+};
+
 // Drives an editor's own menus by keystrokes: File > Open with a path, and
 // paste + File > Save As with a path. Each routine first re-activates the
 // editor's window and stops at the first step that fails, so nothing is
@@ -17,13 +25,11 @@ namespace skeinly::platform {
 // that pastes on Ctrl+V and has Open and Save under Alt+F, O and S.
 class EditorDriver {
  public:
-  // How long a just-started editor may take to show its window.
-  static constexpr int kStartWaitMs = 10000;
-
-  EditorDriver(WindowActivator& windows, KeySender& keys);
+  EditorDriver(WindowActivator& windows, KeySender& keys,
+               const EditorWaits& waits = {});
 
   // The editor's window, activated: the running one answering to `title`,
-  // or, when `just_started`, the first to appear within kStartWaitMs
+  // or, when `just_started`, the first to appear within the start wait
   // (preferring `pid`'s windows). nullopt when none became active.
   [[nodiscard]] std::optional<WindowId> FindEditor(std::string_view title,
                                                    std::int64_t pid,
@@ -48,6 +54,7 @@ class EditorDriver {
 
   WindowActivator& windows_;
   KeySender& keys_;
+  EditorWaits waits_;
 };
 
 }  // namespace skeinly::platform

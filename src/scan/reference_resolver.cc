@@ -70,7 +70,6 @@ ReferenceResolver::~ReferenceResolver() = default;
 
 std::unique_ptr<ReferenceResolver::Listing> ReferenceResolver::ReadListing(
     const std::string& path) {
-  ++listings_read_;
   std::optional<std::vector<std::string>> names = fs_.ListFolder(path);
   if (!names) return nullptr;
   auto listing = std::make_unique<Listing>();

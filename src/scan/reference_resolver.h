@@ -59,9 +59,6 @@ class ReferenceResolver {
   // or an empty text when it holds none.
   std::optional<std::string> FolderIndex(std::string_view path);
 
-  // The number of folder listings asked of the file system so far.
-  std::size_t ListingsRead() const { return listings_read_; }
-
  private:
   struct Listing;
   // The listing of the folder at `path` (ending in "/"), read once; nullptr
@@ -82,7 +79,6 @@ class ReferenceResolver {
   std::string last_root_path_;
   Listing* last_root_ = nullptr;
   std::vector<std::string_view> names_;  // scratch for ResolvePath
-  std::size_t listings_read_ = 0;
   bool last_path_matched_ = false;
   // What the reference being resolved may still spend (see the .cc).
   std::size_t alternatives_left_ = 0;

@@ -41,7 +41,6 @@ class TextBuffer {
   // Finds look for this text, ASCII letter case ignored. Setting it leaves
   // the caret where it is.
   void SetSearchTarget(std::string target) { target_ = std::move(target); }
-  const std::string& SearchTarget() const { return target_; }
 
   // Finds begin here; clamped to the text's length.
   void SetCaretOffset(std::size_t offset);

@@ -240,7 +240,8 @@ NewDocumentResult CreateNewDocument(std::string_view path,
   // Only a window that answers to the configured title gets keys: with none,
   // the keys would land in whatever window happens to be active.
   if (text_editor_name.empty()) return NewDocumentResult::kNoEditorWindow;
-  platform::EditorDriver editor(*services.windows, *services.keys);
+  platform::EditorDriver editor(*services.windows, *services.keys,
+                                services.editor_waits);
   std::optional<platform::WindowId> window =
       pid ? editor.FindEditor(text_editor_name, *pid, true)
           : editor.FindEditor(text_editor_name, platform::kAnyProcess, false);

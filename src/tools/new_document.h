@@ -10,15 +10,14 @@
 #include <QLocale>
 #include <QString>
 
+#include "platform/editor_driver.h"
 #include "tools/template_fill.h"
 
 namespace skeinly::platform {
 class Clipboard;
 class FileSystem;
-class KeySender;
 class Pointer;
 class ProcessLauncher;
-class WindowActivator;
 }  // namespace skeinly::platform
 
 namespace skeinly::tools {
@@ -100,6 +99,7 @@ struct NewDocumentServices {
   platform::Clipboard* clipboard = nullptr;
   platform::WindowActivator* windows = nullptr;
   platform::KeySender* keys = nullptr;
+  platform::EditorWaits editor_waits = {};
 };
 
 // Creates the document `path` from the template: sets the busy pointer,

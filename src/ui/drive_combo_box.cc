@@ -4,7 +4,7 @@ namespace skeinly::ui {
 
 void DriveComboBox::showPopup() {
   emit AboutToShowPopup();
-  QComboBox::showPopup();
+  RoleNamedComboBox::showPopup();
 }
 
 }  // namespace skeinly::ui

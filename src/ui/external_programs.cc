@@ -46,7 +46,8 @@ std::string ExternalPrograms::OpenInTextEditor(
 std::string ExternalPrograms::OpenDocuments(
     const std::string& command, const std::string& title,
     std::string_view folder, const std::vector<std::string>& names, bool tile) {
-  platform::EditorDriver editor(*services_.windows, *services_.keys);
+  platform::EditorDriver editor(*services_.windows, *services_.keys,
+                                services_.editor_waits);
   std::optional<platform::WindowId> window =
       editor.FindEditor(title, platform::kAnyProcess, false);
   services_.events->YieldOnce();
@@ -93,6 +94,19 @@ std::string ExternalPrograms::OpenInBrowser(
   }
   if (!services_.processes->Start(
           settings.Browser, {scan::DocumentPath(folder, file_names[index])})) {
+    return NotStarted("browser", settings.Browser);
+  }
+  return {};
+}
+
+std::string ExternalPrograms::OpenManual(
+    const skeinly::settings::AppSettings& settings,
+    const std::string& manual_path) {
+  if (manual_path.empty()) {
+    return "The user's guide is not installed: it is the first part of "
+           "README.md.";
+  }
+  if (!services_.processes->Start(settings.Browser, {manual_path})) {
     return NotStarted("browser", settings.Browser);
   }
   return {};

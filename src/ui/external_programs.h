@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/editor_driver.h"
+
 namespace skeinly::settings {
 struct AppSettings;
 }  // namespace skeinly::settings
@@ -12,9 +14,7 @@ struct AppSettings;
 namespace skeinly::platform {
 class EventPump;
 class FileSystem;
-class KeySender;
 class ProcessLauncher;
-class WindowActivator;
 }  // namespace skeinly::platform
 
 namespace skeinly::scan {
@@ -30,6 +30,7 @@ struct ExternalProgramServices {
   platform::KeySender* keys = nullptr;
   platform::EventPump* events = nullptr;
   platform::FileSystem* fs = nullptr;
+  platform::EditorWaits editor_waits = {};
 };
 
 // Opens documents and images in the external programs the user configured.
@@ -65,6 +66,11 @@ class ExternalPrograms {
                             std::string_view folder,
                             const std::vector<std::string>& file_names,
                             int index);
+
+  // Starts the Browser command with the user's guide `manual_path` (empty:
+  // none was found, which is said instead) as one argument.
+  std::string OpenManual(const skeinly::settings::AppSettings& settings,
+                         const std::string& manual_path);
 
   // Starts the GraphicsEditor command with the file the scan found for image
   // `selected` (its resolved_path) as one argument; only an image whose

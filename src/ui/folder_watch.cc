@@ -2,19 +2,12 @@
 
 #include <utility>
 
-#include <QFile>
-#include <QStringList>
-
 #include "scan/status_recheck.h"
 
 namespace skeinly::ui {
 namespace {
 
 constexpr int kSettleMilliseconds = 150;
-
-QString PathText(const std::string& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path));
-}
 
 std::string ParentFolder(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -74,51 +67,40 @@ Followed FollowDocument(ScanOrigin& origin, const std::string& shown_folder,
 
 FolderWatch::FolderWatch(std::function<void(bool folder_changed)> settled,
                          QObject* parent)
-    : QObject(parent), settled_(std::move(settled)) {
+    : QObject(parent),
+      settled_(std::move(settled)),
+      watcher_([this](const std::string& path) { PathChanged(path); }) {
   settle_.setSingleShot(true);
   settle_.setInterval(kSettleMilliseconds);
   connect(&settle_, &QTimer::timeout, this, [this] {
     const bool folder_changed = std::exchange(folder_changed_, false);
     settled_(folder_changed);
   });
-  connect(&watcher_, &QFileSystemWatcher::directoryChanged, this,
-          &FolderWatch::PathChanged);
-  connect(&watcher_, &QFileSystemWatcher::fileChanged, this,
-          &FolderWatch::PathChanged);
 }
 
-void FolderWatch::PathChanged(const QString& path) {
+void FolderWatch::PathChanged(const std::string& path) {
   if (path == shown_folder_) folder_changed_ = true;
   settle_.start();
 }
 
 void FolderWatch::Watch(const std::string& shown_folder,
                         const WatchedPaths& paths) {
-  shown_folder_ = PathText(shown_folder);
-  QStringList wanted;
-  for (const auto* set : {&paths.folders, &paths.files}) {
-    for (const std::string& path : *set) wanted.push_back(PathText(path));
-  }
-  QStringList stale;
-  for (const QStringList& watched :
-       {watcher_.directories(), watcher_.files()}) {
-    for (const QString& path : watched) {
-      if (!wanted.contains(path)) stale.push_back(path);
+  shown_folder_ = shown_folder;
+  std::vector<std::string> stale;
+  for (const std::string& path : watcher_.Paths()) {
+    if (!paths.folders.contains(path) && !paths.files.contains(path)) {
+      stale.push_back(path);
     }
   }
-  if (!stale.isEmpty()) watcher_.removePaths(stale);
-  const QStringList dirs = watcher_.directories();
-  const QStringList files = watcher_.files();
-  QStringList missing;
-  for (const QString& path : wanted) {
-    if (!dirs.contains(path) && !files.contains(path)) missing.push_back(path);
-  }
+  for (const std::string& path : stale) watcher_.Remove(path);
   // A folder an entry names that does not exist yet cannot be watched; its
   // making shows in the watched folder above it only when that is one of
   // ours.
-  const QStringList failed =
-      missing.isEmpty() ? QStringList() : watcher_.addPaths(missing);
-  incomplete_ = !failed.isEmpty();
+  bool failed = false;
+  for (const auto* set : {&paths.folders, &paths.files}) {
+    for (const std::string& path : *set) failed |= !watcher_.Add(path);
+  }
+  incomplete_ = failed;
 }
 
 }  // namespace skeinly::ui

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include <QFileSystemWatcher>
 #include <QObject>
 #include <QTimer>
 
 #include "platform/file_system.h"
+#include "platform/qt/qt_path_watcher.h"
 #include "scan/document_scan.h"
 #include "scan/text_buffer.h"
 
@@ -54,8 +54,8 @@ Followed FollowDocument(ScanOrigin& origin, const std::string& shown_folder,
                         scan::ScanResult& scan, scan::TextBuffer& editor,
                         platform::FileSystem& fs);
 
-// Watches paths and tells once a burst of changes has settled (an editor's
-// save is several events).
+// Watches paths (by their bytes, whatever their encoding) and tells once a
+// burst of changes has settled (an editor's save is several events).
 class FolderWatch : public QObject {
  public:
   // `settled(folder_changed)` comes once per burst; `folder_changed` when
@@ -70,12 +70,12 @@ class FolderWatch : public QObject {
   bool Incomplete() const { return incomplete_; }
 
  private:
-  void PathChanged(const QString& path);
+  void PathChanged(const std::string& path);
 
   std::function<void(bool)> settled_;
-  QFileSystemWatcher watcher_;
+  platform::QtPathWatcher watcher_;
   QTimer settle_;
-  QString shown_folder_;
+  std::string shown_folder_;
   bool folder_changed_ = false;
   bool incomplete_ = false;
 };

@@ -20,6 +20,7 @@
 #include "ui/folder_list_model.h"
 #include "ui/frame_role.h"
 #include "ui/picture_list_model.h"
+#include "ui/role_named_combo_box.h"
 #include "ui/text_from_bytes.h"
 #include "ui/title_banner.h"
 
@@ -39,9 +40,10 @@ Widget* Named(Widget* widget, const QString& object_name,
   return widget;
 }
 
-// On Linux, Qt speaks a combo box by its value and takes its name from a
-// label that names it as buddy; the layout has no visible labels, so each
-// combo box gets a hidden one.
+// Each combo box is named by its role (RoleNamedComboBox) and is also
+// labelled, as screen readers on Linux look for: Qt relates a combo box to
+// a label that names it as buddy, and the layout has no visible labels, so
+// each gets a hidden one.
 void NameComboBox(QComboBox* combo, const QString& name) {
   auto* label = new QLabel(name, combo->parentWidget());
   label->setBuddy(combo);
@@ -113,8 +115,8 @@ void BuildLists(QWidget& window, MainForm& f) {
   f.file1->setUniformItemSizes(true);
   f.file1->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-  f.combo1 = Named(new QComboBox(f.main_panel), QStringLiteral("Combo1"),
-                   QStringLiteral("Document type"));
+  f.combo1 = Named(new RoleNamedComboBox(f.main_panel),
+                   QStringLiteral("Combo1"), QStringLiteral("Document type"));
   f.combo1->setGeometry(platform::TwipsRect(3312, 1680, 3132, 288));
   f.combo1->setFont(list_font);
   f.combo1->setEditable(true);

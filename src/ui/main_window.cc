@@ -55,7 +55,7 @@ VovAdiz::VovAdiz(MainWindowServices services, QWidget* parent)
            services_.store,
            services_.fs,
            {&services_.processes, &services_.pointer, &services_.clipboard,
-            &services_.windows, &services_.keys}}) {
+            &services_.windows, &services_.keys, services_.editor_waits}}) {
   Connect();
   Load();
 }
@@ -78,6 +78,13 @@ void VovAdiz::Connect() {
   auto* refresh = new QShortcut(QKeySequence::Refresh, this);
   refresh->setObjectName(QStringLiteral("RereadAll"));
   connect(refresh, &QShortcut::activated, this, &VovAdiz::RereadAll);
+  auto* help = new QShortcut(QKeySequence::HelpContents, this);
+  help->setObjectName(QStringLiteral("UserGuide"));
+  connect(help, &QShortcut::activated, this, [this] {
+    form_.SayWhy(
+        ActionButton::kBrowse,
+        Programs().OpenManual(services_.settings, services_.manual_path));
+  });
 
   remote_ = std::make_unique<RemoteChecks>(
       services_.remote, services_.store,
@@ -85,7 +92,7 @@ void VovAdiz::Connect() {
         form_.links_model->RemoteVerdictsChanged();
         form_.images_model->RemoteVerdictsChanged();
       },
-      this);
+      this, services_.remote_cache);
   form_.links_model->SetRemoteVerdicts(&remote_->Verdicts());
   form_.links_model->SetCaveats(&caveats_.links);
   form_.images_model->SetCaveats(&caveats_.images);
@@ -366,7 +373,8 @@ void VovAdiz::OptionButtonClicked(ActionButton button) {
 
 ExternalPrograms VovAdiz::Programs() {
   return ExternalPrograms({&services_.processes, &services_.windows,
-                           &services_.keys, &services_.events, &services_.fs});
+                           &services_.keys, &services_.events, &services_.fs,
+                           services_.editor_waits});
 }
 
 void VovAdiz::DoEditButton() {
@@ -462,7 +470,6 @@ std::vector<const scan::PictureList*> VovAdiz::ScannedLists() const {
 void VovAdiz::CheckRemoteLinks(bool again) {
   remote_->Check(ScannedLists(), again);
 }
-void VovAdiz::CancelRemoteCheck() { remote_->Cancel(); }
 bool VovAdiz::RemoteCheckRunning() const { return remote_->Running(); }
 const scan::RemoteVerdicts& VovAdiz::RemoteVerdicts() const {
   return remote_->Verdicts();

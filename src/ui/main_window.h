@@ -96,7 +96,6 @@ class VovAdiz : public QWidget {
   // verdicts are forgotten first. Nothing while a check runs or without a
   // remote checker.
   void CheckRemoteLinks(bool again = false);
-  void CancelRemoteCheck();
   bool RemoteCheckRunning() const;
   const scan::RemoteVerdicts& RemoteVerdicts() const;
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/editor_driver.h"
+
 class QWidget;
 
 namespace skeinly::settings {
@@ -18,14 +20,12 @@ class EventPump;
 class FileMover;
 class FileSystem;
 class FolderReader;
-class KeySender;
 class PictureSizes;
 struct MountPoint;
 class Pointer;
 class ProcessLauncher;
 class ProfileStore;
 class RemoteChecker;
-class WindowActivator;
 }  // namespace skeinly::platform
 
 namespace skeinly::ui {
@@ -65,6 +65,9 @@ struct MainWindowServices {
   // Asks remote links and images on request; null: the program offers no
   // remote check (the menu's actions say so).
   platform::RemoteChecker* remote = nullptr;
+  // The file remote verdicts are kept in between runs
+  // (platform::RemoteCachePath); empty: none are kept.
+  std::string remote_cache = {};
 
   // Renames and folders made by a move of the lists' files and folders,
   // and the file keeping the journal of the last move (the one
@@ -74,6 +77,8 @@ struct MainWindowServices {
 
   // The new-document template loaded into Editor2 at start; empty: none.
   std::string template_path = {};
+  // The user's guide F1 opens in the browser; empty: none was found.
+  std::string manual_path = {};
 
   // The folder the folder and file lists start at (absolute).
   std::string start_folder;
@@ -84,6 +89,9 @@ struct MainWindowServices {
   // The longest time between the two clicks of a double click on Dir1, in
   // milliseconds; unset means the desktop's setting, read at each click.
   std::optional<int> double_click_ms = {};
+
+  // How long the editors may take to show their windows.
+  platform::EditorWaits editor_waits = {};
 };
 
 }  // namespace skeinly::ui

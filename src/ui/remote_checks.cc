@@ -6,6 +6,7 @@
 #include <QProgressDialog>
 
 #include "platform/qt/qt_owned_dialog.h"
+#include "platform/remote_cache.h"
 #include "settings/app_settings_remote.h"
 #include "ui/remote_check_runner.h"
 #include "ui/site_check_window.h"
@@ -39,8 +40,12 @@ RemoteActionsState RemoteActions(bool available, bool running, bool any_remote,
 
 RemoteChecks::RemoteChecks(platform::RemoteChecker* checker,
                            platform::ProfileStore& store,
-                           std::function<void()> changed, QWidget* window)
-    : checker_(checker), store_(store), changed_(std::move(changed)) {
+                           std::function<void()> changed, QWidget* window,
+                           std::string cache_path)
+    : checker_(checker),
+      store_(store),
+      changed_(std::move(changed)),
+      cache_path_(std::move(cache_path)) {
   if (checker_ == nullptr) return;
   progress_ = new QProgressDialog(window);
   progress_->setObjectName(QStringLiteral("RemoteCheckProgress"));
@@ -84,6 +89,9 @@ RemoteChecks::RemoteChecks(platform::RemoteChecker* checker,
   callbacks.finished = [this](bool cancelled) {
     progress_->reset();
     progress_->hide();
+    // Also after a cancel: what was decided stands. Offline, nothing
+    // definite was learned and nothing is kept.
+    KeepDecided();
     if (cancelled || !LooksOffline(run_urls_, run_results_)) return;
     // Offline, every host would read "host not found": the links stay as
     // they were, and the window says why once.
@@ -109,6 +117,7 @@ void RemoteChecks::Check(const std::vector<const scan::PictureList*>& lists,
     changed_();
   }
   std::vector<std::string> urls = verdicts_.Unchecked(lists);
+  if (!again) urls = TakeCached(std::move(urls));
   if (urls.empty()) return;
   run_urls_.clear();
   run_results_.clear();
@@ -119,6 +128,38 @@ void RemoteChecks::Check(const std::vector<const scan::PictureList*>& lists,
   progress_->setLabelText(
       QStringLiteral("Checking remote links: 0 of %1").arg(urls.size()));
   runner_->Start(std::move(urls), skeinly::settings::LoadRemoteLimits(store_));
+}
+
+std::vector<std::string> RemoteChecks::TakeCached(
+    std::vector<std::string> urls) {
+  if (cache_path_.empty() || urls.empty()) return urls;
+  platform::RemoteCache cache(cache_path_, kCacheAge,
+                              std::chrono::system_clock::now());
+  cache.Load();
+  std::vector<std::string> unknown;
+  bool taken = false;
+  for (std::string& url : urls) {
+    if (const platform::RemoteResult* kept =
+            cache.Find(platform::RemoteKey(url))) {
+      verdicts_.Store(url, *kept);
+      taken = true;
+    } else {
+      unknown.push_back(std::move(url));
+    }
+  }
+  if (taken) changed_();
+  return unknown;
+}
+
+void RemoteChecks::KeepDecided() {
+  if (cache_path_.empty() || run_urls_.empty()) return;
+  platform::RemoteCache cache(cache_path_, kCacheAge,
+                              std::chrono::system_clock::now());
+  for (std::size_t i = 0; i < run_urls_.size(); ++i) {
+    cache.Put(platform::RemoteKey(run_urls_[i]), run_results_[i]);
+  }
+  // A cache that cannot be written costs the next run its questions only.
+  (void)cache.Save();
 }
 
 void RemoteChecks::Cancel() {

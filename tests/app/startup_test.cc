@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -17,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/link_label.h"
 #include "app/splash.h"
 #include "settings/app_settings.h"
 #include "support/event_pass.h"
@@ -174,12 +174,16 @@ TEST_F(StartupTest, ClosingTheSplashBeforeTheEventLoopStillEnds) {
 TEST_F(StartupTest, UrlStartsTheBrowserWithTheAddressAsOneArgument) {
   store_.Set("Applications", "Browser", "\"/opt/My Browser/run\" --new-window");
   Start();
-  QLabel* url = SplashChild<QLabel>("URL");
+  LinkLabel* url = SplashChild<LinkLabel>("URL");
   EXPECT_EQ(url->text().toStdString(), Splash::kMakerAddress);
   QTest::mouseClick(url, Qt::LeftButton);
-  QTest::mouseClick(url, Qt::LeftButton);
+  // From the keyboard: Space, and Return, which the focused address takes
+  // before the splash's Continue does.
+  url->setFocus();
+  QTest::keyClick(url, Qt::Key_Space);
+  QTest::keyClick(url, Qt::Key_Return);
 
-  ASSERT_EQ(launcher_.calls().size(), 2u);
+  ASSERT_EQ(launcher_.calls().size(), 3u);
   for (const auto& call : launcher_.calls()) {
     EXPECT_EQ(call.command_setting, "\"/opt/My Browser/run\" --new-window");
     EXPECT_EQ(call.args, std::vector<std::string>{Splash::kMakerAddress});
@@ -190,7 +194,7 @@ TEST_F(StartupTest, UrlStartsTheBrowserWithTheAddressAsOneArgument) {
 TEST_F(StartupTest, UrlWithEmptyBrowserSettingStartsAndShowsNothing) {
   Start();
   const int windows_before = QApplication::topLevelWidgets().size();
-  QTest::mouseClick(SplashChild<QLabel>("URL"), Qt::LeftButton);
+  QTest::mouseClick(SplashChild<LinkLabel>("URL"), Qt::LeftButton);
   skeinly::testing::RunPendingEvents();
   EXPECT_EQ(launcher_.started(), 0);
   EXPECT_EQ(QApplication::topLevelWidgets().size(), windows_before);

@@ -180,8 +180,9 @@ class EditorsEndToEndTest : public ::testing::TestWithParam<EditorKind> {
 
   // Writes the program's settings file naming the editor under test (with
   // `title` as both editors' window titles) and builds the main window on
-  // the site folder.
-  void Build(const std::string& title) {
+  // the site folder, the editor given `waits` to show its window.
+  void Build(const std::string& title,
+             const platform::EditorWaits& waits = {}) {
     const QString ini = home_.path() + "/Vantrel.INI";
     const std::string binary = GetParam().binary;
     WriteFile(ini, QByteArray::fromStdString(
@@ -210,6 +211,7 @@ class EditorsEndToEndTest : public ::testing::TestWithParam<EditorKind> {
         .mounts = [this] { return mounts_; },
         .template_path = (home_.path() + "/NEWDOC.HTM").toStdString(),
         .start_folder = site_.toStdString(),
+        .editor_waits = waits,
     });
     window_->show();
   }
@@ -366,7 +368,8 @@ TEST_P(EditorsEndToEndTest, MisconfiguredTitleTypesNothingIntoTheActiveWindow) {
   const QString typed = home_.path() + "/typed";
   StartActiveDecoy(typed);
   if (HasFatalFailure() || IsSkipped()) return;
-  Build("No Such Editor");
+  // No window ever answers, so the whole start wait is spent each time.
+  Build("No Such Editor", {.start = std::chrono::milliseconds(1500)});
   DecoyTakesTheFocusBack();
 
   SelectFiles({"a.htm"});

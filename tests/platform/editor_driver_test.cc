@@ -75,15 +75,17 @@ TEST_F(EditorDriverTest, AnUntypablePathOpensNoDialogAndAFailedOneIsClosed) {
   EXPECT_THAT(keys_.windows, ::testing::Each(editor));
 }
 
-TEST_F(EditorDriverTest, FindsRunningOrJustStartedEditor) {
-  EXPECT_EQ(driver_.FindEditor("Mousepad", kAnyProcess, false), std::nullopt);
+TEST_F(EditorDriverTest, FindsRunningOrJustStartedEditorWithinItsStartWait) {
+  EditorDriver driver(windows_, keys_,
+                      EditorWaits{.start = std::chrono::milliseconds(1500)});
+  EXPECT_EQ(driver.FindEditor("Mousepad", kAnyProcess, false), std::nullopt);
   windows_.before_wait = [this] {
     windows_.AddWindow("Untitled 1 - Mousepad", 42);
   };
-  std::optional<WindowId> found = driver_.FindEditor("Mousepad", 42, true);
+  std::optional<WindowId> found = driver.FindEditor("Mousepad", 42, true);
   ASSERT_TRUE(found.has_value());
   EXPECT_EQ(windows_.active, *found);
-  EXPECT_EQ(windows_.last_wait_ms, EditorDriver::kStartWaitMs);
+  EXPECT_EQ(windows_.last_wait_ms, 1500);
   EXPECT_THAT(log_,
               ElementsAre("activate:Mousepad", "wait:Mousepad", "activate:#1"));
 }

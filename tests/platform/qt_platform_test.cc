@@ -1,16 +1,24 @@
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/qt/qt_event_pump.h"
 #include "platform/qt/qt_geometry.h"
+#include "platform/qt/qt_path_watcher.h"
 #include "platform/qt/qt_pointer.h"
+#include "support/temp_folder.h"
 
 namespace skeinly::platform {
 namespace {
@@ -77,6 +85,82 @@ TEST(QtPointerTest, DefaultUndoesAnyNumberOfBusyCalls) {
   EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
   RealPointer().SetDefault();
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// The paths a watcher has told of, each once, in order.
+struct ToldPaths {
+  std::vector<std::string> paths;
+  void operator()(const std::string& path) {
+    if (std::find(paths.begin(), paths.end(), path) == paths.end()) {
+      paths.push_back(path);
+    }
+  }
+  // True once `path` is told, within a second.
+  bool Soon(const std::string& path) {
+    return QTest::qWaitFor(
+        [&] {
+          return std::find(paths.begin(), paths.end(), path) != paths.end();
+        },
+        1000);
+  }
+};
+
+TEST(QtPathWatcherTest, AFolderNamedInAnyEncodingIsToldOfItsEntries) {
+  for (const char* name :
+       {"plain", "caf\xc3\xa9 (UTF-8)", "caf\xe9 (windows-1252)", "\x81\xfe"}) {
+    SCOPED_TRACE(name);
+    testing::TempFolder site;
+    const std::string folder = site.Path(name);
+    site.Write(std::string(name) + "/old.htm", "x");
+    ToldPaths told;
+    QtPathWatcher watcher(std::ref(told));
+    ASSERT_TRUE(watcher.Add(folder));
+    site.Write(std::string(name) + "/new.htm", "x");
+    EXPECT_TRUE(told.Soon(folder));
+    EXPECT_EQ(told.paths, std::vector<std::string>{folder});
+  }
+}
+
+TEST(QtPathWatcherTest, AFileIsToldOfWritesAndNoLongerWatchedOnceRemoved) {
+  testing::TempFolder site;
+  const std::string page = site.Path("page.htm");
+  site.Write("page.htm", "one");
+  ToldPaths told;
+  QtPathWatcher watcher(std::ref(told));
+  EXPECT_FALSE(watcher.Add(site.Path("missing.htm")));
+  ASSERT_TRUE(watcher.Add(page));
+  site.Write("page.htm", "two");
+  EXPECT_TRUE(told.Soon(page));
+
+  told.paths.clear();
+  ASSERT_EQ(::unlink(page.c_str()), 0);
+  EXPECT_TRUE(told.Soon(page));
+  EXPECT_TRUE(watcher.Paths().empty());
+  // A new file under the name is a new watch.
+  site.Write("page.htm", "three");
+  EXPECT_TRUE(watcher.Add(page));
+}
+
+TEST(QtPathWatcherTest, TwoPathsOfOneFolderAreToldAndRemovedApart) {
+  testing::TempFolder site;
+  site.Write("real/a.htm", "x");
+  const std::string real = site.Path("real");
+  const std::string link = site.Path("link");
+  ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+  ToldPaths told;
+  QtPathWatcher watcher(std::ref(told));
+  ASSERT_TRUE(watcher.Add(real));
+  ASSERT_TRUE(watcher.Add(link));
+  site.Write("real/b.htm", "x");
+  EXPECT_TRUE(told.Soon(real));
+  EXPECT_TRUE(told.Soon(link));
+
+  // The kernel's one watch of the folder stays for the other path.
+  watcher.Remove(link);
+  told.paths.clear();
+  site.Write("real/c.htm", "x");
+  EXPECT_TRUE(told.Soon(real));
+  EXPECT_EQ(told.paths, std::vector<std::string>{real});
 }
 
 }  // namespace

@@ -182,11 +182,13 @@ TEST_P(X11EditorTest, NewDocumentLeavesTheOpenOneAlone) {
 
 TEST_P(X11EditorTest, CommandOfAMissingMenuTypesNothing) {
   // Neither editor has a menu on Alt+W: neither its "T" nor a "w" taken
-  // from Alt+W may stay in the document, neither in a fresh window nor
-  // after an opened document, when the menu gets only its shorter wait.
+  // from Alt+W may stay in the document, neither in a fresh window (where
+  // the whole menu wait is spent, so a shorter one is given) nor after an
+  // opened document, when the menu gets only its learnt shorter wait.
   std::optional<std::string> before = X11Desktop::Get()->Title(window_);
   ASSERT_TRUE(before.has_value());
-  EXPECT_FALSE(driver_.RunCommand(window_, "%WT"));
+  X11KeySender quick_keys(events_, {.menu = std::chrono::milliseconds(500)});
+  EXPECT_FALSE(EditorDriver(windows_, quick_keys).RunCommand(window_, "%WT"));
   EXPECT_EQ(X11Desktop::Get()->Title(window_), before);
 
   QString opened = folder_.path() + "/opened.htm";

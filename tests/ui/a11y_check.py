@@ -5,7 +5,10 @@ they belong to; that it
 reads every figure of "WEB Info", also after a click on another rate; that
 a checked remote link reads its verdict in words; and that the "Site check"
 window, opened with F7, reads its progress (also mid-check), its counts of
-each kind and its findings table cell by cell under its headings.
+each kind and its findings table cell by cell under its headings; that the
+drive and type boxes are named by their role and still read their value;
+and that the link list's context menu, opened from the keyboard, is in the
+tree with its items.
 
     a11y_check.py HARNESS SITE_FOLDER
 
@@ -21,7 +24,6 @@ import pyatspi
 BUTTONS = ["Edit HTML", "Edit TEXT", "WEB Info", "Browse", "Config",
            "View Image", "Edit Image", "Attributes", "Apply", "Cancel"]
 LISTS = ["Links", "Images", "Files", "Folders"]
-COMBOS = ["Drives", "Document type"]
 LINKS = [("about.htm", "file found"), ("missing.htm", "file missing"),
          ("http://example.com/", "not a local file"),
          ("Sub/Page.htm",
@@ -199,6 +201,59 @@ def check_remote(harness, site, failures):
                             % (got, expected))
 
 
+MENU_ITEMS = ["New document from this link\u2026", "Check remote links",
+              "Check remote links again"]
+
+
+def check_menu(harness, site, failures):
+    """The harness with the link list's menu open: a screen reader walking
+    the tree from the application finds the menu and its items."""
+    with harness_app(harness, site, "--menu", failures) as (app, _):
+        if app is None:
+            return
+
+        def menus():
+            return [app.getChildAtIndex(i) for i in range(app.childCount)
+                    if app.getChildAtIndex(i) is not None and
+                    app.getChildAtIndex(i).getRoleName() == "popup menu"]
+
+        found = wait_for(menus)
+        if not found:
+            failures.append("no open menu among the application's children")
+            return
+        items = [n.name for n in all_nodes(found[0])
+                 if n.getRoleName() == "menu item"]
+        if items != MENU_ITEMS:
+            failures.append("the link menu's items read %r, expected %r"
+                            % (items, MENU_ITEMS))
+
+
+def check_combos(nodes, failures):
+    """Each box is named by its role, labelled so too, and its value is the
+    selected entry of its list (and the text of an editable one's field)."""
+    for name, value, editable in (("Drives", "/", False),
+                                  ("Document type", "HTML Document (*.ht*)",
+                                   True)):
+        combos = [n for n in nodes
+                  if n.getRoleName() == "combo box" and n.name == name]
+        if not combos or label_of(combos[0]) != name:
+            failures.append("no combo box named and labelled %s among %r"
+                            % (name, [(n.name, label_of(n)) for n in nodes
+                                      if n.getRoleName() == "combo box"]))
+            continue
+        inside = all_nodes(combos[0])
+        selected = [n.name for n in inside if n.getRoleName() == "list item"
+                    and n.getState().contains(pyatspi.STATE_SELECTED)]
+        if selected != [value]:
+            failures.append("%s reads %r as its selected entry, expected %r"
+                            % (name, selected, value))
+        texts = [n.queryText().getText(0, -1) for n in inside
+                 if n.getRoleName() == "text"]
+        if editable and texts != [value]:
+            failures.append("%s's text field reads %r, expected %r"
+                            % (name, texts, value))
+
+
 SITE_TITLE = "Site check"
 HEADINGS = ["Kind", "Reference", "Document", "Line", "What to do"]
 # Documents of the fixture site the check reads: hidden files and folders
@@ -367,11 +422,7 @@ def main():
         for caption in BUTTONS:
             if not named("push button", caption):
                 failures.append("no button " + caption)
-        combo_names = [label_of(n) for n in nodes
-                       if n.getRoleName() == "combo box"]
-        for name in COMBOS:
-            if name not in combo_names:
-                failures.append("no combo box labelled " + name)
+        check_combos(nodes, failures)
         for name in LISTS:
             if not named("list", name):
                 failures.append("no list " + name)
@@ -404,6 +455,7 @@ def main():
         proc.wait(timeout=10)
     check_remote(harness, site, failures)
     check_site(harness, site, failures)
+    check_menu(harness, site, failures)
     for failure in failures:
         print("FAIL:", failure)
     if not failures:

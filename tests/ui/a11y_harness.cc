@@ -1,13 +1,16 @@
 // Shows the main window over a site folder with its index document scanned,
 // for the accessibility check (a11y_check.py), until it is terminated.
-//   main_window_a11y_harness SITE_FOLDER [--remote | --site | --active]
+//   main_window_a11y_harness SITE_FOLDER [--remote | --site | --active |
+//                                         --menu]
 // With --remote, the document's remote links are checked first, through a
 // fake checker that finds http://example.com/ broken. With --site, F7 is
 // pressed in the folder list once the window shows, which opens the "Site
 // check" window on SITE_FOLDER; that check reads its first document and
 // then holds until a line (or the end) arrives on standard input, so a screen
 // reader can read it mid-way. With --active, the window is active before it
-// says it is ready, so keys typed then reach it.
+// says it is ready, so keys typed then reach it. With --menu, the link
+// list's context menu is opened from the keyboard once the window shows,
+// and stays open.
 #include <cstdio>
 #include <cstring>
 
@@ -25,13 +28,16 @@
 #include "support/gated_file_system.h"
 #include "support/window_services.h"
 #include "ui/main_window.h"
+#include "ui/popup_menus_accessible.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  skeinly::ui::ExposePopupMenus();  // as the program does
   if (argc < 2) return 2;
   const bool remote = argc > 2 && std::strcmp(argv[2], "--remote") == 0;
   const bool site = argc > 2 && std::strcmp(argv[2], "--site") == 0;
   const bool active = argc > 2 && std::strcmp(argv[2], "--active") == 0;
+  const bool menu = argc > 2 && std::strcmp(argv[2], "--menu") == 0;
   // The check reads its first document, then waits for Open().
   skeinly::fakes::GatedFileSystem gate(1);
   skeinly::fakes::WindowServices fakes;
@@ -91,6 +97,18 @@ int main(int argc, char** argv) {
   if (active) {
     window.activateWindow();
     if (!QTest::qWaitForWindowActive(&window)) return 6;
+  }
+  if (menu) {
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window)) return 6;
+    auto* links = window.findChild<QListView*>("URLList");
+    if (links == nullptr) return 4;
+    links->setFocus();
+    links->setCurrentIndex(links->model()->index(0, 0));
+    // The menu runs its own loop; it opens once the main loop runs.
+    QTimer::singleShot(0, links, [links] {
+      QTest::keyClick(links, Qt::Key_F10, Qt::ShiftModifier);
+    });
   }
   std::puts("ready");
   std::fflush(stdout);

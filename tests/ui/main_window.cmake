@@ -37,10 +37,12 @@ set_tests_properties(main_window_a11y_check PROPERTIES
   TIMEOUT 120
   ENVIRONMENT "HOME=${main_window_a11y_home};XDG_CONFIG_HOME=${main_window_a11y_home}/.config;XDG_RUNTIME_DIR=${main_window_a11y_home}/run")
 
-# Remote links checked from the link list's menu, against a fake checker.
+# Remote links checked from the link list's menu, against a fake checker, and
+# kept between runs, against a web server on the loopback address.
 skeinly_add_test(NAME main_window_remote_test KIND widget
                  SOURCES ${CMAKE_CURRENT_LIST_DIR}/main_window_remote_test.cc
-                 LIBS skeinly_ui)
+                         ${CMAKE_CURRENT_LIST_DIR}/main_window_remote_cache_test.cc
+                 LIBS skeinly_ui skeinly_platform_net)
 
 # The "Site check" window, alone and opened from the main window.
 skeinly_add_test(NAME site_check_window_test KIND widget

@@ -404,6 +404,41 @@ TEST_F(MainWindowToolsTest, ActionsThatDoNothingSayWhyAtTheirButton) {
   EXPECT_EQ(note(2), "No document in this folder to measure.");
 }
 
+TEST_F(MainWindowToolsTest, F1OpensTheUserGuideInTheBrowser) {
+  const std::string guide = "/usr/share/doc/skeinly/manual.html";
+  const struct {
+    std::string manual;
+    std::string browser;
+    QString note;  // at Browse; empty: none
+  } cases[] = {
+      {guide, "chromium --incognito", QString()},
+      {guide, "", QStringLiteral("No browser is set: name it in Config.")},
+      {"", "chromium",
+       QStringLiteral("The user's guide is not installed: it is the first "
+                      "part of README.md.")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.manual + " / " + c.browser);
+    fakes_.settings.Browser = c.browser;
+    ui::MainWindowServices services = fakes_.Make(site_.path().toStdString());
+    services.manual_path = c.manual;
+    window_ = std::make_unique<VovAdiz>(services);
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    QToolTip::hideText();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+    const std::size_t calls = fakes_.processes.calls().size();
+    QTest::keyClick(window_.get(), Qt::Key_F1);
+    EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), c.note);
+    if (c.note.isEmpty()) {
+      ASSERT_EQ(fakes_.processes.calls().size(), calls + 1);
+      EXPECT_EQ(fakes_.processes.calls().back().command_setting, c.browser);
+      EXPECT_EQ(fakes_.processes.calls().back().args,
+                std::vector<std::string>{guide});
+    }
+  }
+}
+
 TEST_F(MainWindowToolsTest, ViewImageShowsThePictureUnderItsReference) {
   ScanPage();
   // Spaces around a reference and the "\\" of other systems stay out of

@@ -1,4 +1,5 @@
 // The main window's lists follow the disk.
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/mounts.h"
 #include "support/window_services.h"
@@ -156,6 +158,25 @@ TEST_F(MainWindowWatchTest, ADocumentChangedOnDiskIsScannedAgain) {
   Write("index.htm", R"(<A HREF="b.htm">b</A>)");
   EXPECT_TRUE(Soon([&] { return window_->Links().ListCount() == 1; }));
   EXPECT_EQ(window_->SelectedLinkIndex(), 0);
+}
+
+TEST_F(MainWindowWatchTest, AFolderNamedInAnotherEncodingIsFollowed) {
+  // "caf\xe9" written on an older system: not UTF-8, so not text Qt can
+  // name.
+  const std::string folder = Site() + "/caf\xe9";
+  auto write = [&](const std::string& name, const std::string& bytes) {
+    std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
+  };
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  write("index.htm", R"(<A HREF="new.htm">n</A>)");
+  Build(folder);
+  Pick("index.htm");
+  ASSERT_EQ(window_->Links().Status(0), LinkStatus::NotFound);
+
+  write("new.htm", "new");
+  EXPECT_TRUE(Soon([&] { return Row("new.htm") >= 0; }));
+  EXPECT_TRUE(
+      Soon([&] { return window_->Links().Status(0) == LinkStatus::Found; }));
 }
 
 TEST_F(MainWindowWatchTest, F5AndActivationReadTheDiskAgain) {

@@ -10,7 +10,16 @@
 
 namespace skeinly::platform {
 
-X11KeySender::X11KeySender(EventPump& events) : events_(events) {}
+namespace {
+
+int Ms(std::chrono::milliseconds wait) {
+  return static_cast<int>(wait.count());
+}
+
+}  // namespace
+
+X11KeySender::X11KeySender(EventPump& events, const KeyWaits& waits)
+    : events_(events), waits_(waits) {}
 
 X11KeySender::~X11KeySender() = default;
 
@@ -105,7 +114,7 @@ bool X11KeySender::Paste(WindowId window) {
         std::optional<std::string> now = desktop->Title(window);
         return now && *now != *before;
       },
-      kEffectWaitMs);
+      Ms(waits_.effect));
 }
 
 int X11KeySender::MenuWaitMs(WindowId window, MenuEffect effect) const {
@@ -114,10 +123,12 @@ int X11KeySender::MenuWaitMs(WindowId window, MenuEffect effect) const {
   // opened a menu before tells how long it needs; a slow one gets longer,
   // so its letter taken as text is still seen and undone.
   if (effect != MenuEffect::kNone || menu_latency_.window != window) {
-    return kMenuWaitMs;
+    return Ms(waits_.menu);
   }
   const auto scaled = static_cast<int>(menu_latency_.took.count()) * 5;
-  return std::clamp(scaled, kOptionalMenuWaitMs, kMenuWaitMs);
+  const int longest = Ms(waits_.menu);
+  return std::clamp(scaled, std::min(Ms(waits_.optional_menu), longest),
+                    longest);
 }
 
 bool X11KeySender::RunMenuCommand(WindowId window, std::string_view notation,
@@ -156,7 +167,7 @@ bool X11KeySender::RunMenuCommand(WindowId window, std::string_view notation,
     if (taken_as_text() && desktop->IsActiveAndFocused(window) &&
         SendKeys("^z")) {
       events_.WaitUntil([&] { return desktop->Title(window) == title_before; },
-                        kEffectWaitMs);
+                        Ms(waits_.effect));
     }
     return give_up();
   }
@@ -168,7 +179,7 @@ bool X11KeySender::RunMenuCommand(WindowId window, std::string_view notation,
   if (effect == MenuEffect::kNone) {
     bool closed = events_.WaitUntil(
         [&] { return !menu_open() && desktop->IsActiveAndFocused(window); },
-        kEffectWaitMs);
+        Ms(waits_.effect));
     return closed || give_up();
   }
   bool dialog_active = events_.WaitUntil(
@@ -178,7 +189,7 @@ bool X11KeySender::RunMenuCommand(WindowId window, std::string_view notation,
                desktop->BelongsTo(active, window) &&
                desktop->IsActiveAndFocused(active);
       },
-      kEffectWaitMs);
+      Ms(waits_.effect));
   if (!dialog_active) return give_up();
   Settle(kDialogSettleMs);
   return true;
@@ -205,7 +216,7 @@ bool X11KeySender::EnterFileName(WindowId window, std::string_view path) {
   }
   bool back = typed && events_.WaitUntil(
                            [&] { return desktop->IsActiveAndFocused(window); },
-                           kEffectWaitMs);
+                           Ms(waits_.effect));
   // The dialog goes before the editor has read or written the file; its
   // title names the file once it has. A dialog that went without taking the
   // path (a mistyped folder, a refused save) leaves the title without it.
@@ -216,7 +227,7 @@ bool X11KeySender::EnterFileName(WindowId window, std::string_view path) {
                     std::optional<std::string> title = desktop->Title(window);
                     return title && title->find(name) != std::string::npos;
                   },
-                  kTitleWaitMs);
+                  Ms(waits_.title));
   // The dialog has gone (or never took the path): its keys have been read.
   if (keyboard_) keyboard_->ReleaseSpareKeys();
   return named;

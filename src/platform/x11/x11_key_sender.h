@@ -14,6 +14,18 @@ namespace skeinly::platform {
 class X11Desktop;
 class X11Keyboard;
 
+// How long each editor step waits for its visible effect before it gives up.
+// The defaults are what the program uses; a test that expects no effect
+// passes shorter ones.
+struct KeyWaits {
+  std::chrono::milliseconds effect{5000};  // for each visible effect
+  std::chrono::milliseconds menu{2000};    // Alt+letter -> its menu
+  // The least wait for the menu of a MenuEffect::kNone command in a window
+  // that has opened a menu before (more when it took long then).
+  std::chrono::milliseconds optional_menu{400};
+  std::chrono::milliseconds title{3000};  // dialog gone -> title names the file
+};
+
 // Keystrokes through XTest on the display Qt uses. The editor steps wait for
 // what a person would see: the title change of a paste, the menu pop-up,
 // the dialog taking the focus; the short settles after them are what dialogs
@@ -23,20 +35,13 @@ class X11Keyboard;
 // does not.
 class X11KeySender : public KeySender {
  public:
-  static constexpr int kEffectWaitMs = 5000;  // for each visible effect
-  static constexpr int kMenuWaitMs = 2000;    // Alt+letter -> its menu
-  // The least wait for the menu of a MenuEffect::kNone command in a window
-  // that has opened a menu before (more when it took long then).
-  static constexpr int kOptionalMenuWaitMs = 400;
   static constexpr int kMenuSettleMs = 50;       // menu shown -> its letter
   static constexpr int kDialogSettleMs = 300;    // dialog active -> typing
   static constexpr int kLocationSettleMs = 150;  // Ctrl+L -> the path
   static constexpr int kBeforeEnterMs = 300;     // path typed -> Enter
   static constexpr int kKeymapSettleMs = 200;    // before spare keys go
-  static constexpr int kTitleWaitMs =
-      3000;  // dialog gone -> title names the file
 
-  explicit X11KeySender(EventPump& events);
+  explicit X11KeySender(EventPump& events, const KeyWaits& waits = {});
   ~X11KeySender() override;
 
   bool SendKeys(std::string_view notation) override;
@@ -58,6 +63,7 @@ class X11KeySender : public KeySender {
   int MenuWaitMs(WindowId window, MenuEffect effect) const;
 
   EventPump& events_;
+  const KeyWaits waits_;
   std::unique_ptr<X11Keyboard> keyboard_;
   // How long the last menu that opened took to show, and in which window.
   struct MenuLatency {

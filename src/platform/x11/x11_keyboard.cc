@@ -91,11 +91,6 @@ std::optional<X11Keyboard::Key> X11Keyboard::KeyFor(std::uint32_t keysym) {
   return key;
 }
 
-bool X11Keyboard::Type(std::uint32_t keysym) {
-  std::optional<Key> key = KeyFor(keysym);
-  return key && Tap(*key);
-}
-
 bool X11Keyboard::PressKey(const Key& key, unsigned modifiers) {
   std::vector<unsigned> held;
   const std::pair<unsigned, KeySym> modifier_keys[] = {

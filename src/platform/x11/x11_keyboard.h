@@ -41,9 +41,6 @@ class X11Keyboard {
   // only: it waits for no reply, so it may run while the server is grabbed.
   [[nodiscard]] bool Tap(const Key& key) { return PressKey(key, 0); }
 
-  // Types the character of `keysym`, in its case even while Caps Lock is on.
-  [[nodiscard]] bool Type(std::uint32_t keysym);
-
   bool HasSpareBindings() const { return !bound_.empty(); }
 
   // Restores the spare keycodes to unbound. Not done on destruction: at the

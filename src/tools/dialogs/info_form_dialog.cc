@@ -177,11 +177,6 @@ QLabel* InfoForm::AddCaption(const QString& text, double y, QWidget* parent) {
   return caption;
 }
 
-void InfoForm::SelectModemOption(int index) {
-  if (index < 0 || index >= static_cast<int>(modem_options_.size())) return;
-  modem_options_[index]->click();
-}
-
 void InfoForm::ShowTime(int option) {
   if (option < 0 || option >= static_cast<int>(kModemRates.size())) return;
   total_time_->setText(TimeCaption(

@@ -6,8 +6,8 @@
 #include <QLocale>
 #include <QString>
 
-#include "tools/dialogs/centered_dialog.h"
 #include "scan/info_sizes.h"
+#include "tools/dialogs/centered_dialog.h"
 
 class QFrame;
 class QLabel;
@@ -25,9 +25,6 @@ class InfoForm : public CenteredDialog {
  public:
   InfoForm(const QString& document_name, const scan::InfoSizes& sizes,
            const QLocale& locale, QWidget* parent = nullptr);
-
-  // Selects the rate ModemOption(index) as a click on it does.
-  void SelectModemOption(int index);
 
  private:
   void BuildControls();

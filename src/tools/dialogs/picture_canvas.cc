@@ -59,7 +59,6 @@ void PictureCanvas::Clear() {
 
 void PictureCanvas::SetPictureFile(const QString& path) {
   Clear();
-  path_ = path;
   if (!path.isEmpty()) {
     const QString problem = Load(path);
     if (!problem.isEmpty()) {

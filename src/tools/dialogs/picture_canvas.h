@@ -31,7 +31,6 @@ class PictureCanvas : public QWidget {
   // Loads the picture of the file at `path` (a full path); the empty path
   // clears the control.
   void SetPictureFile(const QString& path);
-  const QString& PictureFile() const { return path_; }
 
   // Shows `line` in place of a picture.
   void ShowMessage(const QString& line);
@@ -41,9 +40,6 @@ class PictureCanvas : public QWidget {
   // Repaints at once.
   void Refresh();
 
-  // The control's size on its window, in pixels.
-  int Width() const { return width(); }
-  int Height() const { return height(); }
   // The picture's size in pixels; 0 when there is none.
   int PictureWidth() const { return picture_size_.width(); }
   int PictureHeight() const { return picture_size_.height(); }
@@ -60,7 +56,6 @@ class PictureCanvas : public QWidget {
   QString Load(const QString& path);
 
   platform::FileSystem& fs_;
-  QString path_;
   QString message_;
   QImage image_;
   // The file an animation plays from; it outlives the movie reading it.
