@@ -45,6 +45,19 @@ class FileSystem {
   // when it cannot be read completely.
   virtual std::optional<std::string> ReadFile(const std::string& path) = 0;
 
+  // As ReadFile, into `bytes`, whose text is replaced and whose memory is
+  // used again, so a reader of many files reads each into one buffer; false,
+  // with `bytes` empty, when the file cannot be read completely.
+  virtual bool ReadFileInto(const std::string& path, std::string& bytes) {
+    std::optional<std::string> read = ReadFile(path);
+    if (!read) {
+      bytes.clear();
+      return false;
+    }
+    bytes.swap(*read);
+    return true;
+  }
+
   // True when the file at `path` exists and its owner made it read-only
   // (or it may not be written by this process); WriteFile then refuses it.
   virtual bool IsWriteProtected(const std::string& path) = 0;

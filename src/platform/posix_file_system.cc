@@ -61,17 +61,24 @@ class PosixFileSystem final : public FileSystem {
   }
 
   std::optional<std::string> ReadFile(const std::string& path) override {
+    std::string bytes;
+    if (!ReadFileInto(path, bytes)) return std::nullopt;
+    return bytes;
+  }
+
+  bool ReadFileInto(const std::string& path, std::string& bytes) override {
+    bytes.clear();
     const int fd = OpenRegularFile(path);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) return false;
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
       ::close(fd);
-      return std::nullopt;
+      return false;
     }
     // Read into a buffer sized once from the file's length, so a large
     // document costs its size in memory; a file that grew meanwhile is read
     // on to its end.
-    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    bytes.resize(static_cast<std::size_t>(info.st_size));
     std::size_t filled = 0;
     bool ok = true;
     char extra[65536];
@@ -94,9 +101,8 @@ class PosixFileSystem final : public FileSystem {
       }
     }
     ::close(fd);
-    if (!ok) return std::nullopt;
-    bytes.resize(filled);
-    return bytes;
+    bytes.resize(ok ? filled : 0);
+    return ok;
   }
 
   bool IsWriteProtected(const std::string& path) override {

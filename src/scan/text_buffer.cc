@@ -62,9 +62,8 @@ std::size_t FindIgnoringCase(std::string_view haystack, std::string_view needle,
 TextBuffer::TextBuffer(platform::FileSystem& fs) : fs_(&fs) {}
 
 bool TextBuffer::LoadFile(const std::string& path) {
-  std::optional<std::string> bytes = fs_->ReadFile(path);
-  SetText(bytes ? std::move(*bytes) : std::string());
-  if (!bytes) return false;
+  SetText(std::string());
+  if (!fs_->ReadFileInto(path, text_)) return false;
   loaded_path_ = path;
   return true;
 }
@@ -74,7 +73,11 @@ bool TextBuffer::SaveFile(const std::string& path) {
 }
 
 void TextBuffer::SetText(std::string text) {
-  text_ = std::move(text);
+  if (!text.empty() || text_.capacity() > kKeptBytes) {
+    text_ = std::move(text);
+  } else {
+    text_.clear();
+  }
   loaded_path_.clear();
   caret_ = 0;
   selection_start_ = 0;

@@ -33,8 +33,11 @@ class TextBuffer {
   const std::string& LoadedPath() const { return loaded_path_; }
 
   // Replaces the text (as a load would, without a file); LoadedPath() is
-  // cleared.
+  // cleared. An empty text keeps the memory of the old one for the next
+  // LoadFile while it is no more than kKeptBytes, so a reader of many
+  // documents reads them all into one buffer.
   void SetText(std::string text);
+  static constexpr std::size_t kKeptBytes = std::size_t{1} << 20;
   std::string_view WholeText() const { return text_; }
   std::size_t TextLength() const { return text_.size(); }
 

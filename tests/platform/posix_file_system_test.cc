@@ -100,6 +100,27 @@ TEST_F(PosixFileSystemTest, ListFolderReadFileAndStamp) {
   EXPECT_EQ(RealFileSystem().Stamp(Path("sub")), std::nullopt);
 }
 
+// One buffer serves many reads: a shorter file after a longer one, and a
+// file that cannot be read, must leave nothing of the text before.
+TEST_F(PosixFileSystemTest, ReadFileIntoReplacesTheWholeBuffer) {
+  Write("long.htm", std::string(100000, 'L'));
+  Write("short.htm", std::string("s\0t", 3));
+  Write("empty.htm", "");
+  fs::create_directory(Path("sub"));
+  std::string buffer;
+  ASSERT_TRUE(RealFileSystem().ReadFileInto(Path("long.htm"), buffer));
+  EXPECT_EQ(buffer, std::string(100000, 'L'));
+  ASSERT_TRUE(RealFileSystem().ReadFileInto(Path("short.htm"), buffer));
+  EXPECT_EQ(buffer, std::string("s\0t", 3));
+  ASSERT_TRUE(RealFileSystem().ReadFileInto(Path("empty.htm"), buffer));
+  EXPECT_EQ(buffer, "");
+  for (const char* unreadable : {"none", "sub"}) {
+    buffer = "old text";
+    EXPECT_FALSE(RealFileSystem().ReadFileInto(Path(unreadable), buffer));
+    EXPECT_EQ(buffer, "") << unreadable;
+  }
+}
+
 TEST_F(PosixFileSystemTest, AtomicWriteKeepsPermissionsAndLinks) {
   Write("page.htm", "old");
   ::chmod(Path("page.htm").c_str(), 0640);
