@@ -26,7 +26,7 @@ ScanResult ScanDocument(std::string_view folder_path,
 namespace {
 
 ScanResult Scan(PresenceCheck& check, std::string document_path,
-                TextBuffer& editor1, bool want_anchors) {
+                TextBuffer& editor1, ScanParts parts) {
   ScanResult result;
   result.document_path = std::move(document_path);
   result.loaded = true;
@@ -34,12 +34,13 @@ ScanResult Scan(PresenceCheck& check, std::string document_path,
   if (IsStyleSheetName(result.document_path)) {
     ReadStyleSheet(text, result.readout);
   } else {
-    ReadHtml(text, result.readout, want_anchors);
+    ReadHtml(text, result.readout, parts.anchors);
   }
   check.SetBase(result.readout.base_href);
   const std::vector<HtmlReference>& references = result.readout.references;
   LinkLister links(text, references, check, result.links);
-  ImageLister images(text, references, check, result.images, result.alt_list);
+  ImageLister images(text, references, check, result.images,
+                     parts.attribute_texts ? &result.alt_list : nullptr);
 
   // The first background attribute is the page's own: entry 0. Later ones
   // (a table cell's) are listed among the images in text order.
@@ -73,7 +74,7 @@ ScanResult ScanLoadedDocument(std::string_view folder_path,
                               std::string document_path, TextBuffer& editor1,
                               platform::FileSystem& fs) {
   PresenceCheck check(folder_path, file_entries, document_path, fs);
-  return Scan(check, std::move(document_path), editor1, false);
+  return Scan(check, std::move(document_path), editor1, {});
 }
 
 ScanResult ScanLoadedDocument(std::string_view folder_path,
@@ -82,13 +83,13 @@ ScanResult ScanLoadedDocument(std::string_view folder_path,
                               platform::FileSystem& fs,
                               ReferenceResolver& resolver) {
   PresenceCheck check(folder_path, file_entries, document_path, fs, resolver);
-  return Scan(check, std::move(document_path), editor1, false);
+  return Scan(check, std::move(document_path), editor1, {});
 }
 
 ScanResult ScanLoadedDocument(std::string document_path, TextBuffer& editor1,
-                              PresenceCheck& check, bool want_anchors) {
+                              PresenceCheck& check, ScanParts parts) {
   check.SetDocument(document_path);
-  return Scan(check, std::move(document_path), editor1, want_anchors);
+  return Scan(check, std::move(document_path), editor1, parts);
 }
 
 }  // namespace skeinly::scan

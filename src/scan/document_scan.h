@@ -67,12 +67,17 @@ ScanResult ScanLoadedDocument(std::string_view folder_path,
                               platform::FileSystem& fs,
                               ReferenceResolver& resolver);
 
+// What a scan reads beyond its lists.
+struct ScanParts {
+  bool anchors = false;         // readout.anchors
+  bool attribute_texts = true;  // alt_list
+};
+
 // The same scan judged by `check`, made for the document's folder and file
 // list and taken on to `document_path` here (PresenceCheck::SetDocument), so
 // a site check's worker scans a folder's documents with one check.
-// `want_anchors` also fills readout.anchors.
 ScanResult ScanLoadedDocument(std::string document_path, TextBuffer& editor1,
-                              PresenceCheck& check, bool want_anchors = false);
+                              PresenceCheck& check, ScanParts parts = {});
 
 }  // namespace skeinly::scan
 

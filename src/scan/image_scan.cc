@@ -9,7 +9,7 @@ namespace skeinly::scan {
 ImageLister::ImageLister(std::string_view text,
                          const std::vector<HtmlReference>& references,
                          PresenceCheck& check, PictureList& images,
-                         std::vector<std::string>& alt_list)
+                         std::vector<std::string>* alt_list)
     : text_(text),
       references_(references),
       check_(check),
@@ -17,7 +17,7 @@ ImageLister::ImageLister(std::string_view text,
       alt_list_(alt_list),
       queue_(seen_) {
   images_.Clear();
-  alt_list_.clear();
+  if (alt_list_ != nullptr) alt_list_->clear();
 }
 
 void ImageLister::Add(std::size_t index) {
@@ -33,7 +33,9 @@ void ImageLister::List(std::string_view reference, std::size_t index) {
   const HtmlReference& occurrence = references_[index];
   int row = images_.AddItem(std::string(reference));
   images_.SetKind(row, occurrence.kind);
-  alt_list_.push_back(CaptureAttributes(text_, occurrence));
+  if (alt_list_ != nullptr) {
+    alt_list_->push_back(CaptureAttributes(text_, occurrence));
+  }
   PresenceCheck::Verdict verdict = check_.Image(reference);
   images_.SetStatus(row, verdict.status);
   images_.SetResolvedPath(row, std::move(verdict.resolved_path));

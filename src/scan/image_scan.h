@@ -16,14 +16,15 @@ namespace skeinly::scan {
 // The image half of the document scan: fed the document's image references
 // (indexes into `references`) in text order, it lists each distinct
 // reference text once, in order of first occurrence, with its verdict, its
-// kind and, at the same index of `alt_list`, the attribute text of its tag.
-// The text and the references must outlive the lister.
+// kind and, at the same index of `alt_list` (unless it is null), the
+// attribute text of its tag. The text and the references must outlive the
+// lister.
 class ImageLister {
  public:
   ImageLister(std::string_view text,
               const std::vector<HtmlReference>& references,
               PresenceCheck& check, PictureList& images,
-              std::vector<std::string>& alt_list);
+              std::vector<std::string>* alt_list);
 
   void Add(std::size_t index);
   // Lists what is still queued; call once after the last Add.
@@ -36,7 +37,7 @@ class ImageLister {
   const std::vector<HtmlReference>& references_;
   PresenceCheck& check_;
   PictureList& images_;
-  std::vector<std::string>& alt_list_;
+  std::vector<std::string>* alt_list_;
   ReferenceSet seen_;
   ReferenceQueue queue_;
 };

@@ -59,7 +59,7 @@ PresenceCheck::Verdict PresenceCheck::Link(std::string_view reference) {
   if (remote_base_ && !FileUrlPath(reference)) {
     return {LinkStatus::NoURL, {}, StatusNote::kRemoteBase};
   }
-  return Local(reference, /*is_link=*/true);
+  return LocalOnce(reference, /*is_link=*/true);
 }
 
 PresenceCheck::Verdict PresenceCheck::Image(std::string_view reference) {
@@ -76,7 +76,7 @@ PresenceCheck::Verdict PresenceCheck::Image(std::string_view reference) {
   if (remote_base_ && !FileUrlPath(reference)) {
     return {LinkStatus::NotFound, {}, StatusNote::kRemoteBase};
   }
-  return Local(reference, /*is_link=*/false);
+  return LocalOnce(reference, /*is_link=*/false);
 }
 
 void PresenceCheck::SetSiteRoot(std::string root) {
@@ -127,6 +127,18 @@ void PresenceCheck::SetBase(std::optional<std::string_view> base_href) {
   }
   folder_ = path.substr(0, path.rfind('/') + 1);
   if (folder_.empty()) folder_ = own_folder_;
+}
+
+PresenceCheck::Verdict PresenceCheck::LocalOnce(std::string_view reference,
+                                                bool is_link) {
+  // Under a base the folder is the document's own choice: judged each time.
+  if (!remember_ || has_base_ || reference.size() > kLongestRemembered) {
+    return Local(reference, is_link);
+  }
+  TextIndex<Verdict>& known = is_link ? link_verdicts_ : image_verdicts_;
+  const std::ptrdiff_t at = known.Find(reference);
+  if (at >= 0) return known.At(static_cast<std::size_t>(at));
+  return known.At(known.Add(reference, Local(reference, is_link)));
 }
 
 // A local reference that names a file (not only a fragment or a query).

@@ -12,6 +12,7 @@
 #include "scan/link_status.h"
 #include "scan/reference_resolver.h"
 #include "scan/site_address.h"
+#include "scan/text_index.h"
 
 namespace skeinly::scan {
 
@@ -70,8 +71,19 @@ class PresenceCheck {
   // image below one is judged as the file it names there, not as remote.
   void SetSiteAddresses(std::vector<SiteAddress> addresses);
 
+  // From here on, the verdict on a reference that depends only on the
+  // folder (not on the document nor its base) is found once per distinct
+  // text and given again to every later document of the folder: for a check
+  // that judges many documents of one folder while the disk stays as it is.
+  void RememberVerdicts() { remember_ = true; }
+  // References longer than this are judged each time, never held twice:
+  // none names a file (a path is at most 4,095 bytes).
+  static constexpr std::size_t kLongestRemembered = 4096;
+
  private:
   Verdict Local(std::string_view reference, bool is_link);
+  // Local, remembered by text when RememberVerdicts asked for it.
+  Verdict LocalOnce(std::string_view reference, bool is_link);
   // The verdict on the resolved `path` of a reference that `names_something`.
   Verdict Judge(std::string path, bool is_link, bool names_something);
   // The verdict on a remote reference below a site address; nullopt for
@@ -93,6 +105,11 @@ class PresenceCheck {
   std::unordered_map<std::string, std::string> file_list_;
   std::string document_path_;
   std::vector<SiteAddress> site_addresses_;
+  bool remember_ = false;
+  // The verdicts found without a base, by reference text: links and images
+  // apart, as they are judged differently.
+  TextIndex<Verdict> link_verdicts_;
+  TextIndex<Verdict> image_verdicts_;
 };
 
 }  // namespace skeinly::scan

@@ -41,22 +41,69 @@ void AppendAsWritten(std::string& result,
 
 }  // namespace
 
-struct ReferenceResolver::Listing {
-  // Every name, in CompareIgnoringCase order and, among those differing in
-  // letter case only, in byte order, so the choice among IMAGES and images
-  // never depends on the listing's order. Only Group reads the list, so the
-  // order between groups matters to nothing else. One flat list: a worker
-  // reading many folders holds and frees a few blocks, not a few per name.
-  std::vector<std::string> names;
-  // The names folding as `name` does, in byte order.
-  std::span<const std::string> Group(std::string_view name) const {
-    auto [first, last] =
-        std::equal_range(names.begin(), names.end(), name,
-                         [](std::string_view a, std::string_view b) {
-                           return platform::CompareIgnoringCase(a, b) < 0;
-                         });
-    return {first, last};
+MatchOrder::MatchOrder(const std::vector<std::string>& names) {
+  order_.reserve(names.size());
+  for (const std::string& name : names) order_.push_back(&name);
+  std::sort(order_.begin(), order_.end(),
+            [](const std::string* a, const std::string* b) {
+              const int order = platform::CompareIgnoringCase(*a, *b);
+              return order != 0 ? order < 0 : *a < *b;
+            });
+  std::string upper;
+  for (std::size_t i = 0; i < order_.size();) {
+    std::size_t end = i + 1;
+    while (end < order_.size() &&
+           platform::CompareIgnoringCase(*order_[i], *order_[end]) == 0) {
+      ++end;
+    }
+    upper.assign(*order_[i]);
+    for (char& c : upper) c = platform::UpperAscii(c);
+    runs_.Add(upper, Run{static_cast<std::uint32_t>(i),
+                         static_cast<std::uint32_t>(end)});
+    i = end;
   }
+}
+
+std::span<const std::string* const> MatchOrder::Group(
+    std::string_view name, std::string& scratch) const {
+  scratch.assign(name);
+  for (char& c : scratch) c = platform::UpperAscii(c);
+  const std::ptrdiff_t at = runs_.Find(scratch);
+  if (at < 0) return {};
+  const Run& run = runs_.At(static_cast<std::size_t>(at));
+  return {order_.data() + run.first, run.last - run.first};
+}
+
+void SortedListings::Add(const std::string& path,
+                         const std::vector<std::string>& names) {
+  listings_.insert_or_assign(path, std::make_unique<MatchOrder>(names));
+}
+
+const MatchOrder* SortedListings::Find(std::string_view path) const {
+  std::string normalized;
+  if (!text_root_.empty() && path.starts_with(text_root_)) {
+    std::vector<std::string_view> names;
+    AppendPathNames(path.substr(text_root_.size()), names);
+    int depth = 0;
+    for (std::string_view name : names) {
+      depth += name == ".." ? -1 : 1;
+      if (depth < 0) break;
+    }
+    if (depth >= 0) {
+      NormalizePathInto(path, normalized);
+      if (path.ends_with('/')) normalized += '/';
+      path = normalized;
+    }
+  }
+  auto at = listings_.find(path);
+  return at == listings_.end() ? nullptr : at->second.get();
+}
+
+struct ReferenceResolver::Listing {
+  // Every name, in matching order: those of `own`, or of a SortedListings.
+  const MatchOrder* names = nullptr;
+  std::vector<std::string> own;
+  std::optional<MatchOrder> own_order;
   // Listings of subfolders, by real name, read on first use; a null entry
   // is a subfolder that cannot be listed.
   TextMap<std::unique_ptr<Listing>> children;
@@ -66,20 +113,23 @@ struct ReferenceResolver::Listing {
 };
 
 ReferenceResolver::ReferenceResolver(platform::FileSystem& fs) : fs_(fs) {}
+ReferenceResolver::ReferenceResolver(platform::FileSystem& fs,
+                                     const SortedListings* sorted)
+    : fs_(fs), sorted_(sorted) {}
 ReferenceResolver::~ReferenceResolver() = default;
 
 std::unique_ptr<ReferenceResolver::Listing> ReferenceResolver::ReadListing(
     const std::string& path) {
+  auto listing = std::make_unique<Listing>();
+  if (sorted_ != nullptr) {
+    listing->names = sorted_->Find(path);
+    if (listing->names != nullptr) return listing;
+  }
   std::optional<std::vector<std::string>> names = fs_.ListFolder(path);
   if (!names) return nullptr;
-  auto listing = std::make_unique<Listing>();
-  listing->names = std::move(*names);
-  std::sort(listing->names.begin(), listing->names.end(),
-            [](const std::string& a, const std::string& b) {
-              const int order = platform::CompareIgnoringCase(a, b);
-              return order != 0 ? order < 0 : a < b;
-            });
-  listing->names.shrink_to_fit();
+  listing->own = std::move(*names);
+  listing->own.shrink_to_fit();
+  listing->names = &listing->own_order.emplace(listing->own);
   return listing;
 }
 
@@ -89,10 +139,17 @@ ReferenceResolver::Listing* ReferenceResolver::FolderListing(
   auto cached = listings_.find(path);
   if (cached == listings_.end()) {
     // An unreadable folder is remembered too, so it is asked once.
-    cached = listings_.emplace(path, ReadListing(path)).first;
+    const MatchOrder* names =
+        sorted_ != nullptr ? sorted_->Find(path) : nullptr;
+    Listing* same = names != nullptr ? shared_[names] : nullptr;
+    if (same == nullptr) {
+      same = owned_.emplace_back(ReadListing(path)).get();
+      if (names != nullptr) shared_[names] = same;
+    }
+    cached = listings_.emplace(path, same).first;
   }
   last_root_path_ = path;
-  last_root_ = cached->second.get();
+  last_root_ = cached->second;
   return last_root_;
 }
 
@@ -171,13 +228,14 @@ bool ReferenceResolver::Extend(std::string& result,
   std::array<std::string_view, kMaxCandidates> candidates;
   std::size_t count = 0;
   if (folder != nullptr) {
-    const std::span<const std::string> group = folder->Group(names[i]);
-    for (const std::string& other : group) {
-      if (other == names[i]) candidates[count++] = other;
+    const std::span<const std::string* const> group =
+        folder->names->Group(names[i], group_scratch_);
+    for (const std::string* other : group) {
+      if (*other == names[i]) candidates[count++] = *other;
     }
-    for (const std::string& other : group) {
-      if (other != names[i] && count < kMaxCandidates) {
-        candidates[count++] = other;
+    for (const std::string* other : group) {
+      if (*other != names[i] && count < kMaxCandidates) {
+        candidates[count++] = *other;
       }
     }
   }
@@ -246,11 +304,12 @@ std::optional<std::string> ReferenceResolver::FolderIndex(
   for (std::string_view name : kIndexPageNames) {
     // The exact name first, then the others in the listing's byte order.
     std::vector<const std::string*> candidates;
-    for (const std::string& real : listing->Group(name)) {
-      if (real == name)
-        candidates.insert(candidates.begin(), &real);
+    for (const std::string* real :
+         listing->names->Group(name, group_scratch_)) {
+      if (*real == name)
+        candidates.insert(candidates.begin(), real);
       else
-        candidates.push_back(&real);
+        candidates.push_back(real);
     }
     for (const std::string* real : candidates) {
       std::string page = folder + *real;

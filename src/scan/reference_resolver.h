@@ -3,12 +3,15 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/file_system.h"
+#include "scan/text_index.h"
+#include "scan/text_map.h"
 
 namespace skeinly::scan {
 
@@ -21,9 +24,57 @@ namespace skeinly::scan {
 inline constexpr std::string_view kIndexPageNames[] = {
     "index.html", "index.htm", "default.htm", "default.html"};
 
+// The names of one folder as ReferenceResolver matches them: in
+// CompareIgnoringCase order and, among names differing in letter case only,
+// in byte order, so the choice among IMAGES and images never depends on
+// the listing's order; with each run of such names found by a table.
+class MatchOrder {
+ public:
+  // The names of `names`, which must stay as they are while this lives.
+  explicit MatchOrder(const std::vector<std::string>& names);
+
+  // The names equal to `name` but for ASCII letter case, in byte order.
+  // `scratch` is any buffer of the caller's.
+  std::span<const std::string* const> Group(std::string_view name,
+                                            std::string& scratch) const;
+
+ private:
+  std::vector<const std::string*> order_;
+  struct Run {
+    std::uint32_t first;
+    std::uint32_t last;
+  };
+  TextIndex<Run> runs_;  // by the names' upper-case text
+};
+
+// Folder listings put in matching order once for many resolvers: each reads
+// them (on a thread of its own) instead of asking its file system and
+// sorting the names itself.
+class SortedListings {
+ public:
+  // The listing of the folder at `path` (ending in "/"): `names`, which must
+  // stay as they are while this lives. Only before any resolver reads.
+  void Add(const std::string& path, const std::vector<std::string>& names);
+  // The names of the folder at `path`; nullptr for a path not added.
+  const MatchOrder* Find(std::string_view path) const;
+
+  // From here on a path that starts with `root` (ending in "/") is found by
+  // its normalized text, as long as no ".." of it climbs above `root`: for
+  // a tree whose folders were all reached without a symbolic link, where
+  // the text of a path tells which folder it names.
+  void CompareByTextUnder(std::string root) { text_root_ = std::move(root); }
+
+ private:
+  TextMap<std::unique_ptr<MatchOrder>> listings_;
+  std::string text_root_;
+};
+
 class ReferenceResolver {
  public:
   explicit ReferenceResolver(platform::FileSystem& fs);
+  // The same resolver taking the listings `sorted` holds from there (it
+  // must outlive the resolver) and asking `fs` for the others.
+  ReferenceResolver(platform::FileSystem& fs, const SortedListings* sorted);
   ~ReferenceResolver();
   ReferenceResolver(const ReferenceResolver&) = delete;
   ReferenceResolver& operator=(const ReferenceResolver&) = delete;
@@ -75,10 +126,16 @@ class ReferenceResolver {
               std::size_t i, Listing* folder);
 
   platform::FileSystem& fs_;
-  std::unordered_map<std::string, std::unique_ptr<Listing>> listings_;
+  const SortedListings* const sorted_ = nullptr;
+  // The listings FolderListing read, by path; paths naming one folder of
+  // a SortedListings (f/../g/ and g/) share one listing.
+  std::unordered_map<std::string, Listing*> listings_;
+  std::unordered_map<const MatchOrder*, Listing*> shared_;
+  std::vector<std::unique_ptr<Listing>> owned_;
   std::string last_root_path_;
   Listing* last_root_ = nullptr;
   std::vector<std::string_view> names_;  // scratch for ResolvePath
+  std::string group_scratch_;
   bool last_path_matched_ = false;
   // What the reference being resolved may still spend (see the .cc).
   std::size_t alternatives_left_ = 0;

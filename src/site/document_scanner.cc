@@ -321,8 +321,10 @@ class DocumentScanner::Impl {
       editor1.SetText(std::string());
       return;
     }
-    scan::ScanResult result = scan::ScanLoadedDocument(
-        path, editor1, *state.check, /*want_anchors=*/true);
+    // The image tags' attributes are read where each is placed.
+    scan::ScanResult result =
+        scan::ScanLoadedDocument(path, editor1, *state.check,
+                                 {.anchors = true, .attribute_texts = false});
     const std::string_view text = editor1.WholeText();
     record.anchors = scan::SortedAnchors(std::move(result.readout.anchors));
 

@@ -1,5 +1,6 @@
 #include "scan/path_rules.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,44 @@ TEST_F(ResolveTest, ResolverListsEachFolderOnce) {
   }
   EXPECT_EQ(fs_.TotalListQueries(), 2);  // /web/ and /web/Pics/
   EXPECT_EQ(fs_.TotalLengthQueries(), 0);
+}
+
+// Listings sorted once for many resolvers answer as the file system's do,
+// also for a folder named through "x/../" under the folder whose paths
+// compare by text; a path that climbs above that folder is asked of the
+// file system as written.
+TEST_F(ResolveTest, SortedListingsAnswerAsTheFileSystemDoes) {
+  std::vector<std::vector<std::string>> kept;
+  SortedListings sorted;
+  for (const char* folder :
+       {"/web/", "/web/images/", "/web/Images/", "/web/Pics/"}) {
+    kept.push_back(*fs_.ListFolder(folder));
+  }
+  sorted.Add("/web/", kept[0]);
+  sorted.Add("/web/images/", kept[1]);
+  sorted.Add("/web/Images/", kept[2]);
+  sorted.Add("/web/Pics/", kept[3]);
+  sorted.CompareByTextUnder("/web/");
+  const char* references[] = {
+      "IMAGES/OTHER.GIF",           "images/LOGO.GIF",     "../images/logo.gif",
+      "../Pics/../index.htm",       "../../web/index.htm", "nothing/x.gif",
+      "../IMAGES/../pics/photo.jpg"};
+  ReferenceResolver plain(fs_);
+  std::vector<std::optional<std::string>> expected;
+  for (const char* reference : references) {
+    expected.push_back(plain.Resolve("/web/Pics/", reference));
+  }
+  fs_.ResetCounts();
+  ReferenceResolver shared(fs_, &sorted);
+  for (std::size_t i = 0; i < std::size(references); ++i) {
+    EXPECT_EQ(shared.Resolve("/web/Pics/", references[i]), expected[i])
+        << references[i];
+  }
+  // Only the climb above /web/, and what lies on its way, is listed by the
+  // file system.
+  EXPECT_EQ(fs_.ListQueries(),
+            (std::map<std::string, int>{{"/web/Pics/../../", 1},
+                                        {"/web/Pics/../../web/", 1}}));
 }
 
 TEST_F(ResolveTest, HostileReferencesCostFewListings) {
