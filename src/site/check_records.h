@@ -8,21 +8,27 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/file_system.h"
 #include "platform/picture_size.h"
 #include "platform/real_path.h"
+#include "scan/text_index.h"
 #include "scan/text_map.h"
 #include "site/site_bounds.h"
 #include "site/site_check.h"
@@ -62,6 +68,73 @@ void Release(Items& items) {
 
 using scan::TextMap;
 
+// The files of the folders the walk listed, each with room for what the
+// check learns of it: its length and its target number. A path is found by
+// its folder (a small table) and a search of that folder's sorted listing,
+// and the slots are read and written without a lock, so the many queries
+// of a site's references on one file cost no shared table. Folders are
+// added before any query; paths are normalized.
+class WalkedFiles {
+ public:
+  static constexpr std::int64_t kUnknown = -2;  // not asked yet
+  static constexpr std::int64_t kNone = -1;     // asked: no length
+  static constexpr std::uint32_t kNoTarget = 0xffffffff;
+
+  struct Slots {
+    std::atomic<std::int64_t>& length;
+    std::atomic<std::uint32_t>& target;
+  };
+
+  // The folder at `path` (normalized, ending in "/") lists `names`.
+  void AddFolder(std::string_view path, const std::vector<std::string>& names) {
+    if (folders_.Find(path) >= 0) return;  // the first listing stays
+    Folder folder;
+    folder.lengths = std::make_unique<std::atomic<std::int64_t>[]>(names.size());
+    folder.targets =
+        std::make_unique<std::atomic<std::uint32_t>[]>(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      folder.lengths[i].store(kUnknown, std::memory_order_relaxed);
+      folder.targets[i].store(kNoTarget, std::memory_order_relaxed);
+      folder.names.Add(names[i], static_cast<std::uint32_t>(i));
+    }
+    folders_.Add(path, std::move(folder));
+  }
+
+  // The slots of the file at the normalized `path`; nullopt when its folder
+  // was not listed or the listing has no such name.
+  std::optional<Slots> Find(std::string_view path) const {
+    if (folders_.size() == 0) return std::nullopt;
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) return std::nullopt;
+    const std::ptrdiff_t at = folders_.Find(path.substr(0, slash + 1));
+    if (at < 0) return std::nullopt;
+    const Folder& folder = folders_.At(static_cast<std::size_t>(at));
+    const std::ptrdiff_t name = folder.names.Find(path.substr(slash + 1));
+    if (name < 0) return std::nullopt;
+    const std::uint32_t i = folder.names.At(static_cast<std::size_t>(name));
+    return Slots{folder.lengths[i], folder.targets[i]};
+  }
+
+  static std::optional<std::uint64_t> Decode(std::int64_t length) {
+    if (length == kNone) return std::nullopt;
+    return static_cast<std::uint64_t>(length);
+  }
+  // Lengths beyond what the slot holds are asked each time.
+  static std::int64_t Encode(const std::optional<std::uint64_t>& length) {
+    if (!length) return kNone;
+    if (*length > static_cast<std::uint64_t>(INT64_MAX)) return kUnknown;
+    return static_cast<std::int64_t>(*length);
+  }
+
+ private:
+  struct Folder {
+    scan::TextIndex<std::uint32_t> names;  // each name's place in the slots
+    std::unique_ptr<std::atomic<std::int64_t>[]> lengths;
+    std::unique_ptr<std::atomic<std::uint32_t>[]> targets;
+  };
+  scan::TextIndex<Folder> folders_;
+};
+
 // The answers of the disk for the whole check, shared by all workers: each
 // file length and each folder listing is asked once per path. Under a site
 // without linked folders, paths inside the site are compared by their
@@ -78,9 +151,33 @@ class SharedQueries {
         bounds_(bounds) {}
 
   std::optional<std::uint64_t> Length(const std::string& path) {
-    return Ask(lengths_, path, [&](const std::string& p) {
+    auto query = [&](const std::string& p) {
       return bounds_.Inside(p) ? base_.FileLength(p) : std::nullopt;
-    });
+    };
+    if (std::optional<WalkedFiles::Slots> slots = WalkedSlots(path)) {
+      // The first answer stays: a racing second one is given it too.
+      std::int64_t known = slots->length.load(std::memory_order_acquire);
+      if (known != WalkedFiles::kUnknown) return WalkedFiles::Decode(known);
+      const std::optional<std::uint64_t> answer = query(path);
+      const std::int64_t encoded = WalkedFiles::Encode(answer);
+      if (encoded == WalkedFiles::kUnknown) return answer;
+      if (slots->length.compare_exchange_strong(known, encoded,
+                                                std::memory_order_acq_rel)) {
+        return answer;
+      }
+      return WalkedFiles::Decode(known);
+    }
+    return Ask(lengths_, path, query);
+  }
+
+  // The slots of a file of a walked folder that `path` names, when paths
+  // are compared by their text.
+  std::optional<WalkedFiles::Slots> WalkedSlots(const std::string& path) const {
+    if (!by_text_ || path.size() >= PATH_MAX) return std::nullopt;
+    thread_local std::string storage;
+    // A path Key leaves as it is never names a walked folder's file: their
+    // keys are normalized paths inside the site.
+    return walked_.Find(Key(path, storage));
   }
 
   // Why the file at `path` cannot be found though it may be there: 0 when
@@ -99,7 +196,7 @@ class SharedQueries {
   }
 
   std::optional<std::vector<std::string>> Listing(const std::string& path) {
-    if (!known_.empty()) {
+    if (!known_.empty() && path.size() < PATH_MAX) {
       thread_local std::string storage;
       auto known = known_.find(Key(path, storage));
       if (known != known_.end()) return *known->second;
@@ -117,13 +214,18 @@ class SharedQueries {
 
   const SiteBounds& bounds() const { return bounds_; }
 
+  // The files of the walked folders, by their normalized paths.
+  const WalkedFiles& walked() const { return walked_; }
+
   // Answers a listing of `path` with `names` (read by the walk of this
   // check, and kept while this lives) instead of reading the folder again;
   // only before any query.
   void KnowListing(const std::string& path,
                    const std::vector<std::string>& names) {
     std::string storage;
-    known_.emplace(Key(path, storage), &names);
+    const std::string_view key = Key(path, storage);
+    known_.emplace(key, &names);
+    if (key.ends_with('/')) walked_.AddFolder(key, names);
   }
 
   platform::FileSystem& base() { return base_; }
@@ -157,6 +259,9 @@ class SharedQueries {
 
   template <typename T, typename Query>
   T Ask(Shards<T>& shards, const std::string& path, Query&& query) {
+    // The kernel takes no longer path, whatever its text would normalize
+    // to: it is asked as it is, and neither kept nor copied.
+    if (path.size() >= PATH_MAX) return query(path);
     // Reused by each query of this thread: a lookup allocates nothing.
     thread_local std::string storage;
     const std::string_view key = Key(path, storage);
@@ -176,6 +281,8 @@ class SharedQueries {
   const std::string root_;
   const bool by_text_;
   const SiteBounds& bounds_;
+  // Written only before the queries.
+  WalkedFiles walked_;
   Shards<std::optional<std::uint64_t>> lengths_;
   Shards<int> errors_;
   Shards<std::optional<std::vector<std::string>>> listings_;
@@ -200,6 +307,13 @@ class WorkerFileSystem final : public platform::FileSystem {
   std::optional<std::string> ReadFile(const std::string& path) override {
     if (!lengths_.Allows(path)) return std::nullopt;
     return lengths_.base().ReadFile(path);
+  }
+  bool ReadFileInto(const std::string& path, std::string& bytes) override {
+    if (!lengths_.Allows(path)) {
+      bytes.clear();
+      return false;
+    }
+    return lengths_.base().ReadFileInto(path, bytes);
   }
   bool IsWriteProtected(const std::string& path) override {
     return lengths_.base().IsWriteProtected(path);
@@ -234,11 +348,12 @@ class TargetTable {
     auto it = shard.numbers.find(path);
     is_new = it == shard.numbers.end();
     if (is_new) {
+      const Target& target =
+          shard.items.emplace_back(Target{std::string(path), {}, {}, {}, {}});
       it = shard.numbers
-               .emplace(std::string(path),
-                        static_cast<std::uint32_t>(shard.items.size()))
+               .emplace(target.path,
+                        static_cast<std::uint32_t>(shard.items.size() - 1))
                .first;
-      shard.items.push_back(Target{std::string(path), {}, {}, {}, {}});
     }
     return static_cast<std::uint32_t>(it->second * kShards + s);
   }
@@ -292,8 +407,12 @@ class TargetTable {
   // they came, numbered by their paths.
   struct Shard {
     std::mutex mutex;
-    TextMap<std::uint32_t> numbers;
-    std::vector<Target> items;
+    // Keyed by the paths of `items`, which never move: each path is held
+    // once.
+    std::unordered_map<std::string_view, std::uint32_t, scan::TextHash,
+                       std::equal_to<>>
+        numbers;
+    std::deque<Target> items;
   };
   std::array<Shard, kShards> shards_;
 };

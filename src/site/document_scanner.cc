@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "scan/path_rules.h"
 #include "scan/reference_set.h"
 #include "scan/site_address.h"
+#include "scan/text_index.h"
 #include "scan/transfer_time.h"
 #include "site/site_report.h"
 
@@ -257,7 +259,43 @@ std::optional<std::string> PortableSpelling(
   return spelling;
 }
 
+// What one distinct reference of a document gives, found once and placed at
+// each of its occurrences.
+struct EntryInfo {
+  // Each of its findings, on `subject`.
+  std::vector<std::pair<FindingKind, std::string>> findings;  // kind, advice
+  // The document whose anchors the reference's fragment must name.
+  std::optional<std::uint32_t> fragment_target;
+  std::optional<std::uint32_t> target;
+  // The subject of its findings: the target relative to the site folder,
+  // or the address of a remote reference.
+  std::string subject;
+  bool found = false;
+  // The system cannot tell where it leads (Cannot be read): counted as
+  // linked, never opened.
+  bool unreadable = false;
+  // An empty file (Empty target): linked, though it shows nothing.
+  bool empty = false;
+  // The picture's size (nullopt inside: it cannot be read), once an image
+  // tag with a size asked for it.
+  mutable std::optional<std::optional<platform::PictureSize>> picture;
+};
+
 }  // namespace
+
+struct DocumentScanner::Known {
+  explicit Known(std::unique_ptr<scan::ReferenceResolver> resolver)
+      : resolver(std::move(resolver)) {}
+  std::unique_ptr<scan::ReferenceResolver> resolver;
+  std::string normalized;  // reused by every entry
+  // By reference text, for the documents without a base.
+  scan::TextIndex<EntryInfo> links;
+  scan::TextIndex<EntryInfo> images;
+  // The entries of the document being scanned that are its own.
+  std::vector<EntryInfo> document_links;
+  std::vector<EntryInfo> document_images;
+  std::vector<std::size_t> numbers;  // scratch of Analyse
+};
 
 class DocumentScanner::Impl {
  public:
@@ -270,7 +308,17 @@ class DocumentScanner::Impl {
         lengths_(lengths),
         pictures_(pictures),
         rules_(rules),
-        keep_all_targets_(keep_all_targets) {}
+        keep_all_targets_(keep_all_targets) {
+    // The walk has just listed every folder: references resolve against
+    // those listings, sorted once for every worker.
+    for (const SiteFolder& folder : tree.folders) {
+      sorted_listings_.Add(folder.path, folder.listing);
+    }
+    if (!tree.linked_folders) {
+      sorted_listings_.CompareByTextUnder(root.ends_with('/') ? root
+                                                              : root + "/");
+    }
+  }
 
   using FolderState = DocumentScanner::FolderState;
 
@@ -287,7 +335,7 @@ class DocumentScanner::Impl {
     record.weight = PageWeight{};
     record.weight.document = record.relative;
     bool is_new = false;
-    record.self = targets_.Intern(NormalizePath(path), is_new);
+    record.self = Intern(NormalizePath(path), is_new);
     record.stamp = fs.Stamp(path);
     if (is_new) {
       std::optional<std::uint64_t> length;
@@ -328,10 +376,15 @@ class DocumentScanner::Impl {
     const std::string_view text = editor1.WholeText();
     record.anchors = scan::SortedAnchors(std::move(result.readout.anchors));
 
-    const std::vector<EntryInfo> links =
-        Analyse(record, folder, result.links, fs, state, /*images=*/false);
-    const std::vector<EntryInfo> images =
-        Analyse(record, folder, result.images, fs, state, /*images=*/true);
+    // What a reference gives depends on the document only under a base.
+    const bool own_folder =
+        state.shared && !result.readout.base_href.has_value();
+    const std::vector<const EntryInfo*> links =
+        Analyse(record, folder, result.links, fs, state, own_folder,
+                /*images=*/false);
+    const std::vector<const EntryInfo*> images =
+        Analyse(record, folder, result.images, fs, state, own_folder,
+                /*images=*/true);
     const EntryIndex link_index(result.links.Entries());
     const EntryIndex image_index(result.images.Entries());
 
@@ -344,11 +397,11 @@ class DocumentScanner::Impl {
           (image ? image_index : link_index).Find(reference);
       if (!at) continue;
       lines.MoveTo(occurrence.begin);
-      Place(record, image ? images[*at] : links[*at], reference,
+      Place(record, image ? *images[*at] : *links[*at], reference,
             occurrence.kind, lines);
       if (occurrence.kind == scan::HtmlReferenceKind::kImage) {
-        CheckImageTag(record, images[*at], result.images, *at, text, occurrence,
-                      reference, lines);
+        CheckImageTag(record, *images[*at], result.images, *at, text,
+                      occurrence, reference, lines);
       }
     }
 
@@ -368,34 +421,32 @@ class DocumentScanner::Impl {
     editor1.SetText(std::string());  // before the big-document lock ends
   }
 
- private:
-  // What one distinct reference of the document gives, found once and
-  // placed at each of its occurrences.
-  struct EntryInfo {
-    std::vector<std::pair<FindingKind, std::pair<std::string, std::string>>>
-        findings;  // kind, subject, advice
-    // The document whose anchors the reference's fragment must name.
-    std::optional<std::uint32_t> fragment_target;
-    std::optional<std::uint32_t> target;
-    std::string subject;
-    bool found = false;
-    // The system cannot tell where it leads (Cannot be read): counted as
-    // linked, never opened.
-    bool unreadable = false;
-    // An empty file (Empty target): linked, though it shows nothing.
-    bool empty = false;
-  };
-
  public:
   std::unique_ptr<FolderState> StartFolder(std::size_t folder,
                                            platform::FileSystem& fs) {
     const SiteFolder& at = tree_.folders[folder];
     auto state = std::make_unique<FolderState>();
-    state->resolver = std::make_unique<scan::ReferenceResolver>(fs);
+    {
+      std::lock_guard<std::mutex> lock(workers_mutex_);
+      std::unique_ptr<Known>& known = workers_[&fs];
+      if (known == nullptr) {
+        known = std::make_unique<Known>(
+            std::make_unique<scan::ReferenceResolver>(fs, &sorted_listings_));
+      }
+      state->known = known.get();
+    }
+    // What the references gave is the last folder's: it goes, while the
+    // tables' memory stays.
+    state->known->links.Clear();
+    state->known->images.Clear();
     state->check = std::make_unique<scan::PresenceCheck>(
-        at.path, at.documents, at.path, fs, *state->resolver);
+        at.path, at.documents, at.path, fs, *state->known->resolver);
     state->check->SetSiteRoot(root_.ends_with('/') ? root_ : root_ + "/");
     state->check->SetSiteAddresses(rules_.site_addresses());
+    // Only a folder of several documents has references to share; one
+    // big page keeps nothing twice.
+    state->shared = at.documents.size() > 1;
+    if (state->shared) state->check->RememberVerdicts();
     return state;
   }
 
@@ -413,6 +464,23 @@ class DocumentScanner::Impl {
     return platform::ErrorWords(error);
   }
 
+  // The target number of the normalized `path` (TargetTable::Intern), kept
+  // beside a walked file so that its many references take no lock.
+  std::uint32_t Intern(const std::string& path, bool& is_new) {
+    const std::optional<WalkedFiles::Slots> slots =
+        lengths_.walked().Find(path);
+    if (slots) {
+      const std::uint32_t known = slots->target.load(std::memory_order_relaxed);
+      if (known != WalkedFiles::kNoTarget) {
+        is_new = false;
+        return known;
+      }
+    }
+    const std::uint32_t id = targets_.Intern(path, is_new);
+    if (slots) slots->target.store(id, std::memory_order_relaxed);
+    return id;
+  }
+
   std::string Subject(const std::string& normalized) const {
     return SubjectOf(root_, normalized);
   }
@@ -422,39 +490,82 @@ class DocumentScanner::Impl {
     return IsSiteFolder(root_, normalized);
   }
 
-  // What each entry of `list` gives, in the list's order.
-  std::vector<EntryInfo> Analyse(DocumentRecord& record,
-                                 const SiteFolder& folder,
-                                 const scan::PictureList& list,
-                                 platform::FileSystem& fs, FolderState& state,
-                                 bool images) {
-    std::vector<EntryInfo> infos;
-    infos.reserve(list.Entries().size());
+  // What each entry of `list` gives, in the list's order: the folder's
+  // (state.known) when `own_folder` (the document has no base), else the
+  // document's own, held until the next Analyse of this kind.
+  std::vector<const EntryInfo*> Analyse(DocumentRecord& record,
+                                        const SiteFolder& folder,
+                                        const scan::PictureList& list,
+                                        platform::FileSystem& fs,
+                                        FolderState& state, bool own_folder,
+                                        bool images) {
+    Known& known = *state.known;
+    scan::TextIndex<EntryInfo>& of_folder = images ? known.images : known.links;
+    std::vector<EntryInfo>& of_document =
+        images ? known.document_images : known.document_links;
+    of_document.clear();
+    // Each entry's info by number: the folder's from 0, the document's
+    // from kOwn on; pointers are taken once every info is in place.
+    constexpr std::size_t kOwn = std::size_t{1} << 31;
+    std::vector<std::size_t>& numbers = known.numbers;
+    numbers.clear();
     for (const scan::PictureList::Entry& entry : list.Entries()) {
+      const bool shared =
+          own_folder &&
+          entry.text.size() <= scan::PresenceCheck::kLongestRemembered;
+      if (shared) {
+        if (const std::ptrdiff_t at = of_folder.Find(entry.text); at >= 0) {
+          numbers.push_back(static_cast<std::size_t>(at));
+          continue;
+        }
+      }
       const scan::ReferenceKind kind = scan::ClassifyReference(entry.text);
       if (rules_.ExcludedReference(entry.text)) {
-        infos.emplace_back();  // checked by nobody: no finding, no target
+        // Checked by nobody: no finding, no target.
+        of_document.emplace_back();
+        numbers.push_back(kOwn + of_document.size() - 1);
         continue;
       }
       if (kind == scan::ReferenceKind::kSameDocument) {
-        EntryInfo& mine = infos.emplace_back();
+        EntryInfo& mine = of_document.emplace_back();
         if (!images &&
             !scan::FragmentNeedsNoAnchor(scan::ReferenceFragment(entry.text))) {
           mine.fragment_target = record.self;
         }
+        numbers.push_back(kOwn + of_document.size() - 1);
         continue;
       }
-      const EntryInfo& info = infos.emplace_back(
-          AnalyseEntry(entry, kind, folder, fs, state.normalized, images));
-      if (info.target) {
-        if (keep_all_targets_) record.all_targets.push_back(*info.target);
-        if ((info.found || info.unreadable || info.empty) &&
-            *info.target != record.self) {
-          record.found_targets.push_back(*info.target);
-        }
+      EntryInfo info =
+          AnalyseEntry(entry, kind, folder, fs, known.normalized, images);
+      if (shared) {
+        numbers.push_back(of_folder.Add(entry.text, std::move(info)));
+      } else {
+        of_document.push_back(std::move(info));
+        numbers.push_back(kOwn + of_document.size() - 1);
       }
     }
+    // A path the kernel takes no longer is not held beyond its entry.
+    if (known.normalized.capacity() >= PATH_MAX) Release(known.normalized);
+    std::vector<const EntryInfo*> infos;
+    infos.reserve(numbers.size());
+    for (std::size_t number : numbers) {
+      const EntryInfo& info =
+          number >= kOwn ? of_document[number - kOwn] : of_folder.At(number);
+      Count(record, info);
+      infos.push_back(&info);
+    }
     return infos;
+  }
+
+  // The targets `info` adds to the record.
+  void Count(DocumentRecord& record, const EntryInfo& info) const {
+    if (info.target) {
+      if (keep_all_targets_) record.all_targets.push_back(*info.target);
+      if ((info.found || info.unreadable || info.empty) &&
+          *info.target != record.self) {
+        record.found_targets.push_back(*info.target);
+      }
+    }
   }
 
   // Outside the site, and where the system cannot tell where a path leads,
@@ -471,12 +582,11 @@ class DocumentScanner::Impl {
     if (where.where == SiteBounds::Where::kOutside || !textually_inside) {
       info.findings.push_back(
           {FindingKind::kLeavesSite,
-           {info.subject,
-            textually_inside
-                ? "a symbolic link on its way leads outside the site "
-                  "folder, to " +
-                      where.target
-                : std::string(kOutsideAdvice)}});
+           textually_inside
+               ? "a symbolic link on its way leads outside the site "
+                 "folder, to " +
+                     where.target
+               : std::string(kOutsideAdvice)});
       return true;
     }
     int error = where.error;
@@ -486,12 +596,12 @@ class DocumentScanner::Impl {
       error = lengths_.ResolveError(entry.resolved_path);
     }
     if (error == 0) return false;
-    info.findings.push_back({FindingKind::kUnreadable,
-                             {info.subject, platform::ErrorWords(error)}});
+    info.findings.push_back(
+        {FindingKind::kUnreadable, platform::ErrorWords(error)});
     // Linked all the same: what cannot be read is said once, not also as
     // an orphan.
     bool is_new = false;
-    info.target = targets_.Intern(normalized, is_new);
+    info.target = Intern(normalized, is_new);
     info.unreadable = true;
     return true;
   }
@@ -507,16 +617,15 @@ class DocumentScanner::Impl {
     const bool site_address =
         kind == scan::ReferenceKind::kRemote && !entry.resolved_path.empty();
     if (kind == scan::ReferenceKind::kRemote && !site_address) {
-      info.findings.push_back(
-          {FindingKind::kRemoteNotChecked,
-           {std::string(platform::TrimAsciiSpace(entry.text)), {}}});
+      info.subject = platform::TrimAsciiSpace(entry.text);
+      info.findings.push_back({FindingKind::kRemoteNotChecked, {}});
       return info;
     }
     NormalizePathInto(entry.resolved_path, normalized);
     info.subject = Subject(normalized);
     if (OutsideOrUnresolved(entry, normalized, info)) return info;
     bool is_new = false;
-    info.target = targets_.Intern(normalized, is_new);
+    info.target = Intern(normalized, is_new);
     if (is_new) {
       std::optional<std::uint64_t> length = fs.FileLength(normalized);
       targets_.With(*info.target, [&](TargetTable::Target& t) {
@@ -539,15 +648,12 @@ class DocumentScanner::Impl {
       }
     } else if (entry.note == scan::StatusNote::kFolderWithoutIndexPage) {
       info.findings.push_back(
-          {FindingKind::kFolderWithoutIndex,
-           {info.subject, "the folder holds no index page"}});
+          {FindingKind::kFolderWithoutIndex, "the folder holds no index page"});
     } else if (fs.FileLength(entry.resolved_path) == std::uint64_t{0}) {
       info.empty = true;
-      info.findings.push_back(
-          {FindingKind::kEmptyTarget, {info.subject, "the file is empty"}});
+      info.findings.push_back({FindingKind::kEmptyTarget, "the file is empty"});
     } else {
-      info.findings.push_back(
-          {FindingKind::kMissingFile, {info.subject, "no such file"}});
+      info.findings.push_back({FindingKind::kMissingFile, "no such file"});
     }
     return info;
   }
@@ -562,14 +668,13 @@ class DocumentScanner::Impl {
     // an empty one is told here; every other Found file holds a byte.
     if (!images && IsBareName(entry.text, plain) &&
         fs.FileLength(entry.resolved_path) == std::uint64_t{0}) {
-      info.findings.push_back(
-          {FindingKind::kEmptyTarget, {info.subject, "the file is empty"}});
+      info.findings.push_back({FindingKind::kEmptyTarget, "the file is empty"});
     }
     if (auto spelling = PortableSpelling(
             entry.text, plain, folder.path, entry.resolved_path,
             entry.note == scan::StatusNote::kFolderIndexPage)) {
-      info.findings.push_back({FindingKind::kWorksOnlyHere,
-                               {info.subject, "write it as " + *spelling}});
+      info.findings.push_back(
+          {FindingKind::kWorksOnlyHere, "write it as " + *spelling});
     }
   }
 
@@ -589,18 +694,17 @@ class DocumentScanner::Impl {
       std::string url = address.url;
       if (!url.ends_with('/')) url += '/';
       const std::string fragment = scan::ReferenceFragment(entry.text);
-      info.findings.push_back(
-          {FindingKind::kWorksOnlyHere,
-           {info.subject, "write it as " + url + *spelling +
-                              (fragment.empty() ? "" : "#" + fragment)}});
+      info.findings.push_back({FindingKind::kWorksOnlyHere,
+                               "write it as " + url + *spelling +
+                                   (fragment.empty() ? "" : "#" + fragment)});
     }
   }
 
   void Place(DocumentRecord& record, const EntryInfo& info,
              std::string_view reference, scan::HtmlReferenceKind use,
              const LineCounter& lines) {
-    for (const auto& [kind, text] : info.findings) {
-      record.findings.push_back({kind, text.first, text.second, lines.line(),
+    for (const auto& [kind, advice] : info.findings) {
+      record.findings.push_back({kind, info.subject, advice, lines.line(),
                                  lines.column(), std::string(reference), use});
     }
     if (info.fragment_target) {
@@ -639,8 +743,12 @@ class DocumentScanner::Impl {
         !AllDigits(*attributes.width)) {
       return;
     }
-    std::optional<platform::PictureSize> size = PictureOf(
-        *info.target, images.EntryAt(static_cast<int>(index)).resolved_path);
+    // Asked of the target table once per worker and reference text.
+    if (!info.picture) {
+      info.picture = PictureOf(
+          *info.target, images.EntryAt(static_cast<int>(index)).resolved_path);
+    }
+    const std::optional<platform::PictureSize>& size = *info.picture;
     if (!size) return;
     if (std::to_string(size->height) != *attributes.height ||
         std::to_string(size->width) != *attributes.width) {
@@ -693,6 +801,11 @@ class DocumentScanner::Impl {
   platform::PictureSizes& pictures_;
   const CheckRules& rules_;
   const bool keep_all_targets_;
+  scan::SortedListings sorted_listings_;
+  std::mutex workers_mutex_;
+  // By the file system of each worker.
+  std::unordered_map<const platform::FileSystem*, std::unique_ptr<Known>>
+      workers_;
   std::mutex big_document_;
   std::mutex sheets_mutex_;
   std::unordered_map<std::string, std::vector<scan::WeightPart>> sheets_;

@@ -31,13 +31,22 @@ class DocumentScanner {
   ~DocumentScanner();
 
   // What a worker keeps from one document of a folder to the next: the
-  // listings it read and the folder's file list.
+  // listings it read, the folder's file list and what its references gave.
+  struct Known;
   struct FolderState {
-    std::unique_ptr<scan::ReferenceResolver> resolver;
     std::unique_ptr<scan::PresenceCheck> check;
-    std::string normalized;  // reused by every entry
+    // The worker's own: its listings and its table of what each distinct
+    // reference of the folder's documents gave, found once for all of them
+    // when `shared` (the folder holds more than one document).
+    Known* known = nullptr;
+    bool shared = false;
   };
 
+  // The state for the documents of `folder`, read through `fs`: a worker's
+  // own file system, which it keeps for every folder, so what it read of
+  // the disk (listings) stays from folder to folder, as the disk is taken
+  // to stay as it is during one check. One folder's state at a time per
+  // `fs`.
   std::unique_ptr<FolderState> StartFolder(std::size_t folder,
                                            platform::FileSystem& fs);
 

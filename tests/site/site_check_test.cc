@@ -598,6 +598,35 @@ TEST(SiteCheckOptionsTest, ConfigFolderAboveTheCheckedOne) {
             std::vector<std::string>{site.root() + "top.html@1"});
 }
 
+// The documents of a folder share what a reference text gives, found once:
+// a document with a base of its own must still be judged against it, and
+// the ones after it against the folder again.
+TEST_F(SiteCheckTest, AFolderSharesVerdictsButABaseDecidesItsOwn) {
+  const std::string refs = "<a href=\"x.htm\"><img src=\"p.gif\">";
+  site_.Write("sub/x.htm", "x");
+  site_.Write("img/p.gif", GifBytes(1, 1));
+  site_.Write("sub/a.htm", refs);
+  site_.Write("sub/b.htm", "<base href=\"../img/\">" + refs);
+  site_.Write("sub/c.htm", refs);
+  site_.Write("index.htm",
+              "<a href=\"sub/a.htm\"><a href=\"sub/b.htm\">"
+              "<a href=\"sub/c.htm\">");
+  for (int jobs : {1, 3}) {
+    SiteReport report = Check(site_.root(), jobs);
+    std::vector<std::string> missing;
+    for (const Finding& finding : report.findings) {
+      if (finding.kind != FindingKind::kMissingFile) continue;
+      for (const Place& place : finding.places) {
+        missing.push_back(finding.subject + " in " + place.document);
+      }
+    }
+    EXPECT_EQ(missing, (std::vector<std::string>{"img/x.htm in sub/b.htm",
+                                                 "sub/p.gif in sub/a.htm",
+                                                 "sub/p.gif in sub/c.htm"}))
+        << jobs << " jobs";
+  }
+}
+
 TEST_F(SiteCheckTest, StyleSheetsAreCheckedLikePages) {
   site_.Write("css/site.css",
               "body { background: url(../img/logo.gif) }\n"
