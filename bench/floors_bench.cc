@@ -9,7 +9,10 @@
 //   threads (skeinly-scan --site DIR --json --jobs T against sitefloor DIR T);
 //   50,000 documents too with --large;
 // - the shared libraries a run of skeinly-scan FILE loads, and its peak
-//   memory on a one-line document.
+//   memory on a one-line document;
+// - the peak memory of a site check on pages made to cost memory (one huge
+//   reference, many distinct missing ones, many empty pages) against twice
+//   the largest document plus 100 bytes a distinct reference.
 //   bench_floors [--large] [--rounds N] [--scan PROGRAM]
 // --scan times another skeinly-scan (an older build) against the same floors.
 // SKEINLY_BENCH_QUICK: a 200-document site, the two smaller pages, two
@@ -288,6 +291,70 @@ int LoadedLibraries(Spawner& spawner, const Command& command,
   return count;
 }
 
+// The peak memory of `skeinly-scan --site` on sites made to cost memory:
+// one page holding one huge reference, one page of many distinct missing
+// references, many empty pages. Each against the bound a check should keep
+// to: twice the largest document plus 100 bytes per distinct reference
+// (for the empty pages, the memory per page).
+void PrintPathologicalPeaks(Spawner& spawner, const std::string& scan,
+                            const std::string& scratch, bool quick) {
+  struct Shape {
+    std::string name;
+    std::size_t reference_bytes = 0;  // one reference of this size
+    std::size_t distinct = 0;         // or this many distinct ones
+    std::size_t empty_pages = 0;      // or this many empty pages
+  };
+  const std::vector<Shape> shapes =
+      quick ? std::vector<Shape>{{"one 1 MB reference", 1 << 20, 0, 0},
+                                 {"20,000 distinct missing references", 0,
+                                  20'000, 0},
+                                 {"2,000 empty pages", 0, 0, 2'000}}
+            : std::vector<Shape>{
+                  {"one 30 MB reference", 30 << 20, 0, 0},
+                  {"400,000 distinct missing references", 0, 400'000, 0},
+                  {"50,000 empty pages", 0, 0, 50'000}};
+  for (const Shape& shape : shapes) {
+    const std::string site = scratch + "/pathological";
+    std::filesystem::create_directories(site);
+    std::size_t largest = 0;
+    std::size_t references = 0;
+    if (shape.empty_pages > 0) {
+      for (std::size_t i = 0; i < shape.empty_pages; ++i) {
+        std::ofstream(site + "/e" + std::to_string(i) + ".htm");
+      }
+    } else {
+      std::ofstream page(site + "/index.htm", std::ios::binary);
+      if (shape.reference_bytes > 0) {
+        page << "<a href=\"" << std::string(shape.reference_bytes, 'a')
+             << "\">x</a>\n";
+        references = 1;
+      } else {
+        for (std::size_t i = 0; i < shape.distinct; ++i) {
+          page << "<a href=\"m" << i << ".htm\">x</a>\n";
+        }
+        references = shape.distinct;
+      }
+      largest = static_cast<std::size_t>(page.tellp());
+    }
+    const Run run = spawner.Spawn({scan, "--site", site, "--json"});
+    if (shape.empty_pages > 0) {
+      std::printf("site of %s: peak %.1f MiB, %.0f bytes a page\n",
+                  shape.name.c_str(), run.peak_mib,
+                  run.peak_mib * 1024.0 * 1024.0 /
+                      static_cast<double>(shape.empty_pages));
+    } else {
+      const double bound_mib = (2.0 * static_cast<double>(largest) +
+                                100.0 * static_cast<double>(references)) /
+                               (1024.0 * 1024.0);
+      std::printf(
+          "site of %s: peak %.1f MiB; twice the largest document plus 100 B "
+          "a reference: %.1f MiB\n",
+          shape.name.c_str(), run.peak_mib, bound_mib);
+    }
+    std::filesystem::remove_all(site);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -369,6 +436,7 @@ int main(int argc, char** argv) {
     }
     std::filesystem::remove_all(site);
   }
+  PrintPathologicalPeaks(spawner, scan, scratch, quick);
   std::filesystem::remove_all(scratch);
   return 0;
 }
