@@ -60,4 +60,5 @@ done
 # purpose does not configure.
 env "${compiler[@]}" cmake -S "$root" -B "$dir" -G Ninja --no-warn-unused-cli \
   "${options[@]}" >/dev/null
-cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"
+# CMAKE_BUILD_PARALLEL_LEVEL, when set, says how many jobs share the machine.
+cmake --build "$dir" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" "${targets[@]}"
