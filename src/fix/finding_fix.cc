@@ -109,8 +109,14 @@ bool Overlap(const ReferenceEdit& a, const ReferenceEdit& b) {
 class Planner {
  public:
   Planner(const site::SiteReport& report, FixSources& sources)
-      : site_(report.site_folder), sources_(sources), resolver_(sources.fs) {
+      : site_(report.site_folder),
+        sources_(sources),
+        resolver_(sources.fs),
+        addresses_(sources.site_addresses) {
     plan_.site_folder = site_;
+    for (scan::SiteAddress& address : addresses_) {
+      address.folder = BaseFolderOf(NormalizePath(address.folder));
+    }
   }
 
   void Fix(const site::Finding& finding, const site::Place& place) {
@@ -290,13 +296,15 @@ class Planner {
     }
   }
 
-  // A local reference of `document` as the fixes take it apart.
+  // A local reference of `document` as the fixes take it apart; one below
+  // a site address starts from the address's folder.
   struct Local {
     std::string raw;
-    std::string clean;  // PresencePath
+    std::string clean;  // PresencePath (of the rest below the address)
     bool root = false;
     std::string from;  // the folder it starts from
     bool quoted = false;
+    std::optional<WrittenSiteAddress> address;  // its text views `raw`
   };
 
   std::optional<Local> ReadLocal(const Document& document,
@@ -306,9 +314,25 @@ class Planner {
     local.raw = std::string(reference.Text(*document.text));
     const std::string decoded =
         document.html ? scan::DecodeCharacterReferences(local.raw) : local.raw;
+    const char before =
+        reference.begin > 0 ? (*document.text)[reference.begin - 1] : '\0';
+    local.quoted = before == '"' || before == '\'';
     if (scan::ClassifyReference(decoded) == scan::ReferenceKind::kRemote) {
-      reason = "it is on another site";
-      return std::nullopt;
+      const std::optional<scan::SiteAddressMatch> match =
+          scan::MatchSiteAddress(local.raw, addresses_);
+      if (!match) {
+        reason = "it is on another site";
+        return std::nullopt;
+      }
+      local.address = SplitSiteAddress(reference.Text(*document.text),
+                                       document.html, addresses_);
+      if (!local.address) {
+        reason = "the site address cannot be taken apart as written";
+        return std::nullopt;
+      }
+      local.clean = scan::PresencePath(match->rest);
+      local.from = addresses_[match->address].folder;
+      return local;
     }
     if (scan::FileUrlPath(decoded)) {
       reason = "a file address is never rewritten";
@@ -321,9 +345,6 @@ class Planner {
       return std::nullopt;
     }
     local.from = local.root ? site_ : *document.base;
-    const char before =
-        reference.begin > 0 ? (*document.text)[reference.begin - 1] : '\0';
-    local.quoted = before == '"' || before == '\'';
     return local;
   }
 
@@ -337,8 +358,12 @@ class Planner {
                   const scan::HtmlReference& reference, const Local& local,
                   const std::string& target, bool folder_slash) {
     const std::optional<std::string> text =
-        WriteReference(local.raw, document.html, local.quoted, site_,
-                       local.from, target, local.root, folder_slash);
+        local.address
+            ? WriteSiteAddress(*local.address, document.html, local.quoted,
+                               addresses_[local.address->address], target,
+                               folder_slash)
+            : WriteReference(local.raw, document.html, local.quoted, site_,
+                             local.from, target, local.root, folder_slash);
     if (!text) return Refused("the file's place cannot be written here");
     const std::string& written = *text;
     return {{NarrowEdit(reference.begin, local.raw, written)},
@@ -557,6 +582,7 @@ class Planner {
   const std::string site_;
   FixSources& sources_;
   scan::ReferenceResolver resolver_;
+  std::vector<scan::SiteAddress> addresses_;  // folders ending in "/"
   FixPlan plan_;
   std::map<std::string, std::unique_ptr<Document>> documents_;
   std::optional<std::map<std::string, std::vector<std::string>>> files_;

@@ -11,6 +11,7 @@
 #include "platform/folder_reader.h"
 #include "platform/picture_size.h"
 #include "scan/remote_verdicts.h"
+#include "scan/site_address.h"
 #include "site/site_findings.h"
 
 namespace skeinly::fix {
@@ -37,12 +38,15 @@ FixMode FixModeOf(site::FindingKind kind);
 std::vector<site::FindingKind> AutomaticFixKinds();
 
 // What planning reads. `verdicts` are a remote check's (null when there
-// was none: no moved address is then fixed).
+// was none: no moved address is then fixed). A reference below one of
+// `site_addresses` (SiteRules::addresses) is the file the check found for
+// it, and its fix is written as an address below the same one.
 struct FixSources {
   platform::FileSystem& fs;
   platform::FolderReader& reader;
   platform::PictureSizes& pictures;
   const scan::RemoteVerdicts* verdicts = nullptr;
+  std::vector<scan::SiteAddress> site_addresses = {};
 };
 
 // One place a plan fixes, and what it writes there in words ("img/a.gif",

@@ -33,8 +33,13 @@ bool Inside(std::string_view path, std::string_view folder) {
 
 class Planner {
  public:
-  Planner(MovePlan& plan, platform::FileSystem& fs)
-      : plan_(plan), fs_(fs), resolver_(fs) {}
+  Planner(MovePlan& plan, platform::FileSystem& fs,
+          std::vector<scan::SiteAddress> addresses)
+      : plan_(plan), fs_(fs), resolver_(fs), addresses_(std::move(addresses)) {
+    for (scan::SiteAddress& address : addresses_) {
+      address.folder = BaseFolderOf(NormalizePath(address.folder));
+    }
+  }
 
   void Document(const std::string& path, bool style_sheet) {
     std::optional<std::string> bytes = fs_.ReadFile(path);
@@ -58,33 +63,40 @@ class Planner {
     const std::string moved_folder = FolderOf(change.moved_path);
     std::string base = folder;
     std::string moved_base = moved_folder;
+    // A remote base makes every relative reference remote, a file address
+    // one outside the site's rewrites; one below a site address leads to the
+    // folder it names. The site addresses reach their files whatever the
+    // base.
+    bool relative_off_site = false;
     if (readout.base_href) {
       const std::string_view href = *readout.base_href;
+      const auto offset = static_cast<std::uint32_t>(href.data() - text.data());
       if (scan::ClassifyReference(href) == scan::ReferenceKind::kRemote) {
-        return;  // every relative reference is remote
-      }
-      if (scan::FileUrlPath(href)) {
+        relative_off_site =
+            !AddressBase(change, offset, href, !style_sheet, base, moved_base);
+      } else if (scan::FileUrlPath(href)) {
         plan_.left_alone.push_back(
             {path, std::string(href), "a file address is never rewritten"});
-        return;
-      }
-      const BaseAddress address =
-          ReadBaseAddress(href, folder, plan_.site_folder);
-      const bool root = address.root;
-      const bool names_folder = address.names_folder;
-      const std::string& target = address.target;
-      base = address.folder;
-      const std::string moved_target = MovedPath(plan_, target);
-      moved_base =
-          names_folder ? BaseFolderOf(moved_target) : FolderOf(moved_target);
-      const auto offset = static_cast<std::uint32_t>(href.data() - text.data());
-      if (moved_target != target || (!root && moved_folder != folder)) {
-        Rewrite(change, offset, href, !style_sheet, moved_folder, moved_target,
-                root, names_folder);
+        relative_off_site = true;
+      } else {
+        const BaseAddress address =
+            ReadBaseAddress(href, folder, plan_.site_folder);
+        const bool root = address.root;
+        const bool names_folder = address.names_folder;
+        const std::string& target = address.target;
+        base = address.folder;
+        const std::string moved_target = MovedPath(plan_, target);
+        moved_base =
+            names_folder ? BaseFolderOf(moved_target) : FolderOf(moved_target);
+        if (moved_target != target || (!root && moved_folder != folder)) {
+          Rewrite(change, offset, href, !style_sheet, moved_folder,
+                  moved_target, root, names_folder);
+        }
       }
     }
     for (const scan::HtmlReference& reference : readout.references) {
-      Reference(change, reference, !style_sheet, base, moved_base);
+      Reference(change, reference, !style_sheet, relative_off_site, base,
+                moved_base);
     }
     if (change.edits.empty()) return;
     std::sort(change.edits.begin(), change.edits.end(),
@@ -97,13 +109,21 @@ class Planner {
 
  private:
   void Reference(FileChange& change, const scan::HtmlReference& reference,
-                 bool html, const std::string& base,
+                 bool html, bool relative_off_site, const std::string& base,
                  const std::string& moved_base) {
     const std::string_view text = change.before;
     const std::string_view raw = reference.Text(text);
     const std::string decoded =
         html ? scan::DecodeCharacterReferences(raw) : std::string(raw);
-    if (scan::ClassifyReference(decoded) != scan::ReferenceKind::kFile) return;
+    switch (scan::ClassifyReference(decoded)) {
+      case scan::ReferenceKind::kRemote:
+        return AddressReference(change, reference.begin, raw, html);
+      case scan::ReferenceKind::kSameDocument:
+        return;
+      case scan::ReferenceKind::kFile:
+        if (relative_off_site) return;
+        break;
+    }
     if (scan::FileUrlPath(decoded)) {
       if (Reaches(NormalizePath(*scan::FileUrlPath(decoded)))) {
         plan_.left_alone.push_back({change.path, std::string(raw),
@@ -123,6 +143,47 @@ class Planner {
             clean.ends_with('/'));
   }
 
+  // A reference below a site address reaches the file the check finds
+  // for it from the address's folder, wherever its document is: it is
+  // written anew only when that file moves.
+  void AddressReference(FileChange& change, std::uint32_t offset,
+                        std::string_view raw, bool html) {
+    const std::optional<scan::SiteAddressMatch> match =
+        scan::MatchSiteAddress(raw, addresses_);
+    if (!match) return;
+    const std::string clean = scan::PresencePath(match->rest);
+    const std::string target = NormalizePath(
+        resolver_.ResolvePath(addresses_[match->address].folder, clean));
+    const std::string moved_target = MovedPath(plan_, target);
+    if (moved_target == target) return;
+    RewriteAddress(change, offset, raw, html, moved_target,
+                   clean.ends_with('/'));
+  }
+
+  // A base element below a site address: `base` and `moved_base` become
+  // the folder it names before and after the move, and it follows a moved
+  // folder as an address. False when it is below none.
+  bool AddressBase(FileChange& change, std::uint32_t offset,
+                   std::string_view href, bool html, std::string& base,
+                   std::string& moved_base) {
+    const std::optional<scan::SiteAddressMatch> match =
+        scan::MatchSiteAddress(href, addresses_);
+    if (!match) return false;
+    const std::string clean = scan::PresencePath(match->rest);
+    const std::string target =
+        NormalizePath(addresses_[match->address].folder + clean);
+    const std::string moved_target = MovedPath(plan_, target);
+    const bool names_folder = clean.empty() || clean.ends_with('/');
+    base = names_folder ? BaseFolderOf(target) : FolderOf(target);
+    moved_base =
+        names_folder ? BaseFolderOf(moved_target) : FolderOf(moved_target);
+    if (moved_target != target) {
+      RewriteAddress(change, offset, href, html, moved_target,
+                     clean.ends_with('/'));
+    }
+    return true;
+  }
+
   bool Reaches(const std::string& path) const {
     return path == plan_.from || (plan_.folder && Inside(path, plan_.from));
   }
@@ -132,11 +193,35 @@ class Planner {
   void Rewrite(FileChange& change, std::uint32_t offset, std::string_view raw,
                bool html, const std::string& moved_base,
                const std::string& moved_target, bool root, bool folder_slash) {
-    const bool quoted = offset > 0 && (change.before[offset - 1] == '"' ||
-                                       change.before[offset - 1] == '\'');
-    std::optional<std::string> new_text =
-        WriteReference(raw, html, quoted, plan_.site_folder, moved_base,
-                       moved_target, root, folder_slash);
+    Edit(change, offset, raw,
+         WriteReference(raw, html, Quoted(change, offset), plan_.site_folder,
+                        moved_base, moved_target, root, folder_slash));
+  }
+
+  // Writes the reference `raw` at `offset`, below a site address, anew as
+  // an address below the same one that reaches `moved_target`.
+  void RewriteAddress(FileChange& change, std::uint32_t offset,
+                      std::string_view raw, bool html,
+                      const std::string& moved_target, bool folder_slash) {
+    std::optional<std::string> new_text;
+    if (const std::optional<WrittenSiteAddress> written =
+            SplitSiteAddress(raw, html, addresses_)) {
+      new_text = WriteSiteAddress(*written, html, Quoted(change, offset),
+                                  addresses_[written->address], moved_target,
+                                  folder_slash);
+    }
+    Edit(change, offset, raw, std::move(new_text));
+  }
+
+  static bool Quoted(const FileChange& change, std::uint32_t offset) {
+    return offset > 0 && (change.before[offset - 1] == '"' ||
+                          change.before[offset - 1] == '\'');
+  }
+
+  // The edit of `raw` at `offset` to `new_text`; nullopt: the reference is
+  // left as it is, and named.
+  void Edit(FileChange& change, std::uint32_t offset, std::string_view raw,
+            std::optional<std::string> new_text) {
     if (!new_text) {
       plan_.left_alone.push_back(
           {change.path, std::string(raw),
@@ -152,6 +237,7 @@ class Planner {
   MovePlan& plan_;
   platform::FileSystem& fs_;
   scan::ReferenceResolver resolver_;
+  std::vector<scan::SiteAddress> addresses_;  // folders ending in "/"
 };
 
 // Checks the names and fills in the plan's rename; the error, if any.
@@ -209,6 +295,20 @@ std::string EditedText(std::string_view before,
   return after;
 }
 
+SiteRules SiteRulesOf(const site::SiteConfig& config,
+                      const std::string& site_folder) {
+  SiteRules rules;
+  if (config.documents) rules.documents = *config.documents;
+  const std::string folder = BaseFolderOf(
+      NormalizePath(config.folder.empty() ? site_folder : config.folder));
+  if (config.site_urls) {
+    for (const std::string& url : *config.site_urls) {
+      rules.addresses.push_back({url, folder});
+    }
+  }
+  return rules;
+}
+
 std::string MovedPath(const MovePlan& plan, std::string_view path) {
   if (path == plan.from) return plan.to;
   if (plan.folder && Inside(path, plan.from)) {
@@ -220,8 +320,7 @@ std::string MovedPath(const MovePlan& plan, std::string_view path) {
 PlanOutcome PlanMove(const std::string& site_folder, const std::string& from,
                      const std::string& to, platform::FileSystem& fs,
                      platform::FileMover& mover, platform::FolderReader& reader,
-                     const std::vector<std::string>& documents,
-                     const PlanWatch& watch) {
+                     const SiteRules& rules, const PlanWatch& watch) {
   MovePlan plan;
   plan.site_folder = scan::DocumentFolder(NormalizePath(site_folder));
   plan.from = NormalizePath(from);
@@ -233,7 +332,7 @@ PlanOutcome PlanMove(const std::string& site_folder, const std::string& from,
       watch.cancel != nullptr ? *watch.cancel : never;
   const PlanOutcome cancelled{std::nullopt, "the plan was cancelled", true};
   // Every page moves its links along, also one the check leaves out.
-  const site::SiteSelection selection(documents, {});
+  const site::SiteSelection selection(rules.documents, {});
   site::WalkOptions walk;
   walk.selection = &selection;
   const site::SiteTree tree =
@@ -244,7 +343,7 @@ PlanOutcome PlanMove(const std::string& site_folder, const std::string& from,
   for (const site::SiteFolder& folder : tree.folders) {
     total += folder.documents.size();
   }
-  Planner planner(plan, fs);
+  Planner planner(plan, fs, rules.addresses);
   std::size_t read = 0;
   for (const site::SiteFolder& folder : tree.folders) {
     for (const std::string& name : folder.documents) {

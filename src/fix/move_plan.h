@@ -13,6 +13,8 @@
 #include "platform/file_mover.h"
 #include "platform/file_system.h"
 #include "platform/folder_reader.h"
+#include "scan/site_address.h"
+#include "site/site_config.h"
 #include "site/site_walk.h"
 
 namespace skeinly::fix {
@@ -76,6 +78,21 @@ struct PlanWatch {
   std::function<void(std::size_t read, std::size_t total)> progress;
 };
 
+// What a site's configuration tells a move or a fix: the name patterns of
+// its pages (site::SiteSelection), whose references follow a move, and the
+// addresses that are its folder on the web, so a reference written as one
+// of them reaches a file of the site.
+struct SiteRules {
+  std::vector<std::string> documents = site::SiteSelection::DefaultDocuments();
+  std::vector<scan::SiteAddress> addresses;
+};
+
+// The rules of `config` for the site folder `site_folder`: its addresses
+// are the folder that holds the configuration (the site folder when there
+// is none), as the site check takes them.
+SiteRules SiteRulesOf(const site::SiteConfig& config,
+                      const std::string& site_folder);
+
 // Plans moving `from` (a file or folder inside `site_folder`) to `to`:
 // when `to` is an existing folder (and not `from` itself in another letter
 // case) the move goes into it, as mv does, and so it does when `to` ends in
@@ -86,16 +103,17 @@ struct PlanWatch {
 // root-relative one stays root-relative, the site folder being the root;
 // fragment, query, quotes and the spelling of names that stay are kept as
 // written), a moved document's own relative references are re-based, and
-// a base element's address follows too. Remote references, file URLs and
-// anything inside comments or scripts are never touched. Writes nothing.
-// `documents` are the name patterns of the site's pages
-// (site::SiteSelection): the files whose references follow the move.
+// a base element's address follows too. A reference written as one of the
+// `rules`' addresses stays an address below the same one, written as the
+// author wrote it (also a base element's; the relative references below
+// such a base are then read from the folder it names); it reaches the
+// same file wherever its document is. Other remote references, file URLs
+// and anything inside comments or scripts are never touched. Writes
+// nothing. The files whose references follow are the `rules`' documents.
 PlanOutcome PlanMove(const std::string& site_folder, const std::string& from,
                      const std::string& to, platform::FileSystem& fs,
                      platform::FileMover& mover, platform::FolderReader& reader,
-                     const std::vector<std::string>& documents =
-                         site::SiteSelection::DefaultDocuments(),
-                     const PlanWatch& watch = {});
+                     const SiteRules& rules = {}, const PlanWatch& watch = {});
 
 // Where `path` (absolute, normalized) is after the plan's rename.
 std::string MovedPath(const MovePlan& plan, std::string_view path);

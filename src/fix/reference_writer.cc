@@ -1,11 +1,13 @@
 #include "fix/reference_writer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <vector>
 
 #include "platform/ascii.h"
+#include "platform/remote_check.h"
 #include "scan/anchor_finder.h"
 #include "scan/char_refs.h"
 #include "scan/path_rules.h"
@@ -200,6 +202,58 @@ std::optional<std::string> WriteReference(std::string_view raw, bool html,
     return std::nullopt;
   }
   return new_text;
+}
+
+std::optional<WrittenSiteAddress> SplitSiteAddress(
+    std::string_view raw, bool html,
+    const std::vector<scan::SiteAddress>& addresses) {
+  const std::optional<scan::SiteAddressMatch> match =
+      scan::MatchSiteAddress(raw, addresses);
+  if (!match) return std::nullopt;
+  std::string key = platform::RemoteKey(addresses[match->address].url);
+  if (!key.ends_with('/')) key += '/';
+  // The reference's path is cut after as many "/" as the address's path
+  // holds; the cut is right when what stands before it keys as the address.
+  const std::size_t path = key.find('/', key.find("://") + 3);
+  const auto slashes =
+      std::count(key.begin() + static_cast<long>(path), key.end(), '/');
+  std::vector<std::uint32_t> raw_at;
+  const std::string decoded = Decoded(raw, html, raw_at);
+  std::size_t cut = decoded.find("://");
+  if (cut == std::string::npos) return std::nullopt;
+  cut += 3;
+  for (long i = 0; i < slashes; ++i) {
+    cut = decoded.find_first_of("/?#", cut);
+    if (cut == std::string::npos || decoded[cut] != '/') return std::nullopt;
+    ++cut;
+  }
+  if (platform::RemoteKey(decoded.substr(0, cut)) != key) return std::nullopt;
+  return WrittenSiteAddress{match->address, raw.substr(0, raw_at[cut]),
+                            raw.substr(raw_at[cut])};
+}
+
+std::optional<std::string> WriteSiteAddress(const WrittenSiteAddress& written,
+                                            bool html, bool quoted,
+                                            const scan::SiteAddress& address,
+                                            const std::string& target,
+                                            bool folder_slash) {
+  const std::string folder = BaseFolderOf(NormalizePath(address.folder));
+  if (target.size() <= folder.size() || !target.starts_with(folder)) {
+    return std::nullopt;
+  }
+  const std::optional<std::string> rest = WriteReference(
+      written.rest, html, quoted, folder, folder, target, false, folder_slash);
+  if (!rest) return std::nullopt;
+  std::string text = std::string(written.prefix) + *rest;
+  // Read back as the check reads an address: below the same one, the rest
+  // taken from its folder.
+  const std::optional<scan::SiteAddressMatch> match =
+      scan::MatchSiteAddress(text, {address});
+  if (!match ||
+      NormalizePath(folder + scan::PresencePath(match->rest)) != target) {
+    return std::nullopt;
+  }
+  return text;
 }
 
 std::optional<std::string> WriteFragment(std::string_view raw, bool html,

@@ -1,9 +1,13 @@
 #ifndef SKEINLY_FIX_REFERENCE_WRITER_H_
 #define SKEINLY_FIX_REFERENCE_WRITER_H_
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "scan/site_address.h"
 
 namespace skeinly::fix {
 
@@ -43,6 +47,38 @@ std::optional<std::string> WriteReference(std::string_view raw, bool html,
                                           const std::string& base,
                                           const std::string& target, bool root,
                                           bool folder_slash);
+
+// A reference written as one of the site's addresses, as the author wrote
+// it: `prefix` runs up to the address's final "/" (the blanks before it,
+// scheme, host and port in the author's letters, another of the addresses
+// written for the same folder), `rest` is the path below it with the query,
+// the fragment and the end blanks.
+struct WrittenSiteAddress {
+  std::size_t address = 0;  // index into the addresses
+  std::string_view prefix;
+  std::string_view rest;
+};
+
+// `raw` (an attribute value when `html`, else a style sheet's url()) taken
+// apart below the address of `addresses` that MatchSiteAddress finds for
+// it; nullopt when it is below none, or is the address itself without its
+// final "/".
+std::optional<WrittenSiteAddress> SplitSiteAddress(
+    std::string_view raw, bool html,
+    const std::vector<scan::SiteAddress>& addresses);
+
+// `written` (a split of a reference at a place quoted with " or ' when
+// `quoted`) written anew to reach `target` (absolute, normalized) below
+// `address.folder`: the same prefix, then the path from the folder as
+// WriteReference writes a relative one, with a final "/" when
+// `folder_slash`; query, fragment and the spelling of names that stay as
+// written. nullopt when `target` is not below the folder or the new text
+// would not read back as `target`.
+std::optional<std::string> WriteSiteAddress(const WrittenSiteAddress& written,
+                                            bool html, bool quoted,
+                                            const scan::SiteAddress& address,
+                                            const std::string& target,
+                                            bool folder_slash);
 
 // `raw` with the fragment after its first "#" (character references
 // decoded when `html`) up to a text directive (":~:") or its end blanks

@@ -614,7 +614,10 @@ void SiteCheckWindow::FixCurrent(bool all) {
     return EditCurrent();  // an ALT text: the author writes it, at its place
   }
   if (!callbacks_.apply) return;
-  fix::FixSources sources{fs_, reader_, pictures_, shared_verdicts_};
+  // A reference written as one of the site's addresses is fixed as one.
+  fix::FixSources sources{
+      fs_, reader_, pictures_, shared_verdicts_,
+      fix::SiteRulesOf(config_, report_.site_folder).addresses};
   const fix::FixPlan plan = all ? fix::PlanFixesLike(report_, finding, sources)
                                 : fix::PlanFix(report_, finding, sources, p);
   std::vector<std::string> not_fixed;

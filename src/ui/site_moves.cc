@@ -240,7 +240,8 @@ void SiteMoves::Move(const std::string& from, const std::string& to) {
   const std::string site = SiteFolderForMove(
       from, callbacks_.sites ? callbacks_.sites() : std::vector<std::string>{},
       services_.fs);
-  // The site's skeinly.toml names its pages: the files whose links follow.
+  // The site's skeinly.toml names its pages, the files whose links follow,
+  // and its addresses, a link written as one of which follows as one.
   const site::SiteConfigRead config = site::LoadSiteConfig(site, services_.fs);
   if (!config.config) {
     return Tell("MoveRefused",
@@ -248,15 +249,14 @@ void SiteMoves::Move(const std::string& from, const std::string& to) {
                                "cannot be used: ") +
                     TextFromBytes(config.error));
   }
-  const std::vector<std::string> documents = config.config->documents.value_or(
-      site::SiteSelection::DefaultDocuments());
+  const fix::SiteRules rules = fix::SiteRulesOf(*config.config, site);
   cancel_ = false;
   progress_ = new PlanProgress(site, &window_);
   connect(progress_, &QDialog::rejected, this, [this] { cancel_ = true; });
   // A plan done at once shows no window; a long one shows its progress.
   QTimer::singleShot(400, progress_,
                      [progress = progress_] { progress->open(); });
-  worker_ = std::thread([this, site, from, to, documents] {
+  worker_ = std::thread([this, site, from, to, rules] {
     const auto post = [this](std::size_t read, std::size_t total) {
       // A bar moves in at most a hundred steps: a site of many documents
       // sends no flood of events.
@@ -272,7 +272,7 @@ void SiteMoves::Move(const std::string& from, const std::string& to) {
     };
     fix::PlanOutcome outcome =
         fix::PlanMove(site, from, to, services_.plan_fs, *services_.mover,
-                      services_.plan_folders, documents, {&cancel_, post});
+                      services_.plan_folders, rules, {&cancel_, post});
     QMetaObject::invokeMethod(
         this,
         [this, outcome = std::move(outcome)]() mutable {

@@ -17,6 +17,7 @@
 #include "platform/file_system.h"
 #include "platform/folder_reader.h"
 #include "platform/pictures/real_picture_sizes.h"
+#include "site/site_config.h"
 #include "site/site_fixture.h"
 #include "support/temp_folder.h"
 
@@ -53,8 +54,12 @@ struct FixFixture {
 
   FixPlan Plan(const site::SiteReport& report,
                const std::vector<FindingKind>& kinds) {
+    // The site's addresses, as skeinly-fix reads them from its skeinly.toml.
+    const site::SiteConfigRead config =
+        site::LoadSiteConfig(site.root(), platform::RealFileSystem());
     FixSources sources{platform::RealFileSystem(), platform::RealFolderReader(),
-                       platform::RealPictureSizes(), &verdicts};
+                       platform::RealPictureSizes(), &verdicts,
+                       SiteRulesOf(*config.config, site.root()).addresses};
     return PlanFixes(report, kinds, sources);
   }
 
@@ -107,12 +112,15 @@ const std::vector<FixCase>& FixCases() {
         {"index.html", "<a href='sub/page2.html'>"},
         {"index.html", "href=\"css/site.css\""},
         {"index.html", "<!-- <a href=\"Page.HTML#Part\">a comment</a> -->"},
+        {"sub/page2.html",
+         "<a href=\"HTTPS://WWW.Example.org/docs/about.html\">"},
         {"css/site.css", "url(../img/bg.gif)"}},
        {}},
       {"a missing anchor that exists letter case aside",
        {FindingKind::kMissingAnchor},
        {{"index.html", "<a href=\"Page.HTML#part\">"},
         {"index.html", "\xc3\xa9t\xc3\xa9 <a href=#Intro>"},
+        {"index.html", "<a href=\"http://example.org/page.html?v=1#part\">"},
         {"page.html", "<a href=\"index.html#Intro\">"}},
        {}},
       {"a missing file: the one file of its name elsewhere",

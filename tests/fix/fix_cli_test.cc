@@ -2,6 +2,7 @@
 // found from skeinly.toml, a move or fix is undone, wrong names and kinds
 // are refused, a moved remote link gets the address a loopback server
 // redirects to.
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -46,14 +47,19 @@ TEST_F(FixCliTest, PreviewMoveAndUndo) {
             std::string::npos);
   EXPECT_EQ(TreeBytes(site_.root()), before);
 
-  // Without --site, the folder holding skeinly.toml, found from below.
+  // Without --site, the folder holding skeinly.toml, found from below; its
+  // site addresses follow as addresses.
+  std::filesystem::remove(site_.root() + "skeinly.toml");
   EXPECT_EQ(Fix("move ../a\\ b.html .", "sub").status, 2);
-  site_.Write("skeinly.toml", "");
+  site_.Write("skeinly.toml", testing::kMoveSiteConfig);
   const auto configured = TreeBytes(site_.root());
   EXPECT_EQ(Fix("move ../a\\ b.html .", "sub").status, 0);
   const auto moved = TreeBytes(site_.root());
   EXPECT_TRUE(moved.count("sub/a b.html"));
   EXPECT_NE(moved.at("index.html").find("href=\"sub/a%20b.html#x\""),
+            std::string::npos);
+  EXPECT_NE(moved.at("index.html")
+                .find("href=\"HTTPS://WWW.Example.ORG/sub/a%20b.html?v=1#x\""),
             std::string::npos);
 
   EXPECT_EQ(Fix("undo").status, 0);
@@ -144,6 +150,10 @@ TEST_F(FixApplyCliTest, PreviewWriteAndUndo) {
   ASSERT_EQ(Fix("apply all --site .").status, 0);
   const auto fixed = TreeBytes(site_.root());
   EXPECT_NE(fixed.at("index.html").find("<a href=\"page.html#part\">"),
+            std::string::npos);
+  // A link written as one of the site's addresses is fixed as one.
+  EXPECT_NE(fixed.at("sub/page2.html")
+                .find("<a href=\"HTTPS://WWW.Example.org/docs/about.html\">"),
             std::string::npos);
   // A suggestion is never taken by "all".
   EXPECT_NE(fixed.at("index.html").find("<a href=\"gone/about.html#team\">"),

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/ascii.h"
 #include "platform/file_mover.h"
 #include "platform/file_system.h"
@@ -18,17 +20,22 @@
 #include "platform/pictures/real_picture_sizes.h"
 #include "scan/remote_verdicts.h"
 #include "site/site_check.h"
+#include "site/site_config.h"
 #include "site/site_remote.h"
 
 namespace skeinly::testing {
 
-// The site check of `root` on the real disk, given the remote `verdicts`
-// when there are any.
+// The site check of `root` on the real disk with its skeinly.toml, as
+// skeinly-scan runs it, given the remote `verdicts` when there are any.
 inline site::SiteReport CheckSite(
     const std::string& root, const scan::RemoteVerdicts* verdicts = nullptr) {
   site::SiteCheckOptions options;
   options.site_folder = root;
   options.jobs = 1;
+  const site::SiteConfigRead config =
+      site::LoadSiteConfig(root, platform::RealFileSystem());
+  EXPECT_TRUE(config.config) << config.error;
+  if (config.config) site::ApplyToCheck(*config.config, options);
   site::SiteCheck check(options, platform::RealFileSystem(),
                         platform::RealFolderReader(),
                         platform::RealPictureSizes());

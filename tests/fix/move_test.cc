@@ -20,6 +20,7 @@
 #include "platform/folder_reader.h"
 #include "platform/pictures/real_picture_sizes.h"
 #include "site/site_check.h"
+#include "site/site_config.h"
 #include "site/site_fixture.h"
 #include "support/run_unprivileged.h"
 #include "support/temp_folder.h"
@@ -32,11 +33,17 @@ using testing::Findings;
 using testing::TempSite;
 using testing::TreeBytes;
 
+// The plan of a move as skeinly-fix makes it, with the site's skeinly.toml.
 PlanOutcome Plan(const TempSite& site, const std::string& from,
                  const std::string& to) {
-  return PlanMove(site.root(), site.root() + from, site.root() + to,
-                  platform::RealFileSystem(), platform::RealFileMover(),
-                  platform::RealFolderReader());
+  const site::SiteConfigRead config =
+      site::LoadSiteConfig(site.root(), platform::RealFileSystem());
+  EXPECT_TRUE(config.config) << config.error;
+  return PlanMove(
+      site.root(), site.root() + from, site.root() + to,
+      platform::RealFileSystem(), platform::RealFileMover(),
+      platform::RealFolderReader(),
+      SiteRulesOf(config.config.value_or(site::SiteConfig{}), site.root()));
 }
 
 // The bytes of `after` outside the edits equal those of `before`.
@@ -80,6 +87,8 @@ const std::vector<MoveCase>& MoveCases() {
        {{"index.html", "<a href=\"sub/a%20b.html#x\">"},
         {"sub/page.html", "<a href=\"a%20b.html#x\">"},
         {"sub/a b.html", "<a href=\"../index.html\">"},
+        {"index.html",
+         "<a href=\"HTTPS://WWW.Example.ORG/sub/a%20b.html?v=1#x\">"},
         {"index.html", "<script>var u = '<a href=\"a%20b.html\">';</script>"}}},
       {"a page up, its base-relative and own references re-based",
        "sub/page.html",
@@ -88,12 +97,16 @@ const std::vector<MoveCase>& MoveCases() {
         {"index.html", "<!-- <a href=\"sub/page.html\">old</a> -->"},
         {"page2.html", "<a href=\"index.html\">home</a>"},
         {"page2.html", "<img alt=\"l\" src=\"img/logo.gif\" height=3 width=2>"},
+        {"page2.html", "<a href=\"http://example.org/page2.html\">itself</a>"},
+        {"page2.html", "src=http://example.org/img/logo.gif width=2"},
         {"sub2/based.html", "<a href=\"../page2.html\">"}}},
       {"a page sideways into a folder made for it, a space and & in the "
        "new name",
        "R&D.html",
        "new/R&D 2.html",
-       {{"index.html", "<a href=new/R&amp;D%202.html>"}}},
+       {{"index.html", "<a href=new/R&amp;D%202.html>"},
+        {"Case.html",
+         "<a href=\"http://example.org/new/R&amp;D%202.html?a=1&amp;b=2\">"}}},
       {"a page into a folder named with a final \"/\", made for it",
        "Case.html",
        "new/",
@@ -104,7 +117,8 @@ const std::vector<MoveCase>& MoveCases() {
        "sect",
        {{"index.html", "href='sect/page.html?q=1'"},
         {"sub2/based.html", "<base href=\"../sect/\">"},
-        {"sect/page.html", "<a href=\"../index.html\">"}}},
+        {"sect/page.html", "<a href=\"../index.html\">"},
+        {"sect/page.html", "<a href=\"http://example.org/sect/page.html\">"}}},
       {"a page whose name is not UTF-8, written escaped and as a byte",
        "caf\xe9.html",
        "sub2/caf\xe9 2.html",
@@ -126,12 +140,20 @@ const std::vector<MoveCase>& MoveCases() {
        "img/bg.gif",
        "pics/bg.gif",
        {{"css/site.css", "url(../pics/bg.gif)"}}},
+      {"the pictures' folder renamed: addresses follow in pages and sheets",
+       "img",
+       "pics",
+       {{"index.html", "<img src=\"pics/logo.gif\""},
+        {"sub/page.html", "src=http://example.org/pics/logo.gif width=2"},
+        {"css/site.css", "url(../pics/bg.gif)"},
+        {"css/site.css", "url(https://www.example.org/pics/bg.gif)"}}},
       {"a folder of style sheets moved down: @import inside it stays",
        "css",
        "style/css",
        {{"index.html", "href=\"style/css/site.css\""},
         {"style/css/site.css", "@import url(\"more.css\");"},
-        {"style/css/site.css", "url(../../img/bg.gif)"}}},
+        {"style/css/site.css", "url(../../img/bg.gif)"},
+        {"style/css/site.css", "url(https://www.example.org/img/bg.gif)"}}},
   };
   return cases;
 }
@@ -207,6 +229,8 @@ TEST(MoveTest, RefusesMovesThatCannotBeMade) {
 
 // Every kind of reference, in every form the reader takes, follows the
 // moved picture; each row is one document's reference before and after.
+// The site's addresses are https://www.example.org/ and, a folder of its
+// web server, http://example.org/site.
 TEST(MoveTest, EveryReferenceKindAndFormFollows) {
   const struct {
     const char* before;
@@ -237,12 +261,44 @@ TEST(MoveTest, EveryReferenceKindAndFormFollows) {
        "<!-- <img src=a.gif> --><textarea><img src=a.gif></textarea>"},
       {"<a href=\"http://example.com/a.gif\"></a>",
        "<a href=\"http://example.com/a.gif\"></a>"},
+      // Written as one of the site's addresses: an address below the same
+      // one, as the author wrote it.
+      {"<img src=\"https://www.example.org/a.gif\">",
+       "<img src=\"https://www.example.org/p/b.gif\">"},
+      {"<img src='HTTPS://WWW.Example.ORG:443/a.gif?v=2#f'>",
+       "<img src='HTTPS://WWW.Example.ORG:443/p/b.gif?v=2#f'>"},
+      {"<a href=\" https://www.example.org/A.GIF?x=1&amp;y=2 \">",
+       "<a href=\" https://www.example.org/p/b.gif?x=1&amp;y=2 \">"},
+      // The other address, whose path is a folder of the web server.
+      {"<img src=http://example.org/site/a.gif>",
+       "<img src=http://example.org/site/p/b.gif>"},
+      {"<p style=\"background: url(http://example.org/site/a.gif)\">",
+       "<p style=\"background: url(http://example.org/site/p/b.gif)\">"},
+      // Relative references below a base written as an address start from
+      // the folder it names; a base naming the moved file follows it.
+      {"<base href=\"http://example.org/site/\"><img src=a.gif>",
+       "<base href=\"http://example.org/site/\"><img src=p/b.gif>"},
+      {"<base href=\"https://www.example.org/a.gif\"><a href=\"c.html\">",
+       "<base href=\"https://www.example.org/p/b.gif\"><a href=\"../c.html\">"},
+      // Below no site address, or reaching another file: left as written.
+      {"<img src=\"http://example.org/a.gif\"><img "
+       "src=\"https://example.org/site/a.gif\">",
+       "<img src=\"http://example.org/a.gif\"><img "
+       "src=\"https://example.org/site/a.gif\">"},
+      {"<base href=\"https://elsewhere.example/\"><img src=a.gif>",
+       "<base href=\"https://elsewhere.example/\"><img src=a.gif>"},
+      {"<a href=\"https://www.example.org/c.html\">",
+       "<a href=\"https://www.example.org/c.html\">"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.before);
     TempSite site;
     site.Write("a.gif", testing::GifBytes(1, 1));
+    site.Write("c.html", "");
     site.Write("page.html", c.before);
+    site.Write("skeinly.toml",
+               "site-url = [\"https://www.example.org/\", "
+               "\"http://example.org/site\"]\n");
     const PlanOutcome planned = Plan(site, "a.gif", "p/b.gif");
     ASSERT_TRUE(planned.plan) << planned.error;
     EXPECT_TRUE(planned.plan->left_alone.empty());
@@ -359,8 +415,8 @@ TEST(MoveTest, APlanReportsItsProgressAndStopsWhenCancelled) {
   const auto planned = [&] {
     return PlanMove(f.site.root(), f.site.root() + "a b.html",
                     f.site.root() + "sub/c.html", platform::RealFileSystem(),
-                    platform::RealFileMover(), platform::RealFolderReader(),
-                    site::SiteSelection::DefaultDocuments(), watch);
+                    platform::RealFileMover(), platform::RealFolderReader(), {},
+                    watch);
   };
   PlanOutcome stopped = planned();
   EXPECT_TRUE(stopped.cancelled);

@@ -440,7 +440,11 @@ TEST_F(SiteMovesTest, FixOpensTheEditorAtAnImageWithoutAlt) {
 // finding without a fix offers none.
 TEST_F(SiteMovesTest, FindingsAreFixedFromTheSiteCheckAfterAPreview) {
   site_.Write("index.htm", "<a href=\"A.htm\">A</a>\n<a href=\"gone.htm\">");
-  site_.Write("sub/b.htm", "<a href=\"../A.HTM\">a</a>\n");
+  // A link written as the site's address is fixed as one.
+  site_.Write("skeinly.toml", "site-url = \"http://example.org/\"\n");
+  site_.Write("sub/b.htm",
+              "<a href=\"../A.HTM\">a</a>\n"
+              "<a href=\"HTTP://Example.org/A.htm\">a</a>\n");
   Show();
   const auto before = TreeBytes(site_.root());
   window_->OpenSiteCheck(site_.root());
@@ -515,7 +519,9 @@ TEST_F(SiteMovesTest, FindingsAreFixedFromTheSiteCheckAfterAPreview) {
       [&] { fix_all->click(); },
       {{QStringLiteral("MovePreview"),
         [&](QWidget* preview) { Press(preview, "OkayButton"); }}}));
-  EXPECT_EQ(Read("sub/b.htm"), "<a href=\"../a.htm\">a</a>\n");
+  EXPECT_EQ(Read("sub/b.htm"),
+            "<a href=\"../a.htm\">a</a>\n"
+            "<a href=\"HTTP://Example.org/a.htm\">a</a>\n");
   ASSERT_TRUE(QTest::qWaitFor([&] { return !check->Running(); }, 10000));
   ASSERT_TRUE(WaitFinished(*check));
   EXPECT_EQ(check->Report().Count(site::FindingKind::kWorksOnlyHere), 0u);
@@ -551,11 +557,17 @@ TEST_F(SiteMovesTest, MoveToKeepsTheBytesOfANameLeftAsShown) {
   EXPECT_EQ(TreeBytes(site_.root()).count("caf\xe9/a.htm"), 0u);
 }
 
-// The site's skeinly.toml names its pages: a page of its own kind follows a
-// move too, and a file that cannot be used moves nothing.
+// The site's skeinly.toml names its pages and addresses: a page of its own
+// kind follows a move too, a link written as one of its addresses stays
+// one, and a file that cannot be used moves nothing.
 TEST_F(SiteMovesTest, TheSitesConfigurationNamesThePagesWhoseLinksFollow) {
-  site_.Write("skeinly.toml", "documents = [\"*.htm\", \"*.page\"]\n");
-  site_.Write("notes.page", "<a href=\"a.htm\">a</a>");
+  site_.Write("skeinly.toml",
+              "documents = [\"*.htm\", \"*.page\"]\n"
+              "site-url = [\"https://www.example.org/\", "
+              "\"http://example.org/\"]\n");
+  site_.Write("notes.page",
+              "<a href=\"a.htm\">a</a>"
+              "<a href=\"http://example.org/a.htm#top\">a</a>");
   Show();
   ASSERT_TRUE(WithModalWindows(
       [&] {
@@ -563,7 +575,9 @@ TEST_F(SiteMovesTest, TheSitesConfigurationNamesThePagesWhoseLinksFollow) {
       },
       {{QStringLiteral("MovePreview"),
         [](QWidget* preview) { Press(preview, "OkayButton"); }}}));
-  EXPECT_EQ(Read("notes.page"), "<a href=\"c.htm\">a</a>");
+  EXPECT_EQ(Read("notes.page"),
+            "<a href=\"c.htm\">a</a>"
+            "<a href=\"http://example.org/c.htm#top\">a</a>");
 
   site_.Write("skeinly.toml", "documents = 3\n");
   const auto before = TreeBytes(site_.root());

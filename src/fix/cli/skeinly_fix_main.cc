@@ -132,7 +132,7 @@ int Move(const std::string& old_path, const std::string& new_path,
       // A final "/" says NEW is a folder to move into, made when missing.
       Absolute(new_path) + (new_path.ends_with('/') ? "/" : ""),
       platform::RealFileSystem(), mover, platform::RealFolderReader(),
-      config->documents.value_or(site::SiteSelection::DefaultDocuments()));
+      fix::SiteRulesOf(*config, *folder));
   if (!planned.plan) {
     Complain(planned.error);
     return kCannotRun;
@@ -293,7 +293,8 @@ int Apply(const std::vector<std::string>& kind_words,
   }
   fix::FixSources sources{platform::RealFileSystem(),
                           platform::RealFolderReader(),
-                          platform::RealPictureSizes(), &verdicts};
+                          platform::RealPictureSizes(), &verdicts,
+                          fix::SiteRulesOf(*config, *folder).addresses};
   const fix::FixPlan plan = fix::PlanFixes(report, *kinds, sources);
   for (const fix::NotFixed& left : plan.not_fixed) {
     Complain("not fixed: " + PlaceText(left.place) + " (" +
