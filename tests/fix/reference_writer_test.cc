@@ -1,6 +1,10 @@
-// The new fragment and the new remote address of a reference: written so
-// they read back as meant in the value's own form, every other byte kept.
+// The new fragment, the new remote address and the new place below a site
+// address of a reference: written so they read back as meant in the
+// value's own form, every other byte kept.
 #include "fix/reference_writer.h"
+
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +62,53 @@ TEST(ReferenceWriterTest, AnAddressIsWrittenSoTheValueHoldsIt) {
     SCOPED_TRACE(c.url);
     EXPECT_EQ(WriteAddress(c.raw, c.html, c.url), c.written);
   }
+}
+
+// A reference below a site address parts after the address as written;
+// "|" marks the cut, the address's number before it.
+TEST(ReferenceWriterTest, ASiteAddressIsTakenApartAsWritten) {
+  const std::vector<scan::SiteAddress> addresses = {
+      {"https://www.example.org/", "/s/"}, {"http://example.org/Docs", "/s/"}};
+  const struct {
+    const char* raw;
+    const char* split;  // nullptr: below no address
+  } cases[] = {
+      {"HTTPS://WWW.Example.ORG:443/a%20b.html?v=1#x",
+       "0 HTTPS://WWW.Example.ORG:443/|a%20b.html?v=1#x"},
+      {" http://example.org/Docs/sub/x.html ",
+       "1  http://example.org/Docs/|sub/x.html "},
+      {"http://EXAMPLE.org/Docs/", "1 http://EXAMPLE.org/Docs/|"},
+      {"https://www.example.org/R&amp;D.html",
+       "0 https://www.example.org/|R&amp;D.html"},
+      {"http://example.org/docs/x.html", nullptr},  // the path's case counts
+      {"http://example.org/Docsx/a.html", nullptr},
+      {"https://www.example.org", nullptr},  // the address without its "/"
+      {"ftp://www.example.org/a.html", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.raw);
+    const std::optional<WrittenSiteAddress> split =
+        SplitSiteAddress(c.raw, true, addresses);
+    if (c.split == nullptr) {
+      EXPECT_FALSE(split);
+      continue;
+    }
+    ASSERT_TRUE(split);
+    EXPECT_EQ(std::to_string(split->address) + " " +
+                  std::string(split->prefix) + "|" + std::string(split->rest),
+              c.split);
+  }
+  // Written anew below the same address; a place outside its folder cannot
+  // be written as one.
+  const std::optional<WrittenSiteAddress> split = SplitSiteAddress(
+      " http://example.org/Docs/sub/x.html?q#f ", true, addresses);
+  ASSERT_TRUE(split);
+  EXPECT_EQ(WriteSiteAddress(*split, true, true, addresses[1],
+                             "/s/new place/x.html", false)
+                .value_or("(none)"),
+            " http://example.org/Docs/new%20place/x.html?q#f ");
+  EXPECT_FALSE(WriteSiteAddress(*split, true, true, addresses[1],
+                                "/elsewhere/x.html", false));
 }
 
 }  // namespace
