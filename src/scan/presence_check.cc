@@ -109,14 +109,22 @@ void PresenceCheck::SetBase(std::optional<std::string_view> base_href) {
   remote_base_ = false;
   if (!base_href) return;
   has_base_ = true;
+  std::optional<SiteAddressMatch> at_site;
   if (ClassifyReference(*base_href) == ReferenceKind::kRemote) {
-    remote_base_ = true;
-    return;
+    // A base at one of the site's addresses is that folder of the site.
+    at_site = MatchSiteAddress(*base_href, site_addresses_);
+    if (!at_site) {
+      remote_base_ = true;
+      return;
+    }
   }
   // The folder of the base: a base names a folder with its final "/", a
   // file without.
   std::string path;
-  if (std::optional<std::string> file_path = FileUrlPath(*base_href)) {
+  if (at_site) {
+    path =
+        site_addresses_[at_site->address].folder + PresencePath(at_site->rest);
+  } else if (std::optional<std::string> file_path = FileUrlPath(*base_href)) {
     path = *file_path;
   } else {
     path = PresencePath(*base_href);

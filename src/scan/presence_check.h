@@ -57,9 +57,10 @@ class PresenceCheck {
   // The document's base address (the href of its first base element), or
   // nullopt for none: the references judged from here on resolve against
   // it, until the next SetDocument or SetBase. A relative or root-relative
-  // base is taken from the document's folder, a file URL as its path; a
-  // remote base makes every reference that names a file remote (noted
-  // kRemoteBase). The file list plays no part under a base.
+  // base is taken from the document's folder, a file URL as its path, one
+  // below a site address (SetSiteAddresses) as that folder of the site; any
+  // other remote base makes every reference that names a file remote
+  // (noted kRemoteBase). The file list plays no part under a base.
   void SetBase(std::optional<std::string_view> base_href);
 
   // The site folder (ending in "/"), against which root-relative references

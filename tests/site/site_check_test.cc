@@ -598,6 +598,26 @@ TEST(SiteCheckOptionsTest, ConfigFolderAboveTheCheckedOne) {
             std::vector<std::string>{site.root() + "top.html@1"});
 }
 
+// A base written as one of the site's addresses names that folder of the
+// site: the relative references under it are the site's own files.
+TEST(SiteCheckOptionsTest, ABaseAtASiteAddressIsThatFolder) {
+  TempSite site;
+  site.Write("index.html",
+             "<base href=\"https://example.org/docs/\">"
+             "<a href=\"a.html\"><a href=\"gone.html\"><a href=\"/top.html\">");
+  site.Write("docs/a.html", "a");
+  site.Write("top.html", "top");
+  SiteCheckOptions options;
+  options.site_folder = site.root();
+  options.site_urls = {"https://example.org/"};
+  const SiteReport report = CheckWith(options);
+  EXPECT_EQ(PlacesOf(report, FindingKind::kMissingFile),
+            std::vector<std::string>{"docs/gone.html@1"});
+  EXPECT_TRUE(PlacesOf(report, FindingKind::kLeavesSite).empty());
+  EXPECT_TRUE(PlacesOf(report, FindingKind::kRemoteNotChecked).empty());
+  EXPECT_EQ(PlacesOf(report, FindingKind::kOrphan), std::vector<std::string>{});
+}
+
 // The documents of a folder share what a reference text gives, found once:
 // a document with a base of its own must still be judged against it, and
 // the ones after it against the folder again.
