@@ -127,6 +127,9 @@ void GroupTable::Put(const DocumentRecord& record, Raw& finding) {
         group.finding.advice == finding.advice) {
       group.finding.places.push_back(std::move(place));
       group.walk.push_back(walk);
+      if (cap_ > 0 && group.finding.places.size() >= 2 * cap_) {
+        SortAndCap(group);
+      }
       return;
     }
   }
@@ -150,9 +153,10 @@ void GroupTable::Grow(Shard& shard) {
 }
 
 // One document's places were added in its own order, by one thread: a
-// stable sort by walk index puts the group's places in walk order.
-void GroupTable::IntoWalkOrder(Group& group) {
-  const std::vector<std::uint32_t>& walk = group.walk;
+// stable sort by walk index puts the group's places in walk order, and the
+// first cap_ of them are the first of every place the group will get.
+void GroupTable::SortAndCap(Group& group) const {
+  std::vector<std::uint32_t>& walk = group.walk;
   std::vector<Place>& places = group.finding.places;
   if (!std::is_sorted(walk.begin(), walk.end())) {
     std::vector<std::uint32_t> at(places.size());
@@ -162,11 +166,30 @@ void GroupTable::IntoWalkOrder(Group& group) {
     std::stable_sort(
         at.begin(), at.end(),
         [&](std::uint32_t a, std::uint32_t b) { return walk[a] < walk[b]; });
+    const std::size_t kept =
+        cap_ > 0 ? std::min(cap_, places.size()) : places.size();
     std::vector<Place> sorted;
-    sorted.reserve(places.size());
-    for (std::uint32_t i : at) sorted.push_back(std::move(places[i]));
+    std::vector<std::uint32_t> sorted_walk;
+    sorted.reserve(kept);
+    sorted_walk.reserve(kept);
+    for (std::size_t i = 0; i < kept; ++i) {
+      sorted.push_back(std::move(places[at[i]]));
+      sorted_walk.push_back(walk[at[i]]);
+    }
+    group.finding.more_places += places.size() - kept;
     places = std::move(sorted);
+    walk = std::move(sorted_walk);
+  } else if (cap_ > 0 && places.size() > cap_) {
+    group.finding.more_places += places.size() - cap_;
+    places.erase(places.begin() + static_cast<std::ptrdiff_t>(cap_),
+                 places.end());
+    walk.resize(cap_);
   }
+}
+
+void GroupTable::IntoWalkOrder(Group& group) const {
+  SortAndCap(group);
+  if (cap_ > 0) group.finding.places.shrink_to_fit();
   Release(group.walk);
 }
 

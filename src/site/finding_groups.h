@@ -33,8 +33,12 @@ bool GroupLess(const Finding& a, const Finding& b);
 // larger (60 against 49 MiB), as every finding is held twice at its peak.
 class GroupTable {
  public:
-  explicit GroupTable(const std::vector<DocumentRecord>& documents)
-      : documents_(documents) {}
+  // With `places_per_subject` above 0 each group keeps only its first that
+  // many places in walk order (the others counted in more_places), and
+  // never holds more than twice that many while places are added.
+  explicit GroupTable(const std::vector<DocumentRecord>& documents,
+                      std::size_t places_per_subject = 0)
+      : documents_(documents), cap_(places_per_subject) {}
 
   // Moves the findings of `raw` into their groups, as places in `record`
   // (one of the documents), and releases `raw`.
@@ -66,9 +70,12 @@ class GroupTable {
   template <bool kMove, typename Raw>
   void Put(const DocumentRecord& record, Raw& finding);
   static void Grow(Shard& shard);
-  static void IntoWalkOrder(Group& group);
+  // Sorts the places (and `walk`) into walk order; keeps the first cap_.
+  void SortAndCap(Group& group) const;
+  void IntoWalkOrder(Group& group) const;
 
   const std::vector<DocumentRecord>& documents_;
+  const std::size_t cap_;
   std::array<Shard, kShards> shards_;
 };
 

@@ -567,7 +567,8 @@ void SiteCheck::Pass::ReadDocuments() {
   }
   std::vector<DocumentRecord>& documents = now_->documents;
   if (!options_.keep_for_recheck) {
-    once_ = std::make_unique<GroupTable>(documents);
+    once_ =
+        std::make_unique<GroupTable>(documents, options_.places_per_subject);
   } else if (!before_) {
     early_ = std::make_unique<GroupTable>(documents);
   }

@@ -44,6 +44,11 @@ struct SiteCheckOptions {
   // False: the check keeps nothing for a later Recheck (which is then a
   // Run), so a single check holds its findings once, in the report.
   bool keep_for_recheck = true;
+  // When more than 0 (and keep_for_recheck is false), each finding keeps
+  // only its first this many places in walk order and counts the others in
+  // more_places, so a subject referred to from everywhere holds a report of
+  // people's size. 0: every place.
+  std::size_t places_per_subject = 0;
 };
 
 // The steps of a check, in their order. Missing anchors and orphans are

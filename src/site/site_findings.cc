@@ -87,7 +87,8 @@ std::size_t SiteReport::Count(FindingKind kind) const {
 
 std::size_t SiteReport::PlaceCount() const {
   std::size_t places = 0;
-  for (const Finding& finding : findings) places += finding.places.size();
+  for (const Finding& finding : findings)
+    places += finding.places.size() + finding.more_places;
   return places;
 }
 
@@ -99,6 +100,8 @@ KindCount CountOf(const SiteReport& report, FindingKind kind) {
     for (const Place& place : finding.places) {
       if (place.line > 0) ++count.places;
     }
+    // Only references are left out: each has a line.
+    count.places += finding.more_places;
   }
   return count;
 }

@@ -76,6 +76,10 @@ struct Finding {
   std::string subject;
   std::string advice;
   std::vector<Place> places;
+  // Places a check left out of `places` (those after the first few in walk
+  // order, SiteCheckOptions::places_per_subject); they count as places all
+  // the same.
+  std::size_t more_places = 0;
 };
 
 // A document's weight as the estimate computes it: its size plus that of
@@ -110,7 +114,8 @@ struct SiteReport {
 
   // The number of findings of `kind`.
   std::size_t Count(FindingKind kind) const;
-  // The places of every finding, those without a line among them.
+  // The places of every finding, those without a line and those left out
+  // (more_places) among them.
   std::size_t PlaceCount() const;
   // True when some finding IsMissing.
   bool AnyMissing() const;

@@ -231,6 +231,12 @@ class ReportOut {
   bool ok_ = true;
 };
 
+// The line that stands for the places a check left out of a finding.
+std::string MorePlacesWords(std::size_t count) {
+  return "and " + std::to_string(count) +
+         (count == 1 ? " more place" : " more places");
+}
+
 // The whole text of a report written through `write_report`.
 template <typename WriteReport>
 std::string Whole(const SiteReport& report, WriteReport write_report) {
@@ -305,6 +311,9 @@ bool WriteReadableSiteReport(const SiteReport& report,
                scan::TerminalSafeText(place.reference);
       }
       out += "\n";
+    }
+    if (finding.more_places > 0) {
+      out += "    " + MorePlacesWords(finding.more_places) + "\n";
     }
   }
   if (!report.weights.empty()) {
@@ -597,6 +606,13 @@ std::string HtmlSiteReport(const SiteReport& report,
                (place.line > 0 ? std::to_string(place.column) : "") +
                "</td><td>" + Html(place.reference) + KindNote(place) +
                "</td><td>" + Html(finding.advice) + "</td></tr>\n";
+      }
+      if (finding.more_places > 0) {
+        // Every cell is there, so the table still sorts by any column.
+        out += "<tr class=\"more\"><td>" + Html(finding.subject) + "</td><td>" +
+               MorePlacesWords(finding.more_places) +
+               "</td><td class=\"n\"></td><td class=\"n\"></td><td></td><td>" +
+               Html(finding.advice) + "</td></tr>\n";
       }
     }
     out += "</tbody></table>\n";

@@ -14,7 +14,8 @@ namespace skeinly::site {
 
 // The report for people on a terminal: the counts per kind, then each
 // finding with its places ("document:line:column  reference"), then the ten
-// heaviest pages. Control characters are shown as \xHH.
+// heaviest pages. Control characters are shown as \xHH. A finding's places
+// left out by the check (more_places) are one line, "and 3 more places".
 std::string ReadableSiteReport(const SiteReport& report);
 
 // The report as one JSON object (texts as UTF-8, read as
@@ -74,7 +75,8 @@ struct HtmlReportContext {
 // the counts per kind ("10 targets, 11 places"), a bar chart of the heaviest
 // pages, and a table per kind whose documents are links that open them.
 // Readable without script; where script runs, tables sort by a click on a
-// heading and a filter box narrows the rows.
+// heading and a filter box narrows the rows. A finding's places left out by
+// the check (more_places) are one row, "and 3 more places".
 std::string HtmlSiteReport(const SiteReport& report,
                            const HtmlReportContext& context = {});
 

@@ -317,7 +317,11 @@ SiteCheckOptions ThreeJobs(const std::string& root, bool keep) {
 }
 
 // Many documents share each group, so the grouping is not done by a few
-// element moves; a check that keeps nothing for later gives the same.
+// element moves; a check that keeps nothing for later gives the same. Such a
+// check asked to keep a few places per subject keeps the first ones in walk
+// order (the group is cut many times while three threads add to it, the
+// missing anchors last) and counts the others; one kept for later keeps
+// every place.
 TEST(SiteGroupTest, PlacesOfAGroupComeInWalkOrder) {
   TempSite site;
   std::vector<std::string> expected;
@@ -329,27 +333,49 @@ TEST(SiteGroupTest, PlacesOfAGroupComeInWalkOrder) {
     expected.push_back(name + ":1");
     expected.push_back(name + ":2");
   }
-  for (bool keep : {true, false}) {
-    SCOPED_TRACE(keep ? "kept for later" : "kept for nothing");
-    SiteCheck check(ThreeJobs(site.root(), keep), platform::RealFileSystem(),
+  // d00.htm's own "#nope" is that group's too.
+  std::vector<std::string> every_line2 = {"d00.htm:1"};
+  for (std::size_t i = 1; i < expected.size(); i += 2) {
+    every_line2.push_back(expected[i]);
+  }
+  struct Case {
+    bool keep;
+    std::size_t cap;
+    std::size_t kept;  // places kept of each group; 0: all
+  } cases[] = {{true, 0, 0}, {false, 0, 0}, {false, 3, 3}, {true, 3, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.keep ? "kept for later" : "kept for nothing") +
+                 ", cap " + std::to_string(c.cap));
+    SiteCheckOptions options = ThreeJobs(site.root(), c.keep);
+    options.places_per_subject = c.cap;
+    SiteCheck check(options, platform::RealFileSystem(),
                     platform::RealFolderReader(), platform::RealPictureSizes());
     std::atomic<bool> cancel{false};
     const SiteReport report = check.Run(cancel);
     std::map<std::string, std::vector<std::string>> places;
+    std::map<std::string, std::size_t> more;
     for (const Finding& finding : report.findings) {
       for (const Place& place : finding.places) {
         places[finding.subject].push_back(place.document + ":" +
                                           std::to_string(place.line));
       }
+      more[finding.subject] = finding.more_places;
     }
-    EXPECT_EQ(places["gone.htm"], expected);
-    // d00.htm's own "#nope" is that group's too.
-    std::vector<std::string> every_line2 = {"d00.htm:1"};
-    for (std::size_t i = 1; i < expected.size(); i += 2) {
-      every_line2.push_back(expected[i]);
-    }
-    EXPECT_EQ(places["d00.htm#nope"], every_line2);
+    auto first = [&](const std::vector<std::string>& all) {
+      if (c.kept == 0) return all;
+      return std::vector<std::string>(all.begin(), all.begin() + c.kept);
+    };
+    EXPECT_EQ(places["gone.htm"], first(expected));
+    EXPECT_EQ(more["gone.htm"], expected.size() - first(expected).size());
+    EXPECT_EQ(places["d00.htm#nope"], first(every_line2));
+    EXPECT_EQ(more["d00.htm#nope"],
+              every_line2.size() - first(every_line2).size());
     EXPECT_EQ(places["d17.htm#nope"], std::vector<std::string>{"d17.htm:1"});
+    EXPECT_EQ(more["d17.htm#nope"], 0u);
+    // The counts are those of every place.
+    EXPECT_EQ(CountOf(report, FindingKind::kMissingFile).places, 60u);
+    EXPECT_EQ(CountOf(report, FindingKind::kMissingAnchor).places,
+              every_line2.size() + 29u);
   }
 }
 

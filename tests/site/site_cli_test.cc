@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -187,6 +188,72 @@ TEST_F(SiteCliTest, LargeReportArrivesWhole) {
     EXPECT_EQ(full.status, 2);
     EXPECT_NE(full.err.find("cannot write the report"), std::string::npos);
   }
+}
+
+// The readable and HTML reports show a subject's first 100 places and one
+// line for the others, with the counts of every place; JSON and CSV keep
+// every place.
+TEST_F(SiteCliTest, ReportsForPeopleShowASubjectsFirstPlaces) {
+  constexpr int kPlaces = 103;
+  std::string index;
+  for (int i = 0; i < kPlaces; ++i) index += "<a href=\"gone.htm\">\n";
+  site_.Write("index.htm", index + "<a href=\"other.htm\">\n");
+  const std::string site = "--site '" + site_.root() + "'";
+  auto count = [](const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos;
+         at = text.find(part, at + 1)) {
+      ++n;
+    }
+    return n;
+  };
+
+  RunResult readable = Run(site);
+  EXPECT_EQ(readable.status, 1);
+  EXPECT_EQ(count(readable.out, "  gone.htm\n"), 100u);
+  EXPECT_NE(readable.out.find("    index.htm:100:10  gone.htm\n"
+                              "    and 3 more places\n"),
+            std::string::npos)
+      << readable.out;
+  EXPECT_EQ(readable.out.find("index.htm:101:"), std::string::npos);
+  EXPECT_NE(readable.out.find("    index.htm:104:10  other.htm\n"),
+            std::string::npos);
+  EXPECT_EQ(count(readable.out, "more place"), 1u);
+
+  const std::string html = scratch_.root() + "report.html";
+  RunResult with_html = Run(site + " --html '" + html + "'");
+  EXPECT_EQ(with_html.status, 1);
+  auto read_html = [&html] {
+    std::ifstream in(html, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string page = read_html();
+  EXPECT_EQ(count(page, "<td>gone.htm</td><td><a href="), 100u);
+  EXPECT_NE(page.find("<tr class=\"more\"><td>gone.htm</td><td>and "
+                      "3 more places</td>"),
+            std::string::npos);
+  EXPECT_NE(page.find("Missing file: 2 targets, 104 places"),
+            std::string::npos);
+
+  struct Form {
+    std::string option;
+    std::string place;  // once per place of gone.htm
+  } forms[] = {
+      {" --json", "\"reference\": \"gone.htm\""},
+      {" --csv", "\r\nmissing-file,gone.htm,"},
+      {" --json --html '" + html + "'", "\"reference\": \"gone.htm\""},
+  };
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.option);
+    RunResult run = Run(site + form.option);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(count(run.out, form.place), static_cast<std::size_t>(kPlaces));
+    EXPECT_EQ(count(run.out, "more place"), 0u);
+  }
+  // The HTML report beside a JSON one shows every place too.
+  EXPECT_EQ(count(read_html(), "<td>gone.htm</td><td><a href="),
+            static_cast<std::size_t>(kPlaces));
+  std::remove(html.c_str());
 }
 
 // The window system's and the network's libraries are loaded only by a run

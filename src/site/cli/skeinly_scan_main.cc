@@ -48,6 +48,9 @@ using skeinly::site::ScanArguments;
 constexpr int kClean = 0;
 constexpr int kFails = 1;
 constexpr int kCannotRun = 2;
+// The places the readable and HTML reports show of one subject; the others
+// are one "and N more places" line.
+constexpr std::size_t kPlacesPerSubject = 100;
 
 // A path as an error message shows it: a file name's control characters
 // must not reach the terminal from standard error either.
@@ -297,6 +300,12 @@ int CheckSite(const ScanArguments& arguments, const std::string& command_line,
   check_options.site_folder = arguments.site;
   check_options.jobs = arguments.jobs;
   check_options.keep_for_recheck = false;  // one check, never again
+  // Reports for people show a subject's first places; JSON, CSV and the CI
+  // formats hold every one.
+  if (arguments.format == ReportFormat::kText ||
+      arguments.format == ReportFormat::kHtml) {
+    check_options.places_per_subject = kPlacesPerSubject;
+  }
   skeinly::site::ApplyToCheck(config, check_options);
   skeinly::site::SiteCheck check(check_options, fs,
                                  skeinly::platform::RealFolderReader(),
