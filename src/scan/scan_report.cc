@@ -1,5 +1,6 @@
 #include "scan/scan_report.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -13,9 +14,9 @@ namespace skeinly::scan {
 
 namespace {
 
-void AppendJsonString(std::string& out, std::string_view bytes) {
-  out += '"';
-  for (const char byte : Utf8FromBytes(bytes)) {
+// The characters of UTF-8 `text` as a JSON string's inside.
+void AppendJsonEscaped(std::string& out, std::string_view text) {
+  for (const char byte : text) {
     const auto c = static_cast<unsigned char>(byte);
     if (c == '"' || c == '\\') {
       out += '\\';
@@ -28,6 +29,12 @@ void AppendJsonString(std::string& out, std::string_view bytes) {
       out += byte;
     }
   }
+}
+
+// A short text (a path, a verdict's words) at once.
+void AppendJson(std::string& out, std::string_view bytes) {
+  out += '"';
+  AppendJsonEscaped(out, Utf8FromBytes(bytes));
   out += '"';
 }
 
@@ -59,26 +66,29 @@ bool AppendJsonEntries(Pieces& pieces, const PictureList& list,
                        const std::vector<std::string>* attributes,
                        const RemoteVerdicts* remote) {
   std::string& out = pieces.out();
+  const std::function<void()> grown = [&pieces] { (void)pieces.Flush(); };
   for (int i = 0; i < list.ListCount(); ++i) {
     if (!pieces.Flush()) return false;
     const PictureList::Entry& entry = list.EntryAt(i);
     out += i == 0 ? "\n  " : ",\n  ";
     out += "{\"reference\": ";
-    AppendJsonString(out, entry.text);
+    AppendJsonString(out, entry.text, grown);
     out += ", \"kind\": \"";
     out += HtmlReferenceKindName(entry.kind);
     out += "\", \"url\": ";
     AppendJsonString(
-        out, platform::TrimAsciiSpace(DecodeAttributeValue(entry.text)));
+        out, platform::TrimAsciiSpace(DecodeAttributeValue(entry.text)), grown);
     out += ", \"status\": \"";
     out += LinkStatusName(entry.status);
     out += '"';
     if (attributes != nullptr) {
       std::size_t index = static_cast<std::size_t>(i);
       out += ", \"attributes\": ";
-      AppendJsonString(out, index < attributes->size()
-                                ? std::string_view((*attributes)[index])
-                                : std::string_view());
+      AppendJsonString(out,
+                       index < attributes->size()
+                           ? std::string_view((*attributes)[index])
+                           : std::string_view(),
+                       grown);
     }
     const platform::RemoteResult* checked =
         remote != nullptr ? remote->Find(entry.text) : nullptr;
@@ -86,10 +96,10 @@ bool AppendJsonEntries(Pieces& pieces, const PictureList& list,
       out += ", \"remote\": {\"verdict\": \"";
       out += platform::RemoteVerdictName(checked->verdict);
       out += "\", \"words\": ";
-      AppendJsonString(out, checked->words);
+      AppendJson(out, checked->words);
       out += ", \"http_status\": " + std::to_string(checked->http_status);
       out += ", \"final_url\": ";
-      AppendJsonString(out, checked->final_url);
+      AppendJson(out, checked->final_url);
       out += '}';
     }
     out += '}';
@@ -102,10 +112,7 @@ bool AppendJsonEntries(Pieces& pieces, const PictureList& list,
 // is written as \xHH, and every invisible control
 // (platform::IsInvisibleControl) as \uHHHH, so a document cannot move the
 // cursor, recolour the screen or disguise a name for whoever reads the table.
-std::string TerminalText(std::string_view bytes) {
-  const std::string text = Utf8FromBytes(bytes);
-  std::string out;
-  out.reserve(text.size());
+void AppendTerminalEscaped(std::string& out, std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     unsigned int code = c;
@@ -137,6 +144,13 @@ std::string TerminalText(std::string_view bytes) {
     std::snprintf(escape, sizeof escape, "\\x%02X", code);
     out += escape;
   }
+}
+
+std::string TerminalText(std::string_view bytes) {
+  const std::string text = Utf8FromBytes(bytes);
+  std::string out;
+  out.reserve(text.size());
+  AppendTerminalEscaped(out, text);
   return out;
 }
 
@@ -148,6 +162,7 @@ bool CountsAsMissing(const PictureList::Entry& entry, bool image) {
 bool AppendTableRows(Pieces& pieces, const char* title, const PictureList& list,
                      const ScanResult* images, const RemoteVerdicts* remote) {
   std::string& out = pieces.out();
+  const std::function<void()> grown = [&pieces] { (void)pieces.Flush(); };
   out += title;
   out += " (" + std::to_string(list.ListCount()) + "):\n";
   for (int i = 0; i < list.ListCount(); ++i) {
@@ -156,15 +171,21 @@ bool AppendTableRows(Pieces& pieces, const char* title, const PictureList& list,
     std::string status = LinkStatusName(entry.status);
     status.resize(10, ' ');
     out += "  " + status;
-    out += entry.text.empty() ? "(empty reference)" : TerminalText(entry.text);
+    if (entry.text.empty()) {
+      out += "(empty reference)";
+    } else {
+      AppendTerminalSafeText(out, entry.text, grown);
+    }
     if (images != nullptr &&
         static_cast<std::size_t>(i) < images->alt_list.size()) {
       out += "\n            ";
-      out += TerminalText(images->alt_list[static_cast<std::size_t>(i)]);
+      AppendTerminalSafeText(out, images->alt_list[static_cast<std::size_t>(i)],
+                             grown);
     }
     if (CountsAsMissing(entry, images != nullptr) &&
         !entry.resolved_path.empty()) {
-      out += "\n            looked for " + TerminalText(entry.resolved_path);
+      out += "\n            looked for ";
+      AppendTerminalSafeText(out, entry.resolved_path, grown);
       if (entry.note != StatusNote::kNone) {
         out +=
             std::string(" (") + LinkStatusWords(entry.status, entry.note) + ")";
@@ -182,9 +203,51 @@ bool AppendTableRows(Pieces& pieces, const char* title, const PictureList& list,
 
 }  // namespace
 
+void ForEachUtf8Piece(std::string_view bytes,
+                      const std::function<void(std::string_view)>& piece) {
+  constexpr std::size_t kPart = std::size_t{64} << 10;
+  if (bytes.size() <= kPart) {
+    piece(Utf8FromBytes(bytes));
+    return;
+  }
+  // The whole decides the encoding; a part then never ends inside a UTF-8
+  // sequence (a windows-1252 byte is a character of its own).
+  const DocumentEncoding encoding = DetectEncoding(bytes);
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    std::size_t end = std::min(bytes.size(), at + kPart);
+    if (encoding == DocumentEncoding::kUtf8) {
+      while (end < bytes.size() &&
+             (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80) {
+        --end;
+      }
+    }
+    piece(Utf8FromBytes(bytes.substr(at, end - at), encoding));
+    at = end;
+  }
+}
+
+void AppendJsonString(std::string& out, std::string_view bytes,
+                      const std::function<void()>& grown) {
+  out += '"';
+  ForEachUtf8Piece(bytes, [&](std::string_view text) {
+    AppendJsonEscaped(out, text);
+    grown();
+  });
+  out += '"';
+}
+
+void AppendTerminalSafeText(std::string& out, std::string_view bytes,
+                            const std::function<void()>& grown) {
+  ForEachUtf8Piece(bytes, [&](std::string_view text) {
+    AppendTerminalEscaped(out, text);
+    grown();
+  });
+}
+
 std::string JsonString(std::string_view bytes) {
   std::string out;
-  AppendJsonString(out, bytes);
+  AppendJson(out, bytes);
   return out;
 }
 
@@ -197,7 +260,7 @@ bool WriteJsonReport(const ScanResult& result, const RemoteVerdicts* remote,
   Pieces pieces(write);
   std::string& out = pieces.out();
   out += "{\"document\": ";
-  AppendJsonString(out, result.document_path);
+  AppendJson(out, result.document_path);
   out += ",\n \"links\": [";
   if (!AppendJsonEntries(pieces, result.links, nullptr, remote)) return false;
   out += "],\n \"images\": [";

@@ -22,6 +22,20 @@ std::string JsonString(std::string_view bytes);
 // a name.
 std::string TerminalSafeText(std::string_view bytes);
 
+// The text of `bytes` as Utf8FromBytes reads them whole, handed to `piece`
+// in parts of about 64 KB, each of whole characters: a long text is never
+// converted at once.
+void ForEachUtf8Piece(std::string_view bytes,
+                      const std::function<void(std::string_view)>& piece);
+
+// JsonString and TerminalSafeText appended to `out`, converted a piece at a
+// time (ForEachUtf8Piece); `grown()` is called after each piece, so that a
+// caller can hand `out` on before it holds a long text whole.
+void AppendJsonString(std::string& out, std::string_view bytes,
+                      const std::function<void()>& grown);
+void AppendTerminalSafeText(std::string& out, std::string_view bytes,
+                            const std::function<void()>& grown);
+
 // One JSON object: {"document": PATH, "links": [{"reference": R, "status": S}],
 // "images": [{"reference": R, "status": S, "attributes": A}]}, lists in list
 // order, S one of "Found", "NotFound", "NoURL"; ends with a newline. With

@@ -172,27 +172,6 @@ std::string MadeLine(const HtmlReportContext& context) {
   return out;
 }
 
-// A field as a spreadsheet reads it back as text: a cell that starts with
-// "=", "+", "-", "@", a tab or a carriage return would be taken for a
-// formula, so it gets a leading "'" (which spreadsheets show as a text
-// mark), inside quotes.
-std::string CsvField(std::string_view bytes) {
-  std::string text = scan::Utf8FromBytes(bytes);
-  const bool formula =
-      !text.empty() &&
-      std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos;
-  if (!formula && text.find_first_of(",\"\r\n") == std::string::npos) {
-    return text;
-  }
-  std::string out = formula ? "\"'" : "\"";
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-  return out;
-}
-
 // Collects a report's text and hands it to a writer in pieces, so a report
 // written out is never held whole. After a writer fails, nothing more is
 // handed to it.
@@ -212,6 +191,42 @@ class ReportOut {
     return *this;
   }
 
+  // scan::JsonString, scan::TerminalSafeText and CsvField of `bytes`, made
+  // and handed on a piece at a time: a long subject or reference is never
+  // held twice more.
+  void Json(std::string_view bytes) {
+    scan::AppendJsonString(buffer_, bytes, grown_);
+  }
+  void Terminal(std::string_view bytes) {
+    scan::AppendTerminalSafeText(buffer_, bytes, grown_);
+  }
+  // A CSV field as a spreadsheet reads it back as text: a cell that starts
+  // with "=", "+", "-", "@", a tab or a carriage return would be taken for a
+  // formula, so it gets a leading "'" (which spreadsheets show as a text
+  // mark), inside quotes. Those bytes and the ones that need quotes are
+  // ASCII, which the text keeps as they are.
+  void Csv(std::string_view bytes) {
+    const bool formula =
+        !bytes.empty() &&
+        std::string_view("=+-@\t\r").find(bytes[0]) != std::string_view::npos;
+    if (!formula && bytes.find_first_of(",\"\r\n") == std::string::npos) {
+      scan::ForEachUtf8Piece(bytes, [&](std::string_view text) {
+        buffer_ += text;
+        grown_();
+      });
+      return;
+    }
+    buffer_ += formula ? "\"'" : "\"";
+    scan::ForEachUtf8Piece(bytes, [&](std::string_view text) {
+      for (char c : text) {
+        if (c == '"') buffer_ += '"';
+        buffer_ += c;
+      }
+      grown_();
+    });
+    buffer_ += '"';
+  }
+
   // Hands over what is left; false when any piece could not be written.
   bool Finish() {
     Flush();
@@ -229,6 +244,9 @@ class ReportOut {
   const ReportWriter& write_;
   std::string buffer_;
   bool ok_ = true;
+  const std::function<void()> grown_ = [this] {
+    if (buffer_.size() >= kPiece) Flush();
+  };
 };
 
 // The line that stands for the places a check left out of a finding.
@@ -298,17 +316,21 @@ bool WriteReadableSiteReport(const SiteReport& report,
   for (const Finding& finding : report.findings) {
     out += "\n";
     out += FindingKindTitle(finding.kind);
-    out += ": " + scan::TerminalSafeText(finding.subject);
+    out += ": ";
+    out.Terminal(finding.subject);
     if (!finding.advice.empty()) {
-      out += " (" + scan::TerminalSafeText(finding.advice) + ")";
+      out += " (";
+      out.Terminal(finding.advice);
+      out += ")";
     }
     out += "\n";
     for (const Place& place : finding.places) {
-      out += "    " + scan::TerminalSafeText(place.document);
+      out += "    ";
+      out.Terminal(place.document);
       if (place.line > 0) {
         out += ":" + std::to_string(place.line) + ":" +
-               std::to_string(place.column) + "  " +
-               scan::TerminalSafeText(place.reference);
+               std::to_string(place.column) + "  ";
+        out.Terminal(place.reference);
       }
       out += "\n";
     }
@@ -358,16 +380,20 @@ bool WriteJsonSiteReport(const SiteReport& report, const ReportWriter& write) {
       if (finding.kind != kind) continue;
       out += first_finding ? "\n   " : ",\n   ";
       first_finding = false;
-      out += "{\"subject\": " + scan::JsonString(finding.subject);
-      out += ", \"advice\": " + scan::JsonString(finding.advice);
+      out += "{\"subject\": ";
+      out.Json(finding.subject);
+      out += ", \"advice\": ";
+      out.Json(finding.advice);
       out += ", \"places\": [";
       for (std::size_t i = 0; i < finding.places.size(); ++i) {
         const Place& place = finding.places[i];
         out += i == 0 ? "" : ", ";
-        out += "{\"document\": " + scan::JsonString(place.document);
+        out += "{\"document\": ";
+        out.Json(place.document);
         out += ", \"line\": " + std::to_string(place.line);
         out += ", \"column\": " + std::to_string(place.column);
-        out += ", \"reference\": " + scan::JsonString(place.reference);
+        out += ", \"reference\": ";
+        out.Json(place.reference);
         if (place.reference_kind) {
           out += ", \"reference_kind\": \"";
           out += scan::HtmlReferenceKindName(*place.reference_kind);
@@ -400,10 +426,16 @@ bool WriteCsvSiteReport(const SiteReport& report, const ReportWriter& write) {
   for (const Finding& finding : report.findings) {
     for (const Place& place : finding.places) {
       out += FindingKindName(finding.kind);
-      out += "," + CsvField(finding.subject) + "," + CsvField(place.document) +
-             "," + std::to_string(place.line) + "," +
-             std::to_string(place.column) + "," + CsvField(place.reference) +
-             "," + CsvField(finding.advice) + ",";
+      out += ",";
+      out.Csv(finding.subject);
+      out += ",";
+      out.Csv(place.document);
+      out += "," + std::to_string(place.line) + "," +
+             std::to_string(place.column) + ",";
+      out.Csv(place.reference);
+      out += ",";
+      out.Csv(finding.advice);
+      out += ",";
       if (place.reference_kind) {
         out += scan::HtmlReferenceKindName(*place.reference_kind);
       }

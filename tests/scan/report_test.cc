@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -66,41 +67,88 @@ TEST(ScanReportTest, JsonListsEntriesInOrderWithEscapes) {
 }
 
 // A large document's report arrives in pieces of about 64 KB that make the
-// whole report, and nothing more is handed on once a piece is refused.
+// whole report, and nothing more is handed on once a piece is refused; so
+// does the report of a document holding one reference of a megabyte, whose
+// text is handed on as it is converted.
 TEST(ScanReportTest, ReportsArriveInPiecesAndStopAtARefusal) {
-  ScanResult result;
-  result.document_path = "/web/big.htm";
+  ScanResult many;
+  many.document_path = "/web/big.htm";
   for (int i = 0; i < 5000; ++i) {
-    result.links.AddItem("page" + std::to_string(i) + ".htm");
-    result.images.AddItem("p" + std::to_string(i) + ".gif");
-    result.alt_list.push_back("ALT=\"picture " + std::to_string(i) + "\"");
+    many.links.AddItem("page" + std::to_string(i) + ".htm");
+    many.images.AddItem("p" + std::to_string(i) + ".gif");
+    many.alt_list.push_back("ALT=\"picture " + std::to_string(i) + "\"");
   }
-  struct Form {
+  ScanResult one_long;
+  one_long.document_path = "/web/long.htm";
+  std::string reference;
+  while (reference.size() < (std::size_t{1} << 20))
+    reference += "caf\xC3\xA9\"/";
+  one_long.links.AddItem(reference);
+  one_long.images.AddItem(reference);
+  one_long.alt_list.push_back("ALT=\"" + reference + "\"");
+  struct Document {
     const char* name;
-    bool (*write)(const ScanResult&, const RemoteVerdicts*,
-                  const ReportPieces&);
-    std::string whole;
-  } forms[] = {{"json", WriteJsonReport, JsonReport(result)},
-               {"table", WriteTableReport, TableReport(result)}};
-  for (const Form& form : forms) {
-    SCOPED_TRACE(form.name);
-    std::string joined;
-    int pieces = 0;
-    EXPECT_TRUE(form.write(result, nullptr, [&](std::string_view piece) {
-      EXPECT_LE(piece.size(), std::size_t{66} << 10);
-      joined += piece;
-      ++pieces;
-      return true;
-    }));
-    EXPECT_EQ(joined, form.whole);
-    EXPECT_GT(pieces, 3);
+    const ScanResult& result;
+    std::size_t largest_piece;
+  } documents[] = {{"many references", many, std::size_t{66} << 10},
+                   {"one long reference", one_long, std::size_t{200} << 10}};
+  for (const Document& document : documents) {
+    struct Form {
+      const char* name;
+      bool (*write)(const ScanResult&, const RemoteVerdicts*,
+                    const ReportPieces&);
+    } forms[] = {{"json", WriteJsonReport}, {"table", WriteTableReport}};
+    for (const Form& form : forms) {
+      SCOPED_TRACE(std::string(document.name) + ", " + form.name);
+      std::string joined;
+      int pieces = 0;
+      EXPECT_TRUE(
+          form.write(document.result, nullptr, [&](std::string_view piece) {
+            EXPECT_LE(piece.size(), document.largest_piece);
+            joined += piece;
+            ++pieces;
+            return true;
+          }));
+      EXPECT_EQ(joined, form.write == WriteJsonReport
+                            ? JsonReport(document.result)
+                            : TableReport(document.result));
+      EXPECT_GT(pieces, 3);
 
-    int asked = 0;
-    EXPECT_FALSE(form.write(result, nullptr, [&](std::string_view) {
-      ++asked;
-      return false;
-    }));
-    EXPECT_EQ(asked, 1);
+      int asked = 0;
+      EXPECT_FALSE(form.write(document.result, nullptr, [&](std::string_view) {
+        ++asked;
+        return false;
+      }));
+      EXPECT_EQ(asked, 1);
+    }
+  }
+}
+
+// A long text converted a piece at a time gives what it gives converted
+// whole: the pieces never part a UTF-8 sequence (of 2, 3 or 4 bytes, cut
+// at every offset), and a text that is not UTF-8 as a whole is windows-1252
+// in every piece, though a piece alone would be valid UTF-8.
+TEST(ScanReportTest, LongTextsConvertedInPiecesAsWhole) {
+  const std::string long_run(std::size_t{200} << 10, 'a');
+  std::vector<std::string> texts;
+  for (std::size_t shift = 0; shift < 4; ++shift) {
+    std::string text(shift, 'x');
+    while (text.size() < (std::size_t{300} << 10)) {
+      text += "\xC3\xA9\xE2\x80\xAE\xF0\x9D\x84\x9E\"\\\x01\xC2\x85";
+    }
+    texts.push_back(text);
+  }
+  texts.push_back(long_run + "caf\xC3\xA9" + long_run + "\xE9");  // 1252
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.size());
+    int grown = 0;
+    std::string json = "[";
+    AppendJsonString(json, text, [&] { ++grown; });
+    EXPECT_EQ(json, "[" + JsonString(text));
+    EXPECT_GT(grown, 2);
+    std::string shown;
+    AppendTerminalSafeText(shown, text, [] {});
+    EXPECT_EQ(shown, TerminalSafeText(text));
   }
 }
 

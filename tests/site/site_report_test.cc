@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "scan/scan_report.h"
+#include "scan/text_encoding.h"
 #include "site/exit_policy.h"
 
 namespace skeinly::site {
@@ -150,6 +152,66 @@ TEST(HtmlSiteReportTest, CommandLinesAreQuotedAsAShellReadsThem) {
 
 // The manual describes every kind the reports name, and says which fail by
 // default as --fail-on decides it.
+// A subject and a reference of a megabyte are handed on in pieces as they
+// are converted, and read as the whole text reads: a windows-1252 subject
+// stays windows-1252 in every piece, a UTF-8 reference is never parted
+// inside a character, and a CSV cell's quotes and formula mark are those of
+// the whole cell.
+TEST(SiteReportWritersTest, LongTextsArriveInPiecesAsWhole) {
+  std::string subject = "=";
+  std::string reference;
+  while (reference.size() < (std::size_t{1} << 20)) {
+    subject += "a,\"b\xE9";
+    reference += "caf\xC3\xA9\xE2\x80\xAE\"/";
+  }
+  SiteReport report;
+  report.site_folder = "/web/";
+  report.readable = true;
+  report.complete = true;
+  report.findings.push_back({FindingKind::kMissingFile,
+                             subject,
+                             "no such file",
+                             {{"index.htm", 1, 10, reference, {}}}});
+  auto csv_cell = [](std::string_view bytes, bool formula) {
+    std::string cell = formula ? "\"'" : "\"";
+    for (char c : scan::Utf8FromBytes(bytes)) {
+      if (c == '"') cell += '"';
+      cell += c;
+    }
+    return cell + "\"";
+  };
+  struct Form {
+    const char* name;
+    bool (*write)(const SiteReport&, const ReportWriter&);
+    std::vector<std::string> parts;
+  } forms[] = {
+      {"json",
+       WriteJsonSiteReport,
+       {"{\"subject\": " + scan::JsonString(subject) + ", ",
+        "\"reference\": " + scan::JsonString(reference) + "}"}},
+      {"csv",
+       WriteCsvSiteReport,
+       {"\r\nmissing-file," + csv_cell(subject, true) + ",index.htm,1,10," +
+        csv_cell(reference, false) + ",no such file,\r\n"}},
+      {"readable",
+       WriteReadableSiteReport,
+       {"Missing file: " + scan::TerminalSafeText(subject) + " (no such ",
+        "    index.htm:1:10  " + scan::TerminalSafeText(reference) + "\n"}},
+  };
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.name);
+    std::string joined;
+    EXPECT_TRUE(form.write(report, [&](std::string_view piece) {
+      EXPECT_LE(piece.size(), std::size_t{200} << 10);
+      joined += piece;
+      return true;
+    }));
+    for (const std::string& part : form.parts) {
+      EXPECT_NE(joined.find(part), std::string::npos);
+    }
+  }
+}
+
 TEST(FindingKindsTest, TheManualDescribesEveryKind) {
   std::ifstream in(SKEINLY_SCAN_MANUAL);
   std::stringstream text;
