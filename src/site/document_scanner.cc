@@ -259,6 +259,11 @@ std::optional<std::string> PortableSpelling(
   return spelling;
 }
 
+constexpr std::uint32_t kNoEntry = 0xffffffff;
+// A worker keeps the room of a page's own entries up to this many for the
+// next page.
+constexpr std::size_t kKeptEntries = 4096;
+
 // What one distinct reference of a document gives, found once and placed at
 // each of its occurrences.
 struct EntryInfo {
@@ -295,6 +300,8 @@ struct DocumentScanner::Known {
   std::vector<EntryInfo> document_links;
   std::vector<EntryInfo> document_images;
   std::vector<std::size_t> numbers;  // scratch of Analyse
+  // Scratch of Scan: each occurrence's entry, or kNoEntry.
+  std::vector<std::uint32_t> entry_of;
 };
 
 class DocumentScanner::Impl {
@@ -388,14 +395,30 @@ class DocumentScanner::Impl {
     const EntryIndex link_index(result.links.Entries());
     const EntryIndex image_index(result.images.Entries());
 
-    // Every occurrence, in text order, with its place.
-    LineCounter lines(text);
+    // Each occurrence's entry, and room for their findings at once: a
+    // page of many findings holds them once, not once more while their
+    // list grows.
+    std::vector<std::uint32_t>& entry_of = state.known->entry_of;
+    entry_of.clear();
+    entry_of.reserve(result.readout.references.size());
+    std::size_t placed = record.findings.size();
     for (const scan::HtmlReference& occurrence : result.readout.references) {
-      const std::string_view reference = occurrence.Text(text);
       const bool image = scan::IsImageKind(occurrence.kind);
       const std::optional<std::size_t> at =
-          (image ? image_index : link_index).Find(reference);
-      if (!at) continue;
+          (image ? image_index : link_index).Find(occurrence.Text(text));
+      entry_of.push_back(at ? static_cast<std::uint32_t>(*at) : kNoEntry);
+      if (at) placed += (image ? images[*at] : links[*at])->findings.size();
+    }
+    record.findings.reserve(placed);
+
+    // Every occurrence, in text order, with its place.
+    LineCounter lines(text);
+    for (std::size_t o = 0; o < entry_of.size(); ++o) {
+      const scan::HtmlReference& occurrence = result.readout.references[o];
+      if (entry_of[o] == kNoEntry) continue;
+      const std::string_view reference = occurrence.Text(text);
+      const bool image = scan::IsImageKind(occurrence.kind);
+      const std::optional<std::size_t> at = entry_of[o];
       lines.MoveTo(occurrence.begin);
       Place(record, image ? *images[*at] : *links[*at], reference,
             occurrence.kind, lines);
@@ -418,6 +441,15 @@ class DocumentScanner::Impl {
     // Held until the anchor pass: at their own size.
     record.fragments.shrink_to_fit();
     record.fragment_texts.shrink_to_fit();
+    // What the page's own references gave is in its findings now: a page
+    // of many keeps none of it while they are grouped.
+    if (state.known->document_links.size() > kKeptEntries) {
+      Release(state.known->document_links);
+    }
+    if (state.known->document_images.size() > kKeptEntries) {
+      Release(state.known->document_images);
+    }
+    if (entry_of.capacity() > kKeptEntries) Release(entry_of);
     editor1.SetText(std::string());  // before the big-document lock ends
   }
 
