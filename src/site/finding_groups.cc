@@ -56,181 +56,6 @@ std::size_t KeyHash(const RawFinding& finding) {
 
 }  // namespace
 
-void GroupTable::Add(const DocumentRecord& record,
-                     std::vector<RawFinding>& raw) {
-  for (RawFinding& finding : raw) Put</*kMove=*/true>(record, finding);
-  Release(raw);
-}
-
-void GroupTable::Copy(const DocumentRecord& record,
-                      const std::vector<RawFinding>& raw) {
-  for (const RawFinding& finding : raw) Put</*kMove=*/false>(record, finding);
-}
-
-std::size_t GroupTable::Count() const {
-  std::size_t count = 0;
-  for (const Shard& shard : shards_) count += shard.groups.size();
-  return count;
-}
-
-std::vector<Finding> GroupTable::Take(std::size_t more, int jobs) {
-  std::array<std::size_t, kShards + 1> first{};
-  for (std::size_t s = 0; s < kShards; ++s) {
-    first[s + 1] = first[s] + shards_[s].groups.size();
-  }
-  std::vector<SortKey> keys(first[kShards]);
-  RunAll(kShards, jobs, [&](std::size_t s, int) {
-    Shard& shard = shards_[s];
-    Release(shard.numbers);
-    for (std::size_t g = 0; g < shard.groups.size(); ++g) {
-      IntoWalkOrder(shard.groups[g]);
-      keys[first[s] + g] = SortKey::Of(shard.groups[g].finding);
-    }
-  });
-  std::sort(keys.begin(), keys.end());
-  std::vector<Finding> groups;
-  groups.reserve(keys.size() + more);
-  groups.resize(keys.size());
-  constexpr std::size_t kBatch = 1024;
-  RunAll((keys.size() + kBatch - 1) / kBatch, jobs, [&](std::size_t b, int) {
-    const std::size_t end = std::min(keys.size(), (b + 1) * kBatch);
-    for (std::size_t i = b * kBatch; i < end; ++i) {
-      groups[i] = std::move(*keys[i].finding);
-    }
-  });
-  for (Shard& shard : shards_) Release(shard.groups);
-  return groups;
-}
-
-template <bool kMove, typename Raw>
-void GroupTable::Put(const DocumentRecord& record, Raw& finding) {
-  auto pass = [](auto& text) -> decltype(auto) {
-    if constexpr (kMove) {
-      return std::move(text);
-    } else {
-      return static_cast<const std::string&>(text);
-    }
-  };
-  const auto walk = static_cast<std::uint32_t>(&record - documents_.data());
-  Place place{record.relative, finding.line, finding.column,
-              pass(finding.reference), finding.reference_kind};
-  const std::size_t hash = KeyHash(finding);
-  Shard& shard = shards_[hash % kShards];
-  std::lock_guard<std::mutex> lock(shard.mutex);
-  if (2 * (shard.groups.size() + 1) > shard.numbers.size()) Grow(shard);
-  const std::size_t mask = shard.numbers.size() - 1;
-  std::size_t at = (hash / kShards) & mask;
-  for (; shard.numbers[at] != 0; at = (at + 1) & mask) {
-    Group& group = shard.groups[shard.numbers[at] - 1];
-    if (group.hash == hash && group.finding.kind == finding.kind &&
-        group.finding.subject == finding.subject &&
-        group.finding.advice == finding.advice) {
-      group.finding.places.push_back(std::move(place));
-      group.walk.push_back(walk);
-      if (cap_ > 0 && group.finding.places.size() >= 2 * cap_) {
-        SortAndCap(group);
-      }
-      return;
-    }
-  }
-  shard.numbers[at] = static_cast<std::uint32_t>(shard.groups.size() + 1);
-  Group& group = shard.groups.emplace_back();
-  group.finding = {
-      finding.kind, pass(finding.subject), pass(finding.advice), {}};
-  group.hash = hash;
-  group.finding.places.push_back(std::move(place));
-  group.walk.push_back(walk);
-}
-
-void GroupTable::Grow(Shard& shard) {
-  shard.numbers.assign(std::max<std::size_t>(64, 2 * shard.numbers.size()), 0);
-  const std::size_t mask = shard.numbers.size() - 1;
-  for (std::size_t g = 0; g < shard.groups.size(); ++g) {
-    std::size_t at = (shard.groups[g].hash / kShards) & mask;
-    while (shard.numbers[at] != 0) at = (at + 1) & mask;
-    shard.numbers[at] = static_cast<std::uint32_t>(g + 1);
-  }
-}
-
-// One document's places were added in its own order, by one thread: a
-// stable sort by walk index puts the group's places in walk order, and the
-// first cap_ of them are the first of every place the group will get.
-void GroupTable::SortAndCap(Group& group) const {
-  std::vector<std::uint32_t>& walk = group.walk;
-  std::vector<Place>& places = group.finding.places;
-  if (!std::is_sorted(walk.begin(), walk.end())) {
-    std::vector<std::uint32_t> at(places.size());
-    for (std::size_t i = 0; i < at.size(); ++i) {
-      at[i] = static_cast<std::uint32_t>(i);
-    }
-    std::stable_sort(
-        at.begin(), at.end(),
-        [&](std::uint32_t a, std::uint32_t b) { return walk[a] < walk[b]; });
-    const std::size_t kept =
-        cap_ > 0 ? std::min(cap_, places.size()) : places.size();
-    std::vector<Place> sorted;
-    std::vector<std::uint32_t> sorted_walk;
-    sorted.reserve(kept);
-    sorted_walk.reserve(kept);
-    for (std::size_t i = 0; i < kept; ++i) {
-      sorted.push_back(std::move(places[at[i]]));
-      sorted_walk.push_back(walk[at[i]]);
-    }
-    group.finding.more_places += places.size() - kept;
-    places = std::move(sorted);
-    walk = std::move(sorted_walk);
-  } else if (cap_ > 0 && places.size() > cap_) {
-    group.finding.more_places += places.size() - cap_;
-    places.erase(places.begin() + static_cast<std::ptrdiff_t>(cap_),
-                 places.end());
-    walk.resize(cap_);
-  }
-}
-
-void GroupTable::IntoWalkOrder(Group& group) const {
-  SortAndCap(group);
-  if (cap_ > 0) group.finding.places.shrink_to_fit();
-  Release(group.walk);
-}
-
-namespace {
-
-// Adds the findings of `record` to sorted `groups` (places after those
-// already there); groups not there yet go to `fresh`, by key. `kept` tells,
-// for each group added to, how many places it had before the first (else
-// it stays kNoneAdded).
-constexpr std::size_t kNoneAdded = static_cast<std::size_t>(-1);
-void AddFindings(const DocumentRecord& record, bool with_anchors,
-                 std::vector<Finding>& groups,
-                 std::unordered_map<std::string, std::size_t>& fresh_of,
-                 std::vector<Finding>& fresh, std::vector<std::size_t>& kept) {
-  std::string key;
-  auto add = [&](const RawFinding& raw) {
-    Place place{record.relative, raw.line, raw.column, raw.reference,
-                raw.reference_kind};
-    const Finding probe{raw.kind, raw.subject, raw.advice, {}};
-    auto at = std::lower_bound(groups.begin(), groups.end(), probe, GroupLess);
-    if (at != groups.end() && !GroupLess(probe, *at)) {
-      std::size_t& before = kept[static_cast<std::size_t>(at - groups.begin())];
-      if (before == kNoneAdded) before = at->places.size();
-      at->places.push_back(std::move(place));
-      return;
-    }
-    key.assign(1, static_cast<char>(raw.kind));
-    key += raw.subject;
-    key += '\0';
-    key += raw.advice;
-    auto [it, inserted] = fresh_of.try_emplace(key, fresh.size());
-    if (inserted)
-      fresh.push_back(Finding{raw.kind, raw.subject, raw.advice, {}});
-    fresh[it->second].places.push_back(std::move(place));
-  };
-  for (const RawFinding& raw : record.findings) add(raw);
-  if (with_anchors) {
-    for (const RawFinding& raw : record.missing_anchors) add(raw);
-  }
-}
-
 // The walk order of the documents by their names relative to the site
 // folder: found from the folder's run of records and the name's place in
 // it (the walk sorted each folder's documents), with no table of every
@@ -284,6 +109,213 @@ class WalkOrder {
   const std::vector<DocumentRecord>& documents_;
   std::unordered_map<std::string_view, Run> runs_;
 };
+
+GroupTable::GroupTable(const std::vector<DocumentRecord>& documents,
+                       std::size_t places_per_subject)
+    : documents_(documents),
+      cap_(places_per_subject),
+      walk_order_(std::make_unique<WalkOrder>(documents)) {}
+
+GroupTable::~GroupTable() = default;
+
+void GroupTable::Add(const DocumentRecord& record,
+                     std::vector<RawFinding>& raw) {
+  for (RawFinding& finding : raw) Put</*kMove=*/true>(record, finding);
+  Release(raw);
+}
+
+void GroupTable::Copy(const DocumentRecord& record,
+                      const std::vector<RawFinding>& raw) {
+  for (const RawFinding& finding : raw) Put</*kMove=*/false>(record, finding);
+}
+
+std::size_t GroupTable::Count() const {
+  std::size_t count = 0;
+  for (const Shard& shard : shards_) count += shard.groups.size();
+  return count;
+}
+
+std::vector<Finding> GroupTable::Take(std::size_t more, int jobs) {
+  std::array<std::size_t, kShards + 1> first{};
+  for (std::size_t s = 0; s < kShards; ++s) {
+    first[s + 1] = first[s] + shards_[s].groups.size();
+  }
+  const std::size_t count = first[kShards];
+  // Each shard's groups are moved out and let go at once, so no group is
+  // held twice; the report order is then made in place.
+  std::vector<Finding> groups;
+  groups.reserve(count + more);
+  groups.resize(count);
+  RunAll(kShards, jobs, [&](std::size_t s, int) {
+    Shard& shard = shards_[s];
+    Release(shard.numbers);
+    for (std::size_t g = 0; g < shard.groups.size(); ++g) {
+      IntoWalkOrder(shard.groups[g]);
+      groups[first[s] + g] = std::move(shard.groups[g].finding);
+    }
+    Release(shard.groups);
+  });
+  std::vector<SortKey> keys(count);
+  for (std::size_t i = 0; i < count; ++i) keys[i] = SortKey::Of(groups[i]);
+  std::sort(keys.begin(), keys.end());
+  // from[i]: the group that goes to place i, followed cycle by cycle.
+  std::vector<std::uint32_t> from(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    from[i] = static_cast<std::uint32_t>(keys[i].finding - groups.data());
+  }
+  Release(keys);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (from[i] == i) continue;
+    Finding held = std::move(groups[i]);
+    std::size_t at = i;
+    while (from[at] != i) {
+      const std::size_t next = from[at];
+      groups[at] = std::move(groups[next]);
+      from[at] = static_cast<std::uint32_t>(at);
+      at = next;
+    }
+    groups[at] = std::move(held);
+    from[at] = static_cast<std::uint32_t>(at);
+  }
+  return groups;
+}
+
+template <bool kMove, typename Raw>
+void GroupTable::Put(const DocumentRecord& record, Raw& finding) {
+  auto pass = [](auto& text) -> decltype(auto) {
+    if constexpr (kMove) {
+      return std::move(text);
+    } else {
+      return static_cast<const std::string&>(text);
+    }
+  };
+  const auto walk = static_cast<std::uint32_t>(&record - documents_.data());
+  Place place{record.relative, finding.line, finding.column,
+              pass(finding.reference), finding.reference_kind};
+  const std::size_t hash = KeyHash(finding);
+  Shard& shard = shards_[hash % kShards];
+  std::lock_guard<std::mutex> lock(shard.mutex);
+  if (2 * (shard.groups.size() + 1) > shard.numbers.size()) Grow(shard);
+  const std::size_t mask = shard.numbers.size() - 1;
+  std::size_t at = (hash / kShards) & mask;
+  for (; shard.numbers[at] != 0; at = (at + 1) & mask) {
+    Group& group = shard.groups[shard.numbers[at] - 1];
+    if (group.hash == hash && group.finding.kind == finding.kind &&
+        group.finding.subject == finding.subject &&
+        group.finding.advice == finding.advice) {
+      if (group.walk.empty() && walk < group.last_walk) {
+        // The first place out of walk order: the others' indexes are read
+        // from their documents' names.
+        group.walk.reserve(group.finding.places.size() + 1);
+        for (const Place& earlier : group.finding.places) {
+          group.walk.push_back(
+              static_cast<std::uint32_t>(walk_order_->Of(earlier.document)));
+        }
+      }
+      group.finding.places.push_back(std::move(place));
+      if (group.walk.empty()) {
+        group.last_walk = walk;
+      } else {
+        group.walk.push_back(walk);
+      }
+      if (cap_ > 0 && group.finding.places.size() >= 2 * cap_) {
+        SortAndCap(group);
+      }
+      return;
+    }
+  }
+  shard.numbers[at] = static_cast<std::uint32_t>(shard.groups.size() + 1);
+  Group& group = shard.groups.emplace_back();
+  group.finding = {
+      finding.kind, pass(finding.subject), pass(finding.advice), {}};
+  group.hash = hash;
+  group.finding.places.push_back(std::move(place));
+  group.last_walk = walk;
+}
+
+void GroupTable::Grow(Shard& shard) {
+  shard.numbers.assign(std::max<std::size_t>(64, 2 * shard.numbers.size()), 0);
+  const std::size_t mask = shard.numbers.size() - 1;
+  for (std::size_t g = 0; g < shard.groups.size(); ++g) {
+    std::size_t at = (shard.groups[g].hash / kShards) & mask;
+    while (shard.numbers[at] != 0) at = (at + 1) & mask;
+    shard.numbers[at] = static_cast<std::uint32_t>(g + 1);
+  }
+}
+
+// One document's places were added in its own order, by one thread: a
+// stable sort by walk index puts the group's places in walk order, and the
+// first cap_ of them are the first of every place the group will get.
+void GroupTable::SortAndCap(Group& group) const {
+  std::vector<std::uint32_t>& walk = group.walk;
+  std::vector<Place>& places = group.finding.places;
+  const std::size_t kept =
+      cap_ > 0 ? std::min(cap_, places.size()) : places.size();
+  group.finding.more_places += places.size() - kept;
+  if (!walk.empty()) {
+    std::vector<std::uint32_t> at(places.size());
+    for (std::size_t i = 0; i < at.size(); ++i) {
+      at[i] = static_cast<std::uint32_t>(i);
+    }
+    std::stable_sort(
+        at.begin(), at.end(),
+        [&](std::uint32_t a, std::uint32_t b) { return walk[a] < walk[b]; });
+    std::vector<Place> sorted;
+    sorted.reserve(kept);
+    for (std::size_t i = 0; i < kept; ++i) {
+      sorted.push_back(std::move(places[at[i]]));
+    }
+    // In walk order again: no index is needed until one comes out of it.
+    group.last_walk = kept > 0 ? walk[at[kept - 1]] : 0;
+    places = std::move(sorted);
+    Release(walk);
+  }
+  places.erase(places.begin() + static_cast<std::ptrdiff_t>(kept),
+               places.end());
+}
+
+void GroupTable::IntoWalkOrder(Group& group) const {
+  SortAndCap(group);
+  if (cap_ > 0) group.finding.places.shrink_to_fit();
+}
+
+namespace {
+
+// Adds the findings of `record` to sorted `groups` (places after those
+// already there); groups not there yet go to `fresh`, by key. `kept` tells,
+// for each group added to, how many places it had before the first (else
+// it stays kNoneAdded).
+constexpr std::size_t kNoneAdded = static_cast<std::size_t>(-1);
+void AddFindings(const DocumentRecord& record, bool with_anchors,
+                 std::vector<Finding>& groups,
+                 std::unordered_map<std::string, std::size_t>& fresh_of,
+                 std::vector<Finding>& fresh, std::vector<std::size_t>& kept) {
+  std::string key;
+  auto add = [&](const RawFinding& raw) {
+    Place place{record.relative, raw.line, raw.column, raw.reference,
+                raw.reference_kind};
+    const Finding probe{raw.kind, raw.subject, raw.advice, {}};
+    auto at = std::lower_bound(groups.begin(), groups.end(), probe, GroupLess);
+    if (at != groups.end() && !GroupLess(probe, *at)) {
+      std::size_t& before = kept[static_cast<std::size_t>(at - groups.begin())];
+      if (before == kNoneAdded) before = at->places.size();
+      at->places.push_back(std::move(place));
+      return;
+    }
+    key.assign(1, static_cast<char>(raw.kind));
+    key += raw.subject;
+    key += '\0';
+    key += raw.advice;
+    auto [it, inserted] = fresh_of.try_emplace(key, fresh.size());
+    if (inserted)
+      fresh.push_back(Finding{raw.kind, raw.subject, raw.advice, {}});
+    fresh[it->second].places.push_back(std::move(place));
+  };
+  for (const RawFinding& raw : record.findings) add(raw);
+  if (with_anchors) {
+    for (const RawFinding& raw : record.missing_anchors) add(raw);
+  }
+}
 
 }  // namespace
 

@@ -10,6 +10,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -18,6 +20,9 @@
 #include "site/site_findings.h"
 
 namespace skeinly::site {
+
+// The walk index of a document found by its name (see finding_groups.cc).
+class WalkOrder;
 
 // True when `a` comes before `b` in a report.
 bool GroupLess(const Finding& a, const Finding& b);
@@ -37,8 +42,8 @@ class GroupTable {
   // many places in walk order (the others counted in more_places), and
   // never holds more than twice that many while places are added.
   explicit GroupTable(const std::vector<DocumentRecord>& documents,
-                      std::size_t places_per_subject = 0)
-      : documents_(documents), cap_(places_per_subject) {}
+                      std::size_t places_per_subject = 0);
+  ~GroupTable();
 
   // Moves the findings of `raw` into their groups, as places in `record`
   // (one of the documents), and releases `raw`.
@@ -59,11 +64,16 @@ class GroupTable {
   struct Group {
     Finding finding;
     std::size_t hash = 0;
-    std::vector<std::uint32_t> walk;  // of each place's document
+    // The walk index of each place's document, made only once a place came
+    // before one added earlier; until then the places are in walk order,
+    // the last of them from `last_walk`.
+    std::vector<std::uint32_t> walk;
+    std::uint32_t last_walk = 0;
   };
   struct Shard {
     std::mutex mutex;
-    std::vector<Group> groups;
+    // Grown without moving what it holds.
+    std::deque<Group> groups;
     std::vector<std::uint32_t> numbers;  // group number + 1; 0: empty
   };
 
@@ -76,6 +86,7 @@ class GroupTable {
 
   const std::vector<DocumentRecord>& documents_;
   const std::size_t cap_;
+  const std::unique_ptr<const WalkOrder> walk_order_;
   std::array<Shard, kShards> shards_;
 };
 
