@@ -125,10 +125,22 @@ void SyncFolder(const std::string& folder) {
   }
 }
 
-bool Overwrite(int fd, std::string_view bytes) {
-  return ::lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, bytes) &&
-         ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
-         ::fsync(fd) == 0;
+using Produce = std::function<bool(const ContentSink&)>;
+
+// Hands the contents to `fd` as they are made; their length in `written`.
+bool WriteProduced(int fd, const Produce& produce, off_t& written) {
+  written = 0;
+  return produce([&](std::string_view piece) {
+    if (!WriteAll(fd, piece)) return false;
+    written += static_cast<off_t>(piece.size());
+    return true;
+  });
+}
+
+bool Overwrite(int fd, const Produce& produce) {
+  off_t written = 0;
+  return ::lseek(fd, 0, SEEK_SET) == 0 && WriteProduced(fd, produce, written) &&
+         ::ftruncate(fd, written) == 0 && ::fsync(fd) == 0;
 }
 
 // Rewrites the file `target` (open as `source`) in its own inode, so its
@@ -137,7 +149,7 @@ bool Overwrite(int fd, std::string_view bytes) {
 // overwrite fails the old contents are put back; if even that fails the
 // backup stays, so nothing is lost.
 bool WriteInPlace(const std::string& target, const std::string& folder,
-                  const std::string& name, int source, std::string_view bytes) {
+                  const std::string& name, int source, const Produce& produce) {
   std::string backup;
   int backup_fd = MakeTemporary(folder, name, backup);
   if (backup_fd < 0) return false;
@@ -155,7 +167,7 @@ bool WriteInPlace(const std::string& target, const std::string& folder,
   bool same =
       fd >= 0 && ::fstat(fd, &opened) == 0 && ::fstat(source, &original) == 0 &&
       opened.st_dev == original.st_dev && opened.st_ino == original.st_ino;
-  bool ok = same && Overwrite(fd, bytes);
+  bool ok = same && Overwrite(fd, produce);
   bool restored = ok;
   if (same && !ok) {
     // Put the old contents back from the backup.
@@ -184,6 +196,11 @@ bool IsWriteProtected(const std::string& path) {
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  return WriteFileAtomicallyFrom(
+      path, [bytes](const ContentSink& sink) { return sink(bytes); });
+}
+
+bool WriteFileAtomicallyFrom(const std::string& path, const Produce& produce) {
   if (path.empty() || path.find('\0') != std::string::npos) return false;
 
   // Replace the file a link points at, not the link itself.
@@ -219,7 +236,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
 
   // A file with other names must change under all of them.
   if (source >= 0 && info.st_nlink > 1) {
-    bool ok = WriteInPlace(target, folder, name, source, bytes);
+    bool ok = WriteInPlace(target, folder, name, source, produce);
     ::close(source);
     return ok;
   }
@@ -230,7 +247,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
     if (source >= 0) ::close(source);
     return false;
   }
-  bool ok = WriteAll(fd, bytes);
+  off_t written = 0;
+  bool ok = WriteProduced(fd, produce, written);
   // The new file must carry the old one's owner, group and attributes
   // (ACLs among them); where it cannot, the old inode is rewritten instead.
   bool like_old = true;
@@ -249,7 +267,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
   if (!like_old) {
     ::close(fd);
     ::unlink(temp.c_str());
-    ok = ok && WriteInPlace(target, folder, name, source, bytes);
+    ok = ok && WriteInPlace(target, folder, name, source, produce);
     ::close(source);
     return ok;
   }

@@ -1,6 +1,7 @@
 #ifndef SKEINLY_PLATFORM_ATOMIC_FILE_H_
 #define SKEINLY_PLATFORM_ATOMIC_FILE_H_
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,19 @@ namespace skeinly::platform {
 // target IsWriteProtected or is not a regular file.
 [[nodiscard]] bool WriteFileAtomically(const std::string& path,
                                        std::string_view bytes);
+
+// Takes the next piece of a file's contents; false when it was not written.
+using ContentSink = std::function<bool(std::string_view)>;
+
+// As WriteFileAtomically, with the contents handed piece by piece to the
+// sink `produce` is given, so they are never held whole. `produce` returns
+// false when it could not make them (or the sink refused a piece): the
+// target is then left as it was. It may be called more than once (a target
+// rewritten in its own inode is written again) and must give the same bytes
+// each time.
+[[nodiscard]] bool WriteFileAtomicallyFrom(
+    const std::string& path,
+    const std::function<bool(const ContentSink&)>& produce);
 
 }  // namespace skeinly::platform
 

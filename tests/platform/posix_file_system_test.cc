@@ -163,6 +163,45 @@ TEST_F(PosixFileSystemTest, FailedAtomicWriteLeavesNoTraceAndTheTargetIntact) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"folder", "page.htm"}));
 }
 
+// Contents handed over in pieces make the file, replaced whole or, for a
+// file with other links, rewritten in its own inode (to the new length);
+// contents that cannot be made leave the target as it was and no trace.
+TEST_F(PosixFileSystemTest, AtomicWriteOfContentsMadeInPieces) {
+  const std::vector<std::string> pieces = {"first ", "", "second ",
+                                           std::string(100000, 'x')};
+  const std::string whole = pieces[0] + pieces[1] + pieces[2] + pieces[3];
+  const auto produce = [&](const ContentSink& sink) {
+    for (const std::string& piece : pieces) {
+      if (!sink(piece)) return false;
+    }
+    return true;
+  };
+  Write("page.htm", std::string(200000, 'o'));
+  ASSERT_TRUE(WriteFileAtomicallyFrom(Path("page.htm"), produce));
+  EXPECT_EQ(Read("page.htm"), whole);
+
+  fs::create_hard_link(Path("page.htm"), Path("other.htm"));
+  Write("short.htm", "s");
+  ASSERT_TRUE(WriteFileAtomicallyFrom(
+      Path("page.htm"), [](auto& sink) { return sink("short"); }));
+  EXPECT_EQ(Read("other.htm"), "short");
+
+  int calls = 0;
+  const auto fails_late = [&](const ContentSink& sink) {
+    ++calls;
+    return sink("half of it") && false;
+  };
+  for (const char* name : {"page.htm", "short.htm", "new.htm"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(WriteFileAtomicallyFrom(Path(name), fails_late));
+  }
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(Read("page.htm"), "short");
+  EXPECT_EQ(Read("short.htm"), "s");
+  EXPECT_EQ(Names(),
+            (std::vector<std::string>{"other.htm", "page.htm", "short.htm"}));
+}
+
 TEST_F(PosixFileSystemTest, AtomicWriteInAFolderWithoutWriteLeavesTheTarget) {
   skeinly::testing::RunUnprivileged(root_, [&] {
     Write("page.htm", "keep me");

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "platform/ascii.h"
+#include "platform/atomic_file.h"
 #include "platform/file_system.h"
 #include "platform/folder_reader.h"
 #include "platform/net/curl_remote_checker.h"
@@ -237,8 +238,9 @@ std::optional<int> DeliverReport(const ScanArguments& arguments,
   return std::nullopt;
 }
 
-// The site report in the form asked for, held whole (for a file), or
-// written to standard output as it is made.
+// The site report in the form asked for: the readable, JSON and CSV ones
+// written (to standard output or the file) as they are made, the others
+// held whole.
 std::optional<int> DeliverSiteReport(const ScanArguments& arguments,
                                      const std::string& command_line,
                                      const skeinly::site::SiteReport& report,
@@ -274,12 +276,15 @@ std::optional<int> DeliverSiteReport(const ScanArguments& arguments,
                             ? skeinly::site::WriteCsvSiteReport
                             : skeinly::site::WriteReadableSiteReport;
   if (!ToStandardOutput(arguments)) {
-    std::string text;
-    streamed(report, [&text](std::string_view piece) {
-      text += piece;
-      return true;
-    });
-    return DeliverReport(arguments, text, fs);
+    // Written into the new file as it is made, never held whole.
+    if (!skeinly::platform::WriteFileAtomicallyFrom(
+            arguments.output, [&](const skeinly::platform::ContentSink& sink) {
+              return streamed(report, sink);
+            })) {
+      Complain("cannot write " + Shown(arguments.output));
+      return kCannotRun;
+    }
+    return std::nullopt;
   }
   if (arguments.quiet) return std::nullopt;
   // Written as it is made: the report of a large site is never held whole.
@@ -442,57 +447,51 @@ int CheckDocuments(const ScanArguments& arguments,
       arguments.remote ? &verdicts : nullptr;
 
   bool fails = false;
-  bool written = true;
-  const bool json = arguments.format == ReportFormat::kJson;
-  const bool array = json && arguments.files.size() > 1;
-  const bool to_file = !ToStandardOutput(arguments);
-  // Written as it is made to standard output: the report of a large
-  // document is never held whole there. A file gets it whole at the end.
-  std::string collected;
-  const auto out = [&](std::string_view piece) {
-    if (!to_file) return WriteOut(piece);
-    collected += piece;
-    return true;
-  };
-  // In an array each object's closing newline gives way to the comma or the
-  // end that follows, so the last byte written is held back.
-  std::string held;
-  const skeinly::scan::ReportPieces write =
-      !array ? skeinly::scan::ReportPieces(out)
-             : [&held, &out](std::string_view piece) {
-                 if (piece.empty()) return true;
-                 const bool ok =
-                     out(held) && out(piece.substr(0, piece.size() - 1));
-                 held.assign(1, piece.back());
-                 return ok;
-               };
-  const bool shown = !arguments.quiet || to_file;
-  for (std::size_t i = 0; i < results.size(); ++i) {
+  for (const skeinly::scan::ScanResult& result : results) {
     for (skeinly::site::FindingKind kind :
-         skeinly::site::DocumentFindingKinds(results[i], remote)) {
+         skeinly::site::DocumentFindingKinds(result, remote)) {
       fails = fails || arguments.fail_on.Fails(kind);
     }
-    if (!shown || !written) continue;
-    if (array) {
-      held.clear();  // the newline: the array's comma or end follows
-      written = out(i == 0 ? "[" : ",\n");
-    } else if (i > 0) {
-      written = out("\n");
-    }
-    written =
-        written &&
-        (json ? skeinly::scan::WriteJsonReport(results[i], remote, write)
-              : skeinly::scan::WriteTableReport(results[i], remote, write));
   }
-  if (array && shown && written) {
-    written = out(results.empty() ? "[]\n" : "]\n");
-  }
-  if (to_file) {
-    if (std::optional<int> failed = DeliverReport(arguments, collected, fs)) {
-      return *failed;
+  const bool json = arguments.format == ReportFormat::kJson;
+  const bool array = json && arguments.files.size() > 1;
+  // Every report handed to `out` as it is made: the report of a large
+  // document is never held whole, on standard output or in the file.
+  const auto report = [&](const skeinly::scan::ReportPieces& out) {
+    // In an array each object's closing newline gives way to the comma or
+    // the end that follows, so the last byte written is held back.
+    std::string held;
+    const skeinly::scan::ReportPieces write =
+        !array ? out : [&held, &out](std::string_view piece) {
+          if (piece.empty()) return true;
+          const bool ok = out(held) && out(piece.substr(0, piece.size() - 1));
+          held.assign(1, piece.back());
+          return ok;
+        };
+    bool written = true;
+    for (std::size_t i = 0; i < results.size() && written; ++i) {
+      if (array) {
+        held.clear();  // the newline: the array's comma or end follows
+        written = out(i == 0 ? "[" : ",\n");
+      } else if (i > 0) {
+        written = out("\n");
+      }
+      written =
+          written &&
+          (json ? skeinly::scan::WriteJsonReport(results[i], remote, write)
+                : skeinly::scan::WriteTableReport(results[i], remote, write));
     }
-  } else if (!written || std::fflush(stdout) != 0) {
-    return CannotWriteReport();
+    if (array && written) written = out(results.empty() ? "[]\n" : "]\n");
+    return written;
+  };
+  if (!ToStandardOutput(arguments)) {
+    if (!skeinly::platform::WriteFileAtomicallyFrom(arguments.output, report)) {
+      Complain("cannot write " + Shown(arguments.output));
+      return kCannotRun;
+    }
+  } else if (!arguments.quiet) {
+    const skeinly::scan::ReportPieces out = WriteOut;
+    if (!report(out) || std::fflush(stdout) != 0) return CannotWriteReport();
   }
   if (!all_read) return kCannotRun;
   return fails ? kFails : kClean;
