@@ -536,6 +536,8 @@ class DocumentScanner::Impl {
     std::vector<EntryInfo>& of_document =
         images ? known.document_images : known.document_links;
     of_document.clear();
+    // Every entry is the document's own: room for them at once.
+    if (!own_folder) of_document.reserve(list.Entries().size());
     // Each entry's info by number: the folder's from 0, the document's
     // from kOwn on; pointers are taken once every info is in place.
     constexpr std::size_t kOwn = std::size_t{1} << 31;
