@@ -295,7 +295,8 @@ int LoadedLibraries(Spawner& spawner, const Command& command,
 // one page holding one huge reference, one page of many distinct missing
 // references, many empty pages. Each against the bound a check should keep
 // to: twice the largest document plus 100 bytes per distinct reference
-// (for the empty pages, the memory per page).
+// (for the empty pages, the memory per page); a page also checked alone and
+// with the readable report.
 void PrintPathologicalPeaks(Spawner& spawner, const std::string& scan,
                             const std::string& scratch, bool quick) {
   struct Shape {
@@ -350,6 +351,14 @@ void PrintPathologicalPeaks(Spawner& spawner, const std::string& scan,
           "site of %s: peak %.1f MiB; twice the largest document plus 100 B "
           "a reference: %.1f MiB\n",
           shape.name.c_str(), run.peak_mib, bound_mib);
+      // The same page checked alone, and the site's report for people,
+      // which shows a subject's first places only.
+      const Run alone = spawner.Spawn({scan, "--json", site + "/index.htm"});
+      const Run readable = spawner.Spawn({scan, "--site", site});
+      std::printf(
+          "  the page alone (--json FILE): peak %.1f MiB; the site's "
+          "readable report: peak %.1f MiB\n",
+          alone.peak_mib, readable.peak_mib);
     }
     std::filesystem::remove_all(site);
   }
