@@ -512,42 +512,53 @@ std::string ShellQuoted(const std::vector<std::string>& arguments) {
 
 std::string HtmlSiteReport(const SiteReport& report,
                            const HtmlReportContext& context) {
+  std::string text;
+  (void)WriteHtmlSiteReport(report, context, [&text](std::string_view piece) {
+    text += piece;
+    return true;
+  });
+  return text;
+}
+
+bool WriteHtmlSiteReport(const SiteReport& report,
+                         const HtmlReportContext& context,
+                         const ReportWriter& write) {
   const std::optional<std::string> relative_base =
       context.report_path.empty()
           ? std::nullopt
           : RelativeDocumentBase(report.site_folder, context.report_path);
-  std::string out =
-      std::string(kHtmlReportOpening) +
-      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src "
-      "'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'; "
-      "img-src data:\">\n<title>Site check: " +
-      Html(report.site_folder) +
-      "</title>\n<style>\n"
-      "body{font:14px/1.4 sans-serif;margin:1.5em;color:#222}\n"
-      "h1{font-size:1.4em}h2{font-size:1.15em;margin-top:1.6em}\n"
-      "table{border-collapse:collapse;margin:.4em 0}\n"
-      "th,td{border:1px solid #bbb;padding:.2em .5em;text-align:left;"
-      "vertical-align:top}\n"
-      "th{background:#eee}th[data-sort]{cursor:pointer}\n"
-      "td.n{text-align:right}.missing{color:#a00;font-weight:bold}\n"
-      "#filter{margin:.5em 0;padding:.2em;width:20em}\n"
-      "svg text{font:12px sans-serif}\n"
-      "</style></head><body>\n<h1>Site check: " +
-      Html(report.site_folder) + "</h1>\n" + MadeLine(context) + "<p>" +
-      std::to_string(report.documents) + " documents in " +
-      std::to_string(report.folders) + " folders" +
-      (report.complete ? "."
-                       : "; the check was cancelled, the report is "
-                         "partial.") +
-      "</p>\n<p class=\"help\">The pages are read as a browser reads "
-      "HTML. Links: a, area and link href; script, iframe, frame, embed, "
-      "audio, video, track src, and source src outside picture; object "
-      "data; a meta refresh's address; url() and @import of style "
-      "attributes and elements. Images: img src, img and source srcset, "
-      "video poster, input type=image src, every background. Nothing in a "
-      "comment, a script, a style (but its url() and @import), a textarea, "
-      "a title or an end tag counts. Style sheets (*.css) are checked "
-      "too.</p>\n";
+  ReportOut out(write);
+  out += std::string(kHtmlReportOpening) +
+         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src "
+         "'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'; "
+         "img-src data:\">\n<title>Site check: " +
+         Html(report.site_folder) +
+         "</title>\n<style>\n"
+         "body{font:14px/1.4 sans-serif;margin:1.5em;color:#222}\n"
+         "h1{font-size:1.4em}h2{font-size:1.15em;margin-top:1.6em}\n"
+         "table{border-collapse:collapse;margin:.4em 0}\n"
+         "th,td{border:1px solid #bbb;padding:.2em .5em;text-align:left;"
+         "vertical-align:top}\n"
+         "th{background:#eee}th[data-sort]{cursor:pointer}\n"
+         "td.n{text-align:right}.missing{color:#a00;font-weight:bold}\n"
+         "#filter{margin:.5em 0;padding:.2em;width:20em}\n"
+         "svg text{font:12px sans-serif}\n"
+         "</style></head><body>\n<h1>Site check: " +
+         Html(report.site_folder) + "</h1>\n" + MadeLine(context) + "<p>" +
+         std::to_string(report.documents) + " documents in " +
+         std::to_string(report.folders) + " folders" +
+         (report.complete ? "."
+                          : "; the check was cancelled, the report is "
+                            "partial.") +
+         "</p>\n<p class=\"help\">The pages are read as a browser reads "
+         "HTML. Links: a, area and link href; script, iframe, frame, embed, "
+         "audio, video, track src, and source src outside picture; object "
+         "data; a meta refresh's address; url() and @import of style "
+         "attributes and elements. Images: img src, img and source srcset, "
+         "video poster, input type=image src, every background. Nothing in a "
+         "comment, a script, a style (but its url() and @import), a textarea, "
+         "a title or an end tag counts. Style sheets (*.css) are checked "
+         "too.</p>\n";
   // The counts.
   out +=
       "<h2>Summary</h2>\n<table id=\"summary\"><tr><th>Kind</th>"
@@ -685,7 +696,7 @@ std::string HtmlSiteReport(const SiteReport& report,
       "});\n"
       "})();\n"
       "</script>\n</body></html>\n";
-  return out;
+  return out.Finish();
 }
 
 }  // namespace skeinly::site

@@ -131,6 +131,10 @@ bool WriteReadableSiteReport(const SiteReport& report,
                              const ReportWriter& write);
 bool WriteJsonSiteReport(const SiteReport& report, const ReportWriter& write);
 bool WriteCsvSiteReport(const SiteReport& report, const ReportWriter& write);
+// HtmlSiteReport, byte for byte, handed to `write` in pieces as it is made.
+bool WriteHtmlSiteReport(const SiteReport& report,
+                         const HtmlReportContext& context,
+                         const ReportWriter& write);
 
 }  // namespace skeinly::site
 

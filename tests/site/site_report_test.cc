@@ -212,6 +212,38 @@ TEST(SiteReportWritersTest, LongTextsArriveInPiecesAsWhole) {
   }
 }
 
+// The HTML report of many findings is handed on in pieces of about 64 KB
+// as it is made, and a writer that refuses a piece is asked nothing more.
+TEST(SiteReportWritersTest, HtmlReportArrivesInPieces) {
+  SiteReport report;
+  report.site_folder = "/web/";
+  report.readable = true;
+  report.complete = true;
+  for (int i = 0; i < 5000; ++i) {
+    const std::string name = "gone" + std::to_string(i) + ".htm";
+    report.findings.push_back({FindingKind::kMissingFile,
+                               name,
+                               "no such file",
+                               {{"index.htm", 1, 10, name, {}}}});
+  }
+  std::size_t pieces = 0;
+  std::size_t bytes = 0;
+  EXPECT_TRUE(WriteHtmlSiteReport(report, {}, [&](std::string_view piece) {
+    EXPECT_LE(piece.size(), std::size_t{70} << 10);
+    ++pieces;
+    bytes += piece.size();
+    return true;
+  }));
+  EXPECT_GT(pieces, 3u);
+  EXPECT_EQ(bytes, HtmlSiteReport(report).size());
+  int asked = 0;
+  EXPECT_FALSE(WriteHtmlSiteReport(report, {}, [&](std::string_view) {
+    ++asked;
+    return false;
+  }));
+  EXPECT_EQ(asked, 1);
+}
+
 TEST(FindingKindsTest, TheManualDescribesEveryKind) {
   std::ifstream in(SKEINLY_SCAN_MANUAL);
   std::stringstream text;

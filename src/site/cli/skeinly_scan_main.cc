@@ -238,9 +238,9 @@ std::optional<int> DeliverReport(const ScanArguments& arguments,
   return std::nullopt;
 }
 
-// The site report in the form asked for: the readable, JSON and CSV ones
-// written (to standard output or the file) as they are made, the others
-// held whole.
+// The site report in the form asked for: the readable, JSON, CSV and HTML
+// ones written (to standard output or the file) as they are made, the
+// others held whole.
 std::optional<int> DeliverSiteReport(const ScanArguments& arguments,
                                      const std::string& command_line,
                                      const skeinly::site::SiteReport& report,
@@ -248,14 +248,6 @@ std::optional<int> DeliverSiteReport(const ScanArguments& arguments,
   const skeinly::site::CiReportOptions ci{arguments.fail_on,
                                           skeinly::site::ScanVersion()};
   switch (arguments.format) {
-    case ReportFormat::kHtml:
-      return DeliverReport(
-          arguments,
-          skeinly::site::HtmlSiteReport(
-              report, HtmlContext(command_line, ToStandardOutput(arguments)
-                                                    ? std::string()
-                                                    : arguments.output)),
-          fs);
     case ReportFormat::kJunit:
       return DeliverReport(arguments,
                            skeinly::site::JunitSiteReport(report, ci), fs);
@@ -265,22 +257,31 @@ std::optional<int> DeliverSiteReport(const ScanArguments& arguments,
     case ReportFormat::kMarkdown:
       return DeliverReport(arguments,
                            skeinly::site::MarkdownSiteReport(report, ci), fs);
+    case ReportFormat::kHtml:
     case ReportFormat::kText:
     case ReportFormat::kJson:
     case ReportFormat::kCsv:
       break;
   }
-  const auto streamed = arguments.format == ReportFormat::kJson
-                            ? skeinly::site::WriteJsonSiteReport
-                        : arguments.format == ReportFormat::kCsv
-                            ? skeinly::site::WriteCsvSiteReport
-                            : skeinly::site::WriteReadableSiteReport;
+  const skeinly::site::HtmlReportContext html_context =
+      HtmlContext(command_line, ToStandardOutput(arguments) ? std::string()
+                                                            : arguments.output);
+  const auto streamed = [&](const skeinly::site::ReportWriter& write) {
+    switch (arguments.format) {
+      case ReportFormat::kJson:
+        return skeinly::site::WriteJsonSiteReport(report, write);
+      case ReportFormat::kCsv:
+        return skeinly::site::WriteCsvSiteReport(report, write);
+      case ReportFormat::kHtml:
+        return skeinly::site::WriteHtmlSiteReport(report, html_context, write);
+      default:
+        return skeinly::site::WriteReadableSiteReport(report, write);
+    }
+  };
   if (!ToStandardOutput(arguments)) {
     // Written into the new file as it is made, never held whole.
-    if (!skeinly::platform::WriteFileAtomicallyFrom(
-            arguments.output, [&](const skeinly::platform::ContentSink& sink) {
-              return streamed(report, sink);
-            })) {
+    if (!skeinly::platform::WriteFileAtomicallyFrom(arguments.output,
+                                                    streamed)) {
       Complain("cannot write " + Shown(arguments.output));
       return kCannotRun;
     }
@@ -288,7 +289,7 @@ std::optional<int> DeliverSiteReport(const ScanArguments& arguments,
   }
   if (arguments.quiet) return std::nullopt;
   // Written as it is made: the report of a large site is never held whole.
-  if (!streamed(report, WriteOut) || std::fflush(stdout) != 0) {
+  if (!streamed(WriteOut) || std::fflush(stdout) != 0) {
     return CannotWriteReport();
   }
   return std::nullopt;
@@ -335,10 +336,14 @@ int CheckSite(const ScanArguments& arguments, const std::string& command_line,
                          config.remote, progress, verdicts);
     skeinly::site::ApplyRemoteVerdicts(report, verdicts);
   }
+  const skeinly::site::HtmlReportContext html_context =
+      HtmlContext(command_line, arguments.html);
   if (!arguments.html.empty() &&
-      !fs.WriteFile(arguments.html,
-                    skeinly::site::HtmlSiteReport(
-                        report, HtmlContext(command_line, arguments.html)))) {
+      !skeinly::platform::WriteFileAtomicallyFrom(
+          arguments.html, [&](const skeinly::platform::ContentSink& sink) {
+            return skeinly::site::WriteHtmlSiteReport(report, html_context,
+                                                      sink);
+          })) {
     Complain("cannot write " + Shown(arguments.html));
     return kCannotRun;
   }
