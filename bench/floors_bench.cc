@@ -296,7 +296,7 @@ int LoadedLibraries(Spawner& spawner, const Command& command,
 // references, many empty pages. Each against the bound a check should keep
 // to: twice the largest document plus 100 bytes per distinct reference
 // (for the empty pages, the memory per page); a page also checked alone and
-// with the readable report.
+// with the readable report, which keeps a subject's first places only.
 void PrintPathologicalPeaks(Spawner& spawner, const std::string& scan,
                             const std::string& scratch, bool quick) {
   struct Shape {
@@ -304,15 +304,19 @@ void PrintPathologicalPeaks(Spawner& spawner, const std::string& scan,
     std::size_t reference_bytes = 0;  // one reference of this size
     std::size_t distinct = 0;         // or this many distinct ones
     std::size_t empty_pages = 0;      // or this many empty pages
+    std::size_t places = 0;           // or this many places of one missing file
   };
   const std::vector<Shape> shapes =
       quick ? std::vector<Shape>{{"one 1 MB reference", 1 << 20, 0, 0},
                                  {"20,000 distinct missing references", 0,
                                   20'000, 0},
+                                 {"20,000 places of one missing file", 0, 0, 0,
+                                  20'000},
                                  {"2,000 empty pages", 0, 0, 2'000}}
             : std::vector<Shape>{
                   {"one 30 MB reference", 30 << 20, 0, 0},
                   {"400,000 distinct missing references", 0, 400'000, 0},
+                  {"400,000 places of one missing file", 0, 0, 0, 400'000},
                   {"50,000 empty pages", 0, 0, 50'000}};
   for (const Shape& shape : shapes) {
     const std::string site = scratch + "/pathological";
@@ -328,6 +332,11 @@ void PrintPathologicalPeaks(Spawner& spawner, const std::string& scan,
       if (shape.reference_bytes > 0) {
         page << "<a href=\"" << std::string(shape.reference_bytes, 'a')
              << "\">x</a>\n";
+        references = 1;
+      } else if (shape.places > 0) {
+        for (std::size_t i = 0; i < shape.places; ++i) {
+          page << "<a href=\"gone.htm\">x</a>\n";
+        }
         references = 1;
       } else {
         for (std::size_t i = 0; i < shape.distinct; ++i) {
