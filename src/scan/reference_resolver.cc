@@ -135,7 +135,13 @@ std::unique_ptr<ReferenceResolver::Listing> ReferenceResolver::ReadListing(
 
 ReferenceResolver::Listing* ReferenceResolver::FolderListing(
     const std::string& path) {
-  if (last_root_ != nullptr && path == last_root_path_) return last_root_;
+  // A reference starts in the document's folder and often climbs to its
+  // parent ("../x/"): both stay at hand.
+  for (std::size_t k = 0; k < kRecentListings; ++k) {
+    if (recent_[k].listing != nullptr && path == recent_[k].path) {
+      return recent_[k].listing;
+    }
+  }
   auto cached = listings_.find(path);
   if (cached == listings_.end()) {
     // An unreadable folder is remembered too, so it is asked once.
@@ -148,9 +154,11 @@ ReferenceResolver::Listing* ReferenceResolver::FolderListing(
     }
     cached = listings_.emplace(path, same).first;
   }
-  last_root_path_ = path;
-  last_root_ = cached->second;
-  return last_root_;
+  Recent& slot = recent_[next_recent_];
+  next_recent_ = (next_recent_ + 1) % kRecentListings;
+  slot.path = path;
+  slot.listing = cached->second;
+  return slot.listing;
 }
 
 ReferenceResolver::Listing* ReferenceResolver::ChildListing(

@@ -1,6 +1,7 @@
 #ifndef SKEINLY_SCAN_REFERENCE_RESOLVER_H_
 #define SKEINLY_SCAN_REFERENCE_RESOLVER_H_
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <span>
@@ -132,8 +133,15 @@ class ReferenceResolver {
   std::unordered_map<std::string, Listing*> listings_;
   std::unordered_map<const MatchOrder*, Listing*> shared_;
   std::vector<std::unique_ptr<Listing>> owned_;
-  std::string last_root_path_;
-  Listing* last_root_ = nullptr;
+  // The listings FolderListing gave last, with their paths; a null
+  // listing is an empty slot (an unlistable folder is not kept here).
+  struct Recent {
+    std::string path;
+    Listing* listing = nullptr;
+  };
+  static constexpr std::size_t kRecentListings = 2;
+  std::array<Recent, kRecentListings> recent_;
+  std::size_t next_recent_ = 0;
   std::vector<std::string_view> names_;  // scratch for ResolvePath
   std::string group_scratch_;
   bool last_path_matched_ = false;

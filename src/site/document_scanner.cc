@@ -161,11 +161,12 @@ bool AllDigits(std::string_view text) {
 }
 
 // The attributes of an image tag's own text (after the reference): for
-// each of ALT, HEIGHT and WIDTH whether it is written and its value.
+// each of ALT, HEIGHT and WIDTH whether it is written and its value, a view
+// of the document's text.
 struct ImageAttributes {
   bool alt = false;
-  std::optional<std::string> height;
-  std::optional<std::string> width;
+  std::optional<std::string_view> height;
+  std::optional<std::string_view> width;
 };
 
 ImageAttributes ReadImageAttributes(std::string_view text,
@@ -174,8 +175,8 @@ ImageAttributes ReadImageAttributes(std::string_view text,
   const std::optional<scan::ImageTag> tag = scan::ReadImageTag(text, reference);
   if (!tag) return out;
   for (const scan::HtmlAttribute& a : tag->others) {
-    const std::string value(platform::TrimAsciiSpace(
-        text.substr(a.value_begin, a.value_end - a.value_begin)));
+    const std::string_view value = platform::TrimAsciiSpace(
+        text.substr(a.value_begin, a.value_end - a.value_begin));
     if (scan::NameIs(a.name, "alt")) out.alt = true;
     if (scan::NameIs(a.name, "height")) out.height = value;
     if (scan::NameIs(a.name, "width")) out.width = value;
@@ -756,12 +757,13 @@ class DocumentScanner::Impl {
                      const scan::HtmlReference& occurrence,
                      std::string_view reference, const LineCounter& lines) {
     const ImageAttributes attributes = ReadImageAttributes(text, occurrence);
-    const std::string subject =
-        info.target ? info.subject
-                    : std::string(platform::TrimAsciiSpace(reference));
+    const std::string_view subject = info.target
+                                         ? std::string_view(info.subject)
+                                         : platform::TrimAsciiSpace(reference);
     auto add = [&](FindingKind kind, std::string advice) {
-      record.findings.push_back({kind, subject, std::move(advice), lines.line(),
-                                 lines.column(), std::string(reference),
+      record.findings.push_back({kind, std::string(subject), std::move(advice),
+                                 lines.line(), lines.column(),
+                                 std::string(reference),
                                  scan::HtmlReferenceKind::kImage});
     };
     if (!attributes.alt) add(FindingKind::kImageWithoutAlt, "add an ALT text");

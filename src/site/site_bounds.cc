@@ -20,15 +20,16 @@ std::size_t ShardOf(std::string_view text, std::size_t shards) {
 
 std::atomic<std::uint64_t> next_generation{1};
 
-// The folders a thread met last, so the many references of a document to a
-// few folders take no lock.
+// The folders a thread met last, so the many references of a folder's
+// documents take no lock: enough slots for every folder a reference climbs
+// to ("../f1/", "../f2/", ...) from a site of hundreds of folders.
 struct Memo {
   std::uint64_t generation = 0;
   std::size_t hash = 0;
   std::string text;
   const void* folder = nullptr;
 };
-constexpr std::size_t kMemoSlots = 64;
+constexpr std::size_t kMemoSlots = 1024;
 
 }  // namespace
 

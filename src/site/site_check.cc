@@ -48,6 +48,10 @@ namespace {
 // this many items: an atomic load each, far apart enough to cost nothing.
 constexpr std::size_t kCancelStride = 64;
 
+// A reader takes up to this many neighbouring documents at once: mostly of
+// one folder, so it judges each of the folder's references for more of them.
+constexpr std::size_t kNeighbourDocuments = 16;
+
 // A record of the document `name` of folder `f`, not read yet.
 DocumentRecord NewRecord(const SiteTree& tree, std::size_t f,
                          const std::string& name) {
@@ -584,7 +588,8 @@ void SiteCheck::Pass::ReadDocuments() {
       [&](std::size_t i, int t) {
         ReadDocument(scanner, readers[static_cast<std::size_t>(t)],
                      documents[to_read_[i]], once_.get(), early_.get());
-      });
+      },
+      std::min(kNeighbourDocuments, SmallItems(to_read_.size(), threads)));
   GatherReaders(readers);
   now_->complete = !cancel_.load();
 }
