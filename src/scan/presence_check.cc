@@ -168,13 +168,39 @@ PresenceCheck::Verdict PresenceCheck::Local(std::string_view reference,
         return {LinkStatus::Found, folder_ + listed->second};
       }
     }
-    if (clean.starts_with('/') && !site_root_.empty()) {
-      path = resolver_.ResolvePath(site_root_, clean.substr(1));
-    } else {
-      path = resolver_.ResolvePath(folder_, clean);
+    const bool from_root = clean.starts_with('/') && !site_root_.empty();
+    const std::string_view base = from_root ? site_root_ : folder_;
+    const std::string_view relative =
+        from_root ? std::string_view(clean).substr(1) : std::string_view(clean);
+    if (std::optional<std::string> found = AsWritten(base, relative)) {
+      return {LinkStatus::Found, std::move(*found)};
     }
+    path = resolver_.ResolvePath(base, relative);
   }
   return Judge(std::move(path), is_link, names_something);
+}
+
+std::optional<std::string> PresenceCheck::AsWritten(std::string_view base,
+                                                    std::string_view relative) {
+  if (!as_written_ || has_base_ || relative.empty() || base.empty()) {
+    return std::nullopt;
+  }
+  // Every name written out: the resolver's result is then `base` and the
+  // text, and matching the names exactly is its first choice.
+  std::size_t pos = 0;
+  while (pos <= relative.size()) {
+    std::size_t slash = relative.find('/', pos);
+    if (slash == std::string_view::npos) slash = relative.size();
+    const std::string_view name = relative.substr(pos, slash - pos);
+    if (name.empty() || name == ".") return std::nullopt;
+    pos = slash + 1;
+  }
+  std::string path;
+  path.reserve(base.size() + relative.size());
+  path.append(base);
+  path.append(relative);
+  if (!FileIsPresent(path, fs_)) return std::nullopt;
+  return path;
 }
 
 PresenceCheck::Verdict PresenceCheck::Judge(std::string path, bool is_link,

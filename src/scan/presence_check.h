@@ -77,6 +77,14 @@ class PresenceCheck {
   // text and given again to every later document of the folder: for a check
   // that judges many documents of one folder while the disk stays as it is.
   void RememberVerdicts() { remember_ = true; }
+  // From here on a relative reference whose names are all written out (no
+  // empty name, no ".") and whose path the file system finds as a file is
+  // taken as written, without matching its names against the listings:
+  // for folders reached without a symbolic link, whose listings are what
+  // the disk holds, where the kernel then finds just the file the
+  // listings would give.
+  void TrustPathsAsWritten() { as_written_ = true; }
+
   // References longer than this are judged each time, never held twice:
   // none names a file (a path is at most 4,095 bytes).
   static constexpr std::size_t kLongestRemembered = 4096;
@@ -87,6 +95,10 @@ class PresenceCheck {
   Verdict LocalOnce(std::string_view reference, bool is_link);
   // The verdict on the resolved `path` of a reference that `names_something`.
   Verdict Judge(std::string path, bool is_link, bool names_something);
+  // The path `relative` names under `base` when TrustPathsAsWritten allows
+  // and the file is there; else nullopt.
+  std::optional<std::string> AsWritten(std::string_view base,
+                                       std::string_view relative);
   // The verdict on a remote reference below a site address; nullopt for
   // one below none.
   std::optional<Verdict> AtSiteAddress(std::string_view reference,
@@ -107,6 +119,7 @@ class PresenceCheck {
   std::string document_path_;
   std::vector<SiteAddress> site_addresses_;
   bool remember_ = false;
+  bool as_written_ = false;
   // The verdicts found without a base, by reference text: links and images
   // apart, as they are judged differently.
   TextIndex<Verdict> link_verdicts_;

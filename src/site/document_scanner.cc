@@ -480,6 +480,8 @@ class DocumentScanner::Impl {
     // big page keeps nothing twice.
     state->shared = at.documents.size() > 1;
     if (state->shared) state->check->RememberVerdicts();
+    // Without linked folders a path finds on the disk what its text says.
+    if (!tree_.linked_folders) state->check->TrustPathsAsWritten();
     return state;
   }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "scan/presence_check.h"
 #include "scan/reference_resolver.h"
 #include "support/fake_file_system.h"
 
@@ -254,6 +255,65 @@ TEST_F(ResolveTest, SortedListingsAnswerAsTheFileSystemDoes) {
   EXPECT_EQ(fs_.ListQueries(),
             (std::map<std::string, int>{{"/web/Pics/../../", 1},
                                         {"/web/Pics/../../web/", 1}}));
+}
+
+// A check that takes paths as written when the file is there judges every
+// reference as the listings do: a name in another letter case, an empty
+// name, a "." or a base still go through them, and only what is found as
+// written skips them.
+TEST_F(ResolveTest, PathsTakenAsWrittenAreJudgedAsTheListingsJudgeThem) {
+  fs_.AddFile("/web/Pics/p.htm", "x");
+  fs_.AddFile("/web/howto/index.html", "x");
+  struct Case {
+    const char* reference;
+    bool as_written;  // found without a listing
+  } cases[] = {
+      {"../images/logo.gif", true},
+      {"../Images/Other.gif", true},
+      {"/index.htm", true},
+      {"../Pics/../index.htm", true},
+      {"../IMAGES/LOGO.GIF", false},
+      {"../images//logo.gif", false},
+      {"./../images/logo.gif", false},
+      {"../images/./logo.gif", false},
+      {"../howto", false},
+      {"../howto/", false},
+      {"../nothing.htm", false},
+      {"../../web/index.htm", true},
+  };
+  const std::vector<std::string> entries = {"p.htm"};
+  auto verdicts = [&](bool trust, std::optional<std::string_view> base) {
+    PresenceCheck check("/web/Pics", entries, "/web/Pics/p.htm", fs_);
+    check.SetSiteRoot("/web/");
+    if (trust) check.TrustPathsAsWritten();
+    check.SetBase(base);
+    std::vector<std::string> out;
+    for (const Case& c : cases) {
+      for (const PresenceCheck::Verdict& v :
+           {check.Link(c.reference), check.Image(c.reference)}) {
+        out.push_back(std::to_string(static_cast<int>(v.status)) + " " +
+                      std::to_string(static_cast<int>(v.note)) + " " +
+                      v.resolved_path);
+      }
+    }
+    return out;
+  };
+  for (std::optional<std::string_view> base :
+       {std::optional<std::string_view>(),
+        std::optional<std::string_view>("../Images/x.htm")}) {
+    EXPECT_EQ(verdicts(true, base), verdicts(false, base));
+  }
+  for (const Case& c : cases) {
+    PresenceCheck check("/web/Pics", entries, "/web/Pics/p.htm", fs_);
+    check.SetSiteRoot("/web/");
+    check.TrustPathsAsWritten();
+    fs_.ResetCounts();
+    const LinkStatus status = check.Link(c.reference).status;
+    if (c.as_written) {
+      EXPECT_EQ(status, LinkStatus::Found) << c.reference;
+    }
+    EXPECT_EQ(fs_.TotalListQueries() == 0, c.as_written) << c.reference;
+  }
 }
 
 TEST_F(ResolveTest, HostileReferencesCostFewListings) {
