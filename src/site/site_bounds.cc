@@ -14,10 +14,6 @@ namespace skeinly::site {
 
 namespace {
 
-std::size_t ShardOf(std::string_view text, std::size_t shards) {
-  return std::hash<std::string_view>{}(text) % shards;
-}
-
 std::atomic<std::uint64_t> next_generation{1};
 
 // The folders a thread met last, so the many references of a folder's
@@ -56,7 +52,7 @@ SiteBounds::SiteBounds(const std::string& root, const SiteTree& tree)
     real.emplace(folder.relative, &folder);
     const Folder known{real_root_ + folder.relative, 0, &folder};
     for (const std::string& text : {root + folder.relative, known.real}) {
-      shards_[ShardOf(text, kShards)].folders.emplace(text, known);
+      walked_.emplace(text, known);
     }
   }
 }
@@ -81,27 +77,25 @@ const SiteBounds::Folder& SiteBounds::FolderAt(std::string_view text) const {
 
 const SiteBounds::Folder& SiteBounds::FindOrAdd(std::string_view text,
                                                 std::size_t hash) const {
+  if (const Folder* known = Known(text)) return *known;
   Shard& shard = shards_[hash % kShards];
   {
     std::shared_lock<std::shared_mutex> lock(shard.mutex);
     auto known = shard.folders.find(text);
     if (known != shard.folders.end()) return known->second;
   }
+  // A way through the walk's folders ("f1/../f2/") is found again each time
+  // a thread's memo misses it, never kept: a site's folders would keep a
+  // square of them.
+  if (const Folder* known = ThroughWalkedFolders(text)) return *known;
   Folder folder;
-  if (const Folder* known = ThroughWalkedFolders(text)) {
-    folder = *known;
-  } else {
-    platform::RealPath real = platform::FollowLinks(std::string(text));
-    folder.error = real.error;
-    folder.real = std::move(real.path);
-    if (!folder.real.ends_with('/')) folder.real += '/';
-  }
-  if (folder.walked == nullptr && folder.real != text) {
+  platform::RealPath real = platform::FollowLinks(std::string(text));
+  folder.error = real.error;
+  folder.real = std::move(real.path);
+  if (!folder.real.ends_with('/')) folder.real += '/';
+  if (folder.real != text) {
     // A folder the walk read, reached another way.
-    Shard& other = shards_[ShardOf(folder.real, kShards)];
-    std::shared_lock<std::shared_mutex> lock(other.mutex);
-    auto known = other.folders.find(folder.real);
-    if (known != other.folders.end()) folder.walked = known->second.walked;
+    if (const Folder* known = Known(folder.real)) folder.walked = known->walked;
   }
   std::unique_lock<std::shared_mutex> lock(shard.mutex);
   // Entries are never removed or moved: the reference stays good.
@@ -110,10 +104,8 @@ const SiteBounds::Folder& SiteBounds::FindOrAdd(std::string_view text,
 }
 
 const SiteBounds::Folder* SiteBounds::Known(std::string_view text) const {
-  Shard& shard = shards_[ShardOf(text, kShards)];
-  std::shared_lock<std::shared_mutex> lock(shard.mutex);
-  auto known = shard.folders.find(text);
-  return known == shard.folders.end() ? nullptr : &known->second;
+  auto known = walked_.find(text);
+  return known == walked_.end() ? nullptr : &known->second;
 }
 
 const SiteBounds::Folder* SiteBounds::ThroughWalkedFolders(

@@ -66,7 +66,8 @@ class SiteBounds {
   // The folder `text` (ending in "/") leads to, asked of the disk once;
   // kept while this lives.
   const Folder& FolderAt(std::string_view text) const;
-  // The folder at the real path `text` the walk read, if known.
+  // The folder the walk read (reached without a link) at `text`, its real
+  // path or its path as walked; else null.
   const Folder* Known(std::string_view text) const;
   // The folder `text` leads to when its way from the site folder passes
   // only through folders the walk read and no link; else null.
@@ -78,6 +79,10 @@ class SiteBounds {
   // Tells this object's entries in a thread's memo of folders from those
   // of an earlier one at the same address.
   const std::uint64_t generation_;
+  // The walk's folders, written only by the constructor: read without a
+  // lock.
+  scan::TextMap<Folder> walked_;
+  // Every other folder asked of the disk.
   mutable std::array<Shard, kShards> shards_;
 };
 
