@@ -89,7 +89,8 @@ class WalkedFiles {
   void AddFolder(std::string_view path, const std::vector<std::string>& names) {
     if (folders_.Find(path) >= 0) return;  // the first listing stays
     Folder folder;
-    folder.lengths = std::make_unique<std::atomic<std::int64_t>[]>(names.size());
+    folder.lengths =
+        std::make_unique<std::atomic<std::int64_t>[]>(names.size());
     folder.targets =
         std::make_unique<std::atomic<std::uint32_t>[]>(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -417,6 +418,49 @@ class TargetTable {
   std::array<Shard, kShards> shards_;
 };
 
+// Distinct texts in byte order, held in one block: a document's anchors,
+// kept for the anchor pass at a few bytes each.
+class SortedTexts {
+ public:
+  SortedTexts() = default;
+  // `texts` must be sorted and distinct.
+  explicit SortedTexts(const std::vector<std::string>& texts) {
+    std::size_t size = 0;
+    for (const std::string& text : texts) size += text.size();
+    bytes_.reserve(size);
+    ends_.reserve(texts.size());
+    for (const std::string& text : texts) {
+      bytes_ += text;
+      ends_.push_back(bytes_.size());
+    }
+  }
+
+  bool Contains(std::string_view text) const {
+    std::size_t low = 0;
+    std::size_t high = ends_.size();
+    while (low < high) {
+      const std::size_t mid = low + (high - low) / 2;
+      const int order = At(mid).compare(text);
+      if (order == 0) return true;
+      if (order < 0) {
+        low = mid + 1;
+      } else {
+        high = mid;
+      }
+    }
+    return false;
+  }
+
+ private:
+  std::string_view At(std::size_t i) const {
+    const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+    return std::string_view(bytes_).substr(begin, ends_[i] - begin);
+  }
+
+  std::string bytes_;
+  std::vector<std::size_t> ends_;
+};
+
 struct RawFinding {
   FindingKind kind;
   std::string subject;
@@ -467,7 +511,7 @@ struct DocumentRecord {
   // It could not be read: that is all a report says of it (no orphan).
   bool unreadable = false;
   std::vector<RawFinding> findings;
-  std::vector<std::string> anchors;
+  SortedTexts anchors;
   std::vector<FragmentReference> fragments;
   std::string fragment_texts;  // the fragments' references, one after another
   // The fragments no element of their target names, at the last check that

@@ -335,7 +335,7 @@ class DocumentScanner::Impl {
     const SiteFolder& folder = tree_.folders[record.folder];
     const std::string path = folder.path + record.name;
     record.findings.clear();
-    record.anchors.clear();
+    record.anchors = SortedTexts();
     record.fragments.clear();
     record.fragment_texts.clear();
     record.found_targets.clear();
@@ -382,7 +382,8 @@ class DocumentScanner::Impl {
         scan::ScanLoadedDocument(path, editor1, *state.check,
                                  {.anchors = true, .attribute_texts = false});
     const std::string_view text = editor1.WholeText();
-    record.anchors = scan::SortedAnchors(std::move(result.readout.anchors));
+    record.anchors =
+        SortedTexts(scan::SortedAnchors(std::move(result.readout.anchors)));
 
     // What a reference gives depends on the document only under a base.
     const bool own_folder =

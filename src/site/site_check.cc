@@ -146,8 +146,7 @@ std::vector<char> RefreshTargets(
 
 // The fragments whose target is no document of the site are judged against
 // the anchors of their file as it is on disk, read once each.
-using OtherAnchors =
-    std::unordered_map<std::uint32_t, std::vector<std::string>>;
+using OtherAnchors = std::unordered_map<std::uint32_t, SortedTexts>;
 
 // The documents whose missing anchors may differ from the last check: those
 // read now (`read_now`, by target number of each document read), and those
@@ -182,8 +181,9 @@ std::vector<std::size_t> DocumentsToJudge(
       std::string path = targets.With(
           fragment.target, [](TargetTable::Target& t) { return t.path; });
       std::optional<std::string> text = fs.ReadFile(path);
-      other.emplace(fragment.target, text ? scan::FindAnchors(*text)
-                                          : std::vector<std::string>{});
+      other.emplace(fragment.target, text
+                                         ? SortedTexts(scan::FindAnchors(*text))
+                                         : SortedTexts());
     }
     if (judge[d]) work.push_back(d);
   }
@@ -199,13 +199,13 @@ void JudgeFragments(const std::string& root, DocumentRecord& record,
   record.missing_anchors.clear();
   for (const FragmentReference& fragment : record.fragments) {
     const DocumentRecord* doc = by_target[fragment.target];
-    const std::vector<std::string>& anchors = doc != nullptr && doc->loaded
-                                                  ? doc->anchors
-                                                  : other.at(fragment.target);
+    const SortedTexts& anchors = doc != nullptr && doc->loaded
+                                     ? doc->anchors
+                                     : other.at(fragment.target);
     const std::string_view reference = std::string_view(record.fragment_texts)
                                            .substr(fragment.at, fragment.size);
     const std::string part = scan::ReferenceFragment(reference);
-    if (std::binary_search(anchors.begin(), anchors.end(), part)) continue;
+    if (anchors.Contains(part)) continue;
     const std::string target = targets.With(
         fragment.target, [](TargetTable::Target& t) { return t.path; });
     record.missing_anchors.push_back(
@@ -670,7 +670,7 @@ void SiteCheck::Pass::FindMissingAnchors() {
     // The anchor step was the last to read these: they go before the
     // report is made.
     for (DocumentRecord& record : now_->documents) {
-      Release(record.anchors);
+      record.anchors = SortedTexts();
       Release(record.fragments);
       Release(record.fragment_texts);
       Release(record.found_targets);
