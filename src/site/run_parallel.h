@@ -30,7 +30,8 @@ inline std::size_t SmallItems(std::size_t count, int jobs) {
 
 // Runs `work(i, worker)` for each i of `count` on `jobs` threads, `grain`
 // items at a time, calling `progress(done)` on this thread meanwhile, and
-// says how many ran: when `cancel` becomes true no more are started. A
+// says how many ran: when `cancel` becomes true no more are started, also
+// within a run of `grain`. A
 // single piece of work (a second check after one document changed) runs on
 // this thread: starting one would cost more than it.
 template <typename Work>
@@ -60,8 +61,13 @@ std::size_t RunParallel(std::size_t count, int jobs,
         const std::size_t begin = next.fetch_add(grain);
         if (begin >= count) break;
         const std::size_t end = std::min(count, begin + grain);
-        for (std::size_t i = begin; i < end; ++i) work(i, t);
-        done.fetch_add(end - begin, std::memory_order_relaxed);
+        // A Cancel is seen between the items of a run too.
+        std::size_t i = begin;
+        for (; i < end; ++i) {
+          if (i > begin && cancel.load(std::memory_order_relaxed)) break;
+          work(i, t);
+        }
+        done.fetch_add(i - begin, std::memory_order_relaxed);
       }
       std::lock_guard<std::mutex> lock(mutex);
       if (--running == 0) finished.notify_all();

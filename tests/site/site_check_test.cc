@@ -1055,10 +1055,11 @@ TEST(SiteCheckCancelTest, CancelAfterTheDocumentsMarksTheReportIncomplete) {
 }
 
 // After a Cancel among the documents, documents_read counts those read,
-// not those there were to read.
+// not those there were to read; a reader taking a run of documents stops
+// within it.
 TEST(SiteCheckCancelTest, CountsTheDocumentsReadBeforeTheCancel) {
   TempSite site;
-  for (int i = 0; i < 40; ++i) {
+  for (int i = 0; i < 200; ++i) {
     site.Write("d" + std::to_string(i) + ".htm", "<a href=\"gone.htm\">");
   }
   for (int jobs : {1, 3}) {
@@ -1076,9 +1077,11 @@ TEST(SiteCheckCancelTest, CountsTheDocumentsReadBeforeTheCancel) {
                     platform::RealPictureSizes());
     SiteReport report = check.Run(cancel);
     EXPECT_FALSE(report.complete);
-    EXPECT_EQ(report.documents, 40u);
+    EXPECT_EQ(report.documents, 200u);
     EXPECT_EQ(report.documents_read, reads.load());
-    EXPECT_LT(report.documents_read, 40u);
+    EXPECT_LT(report.documents_read, 200u);
+    // The one that cancelled, and one in hand on each other reader.
+    EXPECT_LE(report.documents_read, 5u + static_cast<unsigned>(jobs) - 1);
     std::size_t places = 0;
     for (const Finding& finding : report.findings) {
       places += finding.places.size();
