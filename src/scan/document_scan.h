@@ -43,8 +43,9 @@ struct ScanResult {
 // links and images with their status, judged against the document's folder
 // (the folder list's path). `file_entries` are the names the file list shows;
 // a link equal to one of them (letter case ignored) is Found without a disk
-// query. Every other distinct local reference costs exactly one length query,
-// plus one listing per folder passed (shared across the scan). The text of
+// query. Every other distinct local reference costs one length query at
+// most (none when a name of it is missing from its folder's listing), plus
+// one listing per folder passed (shared across the scan). The text of
 // `editor1` is not changed.
 ScanResult ScanDocument(std::string_view folder_path,
                         const std::vector<std::string>& file_entries,

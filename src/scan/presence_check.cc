@@ -205,7 +205,10 @@ std::optional<std::string> PresenceCheck::AsWritten(std::string_view base,
 
 PresenceCheck::Verdict PresenceCheck::Judge(std::string path, bool is_link,
                                             bool names_something) {
-  if (FileIsPresent(path, fs_)) return {LinkStatus::Found, std::move(path)};
+  // A name its folder's listing lacks needs no length query.
+  if (!resolver_.LastPathMissing() && FileIsPresent(path, fs_)) {
+    return {LinkStatus::Found, std::move(path)};
+  }
   // Only a name that matched an entry can be a folder, so a missing file
   // costs no further query.
   if (is_link && names_something && resolver_.LastPathMatched()) {

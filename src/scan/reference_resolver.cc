@@ -186,12 +186,19 @@ std::string ReferenceResolver::ResolvePath(std::string_view base,
   std::size_t joined = result.size();
   for (std::string_view name : names) joined += name.size() + 1;
   last_path_matched_ = true;
+  last_path_missing_ = false;
   if (joined > kLongestPath) {
     AppendAsWritten(result, names, 0);
     last_path_matched_ = false;
   } else if (!names.empty()) {
     last_path_matched_ =
         Extend(result, names, 0, FolderListing(result.empty() ? "./" : result));
+  }
+  // After a matched name ".." goes back to the folder it was found in,
+  // where the kernel may follow a linked folder elsewhere.
+  if (last_path_missing_ &&
+      std::find(names.begin(), names.end(), "..") != names.end()) {
+    last_path_missing_ = false;
   }
   // "sub/" names a folder, never a file called sub.
   if (path.ends_with('/') && !names.empty()) result += '/';
@@ -201,7 +208,10 @@ std::string ReferenceResolver::ResolvePath(std::string_view base,
 bool ReferenceResolver::Extend(std::string& result,
                                const std::vector<std::string_view>& names,
                                std::size_t i, Listing* folder) {
-  if (i == names.size()) return true;
+  if (i == names.size()) {
+    last_path_missing_ = false;
+    return true;
+  }
   const bool last = i + 1 == names.size();
   auto append = [&](std::string_view name) {
     result += name;
@@ -220,10 +230,14 @@ bool ReferenceResolver::Extend(std::string& result,
       if (end + 1 < names.size()) result += '/';
       up = up != nullptr ? up->parent : nullptr;
     }
-    if (end == names.size()) return true;
+    if (end == names.size()) {
+      last_path_missing_ = false;
+      return true;
+    }
     if (up == nullptr) {
       if (climbs_left_ == 0) {
         AppendAsWritten(result, names, end);
+        last_path_missing_ = false;
         return false;
       }
       --climbs_left_;
@@ -248,8 +262,10 @@ bool ReferenceResolver::Extend(std::string& result,
     }
   }
   if (count == 0) {
-    // Nothing below a missing name can match: the rest as written.
+    // Nothing below a missing name can match: the rest as written. Only a
+    // listing read from the disk here is known to hold every name.
     AppendAsWritten(result, names, i);
+    last_path_missing_ = folder != nullptr && folder->own_order.has_value();
     return false;
   }
   const std::size_t mark = result.size();

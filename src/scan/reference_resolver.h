@@ -102,6 +102,12 @@ class ReferenceResolver {
   // its result names an existing entry (a file, a folder or something
   // else); false when some name matched nothing or could not be looked up.
   bool LastPathMatched() const { return last_path_matched_; }
+  // True when the last ResolvePath found that its result names nothing: a
+  // name of it is missing from the listing of its folder, which this
+  // resolver read itself (not one of a SortedListings), every name before
+  // it matched and no ".." of the path can lead elsewhere through a
+  // symbolic link. A length query on the result would then find no file.
+  bool LastPathMissing() const { return last_path_missing_; }
 
   // What a web server answers for the folder at `path` (a result of
   // ResolvePath, with or without a final "/"): nullopt when `path` cannot be
@@ -145,6 +151,7 @@ class ReferenceResolver {
   std::vector<std::string_view> names_;  // scratch for ResolvePath
   std::string group_scratch_;
   bool last_path_matched_ = false;
+  bool last_path_missing_ = false;
   // What the reference being resolved may still spend (see the .cc).
   std::size_t alternatives_left_ = 0;
   std::size_t climbs_left_ = 0;

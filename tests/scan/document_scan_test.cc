@@ -198,14 +198,20 @@ TEST_F(DocumentScanTest, OneQueryPerDistinctLocalReference) {
   ScanResult result = Scan(html);
   EXPECT_EQ(result.links.ListCount(), 5);
   EXPECT_EQ(result.images.ListCount(), 5);
-  // page.htm is answered by the file list; the remote ones need no disk;
+  // page.htm is answered by the file list; the remote ones need no disk,
+  // nor do the names their folders' listings lack (missing.htm, none.gif);
   // every other distinct reference is one query, however often it occurs
   // (IMAGES/LOGO.GIF is a reference of its own, naming the same file).
   std::map<std::string, int> expected_lengths = {
-      {"/web/notes.txt", 1},       {"/web/sub/Page.htm", 1},
-      {"/web/missing.htm", 1},     {"/web/images/logo.gif", 2},
-      {"/web/images/none.gif", 1}, {"/web/images/bg.gif", 1},
+      {"/web/notes.txt", 1},
+      {"/web/sub/Page.htm", 1},
+      {"/web/images/logo.gif", 2},
+      {"/web/images/bg.gif", 1},
   };
+  EXPECT_EQ(EntriesOf(result.links)[3],
+            std::make_pair(std::string("missing.htm"), kNotFound));
+  EXPECT_EQ(EntriesOf(result.images)[2],
+            std::make_pair(std::string("images/none.gif"), kNotFound));
   EXPECT_EQ(fs_.LengthQueries(), expected_lengths);
   std::map<std::string, int> expected_listings = {
       {"/web/", 1}, {"/web/sub/", 1}, {"/web/images/", 1}};

@@ -206,6 +206,44 @@ TEST_F(ResolveTest, UnlistableFolderFallsBackToThePlainJoin) {
   EXPECT_EQ(Resolve("images/LOGO.GIF"), "/web/images/LOGO.GIF");
 }
 
+// A path is known to name nothing only where a listing the resolver read
+// lacks one of its names; a length query decides everywhere else.
+TEST_F(ResolveTest, LastPathMissingOnlyWhereAListingLacksAName) {
+  fs_.MakeUnlistable("/web/Pics");
+  std::vector<std::string> web = *fs_.ListFolder("/web/");
+  SortedListings sorted;
+  sorted.Add("/web/", web);
+  struct Case {
+    const char* reference;
+    bool missing;
+    bool through_sorted;
+  } cases[] = {
+      {"none.htm", true, false},
+      {"images/none.gif", true, false},
+      {"nothing/x.gif", true, false},  // the first name is missing
+      {"images/logo.gif", false, false},
+      {"IMAGES/LOGO.GIF", false, false},
+      {"images", false, false},              // a folder is an entry
+      {"pics/x.gif", false, false},          // Pics cannot be listed
+      {"images/../none.htm", false, false},  // images may be a link
+      {"../none.htm", false, false},
+      {"none.htm", false, true},  // a shared listing may leave names out
+  };
+  for (const Case& c : cases) {
+    ReferenceResolver plain(fs_);
+    ReferenceResolver shared(fs_, &sorted);
+    ReferenceResolver& resolver = c.through_sorted ? shared : plain;
+    resolver.Resolve("/web", c.reference);
+    EXPECT_EQ(resolver.LastPathMissing(), c.missing) << c.reference;
+  }
+  // The case-variant folder tried last decides: Images/ holds Other.gif.
+  ReferenceResolver resolver(fs_);
+  resolver.Resolve("/web", "IMAGES/OTHER.GIF");
+  EXPECT_FALSE(resolver.LastPathMissing());
+  resolver.Resolve("/web", "IMAGES/NONE.GIF");
+  EXPECT_TRUE(resolver.LastPathMissing());
+}
+
 TEST_F(ResolveTest, ResolverListsEachFolderOnce) {
   ReferenceResolver resolver(fs_);
   for (const char* reference :
