@@ -1,7 +1,9 @@
 #include <cerrno>
+#include <cstdint>
 #include <string>
 
 #include <dirent.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +29,25 @@ std::optional<struct stat> RegularFileInfo(const std::string& path) {
     return std::nullopt;
   }
   return info;
+}
+
+// Sizes `bytes` to `size` for a read. A large buffer is asked to be backed
+// by huge pages where the kernel offers them on request, so filling it
+// costs a few page faults instead of one per 4 KiB.
+void PrepareBuffer(std::string& bytes, std::size_t size) {
+  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+  if (size >= 2 * kHugePage && bytes.capacity() < size) {
+    bytes.reserve(size);
+    const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());
+    const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t last = (begin + size) & ~(kHugePage - 1);
+    if (last > first) {
+      // Only advice: without huge pages the read is as fast as before.
+      (void)::madvise(reinterpret_cast<void*>(first), last - first,
+                      MADV_HUGEPAGE);
+    }
+  }
+  bytes.resize(size);
 }
 
 class PosixFileSystem final : public FileSystem {
@@ -78,7 +99,7 @@ class PosixFileSystem final : public FileSystem {
     // Read into a buffer sized once from the file's length, so a large
     // document costs its size in memory; a file that grew meanwhile is read
     // on to its end.
-    bytes.resize(static_cast<std::size_t>(info.st_size));
+    PrepareBuffer(bytes, static_cast<std::size_t>(info.st_size));
     std::size_t filled = 0;
     bool ok = true;
     char extra[65536];

@@ -110,6 +110,13 @@ TEST_F(PosixFileSystemTest, ReadFileIntoReplacesTheWholeBuffer) {
   std::string buffer;
   ASSERT_TRUE(RealFileSystem().ReadFileInto(Path("long.htm"), buffer));
   EXPECT_EQ(buffer, std::string(100000, 'L'));
+  // A large document, read into memory prepared in large pages, comes
+  // whole and in order, also into a buffer that held a shorter one.
+  std::string large;
+  for (int i = 0; large.size() < 5'000'003; ++i) large += std::to_string(i);
+  Write("large.htm", large);
+  ASSERT_TRUE(RealFileSystem().ReadFileInto(Path("large.htm"), buffer));
+  EXPECT_TRUE(buffer == large);
   ASSERT_TRUE(RealFileSystem().ReadFileInto(Path("short.htm"), buffer));
   EXPECT_EQ(buffer, std::string("s\0t", 3));
   ASSERT_TRUE(RealFileSystem().ReadFileInto(Path("empty.htm"), buffer));
