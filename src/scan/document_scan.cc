@@ -6,6 +6,7 @@
 #include "scan/link_scan.h"
 #include "scan/path_rules.h"
 #include "scan/presence_check.h"
+#include "scan/reference_set.h"
 
 namespace skeinly::scan {
 
@@ -25,6 +26,30 @@ ScanResult ScanDocument(std::string_view folder_path,
 
 namespace {
 
+// Keeps what the lists are made of: the first occurrence of each distinct
+// reference text of either list, and the first background, which the image
+// list holds first whatever came before it.
+class FirstOccurrences final : public ReferenceFilter {
+ public:
+  explicit FirstOccurrences(std::string_view text) : text_(text) {}
+  bool Keep(const HtmlReference& reference) override {
+    const bool image = IsImageKind(reference.kind);
+    const bool is_new =
+        (image ? images_ : links_).Insert(reference.Text(text_));
+    if (reference.kind == HtmlReferenceKind::kBackground && !background_) {
+      background_ = true;
+      return true;
+    }
+    return is_new;
+  }
+
+ private:
+  std::string_view text_;
+  ReferenceSet links_;
+  ReferenceSet images_;
+  bool background_ = false;
+};
+
 ScanResult Scan(PresenceCheck& check, std::string document_path,
                 TextBuffer& editor1, ScanParts parts) {
   ScanResult result;
@@ -33,6 +58,9 @@ ScanResult Scan(PresenceCheck& check, std::string document_path,
   const std::string_view text = editor1.WholeText();
   if (IsStyleSheetName(result.document_path)) {
     ReadStyleSheet(text, result.readout);
+  } else if (!parts.occurrences) {
+    FirstOccurrences firsts(text);
+    ReadHtml(text, result.readout, parts.anchors, firsts);
   } else {
     ReadHtml(text, result.readout, parts.anchors);
   }
@@ -72,9 +100,9 @@ ScanResult Scan(PresenceCheck& check, std::string document_path,
 ScanResult ScanLoadedDocument(std::string_view folder_path,
                               const std::vector<std::string>& file_entries,
                               std::string document_path, TextBuffer& editor1,
-                              platform::FileSystem& fs) {
+                              platform::FileSystem& fs, ScanParts parts) {
   PresenceCheck check(folder_path, file_entries, document_path, fs);
-  return Scan(check, std::move(document_path), editor1, {});
+  return Scan(check, std::move(document_path), editor1, parts);
 }
 
 ScanResult ScanLoadedDocument(std::string_view folder_path,

@@ -38,6 +38,17 @@ struct ScanResult {
   bool loaded = false;
 };
 
+// What a scan reads beyond its lists.
+struct ScanParts {
+  bool anchors = false;         // readout.anchors
+  bool attribute_texts = true;  // alt_list
+  // readout.references: every reference of an HTML document; else only
+  // those the lists are made of (the first occurrence of each distinct
+  // reference of either list, and the first background), so that a big
+  // page costs memory by its distinct references.
+  bool occurrences = true;
+};
+
 // The scan run by a click on a document: loads
 // DocumentPath(folder_path, selected_entry) into `editor1` and lists its
 // links and images with their status, judged against the document's folder
@@ -57,7 +68,7 @@ ScanResult ScanDocument(std::string_view folder_path,
 ScanResult ScanLoadedDocument(std::string_view folder_path,
                               const std::vector<std::string>& file_entries,
                               std::string document_path, TextBuffer& editor1,
-                              platform::FileSystem& fs);
+                              platform::FileSystem& fs, ScanParts parts = {});
 
 // The same scan resolving through `resolver`, which keeps the folder
 // listings it reads for the scans of further documents (a site check's
@@ -67,12 +78,6 @@ ScanResult ScanLoadedDocument(std::string_view folder_path,
                               std::string document_path, TextBuffer& editor1,
                               platform::FileSystem& fs,
                               ReferenceResolver& resolver);
-
-// What a scan reads beyond its lists.
-struct ScanParts {
-  bool anchors = false;         // readout.anchors
-  bool attribute_texts = true;  // alt_list
-};
 
 // The same scan judged by `check`, made for the document's folder and file
 // list and taken on to `document_path` here (PresenceCheck::SetDocument), so

@@ -287,8 +287,12 @@ Element ElementOf(std::string_view name) {
 
 class Reader {
  public:
-  Reader(std::string_view document, HtmlReadout& out, bool want_anchors)
-      : document_(document), out_(out), want_anchors_(want_anchors) {}
+  Reader(std::string_view document, HtmlReadout& out, bool want_anchors,
+         ReferenceFilter* keep)
+      : document_(document),
+        out_(out),
+        want_anchors_(want_anchors),
+        keep_(keep) {}
 
   void Read() {
     HtmlTokenizer tokenizer(document_);
@@ -410,13 +414,27 @@ class Reader {
     }
     Anchors(tag);
     // The tag's references in the order its bytes hold them.
-    if (out_.references.size() - first < 2) return;
-    std::stable_sort(
-        out_.references.begin() + static_cast<std::ptrdiff_t>(first),
-        out_.references.end(),
-        [](const HtmlReference& x, const HtmlReference& y) {
-          return x.begin < y.begin;
-        });
+    if (out_.references.size() - first >= 2) {
+      std::stable_sort(
+          out_.references.begin() + static_cast<std::ptrdiff_t>(first),
+          out_.references.end(),
+          [](const HtmlReference& x, const HtmlReference& y) {
+            return x.begin < y.begin;
+          });
+    }
+    Filter(first);
+  }
+
+  // Lets go of the references from `first` on that the filter does not
+  // keep.
+  void Filter(std::size_t first) {
+    if (keep_ == nullptr) return;
+    std::vector<HtmlReference>& all = out_.references;
+    std::size_t kept = first;
+    for (std::size_t i = first; i < all.size(); ++i) {
+      if (keep_->Keep(all[i])) all[kept++] = all[i];
+    }
+    all.resize(kept);
   }
 
   // What an ignored tag still tells: the anchors, where pictures begin,
@@ -538,13 +556,16 @@ class Reader {
     tag.end = style_tag_.second;
     const std::string_view css =
         document_.substr(text.begin, text.end - text.begin);
+    const std::size_t first = out_.references.size();
     AddSpans(HtmlReferenceKind::kStyleUrl, tag, nullptr, text.begin,
              CssAddresses(css, /*style_sheet=*/true));
+    Filter(first);
   }
 
   std::string_view document_;
   HtmlReadout& out_;
   const bool want_anchors_;
+  ReferenceFilter* const keep_;        // nullptr: every reference is kept
   int pictures_ = 0;                   // open picture elements
   bool ignore_next_ = false;           // after "<!-- skeinly-ignore -->"
   bool style_ignored_ = false;         // the style element's tag was
@@ -609,7 +630,16 @@ void ReadHtml(std::string_view document, HtmlReadout& out, bool want_anchors) {
   // About one reference in 128 bytes on a page full of links: a big page's
   // list grows once or twice, not twenty times.
   out.references.reserve(document.size() / 128);
-  Reader(document, out, want_anchors).Read();
+  Reader(document, out, want_anchors, nullptr).Read();
+}
+
+void ReadHtml(std::string_view document, HtmlReadout& out, bool want_anchors,
+              ReferenceFilter& keep) {
+  out.references.clear();
+  out.base_href.reset();
+  out.anchors.clear();
+  Reader(document.substr(0, kLargestHtmlDocument), out, want_anchors, &keep)
+      .Read();
 }
 
 void ReadStyleSheet(std::string_view css, HtmlReadout& out) {

@@ -85,6 +85,19 @@ struct HtmlReadout {
 void ReadHtml(std::string_view document, HtmlReadout& out,
               bool want_anchors = false);
 
+// Tells ReadHtml which of the references it finds the readout keeps; asked
+// once for each, in document order.
+class ReferenceFilter {
+ public:
+  virtual ~ReferenceFilter() = default;
+  virtual bool Keep(const HtmlReference& reference) = 0;
+};
+
+// The same reading keeping only the references `keep` keeps, so a big
+// page's readout need not hold every one at once.
+void ReadHtml(std::string_view document, HtmlReadout& out, bool want_anchors,
+              ReferenceFilter& keep);
+
 // Reads the references of a style sheet (a .css file): its url() and
 // @import addresses as kStyleUrl references, in order. No tag holds them:
 // their tag and attribute spans are empty.

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -275,6 +276,62 @@ TEST_F(DocumentScanTest, ImageListBackgroundFirstThenEveryImageTag) {
   Scan(R"(<IMG SRC="http://example.org/a.gif">)");
   EXPECT_EQ(fs_.TotalLengthQueries(), 0);
   EXPECT_EQ(fs_.TotalListQueries(), 0);
+}
+
+// A scan that keeps only the occurrences its lists are made of lists
+// exactly what a scan keeping every one lists.
+TEST_F(DocumentScanTest, KeepingFirstOccurrencesOnlyListsTheSame) {
+  auto entries = [](const PictureList& list) {
+    std::vector<std::tuple<std::string, LinkStatus, std::string, StatusNote,
+                           HtmlReferenceKind>>
+        out;
+    for (const PictureList::Entry& e : list.Entries()) {
+      out.emplace_back(e.text, e.status, e.resolved_path, e.note, e.kind);
+    }
+    return out;
+  };
+  struct Case {
+    std::string html;
+    std::size_t kept;  // references the smaller readout holds
+  } cases[] = {
+      // An image before the background names the same picture: the
+      // background is entry 0 with its own tag's attributes, the image tag
+      // adds nothing, nor does the second background.
+      {R"~(<IMG SRC="images/bg.gif" ALT="x"><BODY BACKGROUND="images/bg.gif">)~"
+       R"~(<TD BACKGROUND="images/bg.gif"><IMG SRC="images/bg.gif">)~",
+       2},
+      {R"~(<A HREF="page.htm"><A HREF="page.htm"><A HREF="PAGE.HTM">)~"
+       R"~(<IMG SRC="page.htm"><IMG SRC="page.htm">)~",
+       3},
+      // One tag's references in byte order, whatever reads them first.
+      {R"~(<IMG STYLE="background: url(images/logo.gif)" SRC="images/x.gif")~"
+       R"~( SRCSET="images/logo.gif 2x, images/y.gif 3x">)~"
+       R"~(<IMG SRC="images/x.gif"><TABLE BACKGROUND="images/logo.gif">)~",
+       5},
+      // The base comes after the references it governs.
+      {R"~(<A HREF="page.htm"><A HREF="page.htm"><BASE HREF="sub/">)~"
+       R"~(<A HREF="Page.htm"><IMG SRC="../images/logo.gif">)~",
+       3},
+      {R"~(<STYLE>@import "a.css"; x { background: url(a.css) }</STYLE>)~"
+       R"~(<LINK REL=stylesheet HREF="a.css"><!-- skeinly-ignore -->)~"
+       R"~(<A HREF="gone.htm"><A HREF="gone.htm">)~",
+       2},
+      {"", 0},
+  };
+  for (const Case& c : cases) {
+    ScanResult every = Scan(c.html);
+    ScanParts parts;
+    parts.occurrences = false;
+    ScanResult firsts =
+        ScanLoadedDocument("/web", {"index.htm", "page.htm"}, "/web/index.htm",
+                           editor1_, fs_, parts);
+    EXPECT_EQ(entries(firsts.links), entries(every.links)) << c.html;
+    EXPECT_EQ(entries(firsts.images), entries(every.images)) << c.html;
+    EXPECT_EQ(firsts.alt_list, every.alt_list) << c.html;
+    EXPECT_EQ(firsts.has_background, every.has_background) << c.html;
+    EXPECT_EQ(firsts.readout.base_href, every.readout.base_href) << c.html;
+    EXPECT_EQ(firsts.readout.references.size(), c.kept) << c.html;
+  }
 }
 
 TEST_F(DocumentScanTest, ManyDistinctLongReferencesAreAllListed) {

@@ -434,8 +434,11 @@ int CheckDocuments(const ScanArguments& arguments,
     }
     skeinly::scan::TextBuffer editor1(fs);
     editor1.SetText(std::move(*document.bytes));
+    // The reports need the lists only, not every occurrence.
+    skeinly::scan::ScanParts parts;
+    parts.occurrences = false;
     results.push_back(skeinly::scan::ScanLoadedDocument(
-        document.folder, *file_names, document.path, editor1, fs));
+        document.folder, *file_names, document.path, editor1, fs, parts));
   }
 
   skeinly::scan::RemoteVerdicts verdicts;
