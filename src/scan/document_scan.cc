@@ -1,5 +1,6 @@
 #include "scan/document_scan.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "scan/image_scan.h"
@@ -50,12 +51,14 @@ class FirstOccurrences final : public ReferenceFilter {
   bool background_ = false;
 };
 
+// The scan of `text`; `owned`, when given, holds the text and is let go of
+// once the lists are made.
 ScanResult Scan(PresenceCheck& check, std::string document_path,
-                TextBuffer& editor1, ScanParts parts) {
+                std::string_view text, ScanParts parts,
+                std::string* owned = nullptr) {
   ScanResult result;
   result.document_path = std::move(document_path);
   result.loaded = true;
-  const std::string_view text = editor1.WholeText();
   if (IsStyleSheetName(result.document_path)) {
     ReadStyleSheet(text, result.readout);
   } else if (!parts.occurrences) {
@@ -69,6 +72,15 @@ ScanResult Scan(PresenceCheck& check, std::string document_path,
   LinkLister links(text, references, check, result.links);
   ImageLister images(text, references, check, result.images,
                      parts.attribute_texts ? &result.alt_list : nullptr);
+  if (!parts.occurrences) {
+    // Nearly every reference kept is an entry: the lists grow only once.
+    const auto image_count = static_cast<std::size_t>(std::count_if(
+        references.begin(), references.end(),
+        [](const HtmlReference& r) { return IsImageKind(r.kind); }));
+    result.links.Reserve(references.size() - image_count);
+    result.images.Reserve(image_count);
+    if (parts.attribute_texts) result.alt_list.reserve(image_count);
+  }
 
   // The first background attribute is the page's own: entry 0. Later ones
   // (a table cell's) are listed among the images in text order.
@@ -81,16 +93,42 @@ ScanResult Scan(PresenceCheck& check, std::string document_path,
       break;
     }
   }
-  for (std::size_t i = 0; i < references.size(); ++i) {
-    if (i == background) continue;
-    if (IsImageKind(references[i].kind)) {
-      images.Add(i);
-    } else {
-      links.Add(i);
+  if (parts.occurrences) {
+    for (std::size_t i = 0; i < references.size(); ++i) {
+      if (i == background) continue;
+      if (IsImageKind(references[i].kind)) {
+        images.Add(i);
+      } else {
+        links.Add(i);
+      }
+    }
+    links.Flush();
+    images.Flush();
+  } else {
+    // Each reference kept differs from the others of its list, but an
+    // image before the background may name the same picture.
+    images.Flush();
+    const std::string_view first_background =
+        result.has_background ? references[background].Text(text)
+                              : std::string_view();
+    for (std::size_t i = 0; i < references.size(); ++i) {
+      if (i == background) continue;
+      if (!IsImageKind(references[i].kind)) {
+        links.AddNew(i);
+      } else if (!result.has_background ||
+                 references[i].Text(text) != first_background) {
+        images.AddNew(i);
+      }
     }
   }
-  links.Flush();
-  images.Flush();
+  if (owned != nullptr) {
+    // The verdicts need only the lists' own copies of the references.
+    result.readout.references = {};
+    result.readout.base_href.reset();
+    std::string().swap(*owned);
+  }
+  links.Judge();
+  images.Judge();
   check.SetBase(std::nullopt);
   return result;
 }
@@ -100,9 +138,9 @@ ScanResult Scan(PresenceCheck& check, std::string document_path,
 ScanResult ScanLoadedDocument(std::string_view folder_path,
                               const std::vector<std::string>& file_entries,
                               std::string document_path, TextBuffer& editor1,
-                              platform::FileSystem& fs, ScanParts parts) {
+                              platform::FileSystem& fs) {
   PresenceCheck check(folder_path, file_entries, document_path, fs);
-  return Scan(check, std::move(document_path), editor1, parts);
+  return Scan(check, std::move(document_path), editor1.WholeText(), {});
 }
 
 ScanResult ScanLoadedDocument(std::string_view folder_path,
@@ -111,13 +149,21 @@ ScanResult ScanLoadedDocument(std::string_view folder_path,
                               platform::FileSystem& fs,
                               ReferenceResolver& resolver) {
   PresenceCheck check(folder_path, file_entries, document_path, fs, resolver);
-  return Scan(check, std::move(document_path), editor1, {});
+  return Scan(check, std::move(document_path), editor1.WholeText(), {});
 }
 
 ScanResult ScanLoadedDocument(std::string document_path, TextBuffer& editor1,
                               PresenceCheck& check, ScanParts parts) {
   check.SetDocument(document_path);
-  return Scan(check, std::move(document_path), editor1, parts);
+  return Scan(check, std::move(document_path), editor1.WholeText(), parts);
+}
+
+ScanResult ScanDocumentText(std::string_view folder_path,
+                            const std::vector<std::string>& file_entries,
+                            std::string document_path, std::string text,
+                            platform::FileSystem& fs, ScanParts parts) {
+  PresenceCheck check(folder_path, file_entries, document_path, fs);
+  return Scan(check, std::move(document_path), text, parts, &text);
 }
 
 }  // namespace skeinly::scan

@@ -68,7 +68,7 @@ ScanResult ScanDocument(std::string_view folder_path,
 ScanResult ScanLoadedDocument(std::string_view folder_path,
                               const std::vector<std::string>& file_entries,
                               std::string document_path, TextBuffer& editor1,
-                              platform::FileSystem& fs, ScanParts parts = {});
+                              platform::FileSystem& fs);
 
 // The same scan resolving through `resolver`, which keeps the folder
 // listings it reads for the scans of further documents (a site check's
@@ -84,6 +84,16 @@ ScanResult ScanLoadedDocument(std::string_view folder_path,
 // a site check's worker scans a folder's documents with one check.
 ScanResult ScanLoadedDocument(std::string document_path, TextBuffer& editor1,
                               PresenceCheck& check, ScanParts parts = {});
+
+// The same scan over `text`, taken as the document at `document_path`, for
+// a reader that needs only the lists: the text is let go of once they are
+// made, before the verdicts are found, so a big page is not held beside
+// them. result.readout keeps the anchors only (its references and base
+// would point into the text).
+ScanResult ScanDocumentText(std::string_view folder_path,
+                            const std::vector<std::string>& file_entries,
+                            std::string document_path, std::string text,
+                            platform::FileSystem& fs, ScanParts parts = {});
 
 }  // namespace skeinly::scan
 

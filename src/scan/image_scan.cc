@@ -25,6 +25,10 @@ void ImageLister::Add(std::size_t index) {
               [this](std::string_view r, std::size_t i) { List(r, i); });
 }
 
+void ImageLister::AddNew(std::size_t index) {
+  List(references_[index].Text(text_), index);
+}
+
 void ImageLister::Flush() {
   queue_.Flush([this](std::string_view r, std::size_t i) { List(r, i); });
 }
@@ -36,10 +40,8 @@ void ImageLister::List(std::string_view reference, std::size_t index) {
   if (alt_list_ != nullptr) {
     alt_list_->push_back(CaptureAttributes(text_, occurrence));
   }
-  PresenceCheck::Verdict verdict = check_.Image(reference);
-  images_.SetStatus(row, verdict.status);
-  images_.SetResolvedPath(row, std::move(verdict.resolved_path));
-  images_.SetNote(row, verdict.note);
 }
+
+void ImageLister::Judge() { JudgeEntries(check_, images_, /*images=*/true); }
 
 }  // namespace skeinly::scan

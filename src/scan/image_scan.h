@@ -15,10 +15,10 @@ namespace skeinly::scan {
 
 // The image half of the document scan: fed the document's image references
 // (indexes into `references`) in text order, it lists each distinct
-// reference text once, in order of first occurrence, with its verdict, its
-// kind and, at the same index of `alt_list` (unless it is null), the
-// attribute text of its tag. The text and the references must outlive the
-// lister.
+// reference text once, in order of first occurrence, with its kind and, at
+// the same index of `alt_list` (unless it is null), the attribute text of
+// its tag; Judge then gives each its verdict. The text and the references
+// must outlive the listing, not the judging.
 class ImageLister {
  public:
   ImageLister(std::string_view text,
@@ -27,8 +27,13 @@ class ImageLister {
               std::vector<std::string>* alt_list);
 
   void Add(std::size_t index);
+  // Lists a reference known to differ from every one added before (Flush
+  // first when some were queued by Add).
+  void AddNew(std::size_t index);
   // Lists what is still queued; call once after the last Add.
   void Flush();
+  // Gives every listed image its verdict; after Flush.
+  void Judge();
 
  private:
   void List(std::string_view reference, std::size_t index);

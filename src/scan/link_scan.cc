@@ -21,6 +21,10 @@ void LinkLister::Add(std::size_t index) {
               [this](std::string_view r, std::size_t i) { List(r, i); });
 }
 
+void LinkLister::AddNew(std::size_t index) {
+  List(references_[index].Text(text_), index);
+}
+
 void LinkLister::Flush() {
   queue_.Flush([this](std::string_view r, std::size_t i) { List(r, i); });
 }
@@ -28,10 +32,8 @@ void LinkLister::Flush() {
 void LinkLister::List(std::string_view reference, std::size_t index) {
   int row = links_.AddItem(std::string(reference));
   links_.SetKind(row, references_[index].kind);
-  PresenceCheck::Verdict verdict = check_.Link(reference);
-  links_.SetStatus(row, verdict.status);
-  links_.SetResolvedPath(row, std::move(verdict.resolved_path));
-  links_.SetNote(row, verdict.note);
 }
+
+void LinkLister::Judge() { JudgeEntries(check_, links_, /*images=*/false); }
 
 }  // namespace skeinly::scan

@@ -14,9 +14,9 @@ namespace skeinly::scan {
 
 // The link half of the document scan: fed the document's link references
 // (indexes into `references`) in text order, it lists each distinct
-// reference text once, in order of first occurrence, with its verdict and
-// the kind of that occurrence. The text and the references must outlive
-// the lister.
+// reference text once, in order of first occurrence, with the kind of that
+// occurrence; Judge then gives each its verdict. The text and the
+// references must outlive the listing, not the judging.
 class LinkLister {
  public:
   LinkLister(std::string_view text,
@@ -24,8 +24,13 @@ class LinkLister {
              PictureList& links);
 
   void Add(std::size_t index);
+  // Lists a reference known to differ from every one added before (Flush
+  // first when some were queued by Add).
+  void AddNew(std::size_t index);
   // Lists what is still queued; call once after the last Add.
   void Flush();
+  // Gives every listed link its verdict; after Flush.
+  void Judge();
 
  private:
   void List(std::string_view reference, std::size_t index);

@@ -1,6 +1,7 @@
 #ifndef SKEINLY_SCAN_PICTURE_LIST_H_
 #define SKEINLY_SCAN_PICTURE_LIST_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,9 @@ class PictureList {
   void SetKind(int i, HtmlReferenceKind kind);
   // Removes every entry; nothing is selected afterwards.
   void Clear();
+  // Makes room for `count` entries in all, so adding up to that many moves
+  // none.
+  void Reserve(std::size_t count) { entries_.reserve(count); }
 
   // The selected entry, -1 when none is. SetListIndex accepts -1 and any
   // valid index; other values select nothing.

@@ -224,4 +224,14 @@ PresenceCheck::Verdict PresenceCheck::Judge(std::string path, bool is_link,
   return {LinkStatus::NotFound, std::move(path)};
 }
 
+void JudgeEntries(PresenceCheck& check, PictureList& list, bool images) {
+  for (int row = 0; row < list.ListCount(); ++row) {
+    PresenceCheck::Verdict verdict =
+        images ? check.Image(list.List(row)) : check.Link(list.List(row));
+    list.SetStatus(row, verdict.status);
+    list.SetResolvedPath(row, std::move(verdict.resolved_path));
+    list.SetNote(row, verdict.note);
+  }
+}
+
 }  // namespace skeinly::scan

@@ -10,6 +10,7 @@
 
 #include "platform/file_system.h"
 #include "scan/link_status.h"
+#include "scan/picture_list.h"
 #include "scan/reference_resolver.h"
 #include "scan/site_address.h"
 #include "scan/text_index.h"
@@ -125,6 +126,10 @@ class PresenceCheck {
   TextIndex<Verdict> link_verdicts_;
   TextIndex<Verdict> image_verdicts_;
 };
+
+// Gives every entry of `list` the verdict of `check` on its text: as a
+// link, or with `images` as an image.
+void JudgeEntries(PresenceCheck& check, PictureList& list, bool images);
 
 }  // namespace skeinly::scan
 

@@ -322,15 +322,23 @@ TEST_F(DocumentScanTest, KeepingFirstOccurrencesOnlyListsTheSame) {
     ScanResult every = Scan(c.html);
     ScanParts parts;
     parts.occurrences = false;
+    PresenceCheck check("/web", {"index.htm", "page.htm"}, "/web/index.htm",
+                        fs_);
     ScanResult firsts =
-        ScanLoadedDocument("/web", {"index.htm", "page.htm"}, "/web/index.htm",
-                           editor1_, fs_, parts);
-    EXPECT_EQ(entries(firsts.links), entries(every.links)) << c.html;
-    EXPECT_EQ(entries(firsts.images), entries(every.images)) << c.html;
-    EXPECT_EQ(firsts.alt_list, every.alt_list) << c.html;
-    EXPECT_EQ(firsts.has_background, every.has_background) << c.html;
+        ScanLoadedDocument("/web/index.htm", editor1_, check, parts);
+    // Without a text buffer, the text is let go of before the verdicts.
+    ScanResult lists_only =
+        ScanDocumentText("/web", {"index.htm", "page.htm"}, "/web/index.htm",
+                         c.html, fs_, parts);
+    for (const ScanResult* result : {&firsts, &lists_only}) {
+      EXPECT_EQ(entries(result->links), entries(every.links)) << c.html;
+      EXPECT_EQ(entries(result->images), entries(every.images)) << c.html;
+      EXPECT_EQ(result->alt_list, every.alt_list) << c.html;
+      EXPECT_EQ(result->has_background, every.has_background) << c.html;
+    }
     EXPECT_EQ(firsts.readout.base_href, every.readout.base_href) << c.html;
     EXPECT_EQ(firsts.readout.references.size(), c.kept) << c.html;
+    EXPECT_TRUE(lists_only.readout.references.empty());
   }
 }
 

@@ -28,7 +28,6 @@
 #include "scan/path_rules.h"
 #include "scan/remote_verdicts.h"
 #include "scan/scan_report.h"
-#include "scan/text_buffer.h"
 #include "settings/app_settings.h"
 #include "settings/app_settings_remote.h"
 #include "site/ci_reports.h"
@@ -432,13 +431,12 @@ int CheckDocuments(const ScanArguments& arguments,
       all_read = false;
       continue;
     }
-    skeinly::scan::TextBuffer editor1(fs);
-    editor1.SetText(std::move(*document.bytes));
     // The reports need the lists only, not every occurrence.
     skeinly::scan::ScanParts parts;
     parts.occurrences = false;
-    results.push_back(skeinly::scan::ScanLoadedDocument(
-        document.folder, *file_names, document.path, editor1, fs, parts));
+    results.push_back(skeinly::scan::ScanDocumentText(
+        document.folder, *file_names, document.path, std::move(*document.bytes),
+        fs, parts));
   }
 
   skeinly::scan::RemoteVerdicts verdicts;
