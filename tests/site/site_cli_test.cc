@@ -283,7 +283,7 @@ TEST_F(SiteCliTest, LoadsTheNetworkLibraryOnlyForRemoteChecks) {
     SCOPED_TRACE(c.arguments);
     RunResult run = Run(c.arguments, "LD_DEBUG=files");
     EXPECT_EQ(run.status, c.status) << run.err;
-    EXPECT_NE(run.err.find("libstdc++"), std::string::npos);
+    EXPECT_NE(run.err.find("libc.so"), std::string::npos);
     EXPECT_EQ(run.err.find("libQt6"), std::string::npos);
     EXPECT_EQ(run.err.find("libcurl") != std::string::npos, c.network);
   }
@@ -347,7 +347,7 @@ TEST_F(SiteCliTest, SiteConfigurationAndWhatReplacesIt) {
       EXPECT_EQ(run.out.find(text), std::string::npos) << text << run.out;
     }
     // The file's reader is built in: no library of it is loaded.
-    EXPECT_NE(run.err.find("libstdc++"), std::string::npos);
+    EXPECT_NE(run.err.find("libc.so"), std::string::npos);
     EXPECT_EQ(run.err.find("toml"), std::string::npos);
   }
   RunResult bad =
