@@ -59,9 +59,12 @@ ScanResult Scan(PresenceCheck& check, std::string document_path,
   ScanResult result;
   result.document_path = std::move(document_path);
   result.loaded = true;
+  // True when the readout holds each reference of a list once at most.
+  bool distinct = false;
   if (IsStyleSheetName(result.document_path)) {
     ReadStyleSheet(text, result.readout);
   } else if (!parts.occurrences) {
+    distinct = true;
     FirstOccurrences firsts(text);
     ReadHtml(text, result.readout, parts.anchors, firsts);
   } else {
@@ -72,7 +75,7 @@ ScanResult Scan(PresenceCheck& check, std::string document_path,
   LinkLister links(text, references, check, result.links);
   ImageLister images(text, references, check, result.images,
                      parts.attribute_texts ? &result.alt_list : nullptr);
-  if (!parts.occurrences) {
+  if (distinct) {
     // Nearly every reference kept is an entry: the lists grow only once.
     const auto image_count = static_cast<std::size_t>(std::count_if(
         references.begin(), references.end(),
@@ -93,7 +96,7 @@ ScanResult Scan(PresenceCheck& check, std::string document_path,
       break;
     }
   }
-  if (parts.occurrences) {
+  if (!distinct) {
     for (std::size_t i = 0; i < references.size(); ++i) {
       if (i == background) continue;
       if (IsImageKind(references[i].kind)) {

@@ -340,6 +340,14 @@ TEST_F(DocumentScanTest, KeepingFirstOccurrencesOnlyListsTheSame) {
     EXPECT_EQ(firsts.readout.references.size(), c.kept) << c.html;
     EXPECT_TRUE(lists_only.readout.references.empty());
   }
+  // A style sheet's references are each listed once too.
+  ScanParts parts;
+  parts.occurrences = false;
+  ScanResult sheet = ScanDocumentText(
+      "/web", {}, "/web/site.css",
+      "@import 'images/logo.gif'; a { background: url(images/logo.gif) }", fs_,
+      parts);
+  EXPECT_EQ(EntriesOf(sheet.links), (Entries{{"images/logo.gif", kFound}}));
 }
 
 TEST_F(DocumentScanTest, ManyDistinctLongReferencesAreAllListed) {
