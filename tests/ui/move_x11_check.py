@@ -18,6 +18,7 @@ import tempfile
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 PREVIEW_TITLE = "Links follow the move"
 
@@ -76,7 +77,9 @@ def locate(app, list_name, item_name):
         try:
             item = list_item(app, list_name, item_name)
             return centre(item) if item is not None else None
-        except (NotImplementedError, AttributeError):
+        except (NotImplementedError, AttributeError, GLib.GError):
+            # The entry went while the list was read ("No such object
+            # path"): look again.
             return None
     return wait_for(found)
 
