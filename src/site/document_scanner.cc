@@ -22,6 +22,7 @@
 #include "scan/site_address.h"
 #include "scan/text_index.h"
 #include "scan/transfer_time.h"
+#include "site/portable_spelling.h"
 #include "site/site_report.h"
 
 namespace skeinly::site {
@@ -33,31 +34,6 @@ constexpr std::string_view kOutsideAdvice =
     "it lies outside the site folder: copy it into the site";
 // A document larger than this is scanned while no other such one is held.
 constexpr std::uint64_t kBigDocument = std::uint64_t{16} << 20;
-
-// The names of a "/"-separated path, without empty names and ".".
-std::vector<std::string_view> Names(std::string_view path) {
-  std::vector<std::string_view> names;
-  scan::AppendPathNames(path, names);
-  return names;
-}
-
-// The path part of a reference that needs no decoding (no character
-// reference, escape or "\\", not a file URL): what PresencePath gives, as a
-// view of the reference; nullopt for any other reference.
-std::optional<std::string_view> PlainPath(std::string_view reference) {
-  const std::string_view text = platform::TrimAsciiSpace(reference);
-  std::size_t end = 0;
-  for (; end < text.size(); ++end) {
-    const char c = text[end];
-    if (c == '#' || c == '?') break;
-    if (c == '%' || c == '\\') return std::nullopt;
-  }
-  if (text.find('&') != std::string_view::npos ||
-      platform::StartsWithIgnoringCase(text, "file:")) {
-    return std::nullopt;
-  }
-  return text.substr(0, end);
-}
 
 // True when the reference names a file of its own folder (its path holds no
 // "/"); a reference that needs no decoding (`plain`: its PlainPath) costs no
@@ -182,82 +158,6 @@ ImageAttributes ReadImageAttributes(std::string_view text,
     if (scan::NameIs(a.name, "width")) out.width = value;
   }
   return out;
-}
-
-// A name as a reference writes it: blanks, "%", "#" and "?" escaped.
-std::string EscapeName(std::string_view name) {
-  std::string out;
-  for (char c : name) {
-    if (c == ' ' || c == '%' || c == '#' || c == '?') {
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      out += '%';
-      out += kHex[static_cast<unsigned char>(c) >> 4];
-      out += kHex[static_cast<unsigned char>(c) & 15];
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-// For a Found local reference: the spelling that works on every server when
-// it was found only by ignoring letter case or through a "\"; nullopt when
-// it works as written. `plain` is the PlainPath of the reference. With
-// `folder_index`, `resolved` is the index page of the folder the reference
-// names: the folder's names are compared, and an index page that a server
-// would not serve by its own name (INDEX.HTML) is written out.
-std::optional<std::string> PortableSpelling(
-    std::string_view reference, const std::optional<std::string_view>& plain,
-    std::string_view folder, const std::string& resolved, bool folder_index) {
-  // Resolved exactly as written: every name matched as spelt.
-  if (plain) {
-    if (resolved.size() == folder.size() + plain->size() &&
-        std::string_view(resolved).starts_with(folder) &&
-        std::string_view(resolved).ends_with(*plain)) {
-      return std::nullopt;
-    }
-  }
-  std::string_view text = platform::TrimAsciiSpace(reference);
-  std::string_view path_part = text.substr(0, text.find_first_of("#?"));
-  std::string_view rest = text.substr(path_part.size());
-  std::optional<std::string> file_path = scan::FileUrlPath(reference);
-  std::string written = file_path ? *file_path : scan::PresencePath(reference);
-  std::string_view base = file_path ? std::string_view("/") : folder;
-  if (!std::string_view(resolved).starts_with(base)) return std::nullopt;
-  std::vector<std::string_view> want = Names(written);
-  std::vector<std::string_view> have =
-      Names(std::string_view(resolved).substr(base.size()));
-  std::string_view index_page;
-  if (folder_index && !have.empty()) {
-    index_page = have.back();
-    have.pop_back();
-  }
-  const bool index_served =
-      !folder_index || std::find(std::begin(scan::kIndexPageNames),
-                                 std::end(scan::kIndexPageNames),
-                                 index_page) != std::end(scan::kIndexPageNames);
-  const bool backslash = path_part.find('\\') != std::string_view::npos;
-  bool case_only = want.size() != have.size() && folder_index;
-  if (want.size() == have.size()) {
-    for (std::size_t i = 0; i < want.size(); ++i) {
-      if (want[i] != have[i]) case_only = true;
-    }
-  }
-  if (!backslash && !case_only && index_served) return std::nullopt;
-  std::string spelling;
-  if (file_path) spelling = "file://";
-  for (std::size_t i = 0; i < have.size(); ++i) {
-    if (i > 0 || file_path) spelling += '/';
-    spelling += EscapeName(have[i]);
-  }
-  if (folder_index) {
-    if (!have.empty() || file_path) spelling += '/';
-    if (!index_served) spelling += EscapeName(index_page);
-  } else if (written.ends_with('/')) {
-    spelling += '/';
-  }
-  spelling += rest;
-  return spelling;
 }
 
 constexpr std::uint32_t kNoEntry = 0xffffffff;
@@ -708,11 +608,11 @@ class DocumentScanner::Impl {
         fs.FileLength(entry.resolved_path) == std::uint64_t{0}) {
       info.findings.push_back({FindingKind::kEmptyTarget, "the file is empty"});
     }
-    if (auto spelling = PortableSpelling(
+    if (auto spelling = FindPortableSpelling(
             entry.text, plain, folder.path, entry.resolved_path,
             entry.note == scan::StatusNote::kFolderIndexPage)) {
       info.findings.push_back(
-          {FindingKind::kWorksOnlyHere, "write it as " + *spelling});
+          {FindingKind::kWorksOnlyHere, "write it as " + spelling->spelling});
     }
   }
 
@@ -726,14 +626,14 @@ class DocumentScanner::Impl {
     if (!match) return;
     const scan::SiteAddress& address = rules_.site_addresses()[match->address];
     const std::string& rest = match->rest;
-    if (auto spelling = PortableSpelling(
+    if (auto spelling = FindPortableSpelling(
             rest, PlainPath(rest), address.folder, entry.resolved_path,
             entry.note == scan::StatusNote::kFolderIndexPage)) {
       std::string url = address.url;
       if (!url.ends_with('/')) url += '/';
       const std::string fragment = scan::ReferenceFragment(entry.text);
       info.findings.push_back({FindingKind::kWorksOnlyHere,
-                               "write it as " + url + *spelling +
+                               "write it as " + url + spelling->spelling +
                                    (fragment.empty() ? "" : "#" + fragment)});
     }
   }

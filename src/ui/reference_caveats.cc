@@ -4,61 +4,26 @@
 #include <map>
 #include <optional>
 
-#include "platform/ascii.h"
 #include "scan/anchor_finder.h"
 #include "scan/path_rules.h"
+#include "site/portable_spelling.h"
 #include "site/site_walk.h"
-#include "ui/navigation.h"
 
 namespace skeinly::ui {
 namespace {
 
-std::vector<std::string_view> Names(std::string_view path) {
-  std::vector<std::string_view> names;
-  scan::AppendPathNames(path, names);
-  return names;
-}
-
 // Whether the reference finds its file only by ignoring letter case or
-// through "\"; the detail is the spelling on disk from the first name
-// written otherwise.
+// through "\": the site check's rule, so the window and the check agree.
 ReferenceCaveat SpellingCaveat(const scan::PictureList::Entry& entry,
                                std::string_view folder) {
-  const std::optional<std::string> file_url = scan::FileUrlPath(entry.text);
-  const std::string written =
-      file_url ? *file_url
-               : scan::DocumentFolder(folder) + scan::PresencePath(entry.text);
-  const std::string want_path = NormalizeFolderPath(written);
-  const std::string have_path = NormalizeFolderPath(entry.resolved_path);
-  const std::vector<std::string_view> want = Names(want_path);
-  const std::vector<std::string_view> have = Names(have_path);
-  ReferenceCaveat caveat;
-  // A folder link is answered by its index page, one name more.
-  const bool folder_link = entry.note == scan::StatusNote::kFolderIndexPage &&
-                           have.size() == want.size() + 1;
-  if (have.size() == want.size() || folder_link) {
-    // The names on disk from the first one spelt otherwise on.
-    std::size_t i = 0;
-    while (i < want.size() && want[i] == have[i]) ++i;
-    if (i < want.size()) {
-      caveat.caveat = Caveat::kWorksOnlyHere;
-      for (std::size_t j = i; j < want.size(); ++j) {
-        if (j > i) caveat.detail += '/';
-        caveat.detail += have[j];
-      }
-    }
-  }
-  const std::string decoded = scan::DecodeCharacterReferences(entry.text);
-  const std::string_view text = platform::TrimAsciiSpace(decoded);
-  if (text.substr(0, text.find_first_of("#?")).find('\\') !=
-      std::string_view::npos) {
-    caveat.caveat = Caveat::kWorksOnlyHere;
-    caveat.backslash = true;
-    if (caveat.detail.empty() && !have.empty()) {
-      caveat.detail = std::string(have.back());
-    }
-  }
-  return caveat;
+  const std::optional<site::PortableSpelling> spelling =
+      site::FindPortableSpelling(
+          entry.text, site::PlainPath(entry.text), scan::DocumentFolder(folder),
+          entry.resolved_path,
+          entry.note == scan::StatusNote::kFolderIndexPage);
+  if (!spelling) return {};
+  return {Caveat::kWorksOnlyHere, spelling->on_disk, spelling->backslash,
+          spelling->spelling};
 }
 
 class AnchorBook {
@@ -92,7 +57,7 @@ ReferenceCaveat LinkCaveat(const scan::PictureList::Entry& entry,
   if (kind == scan::ReferenceKind::kSameDocument) {
     if (needs_anchor && !std::binary_search(anchors.Own().begin(),
                                             anchors.Own().end(), fragment)) {
-      return {Caveat::kMissingAnchor, fragment, false};
+      return {Caveat::kMissingAnchor, fragment, false, {}};
     }
     return {};
   }
@@ -104,7 +69,7 @@ ReferenceCaveat LinkCaveat(const scan::PictureList::Entry& entry,
                           std::string_view(path).substr(path.rfind('/') + 1))) {
     const std::vector<std::string>& names = anchors.Of(path);
     if (!std::binary_search(names.begin(), names.end(), fragment)) {
-      return {Caveat::kMissingAnchor, fragment, false};
+      return {Caveat::kMissingAnchor, fragment, false, {}};
     }
   }
   return {};

@@ -30,6 +30,9 @@ struct ReferenceCaveat {
   std::string detail;
   // For kWorksOnlyHere: the reference is written with "\".
   bool backslash = false;
+  // For kWorksOnlyHere: the reference as every web server finds it
+  // ("img/Photo.JPG#top"), as the site check advises writing it.
+  std::string spelling;
 
   friend bool operator==(const ReferenceCaveat&,
                          const ReferenceCaveat&) = default;
