@@ -1,5 +1,6 @@
 #include "platform/file_mover.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -58,6 +59,16 @@ class PosixFileMover : public FileMover {
 FileMover& RealFileMover() {
   static PosixFileMover mover;
   return mover;
+}
+
+bool MakeFolders(FileMover& mover, const std::string& folder) {
+  if (folder.empty() || mover.IsFolder(folder)) return !folder.empty();
+  if (folder != "/") {
+    const std::size_t slash = folder.rfind('/');
+    (void)MakeFolders(mover, folder.substr(0, std::max<std::size_t>(slash, 1)));
+    (void)mover.MakeFolder(folder);
+  }
+  return mover.IsFolder(folder);
 }
 
 }  // namespace skeinly::platform

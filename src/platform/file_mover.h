@@ -40,6 +40,10 @@ class FileMover {
 // The process-wide POSIX implementation.
 FileMover& RealFileMover();
 
+// Makes `folder` (absolute) and the folders above it that are missing,
+// through `mover`; true when it is a folder afterwards.
+bool MakeFolders(FileMover& mover, const std::string& folder);
+
 }  // namespace skeinly::platform
 
 #endif  // SKEINLY_PLATFORM_FILE_MOVER_H_

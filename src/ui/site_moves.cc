@@ -77,14 +77,6 @@ std::string Typed(const QString& text, const std::string& proposed) {
   return bytes;
 }
 
-// Makes the folders down to `folder` that are missing.
-void MakeFolders(platform::FileMover& mover, const std::string& folder) {
-  if (folder.empty() || folder == "/" || mover.IsFolder(folder)) return;
-  MakeFolders(mover,
-              folder.substr(0, std::max<std::size_t>(folder.rfind('/'), 1)));
-  (void)mover.MakeFolder(folder);
-}
-
 }  // namespace
 
 PlanProgress::PlanProgress(const std::string& site, QWidget* parent)
@@ -298,7 +290,8 @@ void SiteMoves::Planned(fix::PlanOutcome outcome) {
 
 void SiteMoves::Apply(const fix::MovePlan& plan) {
   const std::string& journal = services_.journal_path;
-  MakeFolders(*services_.mover, journal.substr(0, journal.rfind('/')));
+  (void)platform::MakeFolders(*services_.mover,
+                              journal.substr(0, journal.rfind('/')));
   const fix::ApplyOutcome outcome =
       fix::ApplyMove(plan, journal, services_.fs, *services_.mover);
   if (outcome.done) {
@@ -312,7 +305,8 @@ void SiteMoves::Apply(const fix::MovePlan& plan) {
 bool SiteMoves::ApplyChanges(const std::vector<fix::FileChange>& changes) {
   if (!Offered() || Planning()) return false;
   const std::string& journal = services_.journal_path;
-  MakeFolders(*services_.mover, journal.substr(0, journal.rfind('/')));
+  (void)platform::MakeFolders(*services_.mover,
+                              journal.substr(0, journal.rfind('/')));
   const fix::ApplyOutcome outcome =
       fix::ApplyChanges(changes, journal, services_.fs, *services_.mover);
   if (outcome.done) {

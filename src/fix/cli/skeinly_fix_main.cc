@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,9 +74,7 @@ std::optional<std::string> JournalPath(platform::FileMover& mover) {
   const std::string journal =
       platform::FixJournalPath(platform::ProcessXdgEnvironment());
   const std::string state = journal.substr(0, journal.rfind('/'));
-  std::error_code error;
-  std::filesystem::create_directories(state, error);
-  if (!mover.IsFolder(state)) {
+  if (!platform::MakeFolders(mover, state)) {
     Complain("cannot make the folder " + state + " for the journal");
     return std::nullopt;
   }
