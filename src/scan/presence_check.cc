@@ -137,8 +137,52 @@ void PresenceCheck::SetBase(std::optional<std::string_view> base_href) {
   if (folder_.empty()) folder_ = own_folder_;
 }
 
+std::optional<std::string_view> ClimbingRest(std::string_view reference) {
+  if (!reference.starts_with("../") ||
+      reference.size() > PresenceCheck::kLongestRemembered ||
+      platform::IsAsciiSpace(reference.back())) {
+    return std::nullopt;
+  }
+  // One pass: the references of a site are short and nearly all plain.
+  std::size_t path_end = reference.size();
+  for (std::size_t i = 3; i < reference.size(); ++i) {
+    switch (reference[i]) {
+      case '%':
+      case '&':
+      case '\\':
+        return std::nullopt;
+      case '#':
+      case '?':
+        if (path_end == reference.size()) path_end = i;
+        break;
+      default:
+        break;
+    }
+  }
+  return reference.substr(3, path_end - 3);
+}
+
 PresenceCheck::Verdict PresenceCheck::LocalOnce(std::string_view reference,
                                                 bool is_link) {
+  if (climb_links_ != nullptr && !has_base_) {
+    if (const std::optional<std::string_view> rest = ClimbingRest(reference)) {
+      ClimbVerdicts& shared = is_link ? *climb_links_ : *climb_images_;
+      if (const ClimbVerdict* known = shared.Find(parent_, *rest)) {
+        Verdict verdict{known->status, {}, known->note};
+        verdict.resolved_path.reserve(own_folder_.size() + known->tail.size());
+        verdict.resolved_path.append(own_folder_).append(known->tail);
+        return verdict;
+      }
+      Verdict verdict = Local(reference, is_link);
+      if (verdict.resolved_path.starts_with(own_folder_)) {
+        shared.Add(
+            parent_, *rest,
+            ClimbVerdict{verdict.status, verdict.note,
+                         verdict.resolved_path.substr(own_folder_.size())});
+      }
+      return verdict;
+    }
+  }
   // Under a base the folder is the document's own choice: judged each time.
   if (!remember_ || has_base_ || reference.size() > kLongestRemembered) {
     return Local(reference, is_link);

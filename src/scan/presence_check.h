@@ -12,6 +12,7 @@
 #include "scan/link_status.h"
 #include "scan/picture_list.h"
 #include "scan/reference_resolver.h"
+#include "scan/shared_text_table.h"
 #include "scan/site_address.h"
 #include "scan/text_index.h"
 
@@ -27,6 +28,16 @@ class PresenceCheck {
     std::string resolved_path;
     StatusNote note = StatusNote::kNone;
   };
+
+  // The verdict on a climbing reference (ClimbingRest) as the folders of
+  // one parent share it: the resolved path is the judging folder's path
+  // (ending in "/") followed by `tail`.
+  struct ClimbVerdict {
+    LinkStatus status = LinkStatus::NoURL;
+    StatusNote note = StatusNote::kNone;
+    std::string tail;
+  };
+  using ClimbVerdicts = SharedTextTable<ClimbVerdict>;
 
   PresenceCheck(std::string_view folder_path,
                 const std::vector<std::string>& file_entries,
@@ -85,6 +96,22 @@ class PresenceCheck {
   // the disk holds, where the kernel then finds just the file the
   // listings would give.
   void TrustPathsAsWritten() { as_written_ = true; }
+  // From here on, the verdict on a reference that climbs out of the folder
+  // (ClimbingRest), judged without a base, is found once per rest for all
+  // the folders whose parent the caller numbered `parent`, through `links` and
+  // `images` (the verdicts on links and on images), which the checks of
+  // those folders share; they must outlive the check. Only for a folder
+  // that is not the site folder and was reached, as its parent, without a
+  // symbolic link, with TrustPathsAsWritten: the ".." of such a folder
+  // leads to its parent whichever folder it is, so nothing of the verdict
+  // but the folder's own path, which begins the resolved path, depends on
+  // which of them judges it.
+  void ShareClimbs(ClimbVerdicts& links, ClimbVerdicts& images,
+                   std::uint32_t parent) {
+    climb_links_ = &links;
+    climb_images_ = &images;
+    parent_ = parent;
+  }
 
   // References longer than this are judged each time, never held twice:
   // none names a file (a path is at most 4,095 bytes).
@@ -125,7 +152,16 @@ class PresenceCheck {
   // apart, as they are judged differently.
   TextIndex<Verdict> link_verdicts_;
   TextIndex<Verdict> image_verdicts_;
+  ClimbVerdicts* climb_links_ = nullptr;
+  ClimbVerdicts* climb_images_ = nullptr;
+  std::uint32_t parent_ = 0;
 };
+
+// For a reference that climbs out of its folder ("../" first) and needs no
+// decoding (no character reference, escape or "\", no blank at its end),
+// at most PresenceCheck::kLongestRemembered long: what follows the "../",
+// fragment and query kept. nullopt for any other reference.
+std::optional<std::string_view> ClimbingRest(std::string_view reference);
 
 // Gives every entry of `list` the verdict of `check` on its text: as a
 // link, or with `images` as an image.

@@ -1,6 +1,7 @@
 #include "site/document_scanner.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "scan/info_sizes.h"
 #include "scan/path_rules.h"
 #include "scan/reference_set.h"
+#include "scan/shared_text_table.h"
 #include "scan/site_address.h"
 #include "scan/text_index.h"
 #include "scan/transfer_time.h"
@@ -185,7 +187,15 @@ struct EntryInfo {
   // The picture's size (nullopt inside: it cannot be read), once an image
   // tag with a size asked for it.
   mutable std::optional<std::optional<platform::PictureSize>> picture;
+  // Found, and a document (whose anchors a fragment would name).
+  bool links_document = false;
+  // Shared by the workers (Impl's climbing tables): `picture` stays unset.
+  bool between_workers = false;
 };
+
+// What each climbing reference (scan::ClimbingRest) gives, links and images
+// apart, by its parent folder's number and its text after the "../".
+using ClimbInfos = scan::SharedTextTable<EntryInfo>;
 
 }  // namespace
 
@@ -200,7 +210,8 @@ struct DocumentScanner::Known {
   // The entries of the document being scanned that are its own.
   std::vector<EntryInfo> document_links;
   std::vector<EntryInfo> document_images;
-  std::vector<std::size_t> numbers;  // scratch of Analyse
+  std::vector<std::size_t> numbers;      // scratch of Analyse
+  std::vector<const EntryInfo*> climbs;  // scratch of Analyse
   // Scratch of Scan: each occurrence's entry, or kNoEntry.
   std::vector<std::uint32_t> entry_of;
 };
@@ -216,12 +227,18 @@ class DocumentScanner::Impl {
         lengths_(lengths),
         pictures_(pictures),
         rules_(rules),
-        keep_all_targets_(keep_all_targets) {
+        keep_all_targets_(keep_all_targets),
+        climb_verdicts_{
+            scan::PresenceCheck::ClimbVerdicts(ClimbRoom(tree, false)),
+            scan::PresenceCheck::ClimbVerdicts(ClimbRoom(tree, true))},
+        climb_infos_{ClimbInfos(ClimbRoom(tree, false)),
+                     ClimbInfos(ClimbRoom(tree, true))} {
     // The walk has just listed every folder: references resolve against
     // those listings, sorted once for every worker.
     for (const SiteFolder& folder : tree.folders) {
       sorted_listings_.Add(folder.path, folder.listing);
     }
+    NumberParents();
     if (!tree.linked_folders) {
       sorted_listings_.CompareByTextUnder(root.ends_with('/') ? root
                                                               : root + "/");
@@ -286,13 +303,14 @@ class DocumentScanner::Impl {
         SortedTexts(scan::SortedAnchors(std::move(result.readout.anchors)));
 
     // What a reference gives depends on the document only under a base.
-    const bool own_folder =
-        state.shared && !result.readout.base_href.has_value();
+    const bool no_base = !result.readout.base_href.has_value();
+    const std::uint32_t parent = no_base ? state.parent : kNoParent;
+    const bool own_folder = state.shared && no_base;
     const std::vector<const EntryInfo*> links =
-        Analyse(record, folder, result.links, fs, state, own_folder,
+        Analyse(record, folder, result.links, fs, state, own_folder, parent,
                 /*images=*/false);
     const std::vector<const EntryInfo*> images =
-        Analyse(record, folder, result.images, fs, state, own_folder,
+        Analyse(record, folder, result.images, fs, state, own_folder, parent,
                 /*images=*/true);
     const EntryIndex link_index(result.links.Entries());
     const EntryIndex image_index(result.images.Entries());
@@ -383,6 +401,11 @@ class DocumentScanner::Impl {
     if (state->shared) state->check->RememberVerdicts();
     // Without linked folders a path finds on the disk what its text says.
     if (!tree_.linked_folders) state->check->TrustPathsAsWritten();
+    state->parent = parents_[folder];
+    if (state->parent != kNoParent) {
+      state->check->ShareClimbs(climb_verdicts_[0], climb_verdicts_[1],
+                                state->parent);
+    }
     return state;
   }
 
@@ -417,6 +440,43 @@ class DocumentScanner::Impl {
     return id;
   }
 
+  // The room of a climbing table of links (or `images`): twice the names
+  // of the site (its pictures) that such references find, and some for
+  // those they miss. A reference beyond it is found by each folder again.
+  static std::size_t ClimbRoom(const SiteTree& tree, bool images) {
+    std::size_t names = 0;
+    for (const SiteFolder& folder : tree.folders) {
+      names += images ? folder.pictures.size() : folder.listing.size();
+    }
+    return 2 * names + 1024;
+  }
+
+  // Numbers the parents of the folders whose climbing references their
+  // siblings may share: each folder below the site folder, when no folder
+  // was reached through a symbolic link (a linked folder's ".." leads to
+  // its target's parent).
+  void NumberParents() {
+    parents_.assign(tree_.folders.size(), kNoParent);
+    if (tree_.linked_folders) return;
+    const std::string top = root_.ends_with('/') ? root_ : root_ + "/";
+    scan::TextIndex<std::uint32_t> numbers;
+    for (std::size_t i = 0; i < tree_.folders.size(); ++i) {
+      const std::string_view path = tree_.folders[i].path;
+      if (path.size() <= top.size() || !path.starts_with(top) ||
+          !path.ends_with('/')) {
+        continue;
+      }
+      const std::string_view up =
+          path.substr(0, path.rfind('/', path.size() - 2) + 1);
+      std::ptrdiff_t at = numbers.Find(up);
+      if (at < 0) {
+        at = static_cast<std::ptrdiff_t>(
+            numbers.Add(up, static_cast<std::uint32_t>(numbers.size())));
+      }
+      parents_[i] = numbers.At(static_cast<std::size_t>(at));
+    }
+  }
+
   std::string Subject(const std::string& normalized) const {
     return SubjectOf(root_, normalized);
   }
@@ -426,15 +486,17 @@ class DocumentScanner::Impl {
     return IsSiteFolder(root_, normalized);
   }
 
-  // What each entry of `list` gives, in the list's order: the folder's
-  // (state.known) when `own_folder` (the document has no base), else the
-  // document's own, held until the next Analyse of this kind.
+  // What each entry of `list` gives, in the list's order: for a climbing
+  // reference, that of every folder of `parent` (unless kNoParent); else
+  // the folder's (state.known) when `own_folder` (the document has no
+  // base), else the document's own, held until the next Analyse of this
+  // kind.
   std::vector<const EntryInfo*> Analyse(DocumentRecord& record,
                                         const SiteFolder& folder,
                                         const scan::PictureList& list,
                                         platform::FileSystem& fs,
                                         FolderState& state, bool own_folder,
-                                        bool images) {
+                                        std::uint32_t parent, bool images) {
     Known& known = *state.known;
     scan::TextIndex<EntryInfo>& of_folder = images ? known.images : known.links;
     std::vector<EntryInfo>& of_document =
@@ -442,12 +504,32 @@ class DocumentScanner::Impl {
     of_document.clear();
     // Every entry is the document's own: room for them at once.
     if (!own_folder) of_document.reserve(list.Entries().size());
-    // Each entry's info by number: the folder's from 0, the document's
-    // from kOwn on; pointers are taken once every info is in place.
+    // Each entry's info by number: the folder's from 0, the climbing ones
+    // from kClimb on, the document's from kOwn on; pointers are taken once
+    // every info is in place.
+    constexpr std::size_t kClimb = std::size_t{1} << 30;
     constexpr std::size_t kOwn = std::size_t{1} << 31;
     std::vector<std::size_t>& numbers = known.numbers;
     numbers.clear();
+    std::vector<const EntryInfo*>& climbs = known.climbs;
+    climbs.clear();
     for (const scan::PictureList::Entry& entry : list.Entries()) {
+      if (parent != kNoParent) {
+        bool with_anchor = false;
+        if (const EntryInfo* info = ClimbInfo(entry, folder, fs, known, parent,
+                                              images, with_anchor)) {
+          if (with_anchor) {
+            EntryInfo& mine = of_document.emplace_back(*info);
+            mine.between_workers = false;
+            mine.fragment_target = info->target;
+            numbers.push_back(kOwn + of_document.size() - 1);
+          } else {
+            climbs.push_back(info);
+            numbers.push_back(kClimb + climbs.size() - 1);
+          }
+          continue;
+        }
+      }
       const bool shared =
           own_folder &&
           entry.text.size() <= scan::PresenceCheck::kLongestRemembered;
@@ -487,12 +569,47 @@ class DocumentScanner::Impl {
     std::vector<const EntryInfo*> infos;
     infos.reserve(numbers.size());
     for (std::size_t number : numbers) {
-      const EntryInfo& info =
-          number >= kOwn ? of_document[number - kOwn] : of_folder.At(number);
+      const EntryInfo& info = number >= kOwn     ? of_document[number - kOwn]
+                              : number >= kClimb ? *climbs[number - kClimb]
+                                                 : of_folder.At(number);
       Count(record, info);
       infos.push_back(&info);
     }
     return infos;
+  }
+
+  // What the climbing reference `entry` (scan::ClimbingRest) gives, as every
+  // folder of `parent` shares it; nullptr when it is not to be shared: the
+  // reference is excluded, or works only here (its advice holds its own
+  // fragment), or the table is full. What follows its path (a fragment, a
+  // query) changes only whether the document it finds must hold an anchor:
+  // `with_anchor` tells the caller to give the entry a copy of its own that
+  // names that document as its fragment's target.
+  const EntryInfo* ClimbInfo(const scan::PictureList::Entry& entry,
+                             const SiteFolder& folder, platform::FileSystem& fs,
+                             Known& known, std::uint32_t parent, bool images,
+                             bool& with_anchor) {
+    const std::optional<std::string_view> rest = scan::ClimbingRest(entry.text);
+    if (!rest || rules_.ExcludedReference(entry.text)) return nullptr;
+    ClimbInfos& of_parent = climb_infos_[images ? 1 : 0];
+    const EntryInfo* info = of_parent.Find(parent, *rest);
+    if (info == nullptr) {
+      const std::string_view path =
+          std::string_view(entry.text).substr(0, 3 + rest->size());
+      EntryInfo made = AnalyseEntry(entry, path, scan::ReferenceKind::kFile,
+                                    folder, fs, known.normalized, images);
+      made.between_workers = true;
+      info = of_parent.Add(parent, *rest, std::move(made));
+      if (info == nullptr) return nullptr;
+    }
+    if (entry.text.size() == 3 + rest->size()) return info;
+    for (const auto& finding : info->findings) {
+      if (finding.first == FindingKind::kWorksOnlyHere) return nullptr;
+    }
+    with_anchor =
+        !images && info->links_document &&
+        !scan::FragmentNeedsNoAnchor(scan::ReferenceFragment(entry.text));
+    return info;
   }
 
   // The targets `info` adds to the record.
@@ -550,12 +667,20 @@ class DocumentScanner::Impl {
                          scan::ReferenceKind kind, const SiteFolder& folder,
                          platform::FileSystem& fs, std::string& normalized,
                          bool images) {
+    return AnalyseEntry(entry, entry.text, kind, folder, fs, normalized,
+                        images);
+  }
+  // The same for `entry` written as `text` (its own, or its path alone).
+  EntryInfo AnalyseEntry(const scan::PictureList::Entry& entry,
+                         std::string_view text, scan::ReferenceKind kind,
+                         const SiteFolder& folder, platform::FileSystem& fs,
+                         std::string& normalized, bool images) {
     EntryInfo info;
     // A reference below a site address has its local verdict and path.
     const bool site_address =
         kind == scan::ReferenceKind::kRemote && !entry.resolved_path.empty();
     if (kind == scan::ReferenceKind::kRemote && !site_address) {
-      info.subject = platform::TrimAsciiSpace(entry.text);
+      info.subject = platform::TrimAsciiSpace(text);
       info.findings.push_back({FindingKind::kRemoteNotChecked, {}});
       return info;
     }
@@ -576,12 +701,14 @@ class DocumentScanner::Impl {
       if (site_address) {
         SiteAddressSpelling(entry, info);
       } else {
-        FoundLocal(entry, folder, fs, images, info);
+        FoundLocal(entry, text, folder, fs, images, info);
       }
-      if (!images &&
-          !scan::FragmentNeedsNoAnchor(scan::ReferenceFragment(entry.text)) &&
+      info.links_document =
+          !images &&
           rules_.selection().IsDocument(
-              std::string_view(normalized).substr(normalized.rfind('/') + 1))) {
+              std::string_view(normalized).substr(normalized.rfind('/') + 1));
+      if (info.links_document &&
+          !scan::FragmentNeedsNoAnchor(scan::ReferenceFragment(text))) {
         info.fragment_target = info.target;
       }
     } else if (entry.note == scan::StatusNote::kFolderWithoutIndexPage) {
@@ -598,18 +725,18 @@ class DocumentScanner::Impl {
 
   // The findings of a Found reference written as a local path: an empty
   // file, a spelling that works only here.
-  void FoundLocal(const scan::PictureList::Entry& entry,
+  void FoundLocal(const scan::PictureList::Entry& entry, std::string_view text,
                   const SiteFolder& folder, platform::FileSystem& fs,
                   bool images, EntryInfo& info) {
-    const std::optional<std::string_view> plain = PlainPath(entry.text);
+    const std::optional<std::string_view> plain = PlainPath(text);
     // A bare name the file list shows is Found without a disk query, so
     // an empty one is told here; every other Found file holds a byte.
-    if (!images && IsBareName(entry.text, plain) &&
+    if (!images && IsBareName(text, plain) &&
         fs.FileLength(entry.resolved_path) == std::uint64_t{0}) {
       info.findings.push_back({FindingKind::kEmptyTarget, "the file is empty"});
     }
     if (auto spelling = FindPortableSpelling(
-            entry.text, plain, folder.path, entry.resolved_path,
+            text, plain, folder.path, entry.resolved_path,
             entry.note == scan::StatusNote::kFolderIndexPage)) {
       info.findings.push_back(
           {FindingKind::kWorksOnlyHere, "write it as " + spelling->spelling});
@@ -682,12 +809,18 @@ class DocumentScanner::Impl {
         !AllDigits(*attributes.width)) {
       return;
     }
-    // Asked of the target table once per worker and reference text.
-    if (!info.picture) {
-      info.picture = PictureOf(
-          *info.target, images.EntryAt(static_cast<int>(index)).resolved_path);
+    // Asked of the target table once per worker and reference text (each
+    // time for one the workers share).
+    std::optional<std::optional<platform::PictureSize>> asked;
+    const std::string& path =
+        images.EntryAt(static_cast<int>(index)).resolved_path;
+    if (info.between_workers) {
+      asked = PictureOf(*info.target, path);
+    } else if (!info.picture) {
+      info.picture = PictureOf(*info.target, path);
     }
-    const std::optional<platform::PictureSize>& size = *info.picture;
+    const std::optional<platform::PictureSize>& size =
+        info.between_workers ? *asked : *info.picture;
     if (!size) return;
     if (std::to_string(size->height) != *attributes.height ||
         std::to_string(size->width) != *attributes.width) {
@@ -740,6 +873,11 @@ class DocumentScanner::Impl {
   platform::PictureSizes& pictures_;
   const CheckRules& rules_;
   const bool keep_all_targets_;
+  // By their parent folders' numbers (parents_), links first.
+  std::array<scan::PresenceCheck::ClimbVerdicts, 2> climb_verdicts_;
+  std::array<ClimbInfos, 2> climb_infos_;
+  // Each folder's parent number, or kNoParent.
+  std::vector<std::uint32_t> parents_;
   scan::SortedListings sorted_listings_;
   std::mutex workers_mutex_;
   // By the file system of each worker.

@@ -2,6 +2,7 @@
 #define SKEINLY_SITE_DOCUMENT_SCANNER_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -40,7 +41,12 @@ class DocumentScanner {
     // when `shared` (the folder holds more than one document).
     Known* known = nullptr;
     bool shared = false;
+    // The number of the folder's parent, whose folders share what their
+    // climbing references give (scan::ClimbingRest); kNoParent when they
+    // share nothing.
+    std::uint32_t parent = kNoParent;
   };
+  static constexpr std::uint32_t kNoParent = 0xffffffff;
 
   // The state for the documents of `folder`, read through `fs`: a worker's
   // own file system, which it keeps for every folder, so what it read of

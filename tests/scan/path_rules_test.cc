@@ -2,12 +2,14 @@
 
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "scan/presence_check.h"
 #include "scan/reference_resolver.h"
+#include "scan/shared_text_table.h"
 #include "support/fake_file_system.h"
 
 namespace skeinly::scan {
@@ -419,6 +421,134 @@ TEST(FileIsPresentTest, OnlyANonEmptyRegularFileIsPresent) {
         std::string("/web/a.gif\0x", 13)}) {
     EXPECT_FALSE(FileIsPresent(path, fs)) << path;
   }
+}
+
+// The checks of sibling folders share what their climbing references give:
+// each verdict is the one its own check finds alone, the resolved path
+// beginning with its own folder, and a second folder asks the disk nothing
+// for them. Under a base nothing is taken from the others.
+TEST_F(ResolveTest, ClimbingVerdictsSharedBySiblingsAreEachTheirOwn) {
+  fs_.AddFile("/web/Other/o.htm", "x");
+  fs_.AddFile("/web/howto/index.html", "x");
+  fs_.AddFolder("/web/bare");
+  const char* const references[] = {
+      "../images/logo.gif",
+      "../IMAGES/LOGO.GIF",
+      "../images/logo.gif#top",
+      "../images/logo.gif?x=1",
+      "../Pics/Photo.JPG",
+      "../Other/o.htm",
+      "../howto",
+      "../howto/",
+      "../bare",
+      "../nothing.htm",
+      "../images/../index.htm",
+      "../../web/index.htm",
+      "../images//logo.gif",
+  };
+  auto judge = [&](PresenceCheck& check) {
+    std::vector<std::string> out;
+    for (const char* reference : references) {
+      for (const PresenceCheck::Verdict& v :
+           {check.Link(reference), check.Image(reference)}) {
+        out.push_back(std::string(reference) + " " +
+                      std::to_string(static_cast<int>(v.status)) + " " +
+                      std::to_string(static_cast<int>(v.note)) + " " +
+                      v.resolved_path);
+      }
+    }
+    return out;
+  };
+  auto alone = [&](const std::string& folder,
+                   std::optional<std::string_view> base) {
+    PresenceCheck check(folder, {}, folder + "/d.htm", fs_);
+    check.SetSiteRoot("/web/");
+    check.TrustPathsAsWritten();
+    check.SetBase(base);
+    return judge(check);
+  };
+  PresenceCheck::ClimbVerdicts links(64);
+  PresenceCheck::ClimbVerdicts images(64);
+  for (std::optional<std::string_view> base :
+       {std::optional<std::string_view>(),
+        std::optional<std::string_view>("deep/x.htm")}) {
+    for (const std::string folder : {"/web/Pics", "/web/Other", "/web/Pics"}) {
+      SCOPED_TRACE(folder);
+      PresenceCheck check(folder, {}, folder + "/d.htm", fs_);
+      check.SetSiteRoot("/web/");
+      check.TrustPathsAsWritten();
+      check.ShareClimbs(links, images, 7);
+      check.SetBase(base);
+      const std::vector<std::string> expected = alone(folder, base);
+      fs_.ResetCounts();
+      EXPECT_EQ(judge(check), expected);
+      if (folder == "/web/Other" && !base) {
+        EXPECT_EQ(fs_.TotalLengthQueries() + fs_.TotalListQueries(), 0);
+      }
+    }
+  }
+}
+
+TEST(ClimbingRestTest, OnlyPlainClimbsAndTheirPathPart) {
+  const struct {
+    const char* reference;
+    std::optional<std::string_view> rest;
+  } cases[] = {
+      {"../a/b.htm", "a/b.htm"},        {"../a/b.htm#top", "a/b.htm"},
+      {"../a/b.htm?q=1#x", "a/b.htm"},  {"../#x", ""},
+      {"../../a.htm", "../a.htm"},      {"a/b.htm", std::nullopt},
+      {"./../a.htm", std::nullopt},     {" ../a.htm", std::nullopt},
+      {"../a.htm ", std::nullopt},      {"../a%20b.htm", std::nullopt},
+      {"../a&amp;b.htm", std::nullopt}, {"..\\a.htm", std::nullopt},
+      {"../a\\b.htm", std::nullopt},    {"../a.htm#%41", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ClimbingRest(c.reference), c.rest) << c.reference;
+  }
+  const std::string long_one = "../" + std::string(5000, 'a');
+  EXPECT_EQ(ClimbingRest(long_one), std::nullopt);
+}
+
+// Threads adding the same texts at once end with one value per text and
+// group; a full table adds nothing and leaves the value with its caller.
+TEST(SharedTextTableTest, OneValuePerTextAcrossThreadsAndBoundedRoom) {
+  SharedTextTable<std::string> table(1000);
+  std::vector<std::vector<const std::string*>> seen(4);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 200; ++i) {
+        for (std::uint32_t group : {0u, 1u}) {
+          const std::string text = "t" + std::to_string(i);
+          const std::string* held = table.Find(group, text);
+          if (held == nullptr) {
+            std::string value = std::to_string(group) + text;
+            held = table.Add(group, text, std::move(value));
+          }
+          seen[t].push_back(held);
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 1; t < 4; ++t) EXPECT_EQ(seen[t], seen[0]);
+  for (std::size_t k = 0; k < seen[0].size(); ++k) {
+    ASSERT_NE(seen[0][k], nullptr);
+    EXPECT_EQ(*seen[0][k], std::to_string(k % 2) + "t" + std::to_string(k / 2));
+  }
+
+  SharedTextTable<std::string> small(2);
+  for (const char* text : {"a", "b"}) {
+    std::string value = text;
+    ASSERT_NE(small.Add(0, text, std::move(value)), nullptr);
+  }
+  std::string again = "other";
+  EXPECT_EQ(*small.Add(0, "a", std::move(again)), "a");
+  std::string more = "kept";
+  EXPECT_EQ(small.Add(0, "c", std::move(more)), nullptr);
+  EXPECT_EQ(more, "kept");
+  EXPECT_EQ(small.Find(0, "c"), nullptr);
+  EXPECT_EQ(*small.Find(0, "b"), "b");
 }
 
 }  // namespace

@@ -1243,6 +1243,75 @@ TEST(SiteSharedReferencesTest, JudgedPerFolderPerKindAndPerDocument) {
   }
 }
 
+// Sibling folders share what a climbing reference gives, and still each
+// place gets what its own text says: its fragment's anchor, an advice that
+// keeps its fragment, its exclusion, and under a base its own folder.
+TEST(SiteSharedReferencesTest, ClimbingReferencesKeepWhatTheirTextSays) {
+  TempSite site;
+  site.Write("x/page.htm", "<p id=here>");
+  site.Write("x/pic.gif", GifBytes(2, 2));
+  site.Write("b/deep/x/page.htm", "<p id=here>");
+  site.Write("b/deep/sub/notes.txt", "x");
+  const std::string html =
+      "<a href=\"../x/page.htm\">\n<a href=\"../x/page.htm#here\">\n"
+      "<a href=\"../x/page.htm#gone\">\n<a href=\"../x/Page.htm\">\n"
+      "<a href=\"../x/Page.htm#gone\">\n<a href=\"../x/page.htm?skip\">\n"
+      "<a href=\"../x/none.htm\">\n"
+      "<img src=\"../x/pic.gif\" alt=x width=2 height=3>\n";
+  site.Write("a/one.htm", html);
+  site.Write("b/two.htm", html);
+  site.Write("b/based.htm", "<base href=\"deep/sub/\">" + html);
+  site.Write("c/d/three.htm", "<a href=\"../x/page.htm\">");
+  for (int jobs : {1, 3}) {
+    SCOPED_TRACE(jobs);
+    SiteCheckOptions options;
+    options.site_folder = site.root();
+    options.jobs = jobs;
+    options.exclude_urls = {"skip"};
+    SiteReport report = CheckWith(options);
+    ASSERT_TRUE(report.complete);
+    std::vector<std::string> found;
+    for (const Finding& f : report.findings) {
+      if (f.kind == FindingKind::kOrphan) continue;
+      for (const Place& p : f.places) {
+        found.push_back(p.document + ":" + std::to_string(p.line) + " " +
+                        std::string(FindingKindName(f.kind)) + " " + f.subject +
+                        " " + f.advice);
+      }
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> expected;
+    for (const std::string document : {"a/one.htm", "b/two.htm"}) {
+      for (const std::string line :
+           {":3 missing-anchor x/page.htm#gone no element has id=\"gone\" "
+            "or name=\"gone\"",
+            ":4 works-only-here x/page.htm write it as ../x/page.htm",
+            ":5 missing-anchor x/page.htm#gone no element has id=\"gone\" "
+            "or name=\"gone\"",
+            ":5 works-only-here x/page.htm write it as ../x/page.htm#gone",
+            ":7 missing-file x/none.htm no such file",
+            ":8 image-size-differs x/pic.gif the picture is HEIGHT=2 "
+            "WIDTH=2"}) {
+        expected.push_back(document + line);
+      }
+    }
+    // Under the base the same texts lead into b/deep/x/.
+    for (const std::string line :
+         {":3 missing-anchor b/deep/x/page.htm#gone no element has "
+          "id=\"gone\" or name=\"gone\"",
+          ":5 missing-anchor b/deep/x/page.htm#gone no element has "
+          "id=\"gone\" or name=\"gone\"",
+          ":7 missing-file b/deep/x/none.htm no such file",
+          ":8 missing-file b/deep/x/pic.gif no such file"}) {
+      expected.push_back("b/based.htm" + line);
+    }
+    expected.push_back(
+        "c/d/three.htm:1 missing-file c/x/page.htm no such file");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected);
+  }
+}
+
 // A generated site: the site check's verdicts and weights are those of the
 // one-document scan of each document with the file list the main window
 // shows for its folder.
