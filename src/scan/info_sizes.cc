@@ -6,6 +6,7 @@
 
 #include "scan/path_rules.h"
 #include "scan/presence_check.h"
+#include "scan/reference_set.h"
 
 namespace skeinly::scan {
 
@@ -75,20 +76,23 @@ std::vector<WeightPart> StyleSheetParts(const std::string& path,
 InfoSizes MeasurePage(std::int64_t document_size,
                       const scan::PictureList& links,
                       const scan::PictureList& images, platform::FileSystem& fs,
-                      const StyleSheetReader& sheets) {
+                      const StyleSheetReader& sheets, bool keep_parts) {
   InfoSizes sizes;
   sizes.document_size = document_size;
-  std::unordered_set<std::string> counted;
+  // The files counted, by their normalized paths: one block for all of
+  // them, so a page's many images cost no allocation each.
+  ReferenceSet counted;
+  std::string key;
   // The bytes of a file not counted yet, measured then; nullopt for one
   // counted already or none.
   auto count = [&](const std::string& path, scan::HtmlReferenceKind kind,
                    std::optional<std::int64_t> known =
                        std::nullopt) -> std::optional<std::int64_t> {
     if (path.empty()) return std::nullopt;
-    std::string key = scan::NormalizePath(path);
-    if (!counted.insert(key).second) return std::nullopt;
+    scan::NormalizePathInto(path, key);
+    if (!counted.Insert(key)) return std::nullopt;
     const std::int64_t bytes = known ? *known : Length(path, fs);
-    sizes.parts.push_back({std::move(key), bytes, kind});
+    if (keep_parts) sizes.parts.push_back({key, bytes, kind});
     return bytes;
   };
   for (const auto& entry : images.Entries()) {

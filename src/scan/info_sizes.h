@@ -54,11 +54,13 @@ using StyleSheetReader =
 // every image but srcset candidates (each counts in images_count), the
 // style sheets and scripts it links with what `sheets` says they name. A
 // file that cannot be measured (missing, remote, unreadable) counts 0
-// bytes. Sums saturate at the largest 64-bit value.
+// bytes. Sums saturate at the largest 64-bit value. Without `keep_parts`
+// the files counted are not listed (sizes.parts stays empty), for a caller
+// that needs the sums only.
 InfoSizes MeasurePage(std::int64_t document_size,
                       const scan::PictureList& links,
                       const scan::PictureList& images, platform::FileSystem& fs,
-                      const StyleSheetReader& sheets);
+                      const StyleSheetReader& sheets, bool keep_parts = true);
 
 // MeasurePage of the document `document_name` of the folder `folder_path`,
 // its style sheets read through `fs`.

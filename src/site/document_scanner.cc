@@ -351,7 +351,8 @@ class DocumentScanner::Impl {
     // The weight, as the estimate measures it.
     const scan::InfoSizes sizes = scan::MeasurePage(
         static_cast<std::int64_t>(text.size()), result.links, result.images, fs,
-        [&](const std::string& sheet) { return SheetParts(sheet, fs); });
+        [&](const std::string& sheet) { return SheetParts(sheet, fs); },
+        /*keep_parts=*/false);
     record.weight.document_bytes = sizes.document_size;
     record.weight.images_count = sizes.images_count;
     record.weight.images_bytes = sizes.images_total_size;
