@@ -53,12 +53,13 @@ class FirstOccurrences final : public ReferenceFilter {
 
 // The scan of `text`; `owned`, when given, holds the text and is let go of
 // once the lists are made.
-ScanResult Scan(PresenceCheck& check, std::string document_path,
-                std::string_view text, ScanParts parts,
-                std::string* owned = nullptr) {
-  ScanResult result;
+void Scan(PresenceCheck& check, std::string document_path,
+          std::string_view text, ScanParts parts, ScanResult& result,
+          std::string* owned = nullptr) {
   result.document_path = std::move(document_path);
   result.loaded = true;
+  result.has_background = false;
+  result.alt_list.clear();
   // True when the readout holds each reference of a list once at most.
   bool distinct = false;
   if (IsStyleSheetName(result.document_path)) {
@@ -133,6 +134,13 @@ ScanResult Scan(PresenceCheck& check, std::string document_path,
   links.Judge();
   images.Judge();
   check.SetBase(std::nullopt);
+}
+
+ScanResult Scan(PresenceCheck& check, std::string document_path,
+                std::string_view text, ScanParts parts,
+                std::string* owned = nullptr) {
+  ScanResult result;
+  Scan(check, std::move(document_path), text, parts, result, owned);
   return result;
 }
 
@@ -159,6 +167,13 @@ ScanResult ScanLoadedDocument(std::string document_path, TextBuffer& editor1,
                               PresenceCheck& check, ScanParts parts) {
   check.SetDocument(document_path);
   return Scan(check, std::move(document_path), editor1.WholeText(), parts);
+}
+
+void ScanLoadedDocument(std::string document_path, TextBuffer& editor1,
+                        PresenceCheck& check, ScanParts parts,
+                        ScanResult& result) {
+  check.SetDocument(document_path);
+  Scan(check, std::move(document_path), editor1.WholeText(), parts, result);
 }
 
 ScanResult ScanDocumentText(std::string_view folder_path,

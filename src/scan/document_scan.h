@@ -84,6 +84,12 @@ ScanResult ScanLoadedDocument(std::string_view folder_path,
 // a site check's worker scans a folder's documents with one check.
 ScanResult ScanLoadedDocument(std::string document_path, TextBuffer& editor1,
                               PresenceCheck& check, ScanParts parts = {});
+// The same scan into `result`, whose lists and readout keep their room
+// from the scan of an earlier document (PictureList::Clear), so a worker
+// scanning many documents allocates little for each.
+void ScanLoadedDocument(std::string document_path, TextBuffer& editor1,
+                        PresenceCheck& check, ScanParts parts,
+                        ScanResult& result);
 
 // The same scan over `text`, taken as the document at `document_path`, for
 // a reader that needs only the lists: the text is let go of once they are

@@ -35,7 +35,7 @@ void ImageLister::Flush() {
 
 void ImageLister::List(std::string_view reference, std::size_t index) {
   const HtmlReference& occurrence = references_[index];
-  int row = images_.AddItem(std::string(reference));
+  int row = images_.AddItem(reference);
   images_.SetKind(row, occurrence.kind);
   if (alt_list_ != nullptr) {
     alt_list_->push_back(CaptureAttributes(text_, occurrence));

@@ -30,7 +30,7 @@ void LinkLister::Flush() {
 }
 
 void LinkLister::List(std::string_view reference, std::size_t index) {
-  int row = links_.AddItem(std::string(reference));
+  int row = links_.AddItem(reference);
   links_.SetKind(row, references_[index].kind);
 }
 

@@ -40,13 +40,19 @@ class PictureList {
   int RowOf(std::string_view text) const;
 
   // Appends an entry with status NoURL; returns its index (ListCount() - 1).
-  int AddItem(std::string text);
+  // The entry takes the room of one that Clear removed, when there is one.
+  int AddItem(std::string_view text);
   void SetStatus(int i, LinkStatus status);
   void SetResolvedPath(int i, std::string path);
+  // Gives entry i the resolved path `path` and `path` the entry's old one,
+  // so a caller judging many entries reuses the room of their paths.
+  void SwapResolvedPath(int i, std::string& path);
   void SetNote(int i, StatusNote note);
   void SetKind(int i, HtmlReferenceKind kind);
-  // Removes every entry; nothing is selected afterwards.
+  // Removes every entry; nothing is selected afterwards. The room of up
+  // to kKeptRoom of them stays for the entries added next.
   void Clear();
+  static constexpr std::size_t kKeptRoom = 4096;
   // Makes room for `count` entries in all, so adding up to that many moves
   // none.
   void Reserve(std::size_t count) { entries_.reserve(count); }
@@ -62,6 +68,7 @@ class PictureList {
   bool Valid(int i) const { return i >= 0 && i < ListCount(); }
 
   std::vector<Entry> entries_;
+  std::vector<Entry> spare_;  // removed entries, kept for their room
   int list_index_ = -1;
 };
 

@@ -162,26 +162,46 @@ std::optional<std::string_view> ClimbingRest(std::string_view reference) {
   return reference.substr(3, path_end - 3);
 }
 
+const PresenceCheck::ClimbVerdict* PresenceCheck::SharedClimb(
+    std::string_view reference, bool is_link,
+    std::optional<std::string_view>& rest) const {
+  rest.reset();
+  if (climb_links_ == nullptr || has_base_) return nullptr;
+  rest = ClimbingRest(reference);
+  if (!rest) return nullptr;
+  return (is_link ? climb_links_ : climb_images_)->Find(parent_, *rest);
+}
+
+void PresenceCheck::JudgeInto(std::string_view reference, bool is_link,
+                              Verdict& out) {
+  std::optional<std::string_view> rest;
+  if (const ClimbVerdict* known = SharedClimb(reference, is_link, rest)) {
+    out.status = known->status;
+    out.note = known->note;
+    out.resolved_path.assign(own_folder_).append(known->tail);
+    return;
+  }
+  out = is_link ? Link(reference) : Image(reference);
+}
+
 PresenceCheck::Verdict PresenceCheck::LocalOnce(std::string_view reference,
                                                 bool is_link) {
-  if (climb_links_ != nullptr && !has_base_) {
-    if (const std::optional<std::string_view> rest = ClimbingRest(reference)) {
-      ClimbVerdicts& shared = is_link ? *climb_links_ : *climb_images_;
-      if (const ClimbVerdict* known = shared.Find(parent_, *rest)) {
-        Verdict verdict{known->status, {}, known->note};
-        verdict.resolved_path.reserve(own_folder_.size() + known->tail.size());
-        verdict.resolved_path.append(own_folder_).append(known->tail);
-        return verdict;
-      }
-      Verdict verdict = Local(reference, is_link);
-      if (verdict.resolved_path.starts_with(own_folder_)) {
-        shared.Add(
-            parent_, *rest,
-            ClimbVerdict{verdict.status, verdict.note,
-                         verdict.resolved_path.substr(own_folder_.size())});
-      }
-      return verdict;
+  std::optional<std::string_view> rest;
+  if (const ClimbVerdict* known = SharedClimb(reference, is_link, rest)) {
+    Verdict verdict{known->status, {}, known->note};
+    verdict.resolved_path.reserve(own_folder_.size() + known->tail.size());
+    verdict.resolved_path.append(own_folder_).append(known->tail);
+    return verdict;
+  }
+  if (rest) {
+    Verdict verdict = Local(reference, is_link);
+    if (verdict.resolved_path.starts_with(own_folder_)) {
+      (is_link ? climb_links_ : climb_images_)
+          ->Add(parent_, *rest,
+                ClimbVerdict{verdict.status, verdict.note,
+                             verdict.resolved_path.substr(own_folder_.size())});
     }
+    return verdict;
   }
   // Under a base the folder is the document's own choice: judged each time.
   if (!remember_ || has_base_ || reference.size() > kLongestRemembered) {
@@ -269,11 +289,13 @@ PresenceCheck::Verdict PresenceCheck::Judge(std::string path, bool is_link,
 }
 
 void JudgeEntries(PresenceCheck& check, PictureList& list, bool images) {
+  // Each entry's path takes the room of the one before: a list whose
+  // entries kept their room (PictureList::Clear) allocates none.
+  PresenceCheck::Verdict verdict;
   for (int row = 0; row < list.ListCount(); ++row) {
-    PresenceCheck::Verdict verdict =
-        images ? check.Image(list.List(row)) : check.Link(list.List(row));
+    check.JudgeInto(list.List(row), !images, verdict);
     list.SetStatus(row, verdict.status);
-    list.SetResolvedPath(row, std::move(verdict.resolved_path));
+    list.SwapResolvedPath(row, verdict.resolved_path);
     list.SetNote(row, verdict.note);
   }
 }

@@ -60,6 +60,9 @@ class PresenceCheck {
   // (without a disk query, noted kImageNotLocal), the file list plays no
   // part and a folder is never an image.
   Verdict Image(std::string_view reference);
+  // Link, or Image when not `is_link`, into `out`, whose path keeps its
+  // room where it can: for a check judging many references one by one.
+  void JudgeInto(std::string_view reference, bool is_link, Verdict& out);
 
   // Takes the check on to another document of the same folder and file
   // list, so the documents of one folder share its file list: only a
@@ -121,6 +124,10 @@ class PresenceCheck {
   Verdict Local(std::string_view reference, bool is_link);
   // Local, remembered by text when RememberVerdicts asked for it.
   Verdict LocalOnce(std::string_view reference, bool is_link);
+  // The verdict kept for the climbing `reference` (ShareClimbs), or
+  // nullptr; `rest` is its ClimbingRest, nullopt for one that is not.
+  const ClimbVerdict* SharedClimb(std::string_view reference, bool is_link,
+                                  std::optional<std::string_view>& rest) const;
   // The verdict on the resolved `path` of a reference that `names_something`.
   Verdict Judge(std::string path, bool is_link, bool names_something);
   // The path `relative` names under `base` when TrustPathsAsWritten allows

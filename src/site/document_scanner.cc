@@ -214,6 +214,8 @@ struct DocumentScanner::Known {
   std::vector<const EntryInfo*> climbs;  // scratch of Analyse
   // Scratch of Scan: each occurrence's entry, or kNoEntry.
   std::vector<std::uint32_t> entry_of;
+  // The scan of the document, its room kept for the next one.
+  scan::ScanResult scan;
 };
 
 class DocumentScanner::Impl {
@@ -295,9 +297,10 @@ class DocumentScanner::Impl {
       return;
     }
     // The image tags' attributes are read where each is placed.
-    scan::ScanResult result =
-        scan::ScanLoadedDocument(path, editor1, *state.check,
-                                 {.anchors = true, .attribute_texts = false});
+    scan::ScanResult& result = state.known->scan;
+    scan::ScanLoadedDocument(path, editor1, *state.check,
+                             {.anchors = true, .attribute_texts = false},
+                             result);
     const std::string_view text = editor1.WholeText();
     record.anchors =
         SortedTexts(scan::SortedAnchors(std::move(result.readout.anchors)));
@@ -371,6 +374,12 @@ class DocumentScanner::Impl {
       Release(state.known->document_images);
     }
     if (entry_of.capacity() > kKeptEntries) Release(entry_of);
+    // The lists keep their room for the next page, unless a big one made it.
+    if (result.links.ListCount() > static_cast<int>(kKeptEntries) ||
+        result.images.ListCount() > static_cast<int>(kKeptEntries) ||
+        result.readout.references.capacity() > 4 * kKeptEntries) {
+      result = scan::ScanResult();
+    }
     editor1.SetText(std::string());  // before the big-document lock ends
   }
 

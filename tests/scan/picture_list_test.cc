@@ -34,6 +34,38 @@ TEST(PictureListTest, EntriesKeepOrderAndEveryIndexIsSafe) {
   EXPECT_EQ(list.ListIndex(), -1);
 }
 
+// An entry added after Clear takes the room of a removed one and nothing
+// else of it; a swapped path trades places with the entry's own.
+TEST(PictureListTest, EntriesAfterClearAreNew) {
+  PictureList list;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    for (const char* text : {"a.gif", "b.gif", "c.gif"}) {
+      const int row = list.AddItem(text);
+      EXPECT_EQ(list.List(row), text);
+      EXPECT_EQ(list.Status(row), LinkStatus::NoURL);
+      EXPECT_EQ(list.EntryAt(row).resolved_path, "");
+      EXPECT_EQ(list.EntryAt(row).note, StatusNote::kNone);
+      EXPECT_EQ(list.EntryAt(row).kind, HtmlReferenceKind::kLink);
+      list.SetStatus(row, LinkStatus::Found);
+      list.SetResolvedPath(row, std::string("/web/old/") + text);
+      list.SetNote(row, StatusNote::kFolderIndexPage);
+      list.SetKind(row, HtmlReferenceKind::kImage);
+    }
+    list.SetListIndex(1);
+    list.Clear();
+    EXPECT_EQ(list.ListCount(), 0);
+    EXPECT_EQ(list.ListIndex(), -1);
+  }
+  list.AddItem("d.gif");
+  std::string path = "/web/d.gif";
+  list.SwapResolvedPath(0, path);
+  EXPECT_EQ(list.EntryAt(0).resolved_path, "/web/d.gif");
+  EXPECT_EQ(path, "");
+  list.SwapResolvedPath(5, path);  // ignored
+  EXPECT_EQ(path, "");
+}
+
 TEST(PictureListTest, RowOfFindsTheFirstEntryWithExactlyThatText) {
   PictureList list;
   for (const char* text : {"a.htm", "", "b.gif", "a.htm"}) list.AddItem(text);
