@@ -131,7 +131,10 @@ void Scan(PresenceCheck& check, std::string document_path,
     result.readout.base_href.reset();
     std::string().swap(*owned);
   }
-  links.Judge();
+  // Without a base the check judges a link later as it would here.
+  result.links_judged =
+      parts.judge_links || result.readout.base_href.has_value();
+  if (result.links_judged) links.Judge();
   images.Judge();
   check.SetBase(std::nullopt);
 }

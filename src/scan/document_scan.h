@@ -36,6 +36,8 @@ struct ScanResult {
   HtmlReadout readout;
   // False when the document could not be read; the lists are then empty.
   bool loaded = false;
+  // False when the links were left unjudged (ScanParts::judge_links).
+  bool links_judged = true;
 };
 
 // What a scan reads beyond its lists.
@@ -47,6 +49,10 @@ struct ScanParts {
   // reference of either list, and the first background), so that a big
   // page costs memory by its distinct references.
   bool occurrences = true;
+  // False: a document without a base leaves its links unjudged (NoURL, no
+  // path), for a caller that judges with the same check, after the scan,
+  // only those it needs (result.links_judged tells which it got).
+  bool judge_links = true;
 };
 
 // The scan run by a click on a document: loads

@@ -166,14 +166,20 @@ const PresenceCheck::ClimbVerdict* PresenceCheck::SharedClimb(
     std::string_view reference, bool is_link,
     std::optional<std::string_view>& rest) const {
   rest.reset();
-  if (climb_links_ == nullptr || has_base_) return nullptr;
+  if (climb_links_ == nullptr || has_base_ || climbs_off_) return nullptr;
   rest = ClimbingRest(reference);
   if (!rest) return nullptr;
   return (is_link ? climb_links_ : climb_images_)->Find(parent_, *rest);
 }
 
 void PresenceCheck::JudgeInto(std::string_view reference, bool is_link,
-                              Verdict& out) {
+                              Verdict& out, bool shared) {
+  if (!shared) {
+    climbs_off_ = true;
+    out = is_link ? Link(reference) : Image(reference);
+    climbs_off_ = false;
+    return;
+  }
   std::optional<std::string_view> rest;
   if (const ClimbVerdict* known = SharedClimb(reference, is_link, rest)) {
     out.status = known->status;

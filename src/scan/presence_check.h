@@ -62,7 +62,10 @@ class PresenceCheck {
   Verdict Image(std::string_view reference);
   // Link, or Image when not `is_link`, into `out`, whose path keeps its
   // room where it can: for a check judging many references one by one.
-  void JudgeInto(std::string_view reference, bool is_link, Verdict& out);
+  // Without `shared` a climbing reference is judged as if ShareClimbs had
+  // not been asked, and its verdict is not kept for the other folders.
+  void JudgeInto(std::string_view reference, bool is_link, Verdict& out,
+                 bool shared = true);
 
   // Takes the check on to another document of the same folder and file
   // list, so the documents of one folder share its file list: only a
@@ -159,6 +162,7 @@ class PresenceCheck {
   // apart, as they are judged differently.
   TextIndex<Verdict> link_verdicts_;
   TextIndex<Verdict> image_verdicts_;
+  bool climbs_off_ = false;  // JudgeInto without `shared`
   ClimbVerdicts* climb_links_ = nullptr;
   ClimbVerdicts* climb_images_ = nullptr;
   std::uint32_t parent_ = 0;

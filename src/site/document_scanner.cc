@@ -212,6 +212,8 @@ struct DocumentScanner::Known {
   std::vector<EntryInfo> document_images;
   std::vector<std::size_t> numbers;      // scratch of Analyse
   std::vector<const EntryInfo*> climbs;  // scratch of Analyse
+  std::vector<std::uint8_t> judged;      // scratch of Analyse
+  scan::PresenceCheck::Verdict verdict;  // scratch of Analyse
   // Scratch of Scan: each occurrence's entry, or kNoEntry.
   std::vector<std::uint32_t> entry_of;
   // The scan of the document, its room kept for the next one.
@@ -299,7 +301,9 @@ class DocumentScanner::Impl {
     // The image tags' attributes are read where each is placed.
     scan::ScanResult& result = state.known->scan;
     scan::ScanLoadedDocument(path, editor1, *state.check,
-                             {.anchors = true, .attribute_texts = false},
+                             {.anchors = true,
+                              .attribute_texts = false,
+                              .judge_links = state.parent == kNoParent},
                              result);
     const std::string_view text = editor1.WholeText();
     record.anchors =
@@ -311,7 +315,7 @@ class DocumentScanner::Impl {
     const bool own_folder = state.shared && no_base;
     const std::vector<const EntryInfo*> links =
         Analyse(record, folder, result.links, fs, state, own_folder, parent,
-                /*images=*/false);
+                /*images=*/false, !result.links_judged);
     const std::vector<const EntryInfo*> images =
         Analyse(record, folder, result.images, fs, state, own_folder, parent,
                 /*images=*/true);
@@ -501,13 +505,27 @@ class DocumentScanner::Impl {
   // the folder's (state.known) when `own_folder` (the document has no
   // base), else the document's own, held until the next Analyse of this
   // kind.
-  std::vector<const EntryInfo*> Analyse(DocumentRecord& record,
-                                        const SiteFolder& folder,
-                                        const scan::PictureList& list,
-                                        platform::FileSystem& fs,
-                                        FolderState& state, bool own_folder,
-                                        std::uint32_t parent, bool images) {
+  // With `unjudged` (ScanParts::judge_links) the list's entries are judged
+  // here, only those whose verdict is asked: the style sheets and scripts,
+  // whose weight counts, and the references not analysed yet.
+  std::vector<const EntryInfo*> Analyse(
+      DocumentRecord& record, const SiteFolder& folder, scan::PictureList& list,
+      platform::FileSystem& fs, FolderState& state, bool own_folder,
+      std::uint32_t parent, bool images, bool unjudged = false) {
     Known& known = *state.known;
+    // Gives entry `row` its verdict, once; `shared` as JudgeInto's.
+    std::vector<std::uint8_t>& judged = known.judged;
+    judged.assign(unjudged ? list.Entries().size() : 0, 0);
+    auto judge = [&](std::size_t row, bool shared) {
+      if (!unjudged || judged[row] != 0) return;
+      judged[row] = 1;
+      const int i = static_cast<int>(row);
+      state.check->JudgeInto(list.List(i), /*is_link=*/true, known.verdict,
+                             shared);
+      list.SetStatus(i, known.verdict.status);
+      list.SwapResolvedPath(i, known.verdict.resolved_path);
+      list.SetNote(i, known.verdict.note);
+    };
     scan::TextIndex<EntryInfo>& of_folder = images ? known.images : known.links;
     std::vector<EntryInfo>& of_document =
         images ? known.document_images : known.document_links;
@@ -523,11 +541,17 @@ class DocumentScanner::Impl {
     numbers.clear();
     std::vector<const EntryInfo*>& climbs = known.climbs;
     climbs.clear();
-    for (const scan::PictureList::Entry& entry : list.Entries()) {
+    for (std::size_t row = 0; row < list.Entries().size(); ++row) {
+      const scan::PictureList::Entry& entry = list.Entries()[row];
+      if (entry.kind == scan::HtmlReferenceKind::kStylesheet ||
+          entry.kind == scan::HtmlReferenceKind::kScript) {
+        judge(row, /*shared=*/true);
+      }
       if (parent != kNoParent) {
         bool with_anchor = false;
-        if (const EntryInfo* info = ClimbInfo(entry, folder, fs, known, parent,
-                                              images, with_anchor)) {
+        if (const EntryInfo* info =
+                ClimbInfo(entry, folder, fs, known, parent, images, with_anchor,
+                          [&] { judge(row, /*shared=*/false); })) {
           if (with_anchor) {
             EntryInfo& mine = of_document.emplace_back(*info);
             mine.between_workers = false;
@@ -549,6 +573,7 @@ class DocumentScanner::Impl {
           continue;
         }
       }
+      judge(row, /*shared=*/true);
       const scan::ReferenceKind kind = scan::ClassifyReference(entry.text);
       if (rules_.ExcludedReference(entry.text)) {
         // Checked by nobody: no finding, no target.
@@ -594,16 +619,19 @@ class DocumentScanner::Impl {
   // fragment), or the table is full. What follows its path (a fragment, a
   // query) changes only whether the document it finds must hold an anchor:
   // `with_anchor` tells the caller to give the entry a copy of its own that
-  // names that document as its fragment's target.
+  // names that document as its fragment's target. `judge()` gives `entry`
+  // its verdict, asked before it is analysed.
+  template <typename Judge>
   const EntryInfo* ClimbInfo(const scan::PictureList::Entry& entry,
                              const SiteFolder& folder, platform::FileSystem& fs,
                              Known& known, std::uint32_t parent, bool images,
-                             bool& with_anchor) {
+                             bool& with_anchor, Judge&& judge) {
     const std::optional<std::string_view> rest = scan::ClimbingRest(entry.text);
     if (!rest || rules_.ExcludedReference(entry.text)) return nullptr;
     ClimbInfos& of_parent = climb_infos_[images ? 1 : 0];
     const EntryInfo* info = of_parent.Find(parent, *rest);
     if (info == nullptr) {
+      judge();
       const std::string_view path =
           std::string_view(entry.text).substr(0, 3 + rest->size());
       EntryInfo made = AnalyseEntry(entry, path, scan::ReferenceKind::kFile,

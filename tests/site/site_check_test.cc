@@ -1245,9 +1245,13 @@ TEST(SiteSharedReferencesTest, JudgedPerFolderPerKindAndPerDocument) {
 
 // Sibling folders share what a climbing reference gives, and still each
 // place gets what its own text says: its fragment's anchor, an advice that
-// keeps its fragment, its exclusion, and under a base its own folder.
+// keeps its fragment, its exclusion, and under a base its own folder; each
+// page's weight counts the style sheet it loads.
 TEST(SiteSharedReferencesTest, ClimbingReferencesKeepWhatTheirTextSays) {
   TempSite site;
+  const std::string sheet = "p{background:url(bg.gif)}";
+  site.Write("x/s.css", sheet);
+  site.Write("x/bg.gif", GifBytes(1, 1));
   site.Write("x/page.htm", "<p id=here>");
   site.Write("x/pic.gif", GifBytes(2, 2));
   site.Write("b/deep/x/page.htm", "<p id=here>");
@@ -1257,7 +1261,8 @@ TEST(SiteSharedReferencesTest, ClimbingReferencesKeepWhatTheirTextSays) {
       "<a href=\"../x/page.htm#gone\">\n<a href=\"../x/Page.htm\">\n"
       "<a href=\"../x/Page.htm#gone\">\n<a href=\"../x/page.htm?skip\">\n"
       "<a href=\"../x/none.htm\">\n"
-      "<img src=\"../x/pic.gif\" alt=x width=2 height=3>\n";
+      "<img src=\"../x/pic.gif\" alt=x width=2 height=3>\n"
+      "<link rel=stylesheet href=\"../x/s.css\">\n";
   site.Write("a/one.htm", html);
   site.Write("b/two.htm", html);
   site.Write("b/based.htm", "<base href=\"deep/sub/\">" + html);
@@ -1307,8 +1312,20 @@ TEST(SiteSharedReferencesTest, ClimbingReferencesKeepWhatTheirTextSays) {
     }
     expected.push_back(
         "c/d/three.htm:1 missing-file c/x/page.htm no such file");
+    expected.push_back(
+        "b/based.htm:9 missing-file b/deep/x/s.css no such file");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(found, expected);
+    const auto linked =
+        static_cast<std::int64_t>(sheet.size() + GifBytes(1, 1).size());
+    int weighed = 0;
+    for (const PageWeight& weight : report.weights) {
+      if (weight.document == "a/one.htm" || weight.document == "b/two.htm") {
+        EXPECT_EQ(weight.linked_bytes, linked) << weight.document;
+        ++weighed;
+      }
+    }
+    EXPECT_EQ(weighed, 2);
   }
 }
 
