@@ -4,7 +4,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,7 +38,9 @@ class SharedTextTable {
   }
   ~SharedTextTable() {
     for (std::size_t i = 0; i <= mask_; ++i) {
-      delete slots_[i].load(std::memory_order_relaxed);
+      if (Item* item = slots_[i].load(std::memory_order_relaxed)) {
+        Deleter()(item);
+      }
     }
   }
   SharedTextTable(const SharedTextTable&) = delete;
@@ -52,6 +56,9 @@ class SharedTextTable {
     }
   }
 
+  // True when Add would add nothing (other threads may be adding).
+  bool Full() const { return count_.load(std::memory_order_relaxed) >= room_; }
+
   // Adds `value` under `text` in `group` and gives the value held there:
   // `value`, moved in, or the one another thread added first. nullptr when
   // the table is full (or nearly, while other threads add): `value` is then
@@ -62,7 +69,7 @@ class SharedTextTable {
       return Find(group, text);
     }
     const std::uint64_t hash = HashOf(group, text);
-    auto item = std::make_unique<Item>(hash, group, text, std::move(value));
+    std::unique_ptr<Item, Deleter> item(Item::Make(hash, group, text, value));
     for (std::size_t s = hash & mask_;; s = (s + 1) & mask_) {
       Item* held = slots_[s].load(std::memory_order_acquire);
       if (held == nullptr) {
@@ -81,16 +88,36 @@ class SharedTextTable {
   }
 
  private:
+  // One allocation: the item, then its text's bytes.
   struct Item {
-    Item(std::uint64_t h, std::uint32_t g, std::string_view t, T v)
-        : hash(h), group(g), text(t), value(std::move(v)) {}
+    Item(std::uint64_t h, std::uint32_t g, std::uint32_t n, T&& v)
+        : hash(h), group(g), size(n), value(std::move(v)) {}
+    static Item* Make(std::uint64_t hash, std::uint32_t group,
+                      std::string_view text, T& value) {
+      void* at = ::operator new(sizeof(Item) + text.size());
+      Item* item =
+          new (at) Item(hash, group, static_cast<std::uint32_t>(text.size()),
+                        std::move(value));
+      std::memcpy(reinterpret_cast<char*>(item) + sizeof(Item), text.data(),
+                  text.size());
+      return item;
+    }
+    std::string_view Text() const {
+      return {reinterpret_cast<const char*>(this) + sizeof(Item), size};
+    }
     bool Is(std::uint64_t h, std::uint32_t g, std::string_view t) const {
-      return hash == h && group == g && text == t;
+      return hash == h && group == g && Text() == t;
     }
     std::uint64_t hash;
     std::uint32_t group;
-    std::string text;
+    std::uint32_t size;
     T value;
+  };
+  struct Deleter {
+    void operator()(Item* item) const {
+      item->~Item();
+      ::operator delete(item);
+    }
   };
 
   static std::uint64_t HashOf(std::uint32_t group, std::string_view text) {

@@ -232,8 +232,11 @@ class DocumentScanner::Impl {
         pictures_(pictures),
         rules_(rules),
         keep_all_targets_(keep_all_targets),
+        // Links have their verdicts kept only for what Analyse judges
+        // (style sheets, scripts, the few it cannot share): as little
+        // room as the pictures.
         climb_verdicts_{
-            scan::PresenceCheck::ClimbVerdicts(ClimbRoom(tree, false)),
+            scan::PresenceCheck::ClimbVerdicts(ClimbRoom(tree, true)),
             scan::PresenceCheck::ClimbVerdicts(ClimbRoom(tree, true))},
         climb_infos_{ClimbInfos(ClimbRoom(tree, false)),
                      ClimbInfos(ClimbRoom(tree, true))} {
@@ -454,15 +457,16 @@ class DocumentScanner::Impl {
     return id;
   }
 
-  // The room of a climbing table of links (or `images`): twice the names
-  // of the site (its pictures) that such references find, and some for
-  // those they miss. A reference beyond it is found by each folder again.
+  // The room of a climbing table of links (or `images`): the names of the
+  // site (its pictures) that such references find, and a quarter more and
+  // some for those they miss. A reference beyond it is found by each
+  // folder again.
   static std::size_t ClimbRoom(const SiteTree& tree, bool images) {
     std::size_t names = 0;
     for (const SiteFolder& folder : tree.folders) {
       names += images ? folder.pictures.size() : folder.listing.size();
     }
-    return 2 * names + 1024;
+    return names + names / 4 + 1024;
   }
 
   // Numbers the parents of the folders whose climbing references their
@@ -631,6 +635,7 @@ class DocumentScanner::Impl {
     ClimbInfos& of_parent = climb_infos_[images ? 1 : 0];
     const EntryInfo* info = of_parent.Find(parent, *rest);
     if (info == nullptr) {
+      if (of_parent.Full()) return nullptr;
       judge();
       const std::string_view path =
           std::string_view(entry.text).substr(0, 3 + rest->size());

@@ -538,10 +538,12 @@ TEST(SharedTextTableTest, OneValuePerTextAcrossThreadsAndBoundedRoom) {
   }
 
   SharedTextTable<std::string> small(2);
+  EXPECT_FALSE(small.Full());
   for (const char* text : {"a", "b"}) {
     std::string value = text;
     ASSERT_NE(small.Add(0, text, std::move(value)), nullptr);
   }
+  EXPECT_TRUE(small.Full());
   std::string again = "other";
   EXPECT_EQ(*small.Add(0, "a", std::move(again)), "a");
   std::string more = "kept";
