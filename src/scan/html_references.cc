@@ -1,6 +1,7 @@
 #include "scan/html_references.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "scan/char_refs.h"
@@ -285,6 +286,55 @@ Element ElementOf(std::string_view name) {
   return Element::kOther;
 }
 
+// The attributes of a start tag that its reading looks at, found in one
+// pass over them (a tag keeps one attribute of each name): named[kHref] is
+// the tag's href, or nullptr.
+enum AttributeName {
+  kHref,
+  kSrc,
+  kSrcset,
+  kData,
+  kPoster,
+  kType,
+  kRel,
+  kHttpEquiv,
+  kContent,
+  kBackground,
+  kStyleAttribute,
+  kId,
+  kNameAttribute,
+  kIgnoreMark,
+  kNamesRead
+};
+
+class NamedAttributes {
+ public:
+  explicit NamedAttributes(const HtmlToken& tag) {
+    static constexpr std::string_view kNames[kNamesRead] = {
+        "href",    "src",
+        "srcset",  "data",
+        "poster",  "type",
+        "rel",     "http-equiv",
+        "content", "background",
+        "style",   "id",
+        "name",    "data-skeinly-ignore"};
+    for (const HtmlAttribute& a : tag.attributes) {
+      for (int k = 0; k < kNamesRead; ++k) {
+        if (kNames[k].size() == a.name.size() && NameIs(a.name, kNames[k])) {
+          found_[k] = &a;
+          break;
+        }
+      }
+    }
+  }
+  const HtmlAttribute* operator[](AttributeName name) const {
+    return found_[name];
+  }
+
+ private:
+  std::array<const HtmlAttribute*, kNamesRead> found_{};
+};
+
 class Reader {
  public:
   Reader(std::string_view document, HtmlReadout& out, bool want_anchors,
@@ -298,10 +348,15 @@ class Reader {
     HtmlTokenizer tokenizer(document_);
     HtmlToken token;
     std::size_t last_end = 0;
+    std::size_t markup_passed = 0;
     while (tokenizer.Next(token)) {
-      if (token.begin > last_end && HoldsIgnoreComment(document_.substr(
-                                        last_end, token.begin - last_end))) {
-        ignore_next_ = true;
+      // Only a gap the tokenizer found markup in can hold the comment.
+      if (tokenizer.markup_passed() != markup_passed) {
+        markup_passed = tokenizer.markup_passed();
+        if (HoldsIgnoreComment(
+                document_.substr(last_end, token.begin - last_end))) {
+          ignore_next_ = true;
+        }
       }
       last_end = token.end;
       switch (token.type) {
@@ -355,12 +410,10 @@ class Reader {
     out_.references.push_back(r);
   }
 
-  // The whole value of `name` of the tag, when the tag has it.
+  // The whole value of the attribute `a` of the tag, when the tag has it.
   void AddValue(HtmlReferenceKind kind, const HtmlToken& tag,
-                std::string_view name) {
-    if (const HtmlAttribute* a = tag.Find(name)) {
-      Add(kind, tag, a, a->value_begin, a->value_end);
-    }
+                const HtmlAttribute* a) {
+    if (a != nullptr) Add(kind, tag, a, a->value_begin, a->value_end);
   }
 
   void AddSpans(HtmlReferenceKind kind, const HtmlToken& tag,
@@ -393,26 +446,23 @@ class Reader {
   void StartTag(const HtmlToken& tag) {
     // A tag the author marked, with the attribute or the comment before
     // it, gives no reference; its anchors still count.
-    const bool ignored = std::exchange(ignore_next_, false) ||
-                         tag.Find("data-skeinly-ignore") != nullptr;
+    const NamedAttributes named(tag);
+    const bool ignored =
+        std::exchange(ignore_next_, false) || named[kIgnoreMark] != nullptr;
     if (ignored) {
-      IgnoredTag(tag);
+      IgnoredTag(tag, named);
       return;
     }
     const std::size_t first = out_.references.size();
-    ElementReferences(tag);
-    for (const HtmlAttribute& a : tag.attributes) {
-      if (NameIs(a.name, "background")) {
-        Add(HtmlReferenceKind::kBackground, tag, &a, a.value_begin,
-            a.value_end);
-      } else if (NameIs(a.name, "style")) {
-        AddValueSpans(HtmlReferenceKind::kStyleUrl, tag, a,
-                      [](std::string_view css) {
-                        return CssAddresses(css, /*style_sheet=*/false);
-                      });
-      }
+    ElementReferences(tag, named);
+    AddValue(HtmlReferenceKind::kBackground, tag, named[kBackground]);
+    if (named[kStyleAttribute] != nullptr) {
+      AddValueSpans(HtmlReferenceKind::kStyleUrl, tag, *named[kStyleAttribute],
+                    [](std::string_view css) {
+                      return CssAddresses(css, /*style_sheet=*/false);
+                    });
     }
-    Anchors(tag);
+    Anchors(tag, named);
     // The tag's references in the order its bytes hold them.
     if (out_.references.size() - first >= 2) {
       std::stable_sort(
@@ -439,86 +489,84 @@ class Reader {
 
   // What an ignored tag still tells: the anchors, where pictures begin,
   // that a style element's text is left out too.
-  void IgnoredTag(const HtmlToken& tag) {
+  void IgnoredTag(const HtmlToken& tag, const NamedAttributes& named) {
     const Element element = ElementOf(tag.name);
     if (element == Element::kPicture) ++pictures_;
     if (element == Element::kStyle) style_ignored_ = true;
-    Anchors(tag);
+    Anchors(tag, named);
   }
 
   // The tag's id, and an a element's name, when anchors are asked for.
-  void Anchors(const HtmlToken& tag) {
+  void Anchors(const HtmlToken& tag, const NamedAttributes& named) {
     if (!want_anchors_) return;
-    for (const HtmlAttribute& a : tag.attributes) {
-      if (NameIs(a.name, "id")) out_.anchors.push_back(ValueOf(document_, a));
+    if (named[kId] != nullptr) {
+      out_.anchors.push_back(ValueOf(document_, *named[kId]));
     }
-    if (NameIs(tag.name, "a")) {
-      if (const HtmlAttribute* a = tag.Find("name")) {
-        out_.anchors.push_back(ValueOf(document_, *a));
-      }
+    if (named[kNameAttribute] != nullptr && NameIs(tag.name, "a")) {
+      out_.anchors.push_back(ValueOf(document_, *named[kNameAttribute]));
     }
   }
 
-  void ElementReferences(const HtmlToken& tag) {
+  void ElementReferences(const HtmlToken& tag, const NamedAttributes& named) {
     using K = HtmlReferenceKind;
     switch (ElementOf(tag.name)) {
       case Element::kOther:
         break;
       case Element::kA:
       case Element::kArea:
-        AddValue(K::kLink, tag, "href");
+        AddValue(K::kLink, tag, named[kHref]);
         break;
       case Element::kImg:
-        AddValue(K::kImage, tag, "src");
-        Srcset(tag);
+        AddValue(K::kImage, tag, named[kSrc]);
+        Srcset(tag, named);
         break;
       case Element::kLink:
-        if (const HtmlAttribute* href = tag.Find("href")) {
-          const HtmlAttribute* rel = tag.Find("rel");
+        if (const HtmlAttribute* href = named[kHref]) {
+          const HtmlAttribute* rel = named[kRel];
           const std::string words = rel ? ValueOf(document_, *rel) : "";
           Add(LinkElementKind(words), tag, href, href->value_begin,
               href->value_end);
         }
         break;
       case Element::kScript:
-        AddValue(K::kScript, tag, "src");
+        AddValue(K::kScript, tag, named[kSrc]);
         break;
       case Element::kFrame:
-        AddValue(K::kFrame, tag, "src");
+        AddValue(K::kFrame, tag, named[kSrc]);
         break;
       case Element::kEmbed:
-        AddValue(K::kObject, tag, "src");
+        AddValue(K::kObject, tag, named[kSrc]);
         break;
       case Element::kObject:
-        AddValue(K::kObject, tag, "data");
+        AddValue(K::kObject, tag, named[kData]);
         break;
       case Element::kVideo:
-        AddValue(K::kMedia, tag, "src");
-        AddValue(K::kPoster, tag, "poster");
+        AddValue(K::kMedia, tag, named[kSrc]);
+        AddValue(K::kPoster, tag, named[kPoster]);
         break;
       case Element::kMedia:
-        AddValue(K::kMedia, tag, "src");
+        AddValue(K::kMedia, tag, named[kSrc]);
         break;
       case Element::kSource:
-        if (pictures_ == 0) AddValue(K::kMedia, tag, "src");
-        Srcset(tag);
+        if (pictures_ == 0) AddValue(K::kMedia, tag, named[kSrc]);
+        Srcset(tag, named);
         break;
       case Element::kPicture:
         ++pictures_;
         break;
       case Element::kInput: {
-        const HtmlAttribute* type = tag.Find("type");
+        const HtmlAttribute* type = named[kType];
         if (type && NameIs(ValueOf(document_, *type), "image")) {
-          AddValue(K::kInputImage, tag, "src");
+          AddValue(K::kInputImage, tag, named[kSrc]);
         }
         break;
       }
       case Element::kMeta:
-        Refresh(tag);
+        Refresh(tag, named);
         break;
       case Element::kBase: {
-        const HtmlAttribute* href = tag.Find("href");
-        if (href && !out_.base_href) out_.base_href = Raw(*href);
+        if (named[kHref] && !out_.base_href)
+          out_.base_href = Raw(*named[kHref]);
         break;
       }
       case Element::kStyle:
@@ -528,15 +576,15 @@ class Reader {
     }
   }
 
-  void Srcset(const HtmlToken& tag) {
-    if (const HtmlAttribute* a = tag.Find("srcset")) {
+  void Srcset(const HtmlToken& tag, const NamedAttributes& named) {
+    if (const HtmlAttribute* a = named[kSrcset]) {
       AddValueSpans(HtmlReferenceKind::kSrcset, tag, *a, SrcsetCandidates);
     }
   }
 
-  void Refresh(const HtmlToken& tag) {
-    const HtmlAttribute* equiv = tag.Find("http-equiv");
-    const HtmlAttribute* content = tag.Find("content");
+  void Refresh(const HtmlToken& tag, const NamedAttributes& named) {
+    const HtmlAttribute* equiv = named[kHttpEquiv];
+    const HtmlAttribute* content = named[kContent];
     if (!equiv || !content || !NameIs(ValueOf(document_, *equiv), "refresh")) {
       return;
     }

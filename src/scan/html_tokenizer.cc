@@ -121,14 +121,6 @@ std::vector<HtmlAttribute> ReadAttributes(std::string_view attribute_text) {
   return out;
 }
 
-bool NameIs(std::string_view name, std::string_view lower) {
-  if (name.size() != lower.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    if (FoldAscii(name[i]) != lower[i]) return false;
-  }
-  return true;
-}
-
 const HtmlAttribute* HtmlToken::Find(std::string_view lower_name) const {
   for (const HtmlAttribute& a : attributes) {
     if (NameIs(a.name, lower_name)) return &a;
@@ -148,6 +140,7 @@ bool HtmlTokenizer::Next(HtmlToken& token) {
     }
     at_ = static_cast<std::size_t>(static_cast<const char*>(lt) - text_.data());
     if (ReadMarkup(token)) return true;
+    ++markup_passed_;
   }
 }
 
@@ -230,15 +223,16 @@ void HtmlTokenizer::SkipComment(std::size_t after_open) {
   }
 }
 
-void HtmlTokenizer::KeepAttribute(HtmlToken& token,
-                                  const HtmlAttribute& attribute) {
-  std::vector<HtmlAttribute>& kept = token.attributes;
-  if (kept.size() < kFewAttributes) {
-    for (const HtmlAttribute& a : kept) {
-      if (SameName(a.name, attribute.name)) return;
+// Whether the attribute last in `token`'s list is the first of its name.
+bool HtmlTokenizer::IsFirstOfItsName(const HtmlToken& token) {
+  const std::vector<HtmlAttribute>& kept = token.attributes;
+  const std::string_view name = kept.back().name;
+  const std::size_t before = kept.size() - 1;
+  if (before < kFewAttributes) {
+    for (std::size_t k = 0; k < before; ++k) {
+      if (SameName(kept[k].name, name)) return false;
     }
-    kept.push_back(attribute);
-    return;
+    return true;
   }
   auto fold = [this](std::string_view name) -> const std::string& {
     folded_.assign(name);
@@ -246,11 +240,11 @@ void HtmlTokenizer::KeepAttribute(HtmlToken& token,
     return folded_;
   };
   if (seen_names_.empty()) {
-    for (const HtmlAttribute& a : kept) seen_names_.insert(fold(a.name));
+    for (std::size_t k = 0; k < before; ++k) {
+      seen_names_.insert(fold(kept[k].name));
+    }
   }
-  if (seen_names_.insert(fold(attribute.name)).second) {
-    kept.push_back(attribute);
-  }
+  return seen_names_.insert(fold(name)).second;
 }
 
 // At the "<" of a tag whose name starts with a letter. Follows the
@@ -285,11 +279,13 @@ bool HtmlTokenizer::ReadTag(std::size_t lt, bool end_tag, HtmlToken& token) {
       ++i;
       continue;
     }
-    HtmlAttribute a;
+    // Read in place at the end of the list, and let go of again when it
+    // repeats a name or belongs to an end tag.
+    HtmlAttribute& a = token.attributes.emplace_back();
     bool cut = false;
     i = ReadAttributeAt(text_, i, a, cut);
     if (cut) break;
-    if (!end_tag) KeepAttribute(token, a);
+    if (end_tag || !IsFirstOfItsName(token)) token.attributes.pop_back();
   }
   at_ = n;  // the document ends inside the tag: no tag
   return false;

@@ -8,6 +8,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/ascii.h"
+
 namespace skeinly::scan {
 
 // One attribute of a tag, as offsets into the document's bytes.
@@ -50,8 +52,14 @@ struct HtmlToken {
 };
 
 // True when `name` is `lower` with ASCII letter case aside; `lower` must be
-// in lower case.
-bool NameIs(std::string_view name, std::string_view lower);
+// in lower case. Inline: the readers ask it of every tag and attribute.
+inline bool NameIs(std::string_view name, std::string_view lower) {
+  if (name.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (platform::FoldAscii(name[i]) != lower[i]) return false;
+  }
+  return true;
+}
 
 // The attributes of a tag's inside, `attribute_text`, read as the tokenizer
 // reads them (duplicates kept); a quoted value that does not close runs to
@@ -77,6 +85,11 @@ class HtmlTokenizer {
   // from call to call.
   bool Next(HtmlToken& token);
 
+  // How many times the tokenizer has read past a "<" that gave no token (a
+  // comment, a doctype, a bogus comment, a "<" that is text). Text between
+  // two tokens holds a "<" only when this count grew between them.
+  std::size_t markup_passed() const { return markup_passed_; }
+
  private:
   enum class Content { kData, kRawText, kScript, kPlaintext };
 
@@ -89,10 +102,11 @@ class HtmlTokenizer {
   std::size_t FindEndTag(std::size_t from) const;
   std::size_t FindScriptEnd(std::size_t from) const;
   bool IsEndTagOf(std::size_t lt, std::string_view lower) const;
-  void KeepAttribute(HtmlToken& token, const HtmlAttribute& attribute);
+  bool IsFirstOfItsName(const HtmlToken& token);
 
   std::string_view text_;
   std::size_t at_ = 0;
+  std::size_t markup_passed_ = 0;
   Content content_ = Content::kData;
   std::string_view raw_element_;  // lower case, while content_ is not kData
   std::unordered_set<std::string> seen_names_;  // a tag with many attributes

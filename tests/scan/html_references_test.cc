@@ -144,6 +144,16 @@ TEST(HtmlReferencesTest, MarkedTagsGiveNoReference) {
       // The mark is used once.
       {R"~(<!-- skeinly-ignore --><img src=no.gif><img src=yes.gif>)~",
        {"image:yes.gif"}},
+      // Whatever other markup shares the text before the tag with it.
+      {"<!DOCTYPE html><!-- skeinly-ignore --><a href=no.html><a "
+       "href=yes.html>",
+       {"link:yes.html"}},
+      {"</p>1 < 2 <!-- x --> <!-- skeinly-ignore --> <? y ><a href=no.html>",
+       {}},
+      {"<?x <!-- skeinly-ignore -->\n<a href=no.html><a href=yes.html>",
+       {"link:yes.html"}},
+      {"<!-- skeinly-ignore --><br></br><!-- z --><a href=yes.html>",
+       {"link:yes.html"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(References(c.html), c.refs) << c.html;
