@@ -14,20 +14,32 @@ namespace skeinly::scan {
 
 namespace {
 
-// The characters of UTF-8 `text` as a JSON string's inside.
+bool NeedsJsonEscape(unsigned char c) {
+  return c == '"' || c == '\\' || c < 0x20;
+}
+
+// The characters of UTF-8 `text` as a JSON string's inside; the runs that
+// need no escape are appended whole.
 void AppendJsonEscaped(std::string& out, std::string_view text) {
-  for (const char byte : text) {
-    const auto c = static_cast<unsigned char>(byte);
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t run = i;
+    while (run < text.size() &&
+           !NeedsJsonEscape(static_cast<unsigned char>(text[run]))) {
+      ++run;
+    }
+    out.append(text, i, run - i);
+    if (run == text.size()) break;
+    const auto c = static_cast<unsigned char>(text[run]);
     if (c == '"' || c == '\\') {
       out += '\\';
-      out += byte;
-    } else if (c < 0x20) {
+      out += static_cast<char>(c);
+    } else {
       char escape[8];
       std::snprintf(escape, sizeof escape, "\\u%04x", c);
       out += escape;
-    } else {
-      out += byte;
     }
+    i = run + 1;
   }
 }
 
@@ -76,8 +88,13 @@ bool AppendJsonEntries(Pieces& pieces, const PictureList& list,
     out += ", \"kind\": \"";
     out += HtmlReferenceKindName(entry.kind);
     out += "\", \"url\": ";
-    AppendJsonString(
-        out, platform::TrimAsciiSpace(DecodeAttributeValue(entry.text)), grown);
+    // A reference without "&" is its own decoded text: no copy of it.
+    std::string decoded;
+    const std::string_view url =
+        entry.text.find('&') == std::string::npos
+            ? std::string_view(entry.text)
+            : std::string_view(decoded = DecodeAttributeValue(entry.text));
+    AppendJsonString(out, platform::TrimAsciiSpace(url), grown);
     out += ", \"status\": \"";
     out += LinkStatusName(entry.status);
     out += '"';
@@ -206,13 +223,18 @@ bool AppendTableRows(Pieces& pieces, const char* title, const PictureList& list,
 void ForEachUtf8Piece(std::string_view bytes,
                       const std::function<void(std::string_view)>& piece) {
   constexpr std::size_t kPart = std::size_t{64} << 10;
+  // The whole decides the encoding. Bytes judged UTF-8 are their own text,
+  // handed on in place; a part then never ends inside a UTF-8 sequence (a
+  // windows-1252 byte is a character of its own).
+  const DocumentEncoding encoding = DetectEncoding(bytes);
   if (bytes.size() <= kPart) {
-    piece(Utf8FromBytes(bytes));
+    if (encoding == DocumentEncoding::kUtf8) {
+      piece(bytes);
+    } else {
+      piece(Utf8FromBytes(bytes, encoding));
+    }
     return;
   }
-  // The whole decides the encoding; a part then never ends inside a UTF-8
-  // sequence (a windows-1252 byte is a character of its own).
-  const DocumentEncoding encoding = DetectEncoding(bytes);
   std::size_t at = 0;
   while (at < bytes.size()) {
     std::size_t end = std::min(bytes.size(), at + kPart);
@@ -222,7 +244,12 @@ void ForEachUtf8Piece(std::string_view bytes,
         --end;
       }
     }
-    piece(Utf8FromBytes(bytes.substr(at, end - at), encoding));
+    const std::string_view part = bytes.substr(at, end - at);
+    if (encoding == DocumentEncoding::kUtf8) {
+      piece(part);
+    } else {
+      piece(Utf8FromBytes(part, encoding));
+    }
     at = end;
   }
 }
