@@ -128,6 +128,23 @@ TEST(ScanReportTest, ReportsArriveInPiecesAndStopAtARefusal) {
 // whole: the pieces never part a UTF-8 sequence (of 2, 3 or 4 bytes, cut
 // at every offset), and a text that is not UTF-8 as a whole is windows-1252
 // in every piece, though a piece alone would be valid UTF-8.
+// Escapes at either end, side by side and alone, between runs of plain
+// text.
+TEST(ScanReportTest, JsonStringsEscapeQuotesBackslashesAndControls) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"", R"("")"},
+      {"plain", R"("plain")"},
+      {"\"", R"("\"")"},
+      {"\\\"", R"("\\\"")"},
+      {"\"a\\", R"("\"a\\")"},
+      {std::string_view("\0\x1f \x7f", 4), "\"\\u0000\\u001f \x7f\""},
+      {"a\nb\r\tc", R"("a\u000ab\u000d\u0009c")"},
+  };
+  for (const auto& [bytes, json] : cases) {
+    EXPECT_EQ(JsonString(bytes), json) << bytes;
+  }
+}
+
 TEST(ScanReportTest, LongTextsConvertedInPiecesAsWhole) {
   const std::string long_run(std::size_t{200} << 10, 'a');
   std::vector<std::string> texts;
