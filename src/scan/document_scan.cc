@@ -1,6 +1,8 @@
 #include "scan/document_scan.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_set>
 #include <utility>
 
 #include "scan/image_scan.h"
@@ -27,12 +29,42 @@ ScanResult ScanDocument(std::string_view folder_path,
 
 namespace {
 
+// A link's first occurrence as a scan that lets go of its text keeps it:
+// the text and kind are all the link list takes of it.
+struct FirstLink {
+  std::uint32_t begin = 0;
+  std::uint32_t end = 0;
+  HtmlReferenceKind kind = HtmlReferenceKind::kLink;
+};
+
+// References longer than this are compared where the text holds them
+// rather than copied into a set beside it.
+constexpr std::size_t kLongestCopied = 4096;
+
+// The distinct reference texts of one list: short ones copied into a
+// compact set, long ones as views into the text, which outlives the set.
+class DistinctTexts {
+ public:
+  bool Insert(std::string_view reference) {
+    if (reference.size() > kLongestCopied) {
+      return long_.insert(reference).second;
+    }
+    return short_.Insert(reference);
+  }
+
+ private:
+  ReferenceSet short_;
+  std::unordered_set<std::string_view> long_;
+};
+
 // Keeps what the lists are made of: the first occurrence of each distinct
 // reference text of either list, and the first background, which the image
-// list holds first whatever came before it.
+// list holds first whatever came before it. Given `links`, a new link goes
+// there instead of the readout.
 class FirstOccurrences final : public ReferenceFilter {
  public:
-  explicit FirstOccurrences(std::string_view text) : text_(text) {}
+  FirstOccurrences(std::string_view text, std::vector<FirstLink>* links)
+      : text_(text), links_out_(links) {}
   bool Keep(const HtmlReference& reference) override {
     const bool image = IsImageKind(reference.kind);
     const bool is_new =
@@ -41,15 +73,80 @@ class FirstOccurrences final : public ReferenceFilter {
       background_ = true;
       return true;
     }
+    if (is_new && !image && links_out_ != nullptr) {
+      links_out_->push_back({reference.begin, reference.end, reference.kind});
+      return false;
+    }
     return is_new;
   }
 
  private:
   std::string_view text_;
-  ReferenceSet links_;
-  ReferenceSet images_;
+  std::vector<FirstLink>* links_out_;
+  DistinctTexts links_;
+  DistinctTexts images_;
   bool background_ = false;
 };
+
+// The index of the first background reference, references.size() when
+// there is none.
+std::size_t FirstBackground(const std::vector<HtmlReference>& references) {
+  for (std::size_t i = 0; i < references.size(); ++i) {
+    if (references[i].kind == HtmlReferenceKind::kBackground) return i;
+  }
+  return references.size();
+}
+
+// Lists every reference of `references` (in text order, each occurrence),
+// the first background first.
+void ListEvery(const std::vector<HtmlReference>& references,
+               std::size_t background, LinkLister& links, ImageLister& images) {
+  if (background < references.size()) images.Add(background);
+  for (std::size_t i = 0; i < references.size(); ++i) {
+    if (i == background) continue;
+    if (IsImageKind(references[i].kind)) {
+      images.Add(i);
+    } else {
+      links.Add(i);
+    }
+  }
+  links.Flush();
+  images.Flush();
+}
+
+// Lists references kept by FirstOccurrences, the first background first.
+// Each kept one differs from the others of its list, but an image before the
+// background may name the same picture.
+void ListDistinct(std::string_view text,
+                  const std::vector<HtmlReference>& references,
+                  std::size_t background, LinkLister& links,
+                  ImageLister& images) {
+  const bool has_background = background < references.size();
+  if (has_background) images.Add(background);
+  images.Flush();
+  const std::string_view first_background =
+      has_background ? references[background].Text(text) : std::string_view();
+  for (std::size_t i = 0; i < references.size(); ++i) {
+    if (i == background) continue;
+    if (!IsImageKind(references[i].kind)) {
+      links.AddNew(i);
+    } else if (!has_background ||
+               references[i].Text(text) != first_background) {
+      images.AddNew(i);
+    }
+  }
+}
+
+// The links FirstOccurrences kept aside, listed in text order.
+void ListFirstLinks(std::string_view text, const std::vector<FirstLink>& firsts,
+                    PictureList& links) {
+  links.Reserve(firsts.size());
+  for (const FirstLink& link : firsts) {
+    const int row =
+        links.AddItem(text.substr(link.begin, link.end - link.begin));
+    links.SetKind(row, link.kind);
+  }
+}
 
 // The scan of `text`; `owned`, when given, holds the text and is let go of
 // once the lists are made.
@@ -60,13 +157,18 @@ void Scan(PresenceCheck& check, std::string document_path,
   result.loaded = true;
   result.has_background = false;
   result.alt_list.clear();
-  // True when the readout holds each reference of a list once at most.
-  bool distinct = false;
-  if (IsStyleSheetName(result.document_path)) {
+  // True when the readout holds each reference of a list once at most (a
+  // style sheet's are all read, and listed once each).
+  const bool style_sheet = IsStyleSheetName(result.document_path);
+  const bool distinct = !parts.occurrences && !style_sheet;
+  // A scan that lets go of its text keeps its distinct links aside, in
+  // less than half the room a reference of the readout takes.
+  std::vector<FirstLink> first_links;
+  const bool links_aside = distinct && owned != nullptr;
+  if (style_sheet) {
     ReadStyleSheet(text, result.readout);
-  } else if (!parts.occurrences) {
-    distinct = true;
-    FirstOccurrences firsts(text);
+  } else if (distinct) {
+    FirstOccurrences firsts(text, links_aside ? &first_links : nullptr);
     ReadHtml(text, result.readout, parts.anchors, firsts);
   } else {
     ReadHtml(text, result.readout, parts.anchors);
@@ -88,47 +190,19 @@ void Scan(PresenceCheck& check, std::string document_path,
 
   // The first background attribute is the page's own: entry 0. Later ones
   // (a table cell's) are listed among the images in text order.
-  std::size_t background = references.size();
-  for (std::size_t i = 0; i < references.size(); ++i) {
-    if (references[i].kind == HtmlReferenceKind::kBackground) {
-      background = i;
-      images.Add(i);
-      result.has_background = true;
-      break;
-    }
-  }
+  const std::size_t background = FirstBackground(references);
+  result.has_background = background < references.size();
   if (!distinct) {
-    for (std::size_t i = 0; i < references.size(); ++i) {
-      if (i == background) continue;
-      if (IsImageKind(references[i].kind)) {
-        images.Add(i);
-      } else {
-        links.Add(i);
-      }
-    }
-    links.Flush();
-    images.Flush();
+    ListEvery(references, background, links, images);
   } else {
-    // Each reference kept differs from the others of its list, but an
-    // image before the background may name the same picture.
-    images.Flush();
-    const std::string_view first_background =
-        result.has_background ? references[background].Text(text)
-                              : std::string_view();
-    for (std::size_t i = 0; i < references.size(); ++i) {
-      if (i == background) continue;
-      if (!IsImageKind(references[i].kind)) {
-        links.AddNew(i);
-      } else if (!result.has_background ||
-                 references[i].Text(text) != first_background) {
-        images.AddNew(i);
-      }
-    }
+    ListDistinct(text, references, background, links, images);
+    if (links_aside) ListFirstLinks(text, first_links, result.links);
   }
   if (owned != nullptr) {
     // The verdicts need only the lists' own copies of the references.
     result.readout.references = {};
     result.readout.base_href.reset();
+    std::vector<FirstLink>().swap(first_links);
     std::string().swap(*owned);
   }
   // Without a base the check judges a link later as it would here.

@@ -316,6 +316,12 @@ TEST_F(DocumentScanTest, KeepingFirstOccurrencesOnlyListsTheSame) {
        R"~(<LINK REL=stylesheet HREF="a.css"><!-- skeinly-ignore -->)~"
        R"~(<A HREF="gone.htm"><A HREF="gone.htm">)~",
        2},
+      // Long references too, each text once, letter case counting.
+      {"<A HREF=" + std::string(5000, 'a') + "><A HREF=" +
+           std::string(5000, 'a') + "><IMG SRC=" + std::string(5000, 'a') +
+           "><A HREF=" + std::string(5000, 'A') + "><IMG SRC=" +
+           std::string(5000, 'a') + "><A HREF=" + std::string(4999, 'a') + ">",
+       4},
       {"", 0},
   };
   for (const Case& c : cases) {
