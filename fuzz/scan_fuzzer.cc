@@ -3,6 +3,7 @@
 // parallel image and attribute lists, unique entries that are texts of the
 // document, verdicts that fit the reference, and at most one length query
 // per distinct reference, plus one per index page a folder link tries.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -28,6 +29,16 @@ void CheckList(const skeinly::scan::PictureList& list, std::string_view text) {
     Check(seen.insert(entry.text).second);
     Check(text.find(entry.text) != std::string_view::npos);
   }
+}
+
+bool SameEntries(const skeinly::scan::PictureList& a,
+                 const skeinly::scan::PictureList& b) {
+  return std::equal(a.Entries().begin(), a.Entries().end(), b.Entries().begin(),
+                    b.Entries().end(), [](const auto& x, const auto& y) {
+                      return x.text == y.text && x.status == y.status &&
+                             x.resolved_path == y.resolved_path &&
+                             x.note == y.note && x.kind == y.kind;
+                    });
 }
 
 }  // namespace
@@ -78,5 +89,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     }
   }
   Check(fs.TotalLengthQueries() <= allowed);
+
+  // The scan that keeps only the first occurrences and lets go of the text
+  // lists exactly the same.
+  skeinly::scan::ScanParts parts;
+  parts.occurrences = false;
+  const skeinly::scan::ScanResult firsts = skeinly::scan::ScanDocumentText(
+      "/web", entries, "/web/index.htm", html, fs, parts);
+  Check(SameEntries(firsts.links, result.links));
+  Check(SameEntries(firsts.images, result.images));
+  Check(firsts.alt_list == result.alt_list);
+  Check(firsts.has_background == result.has_background);
   return 0;
 }
