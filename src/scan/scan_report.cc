@@ -14,6 +14,9 @@ namespace skeinly::scan {
 
 namespace {
 
+// The size of the parts a long text is converted in.
+constexpr std::size_t kUtf8Part = std::size_t{64} << 10;
+
 bool NeedsJsonEscape(unsigned char c) {
   return c == '"' || c == '\\' || c < 0x20;
 }
@@ -222,12 +225,11 @@ bool AppendTableRows(Pieces& pieces, const char* title, const PictureList& list,
 
 void ForEachUtf8Piece(std::string_view bytes,
                       const std::function<void(std::string_view)>& piece) {
-  constexpr std::size_t kPart = std::size_t{64} << 10;
   // The whole decides the encoding. Bytes judged UTF-8 are their own text,
   // handed on in place; a part then never ends inside a UTF-8 sequence (a
   // windows-1252 byte is a character of its own).
   const DocumentEncoding encoding = DetectEncoding(bytes);
-  if (bytes.size() <= kPart) {
+  if (bytes.size() <= kUtf8Part) {
     if (encoding == DocumentEncoding::kUtf8) {
       piece(bytes);
     } else {
@@ -237,7 +239,7 @@ void ForEachUtf8Piece(std::string_view bytes,
   }
   std::size_t at = 0;
   while (at < bytes.size()) {
-    std::size_t end = std::min(bytes.size(), at + kPart);
+    std::size_t end = std::min(bytes.size(), at + kUtf8Part);
     if (encoding == DocumentEncoding::kUtf8) {
       while (end < bytes.size() &&
              (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80) {
@@ -257,10 +259,20 @@ void ForEachUtf8Piece(std::string_view bytes,
 void AppendJsonString(std::string& out, std::string_view bytes,
                       const std::function<void()>& grown) {
   out += '"';
-  ForEachUtf8Piece(bytes, [&](std::string_view text) {
-    AppendJsonEscaped(out, text);
+  // Most texts are short and plain ASCII: one piece, as it stands.
+  if (bytes.size() <= kUtf8Part &&
+      std::all_of(bytes.begin(), bytes.end(), [](char byte) {
+        const auto c = static_cast<unsigned char>(byte);
+        return c < 0x80 && !NeedsJsonEscape(c);
+      })) {
+    out.append(bytes);
     grown();
-  });
+  } else {
+    ForEachUtf8Piece(bytes, [&](std::string_view text) {
+      AppendJsonEscaped(out, text);
+      grown();
+    });
+  }
   out += '"';
 }
 
