@@ -129,7 +129,7 @@ TEST(ScanReportTest, ReportsArriveInPiecesAndStopAtARefusal) {
 // at every offset), and a text that is not UTF-8 as a whole is windows-1252
 // in every piece, though a piece alone would be valid UTF-8.
 // Escapes at either end, side by side and alone, between runs of plain
-// text.
+// text; the same whether the text is written at once or in pieces.
 TEST(ScanReportTest, JsonStringsEscapeQuotesBackslashesAndControls) {
   const std::pair<std::string_view, std::string_view> cases[] = {
       {"", R"("")"},
@@ -142,6 +142,9 @@ TEST(ScanReportTest, JsonStringsEscapeQuotesBackslashesAndControls) {
   };
   for (const auto& [bytes, json] : cases) {
     EXPECT_EQ(JsonString(bytes), json) << bytes;
+    std::string appended;
+    AppendJsonString(appended, bytes, [] {});
+    EXPECT_EQ(appended, json) << bytes;
   }
 }
 
