@@ -149,35 +149,49 @@ std::vector<char> RefreshTargets(
 using OtherAnchors = std::unordered_map<std::uint32_t, SortedTexts>;
 
 // The documents whose missing anchors may differ from the last check: those
-// read now (`read_now`, by target number of each document read), and those
-// with a fragment into one of them or into a file that is no document of the
-// site (whose anchors go to `other`). Stops early, with part of them, when
-// `cancel` becomes true.
+// read now (`read`), and those with a fragment into one of them or into a
+// file that is no document of the site (whose anchors go to `other`). The
+// documents are looked at on up to `jobs` threads. Stops early, with part of
+// them, when `cancel` becomes true.
 std::vector<std::size_t> DocumentsToJudge(
     const std::vector<DocumentRecord>& documents,
     const std::vector<std::size_t>& read, TargetTable& targets,
     platform::FileSystem& fs,
     const std::vector<const DocumentRecord*>& by_target, OtherAnchors& other,
-    const std::atomic<bool>& cancel) {
+    int jobs, const std::atomic<bool>& cancel) {
   std::vector<char> read_now(by_target.size(), 0);
+  // 1: judged again; 2: and some fragment leads to no document.
   std::vector<char> judge(documents.size(), 0);
   for (std::size_t d : read) {
     read_now[documents[d].self] = 1;
     judge[d] = 1;
   }
+  RunParallel(
+      documents.size(), jobs, cancel, {},
+      [&](std::size_t d, int) {
+        for (const FragmentReference& fragment : documents[d].fragments) {
+          const DocumentRecord* doc = by_target[fragment.target];
+          if (doc == nullptr || !doc->loaded) {
+            judge[d] = 2;
+            return;
+          }
+          if (read_now[fragment.target]) judge[d] = 1;
+        }
+      },
+      SmallItems(documents.size(), jobs));
   std::vector<std::size_t> work;
   for (std::size_t d = 0; d < documents.size(); ++d) {
     if (d % kCancelStride == 0 && cancel.load(std::memory_order_relaxed)) {
       return work;
     }
+    if (judge[d] == 0) continue;
+    work.push_back(d);
+    if (judge[d] != 2) continue;
     for (const FragmentReference& fragment : documents[d].fragments) {
       const DocumentRecord* doc = by_target[fragment.target];
-      if (doc != nullptr && doc->loaded) {
-        if (read_now[fragment.target]) judge[d] = 1;
+      if ((doc != nullptr && doc->loaded) || other.contains(fragment.target)) {
         continue;
       }
-      judge[d] = 1;
-      if (other.contains(fragment.target)) continue;
       std::string path = targets.With(
           fragment.target, [](TargetTable::Target& t) { return t.path; });
       std::optional<std::string> text = fs.ReadFile(path);
@@ -185,7 +199,6 @@ std::vector<std::size_t> DocumentsToJudge(
                                          ? SortedTexts(scan::FindAnchors(*text))
                                          : SortedTexts());
     }
-    if (judge[d]) work.push_back(d);
   }
   return work;
 }
@@ -658,7 +671,7 @@ void SiteCheck::Pass::FindMissingAnchors() {
     }
     OtherAnchors other;
     judged_ = DocumentsToJudge(now_->documents, to_read_, *now_->targets,
-                               check_.fs_, by_target, other, cancel_);
+                               check_.fs_, by_target, other, jobs_, cancel_);
     RunParallel(judged_.size(), jobs_, cancel_, {}, [&](std::size_t i, int) {
       DocumentRecord& record = now_->documents[judged_[i]];
       JudgeFragments(now_->root, record, *now_->targets, by_target, other);

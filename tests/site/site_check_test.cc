@@ -1136,7 +1136,12 @@ TEST(SiteRecheckTest, ReportsWhatAFirstCheckWould) {
              "<a href=\"c.htm\"><img src=\"img/p.gif\" height=3 width=2>");
   site.Write("a.htm", "<h1 id=\"one\"></h1><a href=\"b.htm#sec\">");
   site.Write("b.htm", "<h2 id=\"sec\"></h2><a href=\"missing.htm\">");
-  site.Write("c.htm", "<a href=\"missing.htm\"><a href=\"index.htm\">");
+  site.Write("c.htm",
+             "<a href=\"missing.htm\"><a href=\"index.htm\">"
+             "<a href=\".old/x.htm#a\">");
+  // A page of a hidden folder, which the walk leaves out: its anchors are
+  // read from the disk.
+  site.Write(".old/x.htm", "<p id=\"b\">");
   site.Write("img/p.gif", GifBytes(2, 3));
   const std::string root = site.root();
   struct Step {
@@ -1146,6 +1151,10 @@ TEST(SiteRecheckTest, ReportsWhatAFirstCheckWould) {
   const Step steps[] = {
       {"an anchor goes from a target",
        [&] { site.Write("b.htm", "<h2></h2><a href=\"missing.htm\">"); }},
+      {"an anchor comes to a page the walk leaves out",
+       [&] { site.Write(".old/x.htm", "<p id=\"a\">"); }},
+      {"and goes again, the page's length the same",
+       [&] { site.Write(".old/x.htm", "<p id=\"c\">"); }},
       {"a document goes", [&] { std::filesystem::remove(root + "c.htm"); }},
       {"a document comes",
        [&] {
