@@ -59,4 +59,21 @@ void WorkerThreads::Serve(std::function<void()> task) {
   }
 }
 
+WorkAside::WorkAside(std::function<void()> work) {
+  WorkerThreads::Shared().Start([this, work = std::move(work)] {
+    work();
+    // The last use of this object: it may go once this is seen.
+    std::lock_guard<std::mutex> lock(mutex_);
+    running_ = false;
+    ended_.notify_all();
+  });
+}
+
+WorkAside::~WorkAside() { Wait(); }
+
+void WorkAside::Wait() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  ended_.wait(lock, [this] { return !running_; });
+}
+
 }  // namespace skeinly::site

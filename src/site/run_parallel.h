@@ -52,6 +52,24 @@ class WorkerThreads {
   std::vector<Idle*> idle_;
 };
 
+// Work that runs on a borrowed thread while this one goes on.
+class WorkAside {
+ public:
+  explicit WorkAside(std::function<void()> work);
+  // Waits for the work to end.
+  ~WorkAside();
+  WorkAside(const WorkAside&) = delete;
+  WorkAside& operator=(const WorkAside&) = delete;
+
+  // Returns once the work has ended.
+  void Wait();
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  bool running_ = true;
+};
+
 // Runs `work(i, worker)` for each i of `count` on `jobs` threads (this one
 // among them when no progress is asked for), `grain` items at a time,
 // calling `progress(done)` on this thread meanwhile, and says how many ran:

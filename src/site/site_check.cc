@@ -393,6 +393,9 @@ class SiteCheck::Pass {
   void StartQueries();
   void GatherReaders(const std::vector<Reader>& readers);
   void GroupDocumentFindings();
+  // Starts copying the last check's groups for this check's report: most
+  // of them stay as they are.
+  void StartReportCopy();
   // The state is kept for a later check, and what else this check leaves is
   // freed off the caller's thread.
   void KeepForNextCheck();
@@ -431,6 +434,13 @@ class SiteCheck::Pass {
   std::unique_ptr<GroupTable> early_;
   // The documents whose missing anchors were judged anew.
   std::vector<std::size_t> judged_;
+  // On a Check again, the report's copy of the last check's groups, made
+  // (`copying_`) while the steps before the grouping run, and then brought
+  // up to date beside the kept ones (`report_groups_ready_`).
+  std::vector<Finding> report_groups_;
+  std::unique_ptr<WorkAside> copying_;
+  bool copied_all_ = false;  // not cancelled while copying
+  bool report_groups_ready_ = false;
   // Findings about files themselves (folders, links, orphans), and their
   // groups.
   std::vector<RawFinding> file_findings_;
@@ -461,7 +471,21 @@ bool SiteCheck::Pass::WalkFolders() {
   // A link that now leads out of the site, or back into it, changes what
   // the paths through it are: everything is read again.
   if (before_ && before_->tree.leaving != now_->tree.leaving) before_.reset();
+  if (before_) StartReportCopy();
   return true;
+}
+
+void SiteCheck::Pass::StartReportCopy() {
+  const std::vector<Finding>& kept = before_->document_groups;
+  copying_ = std::make_unique<WorkAside>([this, &kept] {
+    // With the room the kept groups have for the groups a check adds.
+    report_groups_.reserve(kept.capacity());
+    report_groups_.resize(kept.size());
+    copied_all_ = RunParallel(
+                      kept.size(), jobs_, cancel_, {},
+                      [&](std::size_t g, int) { report_groups_[g] = kept[g]; },
+                      SmallItems(kept.size(), jobs_)) == kept.size();
+  });
 }
 
 void SiteCheck::Pass::ChooseDocuments() {
@@ -787,9 +811,20 @@ void SiteCheck::Pass::GroupDocumentFindings() {
   std::vector<std::size_t> changed = to_read_;
   changed.insert(changed.end(), judged_.begin(), judged_.end());
   std::vector<Finding>& groups = now_->document_groups;
+  if (copying_) copying_->Wait();
   if (before_ && now_->complete) {
     groups = std::move(before_->document_groups);
-    UpdateGroups(groups, now_->documents, std::move(changed), gone_, jobs_);
+    if (copied_all_) {
+      // The report's copy is brought up to date alongside.
+      WorkAside also([&] {
+        UpdateGroups(report_groups_, now_->documents, changed, gone_, jobs_);
+      });
+      UpdateGroups(groups, now_->documents, changed, gone_, jobs_);
+      also.Wait();
+      report_groups_ready_ = true;
+    } else {
+      UpdateGroups(groups, now_->documents, std::move(changed), gone_, jobs_);
+    }
   } else if (early_) {
     if (now_->complete) {
       RunAll(now_->documents.size(), jobs_, [&](std::size_t d, int) {
@@ -823,6 +858,9 @@ SiteReport SiteCheck::Pass::AssembleReport() {
     // report's.
     report_.findings = std::move(now_->document_groups);
     MergeGroups(report_.findings, std::move(file_groups_));
+  } else if (report_groups_ready_) {
+    report_.findings = std::move(report_groups_);
+    MergeGroups(report_.findings, std::move(file_groups_));
   } else {
     // The kept groups stay for the next check: the report gets copies.
     report_.findings =
@@ -846,13 +884,15 @@ void SiteCheck::Pass::KeepForNextCheck() {
   // What this check leaves (its caches, the last check's records, and this
   // one's when it keeps none) is freed while the caller reads the report.
   if (check_.discard_.joinable()) check_.discard_.join();
-  check_.discard_ = std::thread(
-      [lengths = std::move(lengths_), bounds = std::move(bounds_),
-       before = std::move(before_), now = std::move(now_)]() mutable {
+  check_.discard_ =
+      std::thread([lengths = std::move(lengths_), bounds = std::move(bounds_),
+                   before = std::move(before_), now = std::move(now_),
+                   unused = std::move(report_groups_)]() mutable {
         lengths.reset();
         bounds.reset();
         before.reset();
         now.reset();
+        Release(unused);
       });
 }
 

@@ -1210,6 +1210,46 @@ TEST(SiteRecheckTest, ReportsWhatAFirstCheckWould) {
   }
 }
 
+// A Check again cancelled in any step is marked incomplete and keeps
+// nothing half made: the one after it reports what a first check would.
+TEST(SiteRecheckTest, ACancelledCheckAgainLeavesTheNextWhole) {
+  TempSite site;
+  site.Write("index.htm", "<a href=\"a.htm#one\"><a href=\"gone.htm\">");
+  site.Write("a.htm", "<h1 id=\"one\"></h1><a href=\"b.htm#two\">");
+  site.Write("b.htm", "<a href=\"gone.htm\"><a href=\"index.htm\">");
+  const std::string root = site.root();
+  SiteCheckOptions options;
+  options.site_folder = root;
+  options.jobs = 3;
+  SiteCheck check(options, platform::RealFileSystem(),
+                  platform::RealFolderReader(), platform::RealPictureSizes());
+  std::atomic<bool> cancel{false};
+  ASSERT_TRUE(check.Run(cancel).complete);
+  const SiteStep steps[] = {SiteStep::kFolders, SiteStep::kDocuments,
+                            SiteStep::kAnchors, SiteStep::kOrphans};
+  int round = 0;
+  for (SiteStep step : steps) {
+    SCOPED_TRACE(static_cast<int>(step));
+    // Each round, a document changes before the cancelled check.
+    site.Write("b.htm", "<a href=\"gone" + std::to_string(round++) +
+                            ".htm\"><a href=\"a.htm#one\">");
+    cancel = false;
+    const SiteReport cancelled =
+        check.Recheck(cancel, [&](const SiteProgress& p) {
+          if (p.step == step) cancel = true;
+        });
+    EXPECT_FALSE(cancelled.complete);
+    cancel = false;
+    const SiteReport again = check.Recheck(cancel);
+    EXPECT_TRUE(again.complete);
+    EXPECT_EQ(ReportLines(again), ReportLines(Check(root)));
+    // And a Check again after a whole one.
+    site.Write("a.htm", "<h1 id=\"one\"></h1><a href=\"b.htm#" +
+                            std::to_string(round) + "\">");
+    EXPECT_EQ(ReportLines(check.Recheck(cancel)), ReportLines(Check(root)));
+  }
+}
+
 // A worker judges the documents of one folder with one presence check: the
 // same text is judged anew in another folder, as a link apart from as an
 // image, and "#name" against the document that writes it.
