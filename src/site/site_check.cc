@@ -1,6 +1,7 @@
 #include "site/site_check.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -124,7 +125,17 @@ std::vector<char> RefreshTargets(
     const std::vector<char>& is_document, const ChangedNames& names,
     platform::FileSystem& fs, int jobs, const std::atomic<bool>& cancel,
     std::vector<std::optional<platform::FileStamp>>& stamps) {
-  const std::vector<std::uint32_t> ids = targets.AllIds();
+  // Target by target of one shard, in the order they came: those of one
+  // shard lie together, so reading each in turn costs few cache misses.
+  std::vector<std::uint32_t> ids;
+  {
+    const std::vector<std::uint32_t> all = targets.AllIds();
+    ids.resize(all.size());
+    std::array<std::size_t, kShards + 1> start{};
+    for (std::uint32_t id : all) ++start[id % kShards + 1];
+    for (std::size_t s = 0; s < kShards; ++s) start[s + 1] += start[s];
+    for (std::uint32_t id : all) ids[start[id % kShards]++] = id;
+  }
   std::vector<char> changed(targets.IdBound(), 0);
   stamps.assign(changed.size(), std::nullopt);
   const WalkedStamps walked(tree);
