@@ -791,8 +791,11 @@ void SiteCheck::Pass::JudgeFile(const SiteFolder& folder,
   if (record != nullptr) {
     // Said to be unreadable, and nothing more.
     if (record->unreadable) return;
+    // Mostly linked: the entry-page patterns are matched only for the rest.
+    if (linked_[record->self] || rules_->IsEntryPage(folder.relative + name)) {
+      return;
+    }
     id = record->self;
-    if (rules_->IsEntryPage(folder.relative + name)) return;
   }
   if (!id) id = now_->targets->Find(NormalizePath(folder.path + name));
   if (id && linked_[*id]) return;
