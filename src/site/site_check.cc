@@ -452,6 +452,8 @@ class SiteCheck::Pass {
   std::unique_ptr<WorkAside> copying_;
   bool copied_all_ = false;  // not cancelled while copying
   bool report_groups_ready_ = false;
+  // What brings the kept groups up to date, once the report has its copy.
+  std::function<void()> keep_groups_;
   // Findings about files themselves (folders, links, orphans), and their
   // groups.
   std::vector<RawFinding> file_findings_;
@@ -829,13 +831,15 @@ void SiteCheck::Pass::GroupDocumentFindings() {
   if (before_ && now_->complete) {
     groups = std::move(before_->document_groups);
     if (copied_all_) {
-      // The report's copy is brought up to date alongside.
-      WorkAside also([&] {
-        UpdateGroups(report_groups_, now_->documents, changed, gone_, jobs_);
-      });
-      UpdateGroups(groups, now_->documents, changed, gone_, jobs_);
-      also.Wait();
+      // The report's copy is brought up to date now; the kept groups, which
+      // only the next check reads, once the report is returned.
+      UpdateGroups(report_groups_, now_->documents, changed, gone_, jobs_);
       report_groups_ready_ = true;
+      keep_groups_ = [state = now_.get(), changed = std::move(changed),
+                      gone = gone_, jobs = jobs_]() mutable {
+        UpdateGroups(state->document_groups, state->documents,
+                     std::move(changed), gone, jobs);
+      };
     } else {
       UpdateGroups(groups, now_->documents, std::move(changed), gone_, jobs_);
     }
@@ -894,6 +898,9 @@ void SiteCheck::Pass::KeepForNextCheck() {
   if (options_.keep_for_recheck) {
     now_->weights = report_.weights;
     check_.state_ = std::move(now_);
+    if (keep_groups_) {
+      check_.keeping_ = std::make_unique<WorkAside>(std::move(keep_groups_));
+    }
   }
   // What this check leaves (its caches, the last check's records, and this
   // one's when it keeps none) is freed while the caller reads the report.
@@ -919,6 +926,7 @@ SiteCheck::SiteCheck(SiteCheckOptions options, platform::FileSystem& fs,
       pictures_(pictures) {}
 
 SiteCheck::~SiteCheck() {
+  keeping_.reset();
   if (discard_.joinable()) discard_.join();
 }
 
@@ -934,6 +942,7 @@ SiteReport SiteCheck::Recheck(const std::atomic<bool>& cancel,
 
 SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
                             const ProgressFunction& progress, bool again) {
+  keeping_.reset();  // the kept state is whole again
   std::unique_ptr<State> before = std::move(state_);
   if (!again) before.reset();
   Pass pass(*this, cancel, progress, std::move(before));
