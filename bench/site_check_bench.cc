@@ -157,9 +157,15 @@ void CancelRuns(const GeneratedSite& site, int threads) {
   }
 }
 
+// How many more checks again follow the first one, each after another
+// document changed and a pause, as between a user's edits.
+constexpr int kLaterChecks = 5;
+constexpr auto kEditPause = std::chrono::milliseconds(200);
+
 // Peak memory and the second check after one document changed, in a
 // process of its own forked before any other run, so nothing of those
-// counts in its peak.
+// counts in its peak; then the median of kLaterChecks more, each after a
+// pause in which what the check before left to do in the background ends.
 void MemoryAndAgain(const GeneratedSite& site, int threads) {
   int pipe_fds[2];
   if (::pipe(pipe_fds) != 0) return;
@@ -171,15 +177,28 @@ void MemoryAndAgain(const GeneratedSite& site, int threads) {
     Clock::time_point start = Clock::now();
     skeinly::site::SiteReport first = check->Run(cancel);
     double first_time = Seconds(Clock::now() - start);
-    std::ofstream(site.root + site.documents[site.documents.size() / 2],
-                  std::ios::app)
-        << "<a href=\"changed.htm\">";
+    auto change = [&](std::size_t k) {
+      std::ofstream(site.root + site.documents[k % site.documents.size()],
+                    std::ios::app)
+          << "<a href=\"changed.htm\">";
+    };
+    change(site.documents.size() / 2);
     start = Clock::now();
     skeinly::site::SiteReport again = check->Recheck(cancel);
     double again_time = Seconds(Clock::now() - start);
+    std::vector<double> later;
+    for (int i = 1; i <= kLaterChecks; ++i) {
+      std::this_thread::sleep_for(kEditPause);
+      change(site.documents.size() / 2 + 97 * static_cast<std::size_t>(i));
+      start = Clock::now();
+      again = check->Recheck(cancel);
+      later.push_back(Seconds(Clock::now() - start));
+    }
+    std::sort(later.begin(), later.end());
     char line[256];
-    int n = std::snprintf(line, sizeof line, "%.4f %.4f %zu\n", first_time,
-                          again_time, again.documents_read);
+    int n = std::snprintf(line, sizeof line, "%.4f %.4f %zu %.4f\n", first_time,
+                          again_time, again.documents_read,
+                          later[later.size() / 2]);
     (void)!::write(pipe_fds[1], line, static_cast<std::size_t>(n));
     ::_exit(0);
   }
@@ -189,16 +208,19 @@ void MemoryAndAgain(const GeneratedSite& site, int threads) {
   int status = 0;
   struct rusage usage {};
   ::wait4(child, &status, 0, &usage);
-  double first_time = 0, again_time = 0;
+  double first_time = 0, again_time = 0, later_time = 0;
   std::size_t reread = 0;
-  std::sscanf(buffer, "%lf %lf %zu", &first_time, &again_time, &reread);
+  std::sscanf(buffer, "%lf %lf %zu %lf", &first_time, &again_time, &reread,
+              &later_time);
   std::printf(
       "%zu documents, %d thread%s: peak memory %.1f MiB (own process); "
       "check again after one document changed %.1f ms of a first check's "
-      "%.1f ms = %.3f, %zu document(s) re-read\n",
+      "%.1f ms = %.3f, %zu document(s) re-read; later ones, each after a "
+      "pause, median of %d: %.1f ms = %.3f\n",
       site.documents.size(), threads, threads == 1 ? "" : "s",
       double(usage.ru_maxrss) / 1024.0, again_time * 1e3, first_time * 1e3,
-      again_time / first_time, reread);
+      again_time / first_time, reread, kLaterChecks, later_time * 1e3,
+      later_time / first_time);
 }
 
 }  // namespace

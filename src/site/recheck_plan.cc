@@ -132,11 +132,14 @@ std::vector<const DocumentRecord*> Counterparts(
 // and every target keeps its verdicts.
 bool Stays(const DocumentRecord& record,
            const std::vector<std::optional<platform::FileStamp>>& stamps,
-           const std::vector<char>& changed) {
+           const std::vector<char>& changed, bool any_changed) {
   if (!record.loaded || record.self >= stamps.size() ||
       stamps[record.self] != record.stamp) {
     return false;
   }
+  // Mostly no target changed (a document was edited): its targets need
+  // not be looked at.
+  if (!any_changed) return true;
   for (std::uint32_t id : record.all_targets) {
     if (id < changed.size() && changed[id]) return false;
   }
@@ -154,11 +157,13 @@ RecheckPlan PlanRecheck(
   const std::vector<const DocumentRecord*> counterparts =
       Counterparts(before, now, records, plan.gone);
   plan.kept_from.assign(counterparts.size(), RecheckPlan::kRead);
+  const bool any_changed = std::any_of(changed.begin(), changed.end(),
+                                       [](char c) { return c != 0; });
   RunAll(
       counterparts.size(), jobs,
       [&](std::size_t d, int) {
         const DocumentRecord* record = counterparts[d];
-        if (record != nullptr && Stays(*record, stamps, changed)) {
+        if (record != nullptr && Stays(*record, stamps, changed, any_changed)) {
           plan.kept_from[d] = static_cast<std::size_t>(record - records.data());
         }
       },

@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <functional>
 #include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -28,12 +27,56 @@ inline std::size_t SmallItems(std::size_t count, int jobs) {
       1, count / (8 * static_cast<std::size_t>(std::max(1, jobs))));
 }
 
-// Runs `work(i, worker)` for each i of `count` on `jobs` threads, `grain`
-// items at a time, calling `progress(done)` on this thread meanwhile, and
-// says how many ran: when `cancel` becomes true no more are started, also
-// within a run of `grain`. A
-// single piece of work (a second check after one document changed) runs on
-// this thread: starting one would cost more than it.
+// Threads the site check's steps borrow and give back, kept for the
+// process's life: a check on many threads starts each step without
+// starting threads (each start and join is a few tens of microseconds, so
+// the many short steps of a Check again would spend milliseconds on them).
+// Safe from several threads at once; a task never waits for another.
+class WorkerThreads {
+ public:
+  // The threads of this process, none until one is asked for.
+  static WorkerThreads& Shared();
+
+  // Starts `task` at once on an idle thread, or on a new one when none is
+  // idle, so tasks started together run together, and one that waits for
+  // another (or starts more) cannot wait for a thread.
+  void Start(std::function<void()> task);
+
+ private:
+  struct Idle;
+  WorkerThreads() = default;
+  void Serve(std::function<void()> task);
+
+  std::mutex mutex_;
+  // The threads waiting for a task.
+  std::vector<Idle*> idle_;
+};
+
+// Work that runs on a borrowed thread while this one goes on.
+class WorkAside {
+ public:
+  explicit WorkAside(std::function<void()> work);
+  // Waits for the work to end.
+  ~WorkAside();
+  WorkAside(const WorkAside&) = delete;
+  WorkAside& operator=(const WorkAside&) = delete;
+
+  // Returns once the work has ended.
+  void Wait();
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  bool running_ = true;
+};
+
+// Runs `work(i, worker)` for each i of `count` on `jobs` threads (this one
+// among them when no progress is asked for), `grain` items at a time,
+// calling `progress(done)` on this thread meanwhile, and says how many ran:
+// when `cancel` becomes true no more are started, also within a run of
+// `grain`. `worker` is below `jobs`, and no two threads run with the same
+// one at once. A single piece of work (a second check after one document
+// changed) runs on this thread.
 template <typename Work>
 std::size_t RunParallel(std::size_t count, int jobs,
                         const std::atomic<bool>& cancel,
@@ -52,27 +95,36 @@ std::size_t RunParallel(std::size_t count, int jobs,
   std::atomic<std::size_t> done{0};
   std::mutex mutex;
   std::condition_variable finished;
-  int running = std::max(1, std::min<int>(jobs, static_cast<int>(count)));
-  std::vector<std::thread> threads;
-  const int total_threads = running;
-  for (int t = 0; t < total_threads; ++t) {
-    threads.emplace_back([&, t] {
-      while (!cancel.load(std::memory_order_relaxed)) {
-        const std::size_t begin = next.fetch_add(grain);
-        if (begin >= count) break;
-        const std::size_t end = std::min(count, begin + grain);
-        // A Cancel is seen between the items of a run too.
-        std::size_t i = begin;
-        for (; i < end; ++i) {
-          if (i > begin && cancel.load(std::memory_order_relaxed)) break;
-          work(i, t);
-        }
-        done.fetch_add(i - begin, std::memory_order_relaxed);
+  const int workers =
+      std::max(1, static_cast<int>(std::min<std::size_t>(
+                      static_cast<std::size_t>(std::max(1, jobs)),
+                      (count + grain - 1) / std::max<std::size_t>(1, grain))));
+  auto run = [&](int t) {
+    while (!cancel.load(std::memory_order_relaxed)) {
+      const std::size_t begin = next.fetch_add(grain);
+      if (begin >= count) break;
+      const std::size_t end = std::min(count, begin + grain);
+      // A Cancel is seen between the items of a run too.
+      std::size_t i = begin;
+      for (; i < end; ++i) {
+        if (i > begin && cancel.load(std::memory_order_relaxed)) break;
+        work(i, t);
       }
+      done.fetch_add(i - begin, std::memory_order_relaxed);
+    }
+  };
+  // Without progress to tell, this thread is worker 0.
+  const int first_borrowed = progress ? 0 : 1;
+  int running = workers - first_borrowed;
+  for (int t = first_borrowed; t < workers; ++t) {
+    WorkerThreads::Shared().Start([&, t] {
+      run(t);
+      // The last use of this call's state: it may end once this is seen.
       std::lock_guard<std::mutex> lock(mutex);
       if (--running == 0) finished.notify_all();
     });
   }
+  if (!progress) run(0);
   {
     std::unique_lock<std::mutex> lock(mutex);
     while (running > 0) {
@@ -84,7 +136,6 @@ std::size_t RunParallel(std::size_t count, int jobs,
       }
     }
   }
-  for (std::thread& thread : threads) thread.join();
   if (progress) progress(done.load());
   return done.load();
 }

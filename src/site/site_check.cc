@@ -1,6 +1,7 @@
 #include "site/site_check.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -124,7 +125,17 @@ std::vector<char> RefreshTargets(
     const std::vector<char>& is_document, const ChangedNames& names,
     platform::FileSystem& fs, int jobs, const std::atomic<bool>& cancel,
     std::vector<std::optional<platform::FileStamp>>& stamps) {
-  const std::vector<std::uint32_t> ids = targets.AllIds();
+  // Target by target of one shard, in the order they came: those of one
+  // shard lie together, so reading each in turn costs few cache misses.
+  std::vector<std::uint32_t> ids;
+  {
+    const std::vector<std::uint32_t> all = targets.AllIds();
+    ids.resize(all.size());
+    std::array<std::size_t, kShards + 1> start{};
+    for (std::uint32_t id : all) ++start[id % kShards + 1];
+    for (std::size_t s = 0; s < kShards; ++s) start[s + 1] += start[s];
+    for (std::uint32_t id : all) ids[start[id % kShards]++] = id;
+  }
   std::vector<char> changed(targets.IdBound(), 0);
   stamps.assign(changed.size(), std::nullopt);
   const WalkedStamps walked(tree);
@@ -149,35 +160,49 @@ std::vector<char> RefreshTargets(
 using OtherAnchors = std::unordered_map<std::uint32_t, SortedTexts>;
 
 // The documents whose missing anchors may differ from the last check: those
-// read now (`read_now`, by target number of each document read), and those
-// with a fragment into one of them or into a file that is no document of the
-// site (whose anchors go to `other`). Stops early, with part of them, when
-// `cancel` becomes true.
+// read now (`read`), and those with a fragment into one of them or into a
+// file that is no document of the site (whose anchors go to `other`). The
+// documents are looked at on up to `jobs` threads. Stops early, with part of
+// them, when `cancel` becomes true.
 std::vector<std::size_t> DocumentsToJudge(
     const std::vector<DocumentRecord>& documents,
     const std::vector<std::size_t>& read, TargetTable& targets,
     platform::FileSystem& fs,
     const std::vector<const DocumentRecord*>& by_target, OtherAnchors& other,
-    const std::atomic<bool>& cancel) {
+    int jobs, const std::atomic<bool>& cancel) {
   std::vector<char> read_now(by_target.size(), 0);
+  // 1: judged again; 2: and some fragment leads to no document.
   std::vector<char> judge(documents.size(), 0);
   for (std::size_t d : read) {
     read_now[documents[d].self] = 1;
     judge[d] = 1;
   }
+  RunParallel(
+      documents.size(), jobs, cancel, {},
+      [&](std::size_t d, int) {
+        for (const FragmentReference& fragment : documents[d].fragments) {
+          const DocumentRecord* doc = by_target[fragment.target];
+          if (doc == nullptr || !doc->loaded) {
+            judge[d] = 2;
+            return;
+          }
+          if (read_now[fragment.target]) judge[d] = 1;
+        }
+      },
+      SmallItems(documents.size(), jobs));
   std::vector<std::size_t> work;
   for (std::size_t d = 0; d < documents.size(); ++d) {
     if (d % kCancelStride == 0 && cancel.load(std::memory_order_relaxed)) {
       return work;
     }
+    if (judge[d] == 0) continue;
+    work.push_back(d);
+    if (judge[d] != 2) continue;
     for (const FragmentReference& fragment : documents[d].fragments) {
       const DocumentRecord* doc = by_target[fragment.target];
-      if (doc != nullptr && doc->loaded) {
-        if (read_now[fragment.target]) judge[d] = 1;
+      if ((doc != nullptr && doc->loaded) || other.contains(fragment.target)) {
         continue;
       }
-      judge[d] = 1;
-      if (other.contains(fragment.target)) continue;
       std::string path = targets.With(
           fragment.target, [](TargetTable::Target& t) { return t.path; });
       std::optional<std::string> text = fs.ReadFile(path);
@@ -185,7 +210,6 @@ std::vector<std::size_t> DocumentsToJudge(
                                          ? SortedTexts(scan::FindAnchors(*text))
                                          : SortedTexts());
     }
-    if (judge[d]) work.push_back(d);
   }
   return work;
 }
@@ -380,6 +404,9 @@ class SiteCheck::Pass {
   void StartQueries();
   void GatherReaders(const std::vector<Reader>& readers);
   void GroupDocumentFindings();
+  // Starts copying the last check's groups for this check's report: most
+  // of them stay as they are.
+  void StartReportCopy();
   // The state is kept for a later check, and what else this check leaves is
   // freed off the caller's thread.
   void KeepForNextCheck();
@@ -418,6 +445,15 @@ class SiteCheck::Pass {
   std::unique_ptr<GroupTable> early_;
   // The documents whose missing anchors were judged anew.
   std::vector<std::size_t> judged_;
+  // On a Check again, the report's copy of the last check's groups, made
+  // (`copying_`) while the steps before the grouping run, and then brought
+  // up to date beside the kept ones (`report_groups_ready_`).
+  std::vector<Finding> report_groups_;
+  std::unique_ptr<WorkAside> copying_;
+  bool copied_all_ = false;  // not cancelled while copying
+  bool report_groups_ready_ = false;
+  // What brings the kept groups up to date, once the report has its copy.
+  std::function<void()> keep_groups_;
   // Findings about files themselves (folders, links, orphans), and their
   // groups.
   std::vector<RawFinding> file_findings_;
@@ -448,7 +484,21 @@ bool SiteCheck::Pass::WalkFolders() {
   // A link that now leads out of the site, or back into it, changes what
   // the paths through it are: everything is read again.
   if (before_ && before_->tree.leaving != now_->tree.leaving) before_.reset();
+  if (before_) StartReportCopy();
   return true;
+}
+
+void SiteCheck::Pass::StartReportCopy() {
+  const std::vector<Finding>& kept = before_->document_groups;
+  copying_ = std::make_unique<WorkAside>([this, &kept] {
+    // With the room the kept groups have for the groups a check adds.
+    report_groups_.reserve(kept.capacity());
+    report_groups_.resize(kept.size());
+    copied_all_ = RunParallel(
+                      kept.size(), jobs_, cancel_, {},
+                      [&](std::size_t g, int) { report_groups_[g] = kept[g]; },
+                      SmallItems(kept.size(), jobs_)) == kept.size();
+  });
 }
 
 void SiteCheck::Pass::ChooseDocuments() {
@@ -658,7 +708,7 @@ void SiteCheck::Pass::FindMissingAnchors() {
     }
     OtherAnchors other;
     judged_ = DocumentsToJudge(now_->documents, to_read_, *now_->targets,
-                               check_.fs_, by_target, other, cancel_);
+                               check_.fs_, by_target, other, jobs_, cancel_);
     RunParallel(judged_.size(), jobs_, cancel_, {}, [&](std::size_t i, int) {
       DocumentRecord& record = now_->documents[judged_[i]];
       JudgeFragments(now_->root, record, *now_->targets, by_target, other);
@@ -743,8 +793,11 @@ void SiteCheck::Pass::JudgeFile(const SiteFolder& folder,
   if (record != nullptr) {
     // Said to be unreadable, and nothing more.
     if (record->unreadable) return;
+    // Mostly linked: the entry-page patterns are matched only for the rest.
+    if (linked_[record->self] || rules_->IsEntryPage(folder.relative + name)) {
+      return;
+    }
     id = record->self;
-    if (rules_->IsEntryPage(folder.relative + name)) return;
   }
   if (!id) id = now_->targets->Find(NormalizePath(folder.path + name));
   if (id && linked_[*id]) return;
@@ -774,9 +827,22 @@ void SiteCheck::Pass::GroupDocumentFindings() {
   std::vector<std::size_t> changed = to_read_;
   changed.insert(changed.end(), judged_.begin(), judged_.end());
   std::vector<Finding>& groups = now_->document_groups;
+  if (copying_) copying_->Wait();
   if (before_ && now_->complete) {
     groups = std::move(before_->document_groups);
-    UpdateGroups(groups, now_->documents, std::move(changed), gone_, jobs_);
+    if (copied_all_) {
+      // The report's copy is brought up to date now; the kept groups, which
+      // only the next check reads, once the report is returned.
+      UpdateGroups(report_groups_, now_->documents, changed, gone_, jobs_);
+      report_groups_ready_ = true;
+      keep_groups_ = [state = now_.get(), changed = std::move(changed),
+                      gone = gone_, jobs = jobs_]() mutable {
+        UpdateGroups(state->document_groups, state->documents,
+                     std::move(changed), gone, jobs);
+      };
+    } else {
+      UpdateGroups(groups, now_->documents, std::move(changed), gone_, jobs_);
+    }
   } else if (early_) {
     if (now_->complete) {
       RunAll(now_->documents.size(), jobs_, [&](std::size_t d, int) {
@@ -810,6 +876,9 @@ SiteReport SiteCheck::Pass::AssembleReport() {
     // report's.
     report_.findings = std::move(now_->document_groups);
     MergeGroups(report_.findings, std::move(file_groups_));
+  } else if (report_groups_ready_) {
+    report_.findings = std::move(report_groups_);
+    MergeGroups(report_.findings, std::move(file_groups_));
   } else {
     // The kept groups stay for the next check: the report gets copies.
     report_.findings =
@@ -829,17 +898,22 @@ void SiteCheck::Pass::KeepForNextCheck() {
   if (options_.keep_for_recheck) {
     now_->weights = report_.weights;
     check_.state_ = std::move(now_);
+    if (keep_groups_) {
+      check_.keeping_ = std::make_unique<WorkAside>(std::move(keep_groups_));
+    }
   }
   // What this check leaves (its caches, the last check's records, and this
   // one's when it keeps none) is freed while the caller reads the report.
   if (check_.discard_.joinable()) check_.discard_.join();
-  check_.discard_ = std::thread(
-      [lengths = std::move(lengths_), bounds = std::move(bounds_),
-       before = std::move(before_), now = std::move(now_)]() mutable {
+  check_.discard_ =
+      std::thread([lengths = std::move(lengths_), bounds = std::move(bounds_),
+                   before = std::move(before_), now = std::move(now_),
+                   unused = std::move(report_groups_)]() mutable {
         lengths.reset();
         bounds.reset();
         before.reset();
         now.reset();
+        Release(unused);
       });
 }
 
@@ -852,6 +926,7 @@ SiteCheck::SiteCheck(SiteCheckOptions options, platform::FileSystem& fs,
       pictures_(pictures) {}
 
 SiteCheck::~SiteCheck() {
+  keeping_.reset();
   if (discard_.joinable()) discard_.join();
 }
 
@@ -867,6 +942,7 @@ SiteReport SiteCheck::Recheck(const std::atomic<bool>& cancel,
 
 SiteReport SiteCheck::Check(const std::atomic<bool>& cancel,
                             const ProgressFunction& progress, bool again) {
+  keeping_.reset();  // the kept state is whole again
   std::unique_ptr<State> before = std::move(state_);
   if (!again) before.reset();
   Pass pass(*this, cancel, progress, std::move(before));

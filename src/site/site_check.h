@@ -18,6 +18,8 @@
 
 namespace skeinly::site {
 
+class WorkAside;
+
 struct SiteCheckOptions {
   // The site's top folder; a relative path is taken from the current folder.
   std::string site_folder;
@@ -113,6 +115,9 @@ class SiteCheck {
   platform::FolderReader& reader_;
   platform::PictureSizes& pictures_;
   std::unique_ptr<State> state_;
+  // Brings `state_`'s groups up to date after a Check again has returned
+  // its report: the next check waits for it before it starts.
+  std::unique_ptr<WorkAside> keeping_;
   // Frees what the last check left, off the caller's thread: a Cancel or
   // the end of a check does not wait for that memory.
   std::thread discard_;

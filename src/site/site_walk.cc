@@ -6,7 +6,6 @@
 #include <memory>
 #include <mutex>
 #include <set>
-#include <thread>
 #include <utility>
 
 #include "platform/ascii.h"
@@ -15,6 +14,7 @@
 #include "scan/file_pattern.h"
 #include "scan/html_references.h"
 #include "scan/text_buffer.h"
+#include "site/run_parallel.h"
 
 namespace skeinly::site {
 
@@ -220,35 +220,38 @@ class ReadAhead {
  public:
   ReadAhead(int helpers, const Roots& roots, platform::FolderReader& reader,
             bool with_stamps, const std::atomic<bool>& cancel)
-      : roots_(roots), reader_(reader), with_stamps_(with_stamps) {
+      : roots_(roots),
+        reader_(reader),
+        with_stamps_(with_stamps),
+        any_helper_(helpers > 0),
+        helpers_(helpers) {
     for (int i = 0; i < helpers; ++i) {
-      threads_.emplace_back([this, &cancel] {
+      WorkerThreads::Shared().Start([this, &cancel] {
         std::unique_lock<std::mutex> lock(mutex_);
         while (true) {
           more_.wait(lock, [this] { return finished_ || !waiting_.empty(); });
-          if (finished_) return;
+          if (finished_) break;
           if (cancel.load(std::memory_order_relaxed)) {
             waiting_.pop_back();
             continue;
           }
           ReadNewest(lock);
         }
+        if (--helpers_ == 0) done_.notify_all();
       });
     }
   }
 
   ~ReadAhead() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      finished_ = true;
-    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    finished_ = true;
     more_.notify_all();
-    for (std::thread& thread : threads_) thread.join();
+    done_.wait(lock, [this] { return helpers_ == 0; });
   }
 
   // Offers `reads` (the last is read first) to the helpers.
   void Offer(const std::vector<FolderRead*>& reads) {
-    if (threads_.empty()) return;
+    if (!any_helper_) return;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       waiting_.insert(waiting_.end(), reads.begin(), reads.end());
@@ -292,12 +295,15 @@ class ReadAhead {
   const Roots roots_;
   platform::FolderReader& reader_;
   const bool with_stamps_;
+  const bool any_helper_;
   std::mutex mutex_;
   std::condition_variable more_;
   std::condition_variable done_;
   std::vector<FolderRead*> waiting_;
   bool finished_ = false;
-  std::vector<std::thread> threads_;
+  // The helpers still running, counted down with `mutex_` held as each
+  // ends.
+  int helpers_;
 };
 
 }  // namespace

@@ -1136,7 +1136,12 @@ TEST(SiteRecheckTest, ReportsWhatAFirstCheckWould) {
              "<a href=\"c.htm\"><img src=\"img/p.gif\" height=3 width=2>");
   site.Write("a.htm", "<h1 id=\"one\"></h1><a href=\"b.htm#sec\">");
   site.Write("b.htm", "<h2 id=\"sec\"></h2><a href=\"missing.htm\">");
-  site.Write("c.htm", "<a href=\"missing.htm\"><a href=\"index.htm\">");
+  site.Write("c.htm",
+             "<a href=\"missing.htm\"><a href=\"index.htm\">"
+             "<a href=\".old/x.htm#a\">");
+  // A page of a hidden folder, which the walk leaves out: its anchors are
+  // read from the disk.
+  site.Write(".old/x.htm", "<p id=\"b\">");
   site.Write("img/p.gif", GifBytes(2, 3));
   const std::string root = site.root();
   struct Step {
@@ -1146,6 +1151,10 @@ TEST(SiteRecheckTest, ReportsWhatAFirstCheckWould) {
   const Step steps[] = {
       {"an anchor goes from a target",
        [&] { site.Write("b.htm", "<h2></h2><a href=\"missing.htm\">"); }},
+      {"an anchor comes to a page the walk leaves out",
+       [&] { site.Write(".old/x.htm", "<p id=\"a\">"); }},
+      {"and goes again, the page's length the same",
+       [&] { site.Write(".old/x.htm", "<p id=\"c\">"); }},
       {"a document goes", [&] { std::filesystem::remove(root + "c.htm"); }},
       {"a document comes",
        [&] {
@@ -1198,6 +1207,46 @@ TEST(SiteRecheckTest, ReportsWhatAFirstCheckWould) {
     const SiteReport again = check.Recheck(cancel);
     EXPECT_TRUE(again.complete);
     EXPECT_EQ(ReportLines(again), ReportLines(Check(root)));
+  }
+}
+
+// A Check again cancelled in any step is marked incomplete and keeps
+// nothing half made: the one after it reports what a first check would.
+TEST(SiteRecheckTest, ACancelledCheckAgainLeavesTheNextWhole) {
+  TempSite site;
+  site.Write("index.htm", "<a href=\"a.htm#one\"><a href=\"gone.htm\">");
+  site.Write("a.htm", "<h1 id=\"one\"></h1><a href=\"b.htm#two\">");
+  site.Write("b.htm", "<a href=\"gone.htm\"><a href=\"index.htm\">");
+  const std::string root = site.root();
+  SiteCheckOptions options;
+  options.site_folder = root;
+  options.jobs = 3;
+  SiteCheck check(options, platform::RealFileSystem(),
+                  platform::RealFolderReader(), platform::RealPictureSizes());
+  std::atomic<bool> cancel{false};
+  ASSERT_TRUE(check.Run(cancel).complete);
+  const SiteStep steps[] = {SiteStep::kFolders, SiteStep::kDocuments,
+                            SiteStep::kAnchors, SiteStep::kOrphans};
+  int round = 0;
+  for (SiteStep step : steps) {
+    SCOPED_TRACE(static_cast<int>(step));
+    // Each round, a document changes before the cancelled check.
+    site.Write("b.htm", "<a href=\"gone" + std::to_string(round++) +
+                            ".htm\"><a href=\"a.htm#one\">");
+    cancel = false;
+    const SiteReport cancelled =
+        check.Recheck(cancel, [&](const SiteProgress& p) {
+          if (p.step == step) cancel = true;
+        });
+    EXPECT_FALSE(cancelled.complete);
+    cancel = false;
+    const SiteReport again = check.Recheck(cancel);
+    EXPECT_TRUE(again.complete);
+    EXPECT_EQ(ReportLines(again), ReportLines(Check(root)));
+    // And a Check again after a whole one.
+    site.Write("a.htm", "<h1 id=\"one\"></h1><a href=\"b.htm#" +
+                            std::to_string(round) + "\">");
+    EXPECT_EQ(ReportLines(check.Recheck(cancel)), ReportLines(Check(root)));
   }
 }
 
