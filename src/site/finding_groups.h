@@ -21,17 +21,15 @@
 
 namespace skeinly::site {
 
-// The walk index of a document found by its name (see finding_groups.cc).
-class WalkOrder;
-
 // True when `a` comes before `b` in a report.
 bool GroupLess(const Finding& a, const Finding& b);
 
 // The findings of documents grouped as they are added, from several threads
-// at once: each place is made once, where it is added, and carries the walk
-// index of its document (its record's place in `documents`), so putting
-// places into walk order looks nothing up by name. Measured on 10,000
-// generated documents against one stable sort of every place once the
+// at once: each place is held as the walk index of its document (its
+// record's place in `documents`), its line and column and a number of its
+// reference, and becomes a report's Place only when the groups are taken,
+// so putting places into walk order looks nothing up by name. Measured on
+// 10,000 generated documents against one stable sort of every place once the
 // documents are read (which gives the same report): the sort made a Check
 // again after one changed document two to three times as long on 8 threads
 // (about 40 against 15 ms), and the command line's peak memory a fifth
@@ -61,14 +59,27 @@ class GroupTable {
   std::vector<Finding> Take(std::size_t more, int jobs);
 
  private:
+  // A place as the table holds it: its document by walk index and its
+  // reference by number among the group's distinct ones, so the many places
+  // of a subject hold neither a document's name nor a repeated reference.
+  struct HeldPlace {
+    std::uint32_t walk = 0;
+    std::uint32_t line = 0;
+    std::uint32_t column = 0;
+    std::uint32_t reference = 0;  // into Group::references
+    // scan::HtmlReferenceKind + 1; 0: none.
+    std::uint8_t kind = 0;
+  };
   struct Group {
-    Finding finding;
+    FindingKind kind = FindingKind::kMissingFile;
+    std::string subject;
+    std::string advice;
     std::size_t hash = 0;
-    // The walk index of each place's document, made only once a place came
-    // before one added earlier; until then the places are in walk order,
-    // the last of them from `last_walk`.
-    std::vector<std::uint32_t> walk;
-    std::uint32_t last_walk = 0;
+    std::vector<HeldPlace> places;
+    std::vector<std::string> references;  // distinct from their neighbours
+    std::size_t more_places = 0;
+    // False once a place came before one added earlier.
+    bool in_walk_order = true;
   };
   struct Shard {
     std::mutex mutex;
@@ -80,13 +91,14 @@ class GroupTable {
   template <bool kMove, typename Raw>
   void Put(const DocumentRecord& record, Raw& finding);
   static void Grow(Shard& shard);
-  // Sorts the places (and `walk`) into walk order; keeps the first cap_.
+  // Sorts the places into walk order; keeps the first cap_ and the
+  // references they use.
   void SortAndCap(Group& group) const;
-  void IntoWalkOrder(Group& group) const;
+  // The group as a report holds it, in walk order; it empties `group`.
+  Finding Made(Group& group) const;
 
   const std::vector<DocumentRecord>& documents_;
   const std::size_t cap_;
-  const std::unique_ptr<const WalkOrder> walk_order_;
   std::array<Shard, kShards> shards_;
 };
 
