@@ -168,6 +168,9 @@ class SharedQueries {
       }
       return WalkedFiles::Decode(known);
     }
+    // A name the walk did not list is missing: neither asked nor kept, so
+    // the many missing targets of a site cost no answer each.
+    if (bounds_.NotListed(path)) return std::nullopt;
     return Ask(lengths_, path, query);
   }
 
