@@ -346,29 +346,27 @@ class TargetTable {
 
   // The number of `path`; `is_new` tells the first caller.
   std::uint32_t Intern(std::string_view path, bool& is_new) {
-    const std::size_t s = HashText(path) % kShards;
-    Shard& shard = shards_[s];
+    const std::uint64_t hash = HashText(path);
+    Shard& shard = shards_[hash % kShards];
     std::lock_guard<std::mutex> lock(shard.mutex);
-    auto it = shard.numbers.find(path);
-    is_new = it == shard.numbers.end();
+    if (2 * (shard.items.size() + 1) > shard.slots.size()) Grow(shard);
+    std::uint64_t& slot = shard.slots[SlotOf(shard, path, hash)];
+    is_new = slot == 0;
     if (is_new) {
-      const Target& target =
-          shard.items.emplace_back(Target{std::string(path), {}, {}, {}, {}});
-      it = shard.numbers
-               .emplace(target.path,
-                        static_cast<std::uint32_t>(shard.items.size() - 1))
-               .first;
+      shard.items.push_back(Target{std::string(path), {}, {}, {}, {}});
+      slot = SlotValue(hash, shard.items.size() - 1);
     }
-    return static_cast<std::uint32_t>(it->second * kShards + s);
+    return Id(slot, hash);
   }
 
   std::optional<std::uint32_t> Find(std::string_view path) {
-    const std::size_t s = HashText(path) % kShards;
-    Shard& shard = shards_[s];
+    const std::uint64_t hash = HashText(path);
+    Shard& shard = shards_[hash % kShards];
     std::lock_guard<std::mutex> lock(shard.mutex);
-    auto it = shard.numbers.find(path);
-    if (it == shard.numbers.end()) return std::nullopt;
-    return static_cast<std::uint32_t>(it->second * kShards + s);
+    if (shard.slots.empty()) return std::nullopt;
+    const std::uint64_t slot = shard.slots[SlotOf(shard, path, hash)];
+    if (slot == 0) return std::nullopt;
+    return Id(slot, hash);
   }
 
   // Runs `f(target)` under the target's lock.
@@ -411,13 +409,47 @@ class TargetTable {
   // they came, numbered by their paths.
   struct Shard {
     std::mutex mutex;
-    // Keyed by the paths of `items`, which never move: each path is held
-    // once.
-    std::unordered_map<std::string_view, std::uint32_t, scan::TextHash,
-                       std::equal_to<>>
-        numbers;
+    // An open-addressed table of the items by path, each slot the high
+    // half of the path's hash (which places it) and item number + 1 (its
+    // low half), 0 when empty: a path is held once, by its item, and costs a
+    // slot of 8 bytes in a table at most half full.
+    std::vector<std::uint64_t> slots;
     std::deque<Target> items;
   };
+
+  static std::uint64_t SlotValue(std::uint64_t hash, std::size_t item) {
+    return (hash & 0xffffffff00000000) | (item + 1);
+  }
+  static std::uint32_t Id(std::uint64_t slot, std::uint64_t hash) {
+    return static_cast<std::uint32_t>(((slot & 0xffffffff) - 1) * kShards +
+                                      hash % kShards);
+  }
+  // The slot of `path` in `shard`, or the empty one where it goes.
+  static std::size_t SlotOf(const Shard& shard, std::string_view path,
+                            std::uint64_t hash) {
+    const std::size_t mask = shard.slots.size() - 1;
+    for (std::size_t s = (hash >> 32) & mask;; s = (s + 1) & mask) {
+      const std::uint64_t slot = shard.slots[s];
+      if (slot == 0) return s;
+      if ((slot >> 32) == (hash >> 32) &&
+          shard.items[(slot & 0xffffffff) - 1].path == path) {
+        return s;
+      }
+    }
+  }
+  static void Grow(Shard& shard) {
+    std::vector<std::uint64_t> old = std::move(shard.slots);
+    shard.slots.assign(std::max<std::size_t>(64, 2 * old.size()), 0);
+    const std::size_t mask = shard.slots.size() - 1;
+    // A slot's place follows from the half of the hash it holds.
+    for (const std::uint64_t slot : old) {
+      if (slot == 0) continue;
+      std::size_t s = (slot >> 32) & mask;
+      while (shard.slots[s] != 0) s = (s + 1) & mask;
+      shard.slots[s] = slot;
+    }
+  }
+
   std::array<Shard, kShards> shards_;
 };
 
