@@ -127,6 +127,25 @@ void GroupTable::Copy(const DocumentRecord& record,
   for (const RawFinding& finding : raw) Put</*kMove=*/false>(record, finding);
 }
 
+void GroupTable::KeepDocumentNames() {
+  std::size_t size = 0;
+  for (const DocumentRecord& record : documents_)
+    size += record.relative.size();
+  names_.reserve(size);
+  name_ends_.reserve(documents_.size());
+  for (const DocumentRecord& record : documents_) {
+    names_ += record.relative;
+    name_ends_.push_back(static_cast<std::uint32_t>(names_.size()));
+  }
+  names_kept_ = true;
+}
+
+std::string_view GroupTable::DocumentName(std::uint32_t walk) const {
+  if (!names_kept_) return documents_[walk].relative;
+  const std::uint32_t begin = walk == 0 ? 0 : name_ends_[walk - 1];
+  return std::string_view(names_).substr(begin, name_ends_[walk] - begin);
+}
+
 std::size_t GroupTable::Count() const {
   std::size_t count = 0;
   for (const Shard& shard : shards_) count += shard.groups.size();
@@ -284,7 +303,7 @@ Finding GroupTable::Made(Group& group) const {
       kind = static_cast<scan::HtmlReferenceKind>(place.kind - 1);
     }
     finding.places.push_back(
-        {documents_[place.walk].relative, place.line, place.column,
+        {std::string(DocumentName(place.walk)), place.line, place.column,
          --uses[place.reference] == 0 ? std::move(reference) : reference,
          kind});
   }

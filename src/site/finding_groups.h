@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "site/check_records.h"
@@ -48,6 +49,10 @@ class GroupTable {
   void Add(const DocumentRecord& record, std::vector<RawFinding>& raw);
   // As Add, leaving `raw` as it is.
   void Copy(const DocumentRecord& record, const std::vector<RawFinding>& raw);
+
+  // Copies the names of the documents into the table, so the records may
+  // go before Take; only while no thread adds, and no place is added after.
+  void KeepDocumentNames();
 
   // The number of groups; only while no thread adds.
   std::size_t Count() const;
@@ -96,9 +101,16 @@ class GroupTable {
   void SortAndCap(Group& group) const;
   // The group as a report holds it, in walk order; it empties `group`.
   Finding Made(Group& group) const;
+  // The name of the document with walk index `walk`, relative to the site.
+  std::string_view DocumentName(std::uint32_t walk) const;
 
   const std::vector<DocumentRecord>& documents_;
   const std::size_t cap_;
+  // After KeepDocumentNames: the documents' names one after another, and
+  // where each ends.
+  std::string names_;
+  std::vector<std::uint32_t> name_ends_;
+  bool names_kept_ = false;
   std::array<Shard, kShards> shards_;
 };
 
