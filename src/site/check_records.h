@@ -506,6 +506,124 @@ struct RawFinding {
   std::optional<scan::HtmlReferenceKind> reference_kind;
 };
 
+// The findings of one document as its record keeps them: each finding
+// text (kind, subject, advice, reference) once for the places that give it
+// one after another, as the many places of one reference or one entry do,
+// and each place as the number of its text, its line, column and use.
+class RecordFindings {
+ public:
+  struct Text {
+    FindingKind kind = FindingKind::kMissingFile;
+    std::string subject;
+    std::string advice;
+    std::string reference;
+  };
+  // One place with its text, read as a RawFinding.
+  struct View {
+    FindingKind kind;
+    const std::string& subject;
+    const std::string& advice;
+    std::uint32_t line;
+    std::uint32_t column;
+    const std::string& reference;
+    std::optional<scan::HtmlReferenceKind> reference_kind;
+  };
+  class Iterator {
+   public:
+    Iterator(const RecordFindings& findings, std::size_t at)
+        : findings_(&findings), at_(at) {}
+    View operator*() const { return (*findings_)[at_]; }
+    Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return at_ != other.at_; }
+
+   private:
+    const RecordFindings* findings_;
+    std::size_t at_;
+  };
+
+  RecordFindings() = default;
+  RecordFindings(RecordFindings&&) = default;
+  RecordFindings& operator=(RecordFindings&&) = default;
+  RecordFindings(const RecordFindings& other) : places_(other.places_) {
+    if (other.texts_ != nullptr) {
+      texts_ = std::make_unique<std::deque<Text>>(*other.texts_);
+    }
+  }
+  RecordFindings& operator=(const RecordFindings& other) {
+    if (this != &other) *this = RecordFindings(other);
+    return *this;
+  }
+
+  void push_back(RawFinding finding) {
+    // The texts of the last few places are looked at: an entry with more
+    // than one finding gives them in turns.
+    constexpr std::size_t kLookBack = 4;
+    if (texts_ == nullptr) texts_ = std::make_unique<std::deque<Text>>();
+    std::deque<Text>& texts = *texts_;
+    std::size_t text = texts.size();
+    for (std::size_t back = 1; back <= kLookBack && back <= texts.size();
+         ++back) {
+      const Text& known = texts[texts.size() - back];
+      if (known.kind == finding.kind && known.subject == finding.subject &&
+          known.advice == finding.advice &&
+          known.reference == finding.reference) {
+        text = texts.size() - back;
+        break;
+      }
+    }
+    if (text == texts.size()) {
+      texts.push_back({finding.kind, std::move(finding.subject),
+                       std::move(finding.advice),
+                       std::move(finding.reference)});
+    }
+    places_.push_back({static_cast<std::uint32_t>(text), finding.line,
+                       finding.column,
+                       finding.reference_kind
+                           ? static_cast<std::uint8_t>(
+                                 static_cast<int>(*finding.reference_kind) + 1)
+                           : std::uint8_t{0}});
+  }
+  // Room for `places` places.
+  void reserve(std::size_t places) { places_.reserve(places); }
+  void clear() {
+    if (texts_ != nullptr) texts_->clear();
+    places_.clear();
+  }
+  // Gives back the memory.
+  void Release() {
+    texts_.reset();
+    std::vector<At>().swap(places_);
+  }
+  std::size_t size() const { return places_.size(); }
+  bool empty() const { return places_.empty(); }
+  View operator[](std::size_t i) const {
+    const At& at = places_[i];
+    const Text& text = (*texts_)[at.text];
+    std::optional<scan::HtmlReferenceKind> use;
+    if (at.use != 0) use = static_cast<scan::HtmlReferenceKind>(at.use - 1);
+    return {text.kind, text.subject,   text.advice, at.line,
+            at.column, text.reference, use};
+  }
+  Iterator begin() const { return Iterator(*this, 0); }
+  Iterator end() const { return Iterator(*this, places_.size()); }
+
+ private:
+  struct At {
+    std::uint32_t text = 0;
+    std::uint32_t line = 0;
+    std::uint32_t column = 0;
+    std::uint8_t use = 0;  // scan::HtmlReferenceKind + 1; 0: none
+  };
+  // Grown without moving what it holds: a page of many distinct findings
+  // holds each once, never once more while their list grows. Made at the
+  // first finding: most documents have few or none.
+  std::unique_ptr<std::deque<Text>> texts_;
+  std::vector<At> places_;
+};
+
 // A reference with a fragment, at one place: its target and the fragment
 // are read again from the table and the reference when they are needed, so
 // the many fragments of a site hold nothing twice. The reference is the
@@ -545,7 +663,7 @@ struct DocumentRecord {
   bool loaded = false;
   // It could not be read: that is all a report says of it (no orphan).
   bool unreadable = false;
-  std::vector<RawFinding> findings;
+  RecordFindings findings;
   SortedTexts anchors;
   std::vector<FragmentReference> fragments;
   std::string fragment_texts;  // the fragments' references, one after another

@@ -47,7 +47,8 @@ struct SortKey {
   }
 };
 
-std::size_t KeyHash(const RawFinding& finding) {
+template <typename Raw>
+std::size_t KeyHash(const Raw& finding) {
   std::size_t hash = HashText(finding.subject);
   hash ^=
       HashText(finding.advice) + 0x9e3779b97f4a7c15 + (hash << 6) + (hash >> 2);
@@ -125,6 +126,17 @@ void GroupTable::Add(const DocumentRecord& record,
 void GroupTable::Copy(const DocumentRecord& record,
                       const std::vector<RawFinding>& raw) {
   for (const RawFinding& finding : raw) Put</*kMove=*/false>(record, finding);
+}
+
+void GroupTable::Add(const DocumentRecord& record, RecordFindings& raw) {
+  Copy(record, raw);
+  raw.Release();
+}
+
+void GroupTable::Copy(const DocumentRecord& record, const RecordFindings& raw) {
+  for (const RecordFindings::View finding : raw) {
+    Put</*kMove=*/false>(record, finding);
+  }
 }
 
 void GroupTable::KeepDocumentNames() {
@@ -324,7 +336,7 @@ void AddFindings(const DocumentRecord& record, bool with_anchors,
                  std::unordered_map<std::string, std::size_t>& fresh_of,
                  std::vector<Finding>& fresh, std::vector<std::size_t>& kept) {
   std::string key;
-  auto add = [&](const RawFinding& raw) {
+  auto add = [&](const auto& raw) {
     Place place{record.relative, raw.line, raw.column, raw.reference,
                 raw.reference_kind};
     const Finding probe{raw.kind, raw.subject, raw.advice, {}};
@@ -344,7 +356,7 @@ void AddFindings(const DocumentRecord& record, bool with_anchors,
       fresh.push_back(Finding{raw.kind, raw.subject, raw.advice, {}});
     fresh[it->second].places.push_back(std::move(place));
   };
-  for (const RawFinding& raw : record.findings) add(raw);
+  for (const RecordFindings::View raw : record.findings) add(raw);
   if (with_anchors) {
     for (const RawFinding& raw : record.missing_anchors) add(raw);
   }

@@ -47,8 +47,10 @@ class GroupTable {
   // Moves the findings of `raw` into their groups, as places in `record`
   // (one of the documents), and releases `raw`.
   void Add(const DocumentRecord& record, std::vector<RawFinding>& raw);
+  void Add(const DocumentRecord& record, RecordFindings& raw);
   // As Add, leaving `raw` as it is.
   void Copy(const DocumentRecord& record, const std::vector<RawFinding>& raw);
+  void Copy(const DocumentRecord& record, const RecordFindings& raw);
 
   // Copies the names of the documents into the table, so the records may
   // go before Take; only while no thread adds, and no place is added after.

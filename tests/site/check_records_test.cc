@@ -1,0 +1,86 @@
+#include "site/check_records.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace skeinly::site {
+namespace {
+
+using scan::HtmlReferenceKind;
+
+std::string Shown(FindingKind kind, const std::string& subject,
+                  const std::string& advice, std::uint32_t line,
+                  std::uint32_t column, const std::string& reference,
+                  std::optional<HtmlReferenceKind> use) {
+  return std::to_string(static_cast<int>(kind)) + "|" + subject + "|" + advice +
+         "|" + std::to_string(line) + ":" + std::to_string(column) + "|" +
+         reference + "|" + (use ? std::to_string(static_cast<int>(*use)) : "-");
+}
+
+// A document's findings read back place by place as they were given,
+// though places that give the same text one after another, or in turns,
+// share it: texts that differ in any part stay apart, a text seen again
+// after many others is given again, and a copy reads the same.
+TEST(RecordFindingsTest, ReadsBackEveryPlaceAsGiven) {
+  const auto link = HtmlReferenceKind::kLink;
+  const auto image = HtmlReferenceKind::kImage;
+  std::vector<RawFinding> given = {
+      {FindingKind::kUnreadable, "a.htm", "no permission", 0, 0, {}, {}},
+      {FindingKind::kMissingFile, "gone.htm", "no such file", 1, 5, "gone.htm",
+       link},
+      {FindingKind::kMissingFile, "gone.htm", "no such file", 2, 5, "gone.htm",
+       link},
+      // The same subject written another way.
+      {FindingKind::kMissingFile, "gone.htm", "no such file", 3, 5,
+       "./gone.htm", link},
+      // Same kind, subject and reference, other advice; other use.
+      {FindingKind::kWorksOnlyHere, "A.htm", "write it as A.htm", 6, 2, "a.htm",
+       link},
+      {FindingKind::kWorksOnlyHere, "A.htm", "write it as a/A.htm", 6, 9,
+       "a.htm", link},
+      {FindingKind::kWorksOnlyHere, "A.htm", "write it as a/A.htm", 7, 9,
+       "a.htm", HtmlReferenceKind::kStylesheet},
+      // The first place's text again, after more than a few others.
+      {FindingKind::kMissingFile, "gone.htm", "no such file", 8, 5, "gone.htm",
+       link},
+  };
+  // One image's three findings, twice over: in turns.
+  for (const std::uint32_t line : {4u, 5u}) {
+    for (const auto& [kind, advice] :
+         {std::pair{FindingKind::kMissingFile, "no such file"},
+          {FindingKind::kImageWithoutAlt, "add an ALT text"},
+          {FindingKind::kImageWithoutSize, "add HEIGHT and WIDTH"}}) {
+      given.insert(given.end() - 4,
+                   {kind, "x.gif", advice, line, 1, "x.gif", image});
+    }
+  }
+  std::vector<std::string> expected;
+  RecordFindings findings;
+  for (const RawFinding& raw : given) {
+    expected.push_back(Shown(raw.kind, raw.subject, raw.advice, raw.line,
+                             raw.column, raw.reference, raw.reference_kind));
+    findings.push_back(raw);
+  }
+  const RecordFindings copy = findings;
+  for (const RecordFindings* read :
+       {static_cast<const RecordFindings*>(&findings), &copy}) {
+    std::vector<std::string> shown;
+    for (const RecordFindings::View place : *read) {
+      shown.push_back(Shown(place.kind, place.subject, place.advice, place.line,
+                            place.column, place.reference,
+                            place.reference_kind));
+    }
+    EXPECT_EQ(shown, expected);
+  }
+  findings.clear();
+  EXPECT_TRUE(findings.empty());
+  findings.push_back(given[1]);
+  ASSERT_EQ(findings.size(), 1u);
+  EXPECT_EQ(findings[0].subject, "gone.htm");
+}
+
+}  // namespace
+}  // namespace skeinly::site
