@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -337,11 +338,12 @@ class TargetTable {
   struct Target {
     std::string path;
     std::optional<std::uint64_t> length;
-    bool picture_read = false;
     // The file's stamp when the picture was read: a picture can change its
     // size without changing its length.
     std::optional<platform::FileStamp> picture_stamp;
     std::optional<platform::PictureSize> picture;
+    // Last, in the room the picture's size leaves: a site has many targets.
+    bool picture_read = false;
   };
 
   // The number of `path`; `is_new` tells the first caller.
@@ -454,25 +456,32 @@ class TargetTable {
 };
 
 // Distinct texts in byte order, held in one block: a document's anchors,
-// kept for the anchor pass at a few bytes each.
+// kept for the anchor pass at a few bytes each. The block holds the number
+// of texts, where each ends (4 bytes each) and the texts one after another;
+// no texts: no block.
 class SortedTexts {
  public:
   SortedTexts() = default;
-  // `texts` must be sorted and distinct.
+  // `texts` must be sorted and distinct; the texts of one block are fewer
+  // than 4 GiB in all.
   explicit SortedTexts(const std::vector<std::string>& texts) {
+    if (texts.empty()) return;
     std::size_t size = 0;
     for (const std::string& text : texts) size += text.size();
-    bytes_.reserve(size);
-    ends_.reserve(texts.size());
-    for (const std::string& text : texts) {
-      bytes_ += text;
-      ends_.push_back(bytes_.size());
+    const std::size_t head = sizeof(std::uint32_t) * (texts.size() + 1);
+    block_.resize(head + size);
+    Put(0, static_cast<std::uint32_t>(texts.size()));
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      texts[i].copy(block_.data() + head + end, texts[i].size());
+      end += texts[i].size();
+      Put(i + 1, static_cast<std::uint32_t>(end));
     }
   }
 
   bool Contains(std::string_view text) const {
     std::size_t low = 0;
-    std::size_t high = ends_.size();
+    std::size_t high = Count();
     while (low < high) {
       const std::size_t mid = low + (high - low) / 2;
       const int order = At(mid).compare(text);
@@ -487,13 +496,22 @@ class SortedTexts {
   }
 
  private:
+  std::size_t Count() const { return block_.empty() ? 0 : Get(0); }
+  void Put(std::size_t slot, std::uint32_t value) {
+    std::memcpy(block_.data() + slot * sizeof value, &value, sizeof value);
+  }
+  std::uint32_t Get(std::size_t slot) const {
+    std::uint32_t value = 0;
+    std::memcpy(&value, block_.data() + slot * sizeof value, sizeof value);
+    return value;
+  }
   std::string_view At(std::size_t i) const {
-    const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
-    return std::string_view(bytes_).substr(begin, ends_[i] - begin);
+    const std::size_t head = sizeof(std::uint32_t) * (Count() + 1);
+    const std::size_t begin = i == 0 ? 0 : Get(i);
+    return std::string_view(block_).substr(head + begin, Get(i + 1) - begin);
   }
 
-  std::string bytes_;
-  std::vector<std::size_t> ends_;
+  std::string block_;
 };
 
 struct RawFinding {
@@ -607,6 +625,36 @@ class RecordFindings {
     return {text.kind, text.subject,   text.advice, at.line,
             at.column, text.reference, use};
   }
+  // A place whose text may be moved from when `last`: no later place
+  // reads it.
+  struct Taken {
+    FindingKind kind;
+    std::string& subject;
+    std::string& advice;
+    std::uint32_t line;
+    std::uint32_t column;
+    std::string& reference;
+    std::optional<scan::HtmlReferenceKind> reference_kind;
+    bool last;
+  };
+  // Calls `f(place)` with each place (a Taken) in order.
+  template <typename F>
+  void TakeEach(F&& f) {
+    if (texts_ == nullptr) return;
+    std::vector<std::uint32_t> last_place(texts_->size(), 0);
+    for (std::size_t i = 0; i < places_.size(); ++i) {
+      last_place[places_[i].text] = static_cast<std::uint32_t>(i);
+    }
+    for (std::size_t i = 0; i < places_.size(); ++i) {
+      const At& at = places_[i];
+      Text& text = (*texts_)[at.text];
+      std::optional<scan::HtmlReferenceKind> use;
+      if (at.use != 0) use = static_cast<scan::HtmlReferenceKind>(at.use - 1);
+      f(Taken{text.kind, text.subject, text.advice, at.line, at.column,
+              text.reference, use, last_place[at.text] == i});
+    }
+  }
+
   Iterator begin() const { return Iterator(*this, 0); }
   Iterator end() const { return Iterator(*this, places_.size()); }
 

@@ -129,7 +129,14 @@ void GroupTable::Copy(const DocumentRecord& record,
 }
 
 void GroupTable::Add(const DocumentRecord& record, RecordFindings& raw) {
-  Copy(record, raw);
+  // A text goes into its group at its last place, moved.
+  raw.TakeEach([&](RecordFindings::Taken finding) {
+    if (finding.last) {
+      Put</*kMove=*/true>(record, finding);
+    } else {
+      Put</*kMove=*/false>(record, finding);
+    }
+  });
   raw.Release();
 }
 

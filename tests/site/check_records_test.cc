@@ -1,5 +1,6 @@
 #include "site/check_records.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -80,6 +81,46 @@ TEST(RecordFindingsTest, ReadsBackEveryPlaceAsGiven) {
   findings.push_back(given[1]);
   ASSERT_EQ(findings.size(), 1u);
   EXPECT_EQ(findings[0].subject, "gone.htm");
+}
+
+// Taking the places hands each text over whole and tells at which place no
+// later one reads it, so a text moved from there is never read empty.
+TEST(RecordFindingsTest, TakingTellsEachTextsLastPlace) {
+  const auto link = HtmlReferenceKind::kLink;
+  RecordFindings findings;
+  for (const char* reference : {"a.htm", "a.htm", "b.htm", "a.htm", "b.htm"}) {
+    findings.push_back({FindingKind::kMissingFile, reference, "no such file", 1,
+                        1, reference, link});
+  }
+  std::vector<std::string> taken;
+  findings.TakeEach([&](RecordFindings::Taken place) {
+    taken.push_back(place.reference + (place.last ? " last" : ""));
+    if (place.last) std::string moved = std::move(place.reference);
+  });
+  EXPECT_EQ(taken, (std::vector<std::string>{"a.htm", "a.htm", "b.htm",
+                                             "a.htm last", "b.htm last"}));
+}
+
+// A document's anchors: each is found, and nothing else is, neither a
+// prefix nor a longer text nor one between two of them.
+TEST(SortedTextsTest, FindsExactlyItsTexts) {
+  const std::vector<std::vector<std::string>> sets = {
+      {},
+      {""},
+      {"a"},
+      {"", "a", "ab", "b", "s10", "s2", "z\xff"},
+  };
+  const std::vector<std::string> others = {
+      "", "a", "aa", "ab", "abc", "b", "s1", "s10", "s2", "s3", "z", "z\xff"};
+  for (const std::vector<std::string>& set : sets) {
+    const SortedTexts texts(set);
+    for (const std::string& text : others) {
+      const bool held = std::find(set.begin(), set.end(), text) != set.end();
+      EXPECT_EQ(texts.Contains(text), held)
+          << "\"" << text << "\" in a set of " << set.size();
+    }
+  }
+  EXPECT_FALSE(SortedTexts().Contains(""));
 }
 
 }  // namespace
