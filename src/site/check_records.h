@@ -530,10 +530,12 @@ struct RawFinding {
 // and each place as the number of its text, its line, column and use.
 class RecordFindings {
  public:
+  // A finding text; its advice is one of the few distinct ones a
+  // document's findings give.
   struct Text {
     FindingKind kind = FindingKind::kMissingFile;
+    std::uint32_t advice = 0;
     std::string subject;
-    std::string advice;
     std::string reference;
   };
   // One place with its text, read as a RawFinding.
@@ -567,7 +569,7 @@ class RecordFindings {
   RecordFindings& operator=(RecordFindings&&) = default;
   RecordFindings(const RecordFindings& other) : places_(other.places_) {
     if (other.texts_ != nullptr) {
-      texts_ = std::make_unique<std::deque<Text>>(*other.texts_);
+      texts_ = std::make_unique<Texts>(*other.texts_);
     }
   }
   RecordFindings& operator=(const RecordFindings& other) {
@@ -579,22 +581,38 @@ class RecordFindings {
     // The texts of the last few places are looked at: an entry with more
     // than one finding gives them in turns.
     constexpr std::size_t kLookBack = 4;
-    if (texts_ == nullptr) texts_ = std::make_unique<std::deque<Text>>();
-    std::deque<Text>& texts = *texts_;
+    if (texts_ == nullptr) texts_ = std::make_unique<Texts>();
+    // A document's first few advices are looked at, and its last: one
+    // with many (each its own spelling to write) holds them as they come.
+    constexpr std::size_t kAdvices = 16;
+    std::vector<std::string>& advices = texts_->advices;
+    std::size_t advice = advices.size();
+    for (std::size_t a = 0; a < std::min(advices.size(), kAdvices); ++a) {
+      if (advices[a] == finding.advice) {
+        advice = a;
+        break;
+      }
+    }
+    if (advice == advices.size() && !advices.empty() &&
+        advices.back() == finding.advice) {
+      advice = advices.size() - 1;
+    }
+    if (advice == advices.size()) advices.push_back(std::move(finding.advice));
+    std::deque<Text>& texts = texts_->texts;
     std::size_t text = texts.size();
     for (std::size_t back = 1; back <= kLookBack && back <= texts.size();
          ++back) {
       const Text& known = texts[texts.size() - back];
-      if (known.kind == finding.kind && known.subject == finding.subject &&
-          known.advice == finding.advice &&
+      if (known.kind == finding.kind && known.advice == advice &&
+          known.subject == finding.subject &&
           known.reference == finding.reference) {
         text = texts.size() - back;
         break;
       }
     }
     if (text == texts.size()) {
-      texts.push_back({finding.kind, std::move(finding.subject),
-                       std::move(finding.advice),
+      texts.push_back({finding.kind, static_cast<std::uint32_t>(advice),
+                       std::move(finding.subject),
                        std::move(finding.reference)});
     }
     places_.push_back({static_cast<std::uint32_t>(text), finding.line,
@@ -607,7 +625,7 @@ class RecordFindings {
   // Room for `places` places.
   void reserve(std::size_t places) { places_.reserve(places); }
   void clear() {
-    if (texts_ != nullptr) texts_->clear();
+    texts_.reset();
     places_.clear();
   }
   // Gives back the memory.
@@ -619,18 +637,19 @@ class RecordFindings {
   bool empty() const { return places_.empty(); }
   View operator[](std::size_t i) const {
     const At& at = places_[i];
-    const Text& text = (*texts_)[at.text];
+    const Text& text = texts_->texts[at.text];
     std::optional<scan::HtmlReferenceKind> use;
     if (at.use != 0) use = static_cast<scan::HtmlReferenceKind>(at.use - 1);
-    return {text.kind, text.subject,   text.advice, at.line,
-            at.column, text.reference, use};
+    return {text.kind, text.subject, texts_->advices[text.advice],
+            at.line,   at.column,    text.reference,
+            use};
   }
-  // A place whose text may be moved from when `last`: no later place
-  // reads it.
+  // A place whose subject and reference may be moved from when `last`: no
+  // later place reads them.
   struct Taken {
     FindingKind kind;
     std::string& subject;
-    std::string& advice;
+    const std::string& advice;
     std::uint32_t line;
     std::uint32_t column;
     std::string& reference;
@@ -641,17 +660,17 @@ class RecordFindings {
   template <typename F>
   void TakeEach(F&& f) {
     if (texts_ == nullptr) return;
-    std::vector<std::uint32_t> last_place(texts_->size(), 0);
+    std::vector<std::uint32_t> last_place(texts_->texts.size(), 0);
     for (std::size_t i = 0; i < places_.size(); ++i) {
       last_place[places_[i].text] = static_cast<std::uint32_t>(i);
     }
     for (std::size_t i = 0; i < places_.size(); ++i) {
       const At& at = places_[i];
-      Text& text = (*texts_)[at.text];
+      Text& text = texts_->texts[at.text];
       std::optional<scan::HtmlReferenceKind> use;
       if (at.use != 0) use = static_cast<scan::HtmlReferenceKind>(at.use - 1);
-      f(Taken{text.kind, text.subject, text.advice, at.line, at.column,
-              text.reference, use, last_place[at.text] == i});
+      f(Taken{text.kind, text.subject, texts_->advices[text.advice], at.line,
+              at.column, text.reference, use, last_place[at.text] == i});
     }
   }
 
@@ -665,10 +684,14 @@ class RecordFindings {
     std::uint32_t column = 0;
     std::uint8_t use = 0;  // scan::HtmlReferenceKind + 1; 0: none
   };
-  // Grown without moving what it holds: a page of many distinct findings
-  // holds each once, never once more while their list grows. Made at the
-  // first finding: most documents have few or none.
-  std::unique_ptr<std::deque<Text>> texts_;
+  struct Texts {
+    // Grown without moving what it holds: a page of many distinct findings
+    // holds each once, never once more while their list grows.
+    std::deque<Text> texts;
+    std::vector<std::string> advices;
+  };
+  // Made at the first finding: most documents have few or none.
+  std::unique_ptr<Texts> texts_;
   std::vector<At> places_;
 };
 

@@ -23,8 +23,9 @@ std::string Shown(FindingKind kind, const std::string& subject,
 
 // A document's findings read back place by place as they were given,
 // though places that give the same text one after another, or in turns,
-// share it: texts that differ in any part stay apart, a text seen again
-// after many others is given again, and a copy reads the same.
+// share it, and their advices are shared among texts: texts that differ in
+// any part stay apart, a text or an advice seen again after many others is
+// given again, and a copy reads the same.
 TEST(RecordFindingsTest, ReadsBackEveryPlaceAsGiven) {
   const auto link = HtmlReferenceKind::kLink;
   const auto image = HtmlReferenceKind::kImage;
@@ -57,6 +58,14 @@ TEST(RecordFindingsTest, ReadsBackEveryPlaceAsGiven) {
       given.insert(given.end() - 4,
                    {kind, "x.gif", advice, line, 1, "x.gif", image});
     }
+  }
+  // More advices than a document is looked at for, one of them again.
+  for (const int n : {0,  1,  2,  3,  4,  5,  6,  7,  8,  9, 10,
+                      11, 12, 13, 14, 15, 16, 17, 18, 19, 3, 17}) {
+    given.insert(given.end() - 4,
+                 {FindingKind::kWorksOnlyHere, "w.htm",
+                  "write it as W" + std::to_string(n) + ".htm", 9,
+                  static_cast<std::uint32_t>(n + 1), "w.htm", link});
   }
   std::vector<std::string> expected;
   RecordFindings findings;
