@@ -730,10 +730,11 @@ struct DocumentRecord {
   std::string name;
   std::string relative;
   std::uint32_t self = 0;
-  std::optional<platform::FileStamp> stamp;
+  // Beside `self`, in the room it leaves: a site has many records.
   bool loaded = false;
   // It could not be read: that is all a report says of it (no orphan).
   bool unreadable = false;
+  std::optional<platform::FileStamp> stamp;
   RecordFindings findings;
   SortedTexts anchors;
   std::vector<FragmentReference> fragments;
