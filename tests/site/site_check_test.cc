@@ -249,6 +249,30 @@ TEST_F(SiteCheckTest, ImageTags) {
   }
 }
 
+// A missing picture's tag findings name the file the reference leads to, as
+// its Missing file does, whether or not the check keeps its targets for a
+// later one; a remote one's name the address.
+TEST_F(SiteCheckTest, AMissingPictureIsNamedByItsFileInEitherCheck) {
+  site_.Write("index.htm",
+              "<img src=\"./sub/../gone.gif\">\n<img src=\"gone.gif\" alt=x>\n"
+              "<img src=\" http://example.com/x.gif \">");
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep ? "kept for later" : "kept for nothing");
+    SiteCheckOptions options;
+    options.site_folder = site_.root();
+    options.keep_for_recheck = keep;
+    const SiteReport report = CheckWith(options);
+    EXPECT_EQ(PlacesOf(report, FindingKind::kMissingFile),
+              std::vector<std::string>({"gone.gif@1", "gone.gif@2"}));
+    EXPECT_EQ(
+        PlacesOf(report, FindingKind::kImageWithoutAlt),
+        std::vector<std::string>({"gone.gif@1", "http://example.com/x.gif@3"}));
+    EXPECT_EQ(PlacesOf(report, FindingKind::kImageWithoutSize),
+              std::vector<std::string>(
+                  {"gone.gif@1", "gone.gif@2", "http://example.com/x.gif@3"}));
+  }
+}
+
 // Pictures are measured through the PictureSizes the check is given, once
 // each however many tags show them; a size it cannot tell is no finding.
 TEST(SiteCheckPictures, MeasuredOnceThroughTheGivenSizes) {
