@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/free_memory.h"
 #include "scan/file_pattern.h"
 #include "site/run_parallel.h"
 
@@ -178,18 +179,27 @@ std::vector<Finding> GroupTable::Take(std::size_t more, int jobs) {
   }
   const std::size_t count = first[kShards];
   // Each shard's groups are moved out and let go at once, so no group is
-  // held twice; the report order is then made in place.
+  // held twice; the report order is then made in place. The shards go a
+  // few at a time, the memory they held given back to the system after
+  // each few: it was taken on the threads that added the places, whose
+  // free memory the threads making the report would not use.
   std::vector<Finding> groups;
   groups.reserve(count + more);
   groups.resize(count);
-  RunAll(kShards, jobs, [&](std::size_t s, int) {
-    Shard& shard = shards_[s];
-    Release(shard.numbers);
-    for (std::size_t g = 0; g < shard.groups.size(); ++g) {
-      groups[first[s] + g] = Made(shard.groups[g]);
-    }
-    Release(shard.groups);
-  });
+  const std::size_t batch = static_cast<std::size_t>(std::max(1, jobs));
+  for (std::size_t from = 0; from < kShards; from += batch) {
+    const std::size_t to = std::min(kShards, from + batch);
+    RunAll(to - from, jobs, [&](std::size_t i, int) {
+      const std::size_t s = from + i;
+      Shard& shard = shards_[s];
+      Release(shard.numbers);
+      for (std::size_t g = 0; g < shard.groups.size(); ++g) {
+        groups[first[s] + g] = Made(shard.groups[g]);
+      }
+      Release(shard.groups);
+    });
+    platform::GiveBackFreeMemory();
+  }
   std::vector<SortKey> keys(count);
   for (std::size_t i = 0; i < count; ++i) keys[i] = SortKey::Of(groups[i]);
   std::sort(keys.begin(), keys.end());
