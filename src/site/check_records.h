@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -168,6 +169,9 @@ class SharedQueries {
       }
       return WalkedFiles::Decode(known);
     }
+    // A name the walk did not list is missing: neither asked nor kept, so
+    // the many missing targets of a site cost no answer each.
+    if (bounds_.NotListed(path)) return std::nullopt;
     return Ask(lengths_, path, query);
   }
 
@@ -334,38 +338,37 @@ class TargetTable {
   struct Target {
     std::string path;
     std::optional<std::uint64_t> length;
-    bool picture_read = false;
     // The file's stamp when the picture was read: a picture can change its
     // size without changing its length.
     std::optional<platform::FileStamp> picture_stamp;
     std::optional<platform::PictureSize> picture;
+    // Last, in the room the picture's size leaves: a site has many targets.
+    bool picture_read = false;
   };
 
   // The number of `path`; `is_new` tells the first caller.
   std::uint32_t Intern(std::string_view path, bool& is_new) {
-    const std::size_t s = HashText(path) % kShards;
-    Shard& shard = shards_[s];
+    const std::uint64_t hash = HashText(path);
+    Shard& shard = shards_[hash % kShards];
     std::lock_guard<std::mutex> lock(shard.mutex);
-    auto it = shard.numbers.find(path);
-    is_new = it == shard.numbers.end();
+    if (2 * (shard.items.size() + 1) > shard.slots.size()) Grow(shard);
+    std::uint64_t& slot = shard.slots[SlotOf(shard, path, hash)];
+    is_new = slot == 0;
     if (is_new) {
-      const Target& target =
-          shard.items.emplace_back(Target{std::string(path), {}, {}, {}, {}});
-      it = shard.numbers
-               .emplace(target.path,
-                        static_cast<std::uint32_t>(shard.items.size() - 1))
-               .first;
+      shard.items.push_back(Target{std::string(path), {}, {}, {}, {}});
+      slot = SlotValue(hash, shard.items.size() - 1);
     }
-    return static_cast<std::uint32_t>(it->second * kShards + s);
+    return Id(slot, hash);
   }
 
   std::optional<std::uint32_t> Find(std::string_view path) {
-    const std::size_t s = HashText(path) % kShards;
-    Shard& shard = shards_[s];
+    const std::uint64_t hash = HashText(path);
+    Shard& shard = shards_[hash % kShards];
     std::lock_guard<std::mutex> lock(shard.mutex);
-    auto it = shard.numbers.find(path);
-    if (it == shard.numbers.end()) return std::nullopt;
-    return static_cast<std::uint32_t>(it->second * kShards + s);
+    if (shard.slots.empty()) return std::nullopt;
+    const std::uint64_t slot = shard.slots[SlotOf(shard, path, hash)];
+    if (slot == 0) return std::nullopt;
+    return Id(slot, hash);
   }
 
   // Runs `f(target)` under the target's lock.
@@ -408,36 +411,77 @@ class TargetTable {
   // they came, numbered by their paths.
   struct Shard {
     std::mutex mutex;
-    // Keyed by the paths of `items`, which never move: each path is held
-    // once.
-    std::unordered_map<std::string_view, std::uint32_t, scan::TextHash,
-                       std::equal_to<>>
-        numbers;
+    // An open-addressed table of the items by path, each slot the high
+    // half of the path's hash (which places it) and item number + 1 (its
+    // low half), 0 when empty: a path is held once, by its item, and costs a
+    // slot of 8 bytes in a table at most half full.
+    std::vector<std::uint64_t> slots;
     std::deque<Target> items;
   };
+
+  static std::uint64_t SlotValue(std::uint64_t hash, std::size_t item) {
+    return (hash & 0xffffffff00000000) | (item + 1);
+  }
+  static std::uint32_t Id(std::uint64_t slot, std::uint64_t hash) {
+    return static_cast<std::uint32_t>(((slot & 0xffffffff) - 1) * kShards +
+                                      hash % kShards);
+  }
+  // The slot of `path` in `shard`, or the empty one where it goes.
+  static std::size_t SlotOf(const Shard& shard, std::string_view path,
+                            std::uint64_t hash) {
+    const std::size_t mask = shard.slots.size() - 1;
+    for (std::size_t s = (hash >> 32) & mask;; s = (s + 1) & mask) {
+      const std::uint64_t slot = shard.slots[s];
+      if (slot == 0) return s;
+      if ((slot >> 32) == (hash >> 32) &&
+          shard.items[(slot & 0xffffffff) - 1].path == path) {
+        return s;
+      }
+    }
+  }
+  static void Grow(Shard& shard) {
+    std::vector<std::uint64_t> old = std::move(shard.slots);
+    shard.slots.assign(std::max<std::size_t>(64, 2 * old.size()), 0);
+    const std::size_t mask = shard.slots.size() - 1;
+    // A slot's place follows from the half of the hash it holds.
+    for (const std::uint64_t slot : old) {
+      if (slot == 0) continue;
+      std::size_t s = (slot >> 32) & mask;
+      while (shard.slots[s] != 0) s = (s + 1) & mask;
+      shard.slots[s] = slot;
+    }
+  }
+
   std::array<Shard, kShards> shards_;
 };
 
 // Distinct texts in byte order, held in one block: a document's anchors,
-// kept for the anchor pass at a few bytes each.
+// kept for the anchor pass at a few bytes each. The block holds the number
+// of texts, where each ends (4 bytes each) and the texts one after another;
+// no texts: no block.
 class SortedTexts {
  public:
   SortedTexts() = default;
-  // `texts` must be sorted and distinct.
+  // `texts` must be sorted and distinct; the texts of one block are fewer
+  // than 4 GiB in all.
   explicit SortedTexts(const std::vector<std::string>& texts) {
+    if (texts.empty()) return;
     std::size_t size = 0;
     for (const std::string& text : texts) size += text.size();
-    bytes_.reserve(size);
-    ends_.reserve(texts.size());
-    for (const std::string& text : texts) {
-      bytes_ += text;
-      ends_.push_back(bytes_.size());
+    const std::size_t head = sizeof(std::uint32_t) * (texts.size() + 1);
+    block_.resize(head + size);
+    Put(0, static_cast<std::uint32_t>(texts.size()));
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      texts[i].copy(block_.data() + head + end, texts[i].size());
+      end += texts[i].size();
+      Put(i + 1, static_cast<std::uint32_t>(end));
     }
   }
 
   bool Contains(std::string_view text) const {
     std::size_t low = 0;
-    std::size_t high = ends_.size();
+    std::size_t high = Count();
     while (low < high) {
       const std::size_t mid = low + (high - low) / 2;
       const int order = At(mid).compare(text);
@@ -452,13 +496,22 @@ class SortedTexts {
   }
 
  private:
+  std::size_t Count() const { return block_.empty() ? 0 : Get(0); }
+  void Put(std::size_t slot, std::uint32_t value) {
+    std::memcpy(block_.data() + slot * sizeof value, &value, sizeof value);
+  }
+  std::uint32_t Get(std::size_t slot) const {
+    std::uint32_t value = 0;
+    std::memcpy(&value, block_.data() + slot * sizeof value, sizeof value);
+    return value;
+  }
   std::string_view At(std::size_t i) const {
-    const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
-    return std::string_view(bytes_).substr(begin, ends_[i] - begin);
+    const std::size_t head = sizeof(std::uint32_t) * (Count() + 1);
+    const std::size_t begin = i == 0 ? 0 : Get(i);
+    return std::string_view(block_).substr(head + begin, Get(i + 1) - begin);
   }
 
-  std::string bytes_;
-  std::vector<std::size_t> ends_;
+  std::string block_;
 };
 
 struct RawFinding {
@@ -469,6 +522,177 @@ struct RawFinding {
   std::uint32_t column = 0;
   std::string reference;
   std::optional<scan::HtmlReferenceKind> reference_kind;
+};
+
+// The findings of one document as its record keeps them: each finding
+// text (kind, subject, advice, reference) once for the places that give it
+// one after another, as the many places of one reference or one entry do,
+// and each place as the number of its text, its line, column and use.
+class RecordFindings {
+ public:
+  // A finding text; its advice is one of the few distinct ones a
+  // document's findings give.
+  struct Text {
+    FindingKind kind = FindingKind::kMissingFile;
+    std::uint32_t advice = 0;
+    std::string subject;
+    std::string reference;
+  };
+  // One place with its text, read as a RawFinding.
+  struct View {
+    FindingKind kind;
+    const std::string& subject;
+    const std::string& advice;
+    std::uint32_t line;
+    std::uint32_t column;
+    const std::string& reference;
+    std::optional<scan::HtmlReferenceKind> reference_kind;
+  };
+  class Iterator {
+   public:
+    Iterator(const RecordFindings& findings, std::size_t at)
+        : findings_(&findings), at_(at) {}
+    View operator*() const { return (*findings_)[at_]; }
+    Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return at_ != other.at_; }
+
+   private:
+    const RecordFindings* findings_;
+    std::size_t at_;
+  };
+
+  RecordFindings() = default;
+  RecordFindings(RecordFindings&&) = default;
+  RecordFindings& operator=(RecordFindings&&) = default;
+  RecordFindings(const RecordFindings& other) : places_(other.places_) {
+    if (other.texts_ != nullptr) {
+      texts_ = std::make_unique<Texts>(*other.texts_);
+    }
+  }
+  RecordFindings& operator=(const RecordFindings& other) {
+    if (this != &other) *this = RecordFindings(other);
+    return *this;
+  }
+
+  void push_back(RawFinding finding) {
+    // The texts of the last few places are looked at: an entry with more
+    // than one finding gives them in turns.
+    constexpr std::size_t kLookBack = 4;
+    if (texts_ == nullptr) texts_ = std::make_unique<Texts>();
+    // A document's first few advices are looked at, and its last: one
+    // with many (each its own spelling to write) holds them as they come.
+    constexpr std::size_t kAdvices = 16;
+    std::vector<std::string>& advices = texts_->advices;
+    std::size_t advice = advices.size();
+    for (std::size_t a = 0; a < std::min(advices.size(), kAdvices); ++a) {
+      if (advices[a] == finding.advice) {
+        advice = a;
+        break;
+      }
+    }
+    if (advice == advices.size() && !advices.empty() &&
+        advices.back() == finding.advice) {
+      advice = advices.size() - 1;
+    }
+    if (advice == advices.size()) advices.push_back(std::move(finding.advice));
+    std::deque<Text>& texts = texts_->texts;
+    std::size_t text = texts.size();
+    for (std::size_t back = 1; back <= kLookBack && back <= texts.size();
+         ++back) {
+      const Text& known = texts[texts.size() - back];
+      if (known.kind == finding.kind && known.advice == advice &&
+          known.subject == finding.subject &&
+          known.reference == finding.reference) {
+        text = texts.size() - back;
+        break;
+      }
+    }
+    if (text == texts.size()) {
+      texts.push_back({finding.kind, static_cast<std::uint32_t>(advice),
+                       std::move(finding.subject),
+                       std::move(finding.reference)});
+    }
+    places_.push_back({static_cast<std::uint32_t>(text), finding.line,
+                       finding.column,
+                       finding.reference_kind
+                           ? static_cast<std::uint8_t>(
+                                 static_cast<int>(*finding.reference_kind) + 1)
+                           : std::uint8_t{0}});
+  }
+  // Room for `places` places.
+  void reserve(std::size_t places) { places_.reserve(places); }
+  void clear() {
+    texts_.reset();
+    places_.clear();
+  }
+  // Gives back the memory.
+  void Release() {
+    texts_.reset();
+    std::vector<At>().swap(places_);
+  }
+  std::size_t size() const { return places_.size(); }
+  bool empty() const { return places_.empty(); }
+  View operator[](std::size_t i) const {
+    const At& at = places_[i];
+    const Text& text = texts_->texts[at.text];
+    std::optional<scan::HtmlReferenceKind> use;
+    if (at.use != 0) use = static_cast<scan::HtmlReferenceKind>(at.use - 1);
+    return {text.kind, text.subject, texts_->advices[text.advice],
+            at.line,   at.column,    text.reference,
+            use};
+  }
+  // A place whose subject and reference may be moved from when `last`: no
+  // later place reads them.
+  struct Taken {
+    FindingKind kind;
+    std::string& subject;
+    const std::string& advice;
+    std::uint32_t line;
+    std::uint32_t column;
+    std::string& reference;
+    std::optional<scan::HtmlReferenceKind> reference_kind;
+    bool last;
+  };
+  // Calls `f(place)` with each place (a Taken) in order.
+  template <typename F>
+  void TakeEach(F&& f) {
+    if (texts_ == nullptr) return;
+    std::vector<std::uint32_t> last_place(texts_->texts.size(), 0);
+    for (std::size_t i = 0; i < places_.size(); ++i) {
+      last_place[places_[i].text] = static_cast<std::uint32_t>(i);
+    }
+    for (std::size_t i = 0; i < places_.size(); ++i) {
+      const At& at = places_[i];
+      Text& text = texts_->texts[at.text];
+      std::optional<scan::HtmlReferenceKind> use;
+      if (at.use != 0) use = static_cast<scan::HtmlReferenceKind>(at.use - 1);
+      f(Taken{text.kind, text.subject, texts_->advices[text.advice], at.line,
+              at.column, text.reference, use, last_place[at.text] == i});
+    }
+  }
+
+  Iterator begin() const { return Iterator(*this, 0); }
+  Iterator end() const { return Iterator(*this, places_.size()); }
+
+ private:
+  struct At {
+    std::uint32_t text = 0;
+    std::uint32_t line = 0;
+    std::uint32_t column = 0;
+    std::uint8_t use = 0;  // scan::HtmlReferenceKind + 1; 0: none
+  };
+  struct Texts {
+    // Grown without moving what it holds: a page of many distinct findings
+    // holds each once, never once more while their list grows.
+    std::deque<Text> texts;
+    std::vector<std::string> advices;
+  };
+  // Made at the first finding: most documents have few or none.
+  std::unique_ptr<Texts> texts_;
+  std::vector<At> places_;
 };
 
 // A reference with a fragment, at one place: its target and the fragment
@@ -506,11 +730,12 @@ struct DocumentRecord {
   std::string name;
   std::string relative;
   std::uint32_t self = 0;
-  std::optional<platform::FileStamp> stamp;
+  // Beside `self`, in the room it leaves: a site has many records.
   bool loaded = false;
   // It could not be read: that is all a report says of it (no orphan).
   bool unreadable = false;
-  std::vector<RawFinding> findings;
+  std::optional<platform::FileStamp> stamp;
+  RecordFindings findings;
   SortedTexts anchors;
   std::vector<FragmentReference> fragments;
   std::string fragment_texts;  // the fragments' references, one after another

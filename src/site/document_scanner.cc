@@ -179,6 +179,9 @@ struct EntryInfo {
   // or the address of a remote reference.
   std::string subject;
   bool found = false;
+  // A local file without a target number (a missing one, when the check
+  // keeps nothing for later).
+  bool local = false;
   // The system cannot tell where it leads (Cannot be read): counted as
   // linked, never opened.
   bool unreadable = false;
@@ -730,6 +733,15 @@ class DocumentScanner::Impl {
     NormalizePathInto(entry.resolved_path, normalized);
     info.subject = Subject(normalized);
     if (OutsideOrUnresolved(entry, normalized, info)) return info;
+    if (!keep_all_targets_ && entry.status != scan::LinkStatus::Found &&
+        entry.note != scan::StatusNote::kFolderWithoutIndexPage &&
+        fs.FileLength(entry.resolved_path) != std::uint64_t{0}) {
+      // A missing file, in a check that keeps nothing for later: no target,
+      // as nothing asks of it again, so a site's many cost no entry each.
+      info.local = true;
+      info.findings.push_back({FindingKind::kMissingFile, "no such file"});
+      return info;
+    }
     bool is_new = false;
     info.target = Intern(normalized, is_new);
     if (is_new) {
@@ -830,7 +842,7 @@ class DocumentScanner::Impl {
                      const scan::HtmlReference& occurrence,
                      std::string_view reference, const LineCounter& lines) {
     const ImageAttributes attributes = ReadImageAttributes(text, occurrence);
-    const std::string_view subject = info.target
+    const std::string_view subject = info.target || info.local
                                          ? std::string_view(info.subject)
                                          : platform::TrimAsciiSpace(reference);
     auto add = [&](FindingKind kind, std::string advice) {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/free_memory.h"
 #include "scan/file_pattern.h"
 #include "site/run_parallel.h"
 
@@ -47,7 +48,8 @@ struct SortKey {
   }
 };
 
-std::size_t KeyHash(const RawFinding& finding) {
+template <typename Raw>
+std::size_t KeyHash(const Raw& finding) {
   std::size_t hash = HashText(finding.subject);
   hash ^=
       HashText(finding.advice) + 0x9e3779b97f4a7c15 + (hash << 6) + (hash >> 2);
@@ -112,9 +114,7 @@ class WalkOrder {
 
 GroupTable::GroupTable(const std::vector<DocumentRecord>& documents,
                        std::size_t places_per_subject)
-    : documents_(documents),
-      cap_(places_per_subject),
-      walk_order_(std::make_unique<WalkOrder>(documents)) {}
+    : documents_(documents), cap_(places_per_subject) {}
 
 GroupTable::~GroupTable() = default;
 
@@ -127,6 +127,43 @@ void GroupTable::Add(const DocumentRecord& record,
 void GroupTable::Copy(const DocumentRecord& record,
                       const std::vector<RawFinding>& raw) {
   for (const RawFinding& finding : raw) Put</*kMove=*/false>(record, finding);
+}
+
+void GroupTable::Add(const DocumentRecord& record, RecordFindings& raw) {
+  // A text goes into its group at its last place, moved.
+  raw.TakeEach([&](RecordFindings::Taken finding) {
+    if (finding.last) {
+      Put</*kMove=*/true>(record, finding);
+    } else {
+      Put</*kMove=*/false>(record, finding);
+    }
+  });
+  raw.Release();
+}
+
+void GroupTable::Copy(const DocumentRecord& record, const RecordFindings& raw) {
+  for (const RecordFindings::View finding : raw) {
+    Put</*kMove=*/false>(record, finding);
+  }
+}
+
+void GroupTable::KeepDocumentNames() {
+  std::size_t size = 0;
+  for (const DocumentRecord& record : documents_)
+    size += record.relative.size();
+  names_.reserve(size);
+  name_ends_.reserve(documents_.size());
+  for (const DocumentRecord& record : documents_) {
+    names_ += record.relative;
+    name_ends_.push_back(static_cast<std::uint32_t>(names_.size()));
+  }
+  names_kept_ = true;
+}
+
+std::string_view GroupTable::DocumentName(std::uint32_t walk) const {
+  if (!names_kept_) return documents_[walk].relative;
+  const std::uint32_t begin = walk == 0 ? 0 : name_ends_[walk - 1];
+  return std::string_view(names_).substr(begin, name_ends_[walk] - begin);
 }
 
 std::size_t GroupTable::Count() const {
@@ -142,19 +179,27 @@ std::vector<Finding> GroupTable::Take(std::size_t more, int jobs) {
   }
   const std::size_t count = first[kShards];
   // Each shard's groups are moved out and let go at once, so no group is
-  // held twice; the report order is then made in place.
+  // held twice; the report order is then made in place. The shards go a
+  // few at a time, the memory they held given back to the system after
+  // each few: it was taken on the threads that added the places, whose
+  // free memory the threads making the report would not use.
   std::vector<Finding> groups;
   groups.reserve(count + more);
   groups.resize(count);
-  RunAll(kShards, jobs, [&](std::size_t s, int) {
-    Shard& shard = shards_[s];
-    Release(shard.numbers);
-    for (std::size_t g = 0; g < shard.groups.size(); ++g) {
-      IntoWalkOrder(shard.groups[g]);
-      groups[first[s] + g] = std::move(shard.groups[g].finding);
-    }
-    Release(shard.groups);
-  });
+  const std::size_t batch = static_cast<std::size_t>(std::max(1, jobs));
+  for (std::size_t from = 0; from < kShards; from += batch) {
+    const std::size_t to = std::min(kShards, from + batch);
+    RunAll(to - from, jobs, [&](std::size_t i, int) {
+      const std::size_t s = from + i;
+      Shard& shard = shards_[s];
+      Release(shard.numbers);
+      for (std::size_t g = 0; g < shard.groups.size(); ++g) {
+        groups[first[s] + g] = Made(shard.groups[g]);
+      }
+      Release(shard.groups);
+    });
+    platform::GiveBackFreeMemory();
+  }
   std::vector<SortKey> keys(count);
   for (std::size_t i = 0; i < count; ++i) keys[i] = SortKey::Of(groups[i]);
   std::sort(keys.begin(), keys.end());
@@ -189,9 +234,22 @@ void GroupTable::Put(const DocumentRecord& record, Raw& finding) {
       return static_cast<const std::string&>(text);
     }
   };
-  const auto walk = static_cast<std::uint32_t>(&record - documents_.data());
-  Place place{record.relative, finding.line, finding.column,
-              pass(finding.reference), finding.reference_kind};
+  HeldPlace place{static_cast<std::uint32_t>(&record - documents_.data()),
+                  finding.line, finding.column, 0,
+                  finding.reference_kind
+                      ? static_cast<std::uint8_t>(
+                            static_cast<int>(*finding.reference_kind) + 1)
+                      : std::uint8_t{0}};
+  // A reference is held once for a run of places that write it alike, as
+  // the many places of one page or of one folder's pages do.
+  auto refer = [&](Group& group) {
+    std::vector<std::string>& references = group.references;
+    if (references.empty() || references.back() != finding.reference) {
+      references.push_back(pass(finding.reference));
+    }
+    place.reference = static_cast<std::uint32_t>(references.size() - 1);
+    group.places.push_back(place);
+  };
   const std::size_t hash = KeyHash(finding);
   Shard& shard = shards_[hash % kShards];
   std::lock_guard<std::mutex> lock(shard.mutex);
@@ -200,37 +258,21 @@ void GroupTable::Put(const DocumentRecord& record, Raw& finding) {
   std::size_t at = (hash / kShards) & mask;
   for (; shard.numbers[at] != 0; at = (at + 1) & mask) {
     Group& group = shard.groups[shard.numbers[at] - 1];
-    if (group.hash == hash && group.finding.kind == finding.kind &&
-        group.finding.subject == finding.subject &&
-        group.finding.advice == finding.advice) {
-      if (group.walk.empty() && walk < group.last_walk) {
-        // The first place out of walk order: the others' indexes are read
-        // from their documents' names.
-        group.walk.reserve(group.finding.places.size() + 1);
-        for (const Place& earlier : group.finding.places) {
-          group.walk.push_back(
-              static_cast<std::uint32_t>(walk_order_->Of(earlier.document)));
-        }
-      }
-      group.finding.places.push_back(std::move(place));
-      if (group.walk.empty()) {
-        group.last_walk = walk;
-      } else {
-        group.walk.push_back(walk);
-      }
-      if (cap_ > 0 && group.finding.places.size() >= 2 * cap_) {
-        SortAndCap(group);
-      }
+    if (group.hash == hash && group.kind == finding.kind &&
+        group.subject == finding.subject && group.advice == finding.advice) {
+      if (place.walk < group.places.back().walk) group.in_walk_order = false;
+      refer(group);
+      if (cap_ > 0 && group.places.size() >= 2 * cap_) SortAndCap(group);
       return;
     }
   }
   shard.numbers[at] = static_cast<std::uint32_t>(shard.groups.size() + 1);
   Group& group = shard.groups.emplace_back();
-  group.finding = {
-      finding.kind, pass(finding.subject), pass(finding.advice), {}};
+  group.kind = finding.kind;
+  group.subject = pass(finding.subject);
+  group.advice = pass(finding.advice);
   group.hash = hash;
-  group.finding.places.push_back(std::move(place));
-  group.last_walk = walk;
+  refer(group);
 }
 
 void GroupTable::Grow(Shard& shard) {
@@ -247,36 +289,56 @@ void GroupTable::Grow(Shard& shard) {
 // stable sort by walk index puts the group's places in walk order, and the
 // first cap_ of them are the first of every place the group will get.
 void GroupTable::SortAndCap(Group& group) const {
-  std::vector<std::uint32_t>& walk = group.walk;
-  std::vector<Place>& places = group.finding.places;
-  const std::size_t kept =
-      cap_ > 0 ? std::min(cap_, places.size()) : places.size();
-  group.finding.more_places += places.size() - kept;
-  if (!walk.empty()) {
-    std::vector<std::uint32_t> at(places.size());
-    for (std::size_t i = 0; i < at.size(); ++i) {
-      at[i] = static_cast<std::uint32_t>(i);
-    }
+  std::vector<HeldPlace>& places = group.places;
+  if (!group.in_walk_order) {
     std::stable_sort(
-        at.begin(), at.end(),
-        [&](std::uint32_t a, std::uint32_t b) { return walk[a] < walk[b]; });
-    std::vector<Place> sorted;
-    sorted.reserve(kept);
-    for (std::size_t i = 0; i < kept; ++i) {
-      sorted.push_back(std::move(places[at[i]]));
-    }
-    // In walk order again: no index is needed until one comes out of it.
-    group.last_walk = kept > 0 ? walk[at[kept - 1]] : 0;
-    places = std::move(sorted);
-    Release(walk);
+        places.begin(), places.end(),
+        [](const HeldPlace& a, const HeldPlace& b) { return a.walk < b.walk; });
+    group.in_walk_order = true;
   }
-  places.erase(places.begin() + static_cast<std::ptrdiff_t>(kept),
-               places.end());
+  if (cap_ == 0 || places.size() <= cap_) return;
+  group.more_places += places.size() - cap_;
+  places.resize(cap_);
+  // Only the references the kept places use stay, renumbered in order.
+  std::vector<std::string>& references = group.references;
+  std::vector<std::uint32_t> renumbered(references.size(), 0xffffffff);
+  std::vector<std::string> kept;
+  for (HeldPlace& place : places) {
+    std::uint32_t& number = renumbered[place.reference];
+    if (number == 0xffffffff) {
+      number = static_cast<std::uint32_t>(kept.size());
+      kept.push_back(std::move(references[place.reference]));
+    }
+    place.reference = number;
+  }
+  references = std::move(kept);
 }
 
-void GroupTable::IntoWalkOrder(Group& group) const {
+Finding GroupTable::Made(Group& group) const {
   SortAndCap(group);
-  if (cap_ > 0) group.finding.places.shrink_to_fit();
+  Finding finding{group.kind,
+                  std::move(group.subject),
+                  std::move(group.advice),
+                  {},
+                  group.more_places};
+  // Each reference is moved into the last place that uses it.
+  std::vector<std::uint32_t> uses(group.references.size(), 0);
+  for (const HeldPlace& place : group.places) ++uses[place.reference];
+  finding.places.reserve(group.places.size());
+  for (const HeldPlace& place : group.places) {
+    std::string& reference = group.references[place.reference];
+    std::optional<scan::HtmlReferenceKind> kind;
+    if (place.kind != 0) {
+      kind = static_cast<scan::HtmlReferenceKind>(place.kind - 1);
+    }
+    finding.places.push_back(
+        {std::string(DocumentName(place.walk)), place.line, place.column,
+         --uses[place.reference] == 0 ? std::move(reference) : reference,
+         kind});
+  }
+  Release(group.places);
+  Release(group.references);
+  return finding;
 }
 
 namespace {
@@ -291,7 +353,7 @@ void AddFindings(const DocumentRecord& record, bool with_anchors,
                  std::unordered_map<std::string, std::size_t>& fresh_of,
                  std::vector<Finding>& fresh, std::vector<std::size_t>& kept) {
   std::string key;
-  auto add = [&](const RawFinding& raw) {
+  auto add = [&](const auto& raw) {
     Place place{record.relative, raw.line, raw.column, raw.reference,
                 raw.reference_kind};
     const Finding probe{raw.kind, raw.subject, raw.advice, {}};
@@ -311,7 +373,7 @@ void AddFindings(const DocumentRecord& record, bool with_anchors,
       fresh.push_back(Finding{raw.kind, raw.subject, raw.advice, {}});
     fresh[it->second].places.push_back(std::move(place));
   };
-  for (const RawFinding& raw : record.findings) add(raw);
+  for (const RecordFindings::View raw : record.findings) add(raw);
   if (with_anchors) {
     for (const RawFinding& raw : record.missing_anchors) add(raw);
   }

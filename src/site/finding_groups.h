@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "site/check_records.h"
@@ -21,17 +22,15 @@
 
 namespace skeinly::site {
 
-// The walk index of a document found by its name (see finding_groups.cc).
-class WalkOrder;
-
 // True when `a` comes before `b` in a report.
 bool GroupLess(const Finding& a, const Finding& b);
 
 // The findings of documents grouped as they are added, from several threads
-// at once: each place is made once, where it is added, and carries the walk
-// index of its document (its record's place in `documents`), so putting
-// places into walk order looks nothing up by name. Measured on 10,000
-// generated documents against one stable sort of every place once the
+// at once: each place is held as the walk index of its document (its
+// record's place in `documents`), its line and column and a number of its
+// reference, and becomes a report's Place only when the groups are taken,
+// so putting places into walk order looks nothing up by name. Measured on
+// 10,000 generated documents against one stable sort of every place once the
 // documents are read (which gives the same report): the sort made a Check
 // again after one changed document two to three times as long on 8 threads
 // (about 40 against 15 ms), and the command line's peak memory a fifth
@@ -48,8 +47,14 @@ class GroupTable {
   // Moves the findings of `raw` into their groups, as places in `record`
   // (one of the documents), and releases `raw`.
   void Add(const DocumentRecord& record, std::vector<RawFinding>& raw);
+  void Add(const DocumentRecord& record, RecordFindings& raw);
   // As Add, leaving `raw` as it is.
   void Copy(const DocumentRecord& record, const std::vector<RawFinding>& raw);
+  void Copy(const DocumentRecord& record, const RecordFindings& raw);
+
+  // Copies the names of the documents into the table, so the records may
+  // go before Take; only while no thread adds, and no place is added after.
+  void KeepDocumentNames();
 
   // The number of groups; only while no thread adds.
   std::size_t Count() const;
@@ -61,14 +66,27 @@ class GroupTable {
   std::vector<Finding> Take(std::size_t more, int jobs);
 
  private:
+  // A place as the table holds it: its document by walk index and its
+  // reference by number among the group's distinct ones, so the many places
+  // of a subject hold neither a document's name nor a repeated reference.
+  struct HeldPlace {
+    std::uint32_t walk = 0;
+    std::uint32_t line = 0;
+    std::uint32_t column = 0;
+    std::uint32_t reference = 0;  // into Group::references
+    // scan::HtmlReferenceKind + 1; 0: none.
+    std::uint8_t kind = 0;
+  };
   struct Group {
-    Finding finding;
+    FindingKind kind = FindingKind::kMissingFile;
+    std::string subject;
+    std::string advice;
     std::size_t hash = 0;
-    // The walk index of each place's document, made only once a place came
-    // before one added earlier; until then the places are in walk order,
-    // the last of them from `last_walk`.
-    std::vector<std::uint32_t> walk;
-    std::uint32_t last_walk = 0;
+    std::vector<HeldPlace> places;
+    std::vector<std::string> references;  // distinct from their neighbours
+    std::size_t more_places = 0;
+    // False once a place came before one added earlier.
+    bool in_walk_order = true;
   };
   struct Shard {
     std::mutex mutex;
@@ -80,13 +98,21 @@ class GroupTable {
   template <bool kMove, typename Raw>
   void Put(const DocumentRecord& record, Raw& finding);
   static void Grow(Shard& shard);
-  // Sorts the places (and `walk`) into walk order; keeps the first cap_.
+  // Sorts the places into walk order; keeps the first cap_ and the
+  // references they use.
   void SortAndCap(Group& group) const;
-  void IntoWalkOrder(Group& group) const;
+  // The group as a report holds it, in walk order; it empties `group`.
+  Finding Made(Group& group) const;
+  // The name of the document with walk index `walk`, relative to the site.
+  std::string_view DocumentName(std::uint32_t walk) const;
 
   const std::vector<DocumentRecord>& documents_;
   const std::size_t cap_;
-  const std::unique_ptr<const WalkOrder> walk_order_;
+  // After KeepDocumentNames: the documents' names one after another, and
+  // where each ends.
+  std::string names_;
+  std::vector<std::uint32_t> name_ends_;
+  bool names_kept_ = false;
   std::array<Shard, kShards> shards_;
 };
 

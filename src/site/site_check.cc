@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/available_cores.h"
+#include "platform/free_memory.h"
 #include "platform/real_path.h"
 #include "scan/anchor_finder.h"
 #include "scan/html_references.h"
@@ -402,6 +403,12 @@ class SiteCheck::Pass {
   void PlaceRecords(const RecheckPlan& plan);
   // The shared disk answers, knowing the listings the walk has just read.
   void StartQueries();
+  // The documents to read, read on up to jobs_ threads.
+  void ReadWithReaders();
+  // A check that keeps nothing for later lets go of all it needs no more
+  // before its groups become the report's findings: the report is all that
+  // is left of it.
+  void LetGoBeforeReport();
   void GatherReaders(const std::vector<Reader>& readers);
   void GroupDocumentFindings();
   // Starts copying the last check's groups for this check's report: most
@@ -608,6 +615,14 @@ void SiteCheck::Pass::StartQueries() {
 
 void SiteCheck::Pass::ReadDocuments() {
   StartQueries();
+  ReadWithReaders();
+  // What the readers held (texts, lists, the tables of a folder's
+  // references) goes back to the system before the steps after them, so
+  // that the pages they use on other threads are not counted again.
+  if (!options_.keep_for_recheck) platform::GiveBackFreeMemory();
+}
+
+void SiteCheck::Pass::ReadWithReaders() {
   DocumentScanner scanner(now_->root, now_->tree, *now_->targets, *lengths_,
                           check_.pictures_, *rules_, options_.keep_for_recheck);
   // In parallel: each reader keeps its own text and its listings from one
@@ -712,7 +727,12 @@ void SiteCheck::Pass::FindMissingAnchors() {
     RunParallel(judged_.size(), jobs_, cancel_, {}, [&](std::size_t i, int) {
       DocumentRecord& record = now_->documents[judged_[i]];
       JudgeFragments(now_->root, record, *now_->targets, by_target, other);
-      if (once_) once_->Add(record, record.missing_anchors);
+      if (once_) {
+        once_->Add(record, record.missing_anchors);
+        // Only other documents' anchors are read after this.
+        Release(record.fragments);
+        Release(record.fragment_texts);
+      }
     });
     now_->complete = !cancel_.load();
   }
@@ -867,6 +887,7 @@ void SiteCheck::Pass::GroupFindings() {
 SiteReport SiteCheck::Pass::AssembleReport() {
   if (!now_->tree.readable) return std::move(report_);
   if (once_) {
+    LetGoBeforeReport();
     // The report is the table's groups, with room for the files' groups:
     // no second copy of them is made.
     report_.findings = once_->Take(file_groups_.size(), jobs_);
@@ -892,6 +913,24 @@ SiteReport SiteCheck::Pass::AssembleReport() {
   report_.complete = now_->complete;
   KeepForNextCheck();
   return std::move(report_);
+}
+
+void SiteCheck::Pass::LetGoBeforeReport() {
+  lengths_.reset();
+  bounds_.reset();
+  now_->targets.reset();
+  Release(linked_);
+  Release(counted_);
+  // The groups keep the documents' names, in one block: the records go.
+  once_->KeepDocumentNames();
+  Release(now_->documents);
+  for (SiteFolder& folder : now_->tree.folders) {
+    Release(folder.listing);
+    Release(folder.stamps);
+    Release(folder.documents);
+    Release(folder.pictures);
+  }
+  platform::GiveBackFreeMemory();
 }
 
 void SiteCheck::Pass::KeepForNextCheck() {

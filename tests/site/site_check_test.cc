@@ -249,6 +249,30 @@ TEST_F(SiteCheckTest, ImageTags) {
   }
 }
 
+// A missing picture's tag findings name the file the reference leads to, as
+// its Missing file does, whether or not the check keeps its targets for a
+// later one; a remote one's name the address.
+TEST_F(SiteCheckTest, AMissingPictureIsNamedByItsFileInEitherCheck) {
+  site_.Write("index.htm",
+              "<img src=\"./sub/../gone.gif\">\n<img src=\"gone.gif\" alt=x>\n"
+              "<img src=\" http://example.com/x.gif \">");
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep ? "kept for later" : "kept for nothing");
+    SiteCheckOptions options;
+    options.site_folder = site_.root();
+    options.keep_for_recheck = keep;
+    const SiteReport report = CheckWith(options);
+    EXPECT_EQ(PlacesOf(report, FindingKind::kMissingFile),
+              std::vector<std::string>({"gone.gif@1", "gone.gif@2"}));
+    EXPECT_EQ(
+        PlacesOf(report, FindingKind::kImageWithoutAlt),
+        std::vector<std::string>({"gone.gif@1", "http://example.com/x.gif@3"}));
+    EXPECT_EQ(PlacesOf(report, FindingKind::kImageWithoutSize),
+              std::vector<std::string>(
+                  {"gone.gif@1", "gone.gif@2", "http://example.com/x.gif@3"}));
+  }
+}
+
 // Pictures are measured through the PictureSizes the check is given, once
 // each however many tags show them; a size it cannot tell is no finding.
 TEST(SiteCheckPictures, MeasuredOnceThroughTheGivenSizes) {
@@ -321,7 +345,8 @@ SiteCheckOptions ThreeJobs(const std::string& root, bool keep) {
 // check asked to keep a few places per subject keeps the first ones in walk
 // order (the group is cut many times while three threads add to it, the
 // missing anchors last) and counts the others; one kept for later keeps
-// every place.
+// every place. Each place keeps the reference it writes, though a group's
+// places write it in turns two ways.
 TEST(SiteGroupTest, PlacesOfAGroupComeInWalkOrder) {
   TempSite site;
   std::vector<std::string> expected;
@@ -329,14 +354,15 @@ TEST(SiteGroupTest, PlacesOfAGroupComeInWalkOrder) {
     const std::string name = (i < 10 ? "d0" : "d") + std::to_string(i) + ".htm";
     site.Write(name,
                "<a href=\"#nope\"><a href=\"gone.htm\">\n"
-               "<a href=\"d00.htm#nope\"><a href=\"gone.htm\">");
-    expected.push_back(name + ":1");
-    expected.push_back(name + ":2");
+               "<a href=\"d00.htm#nope\"><a href=\"./gone.htm\">");
+    expected.push_back(name + ":1 gone.htm");
+    expected.push_back(name + ":2 ./gone.htm");
   }
   // d00.htm's own "#nope" is that group's too.
-  std::vector<std::string> every_line2 = {"d00.htm:1"};
+  std::vector<std::string> every_line2 = {"d00.htm:1 #nope"};
   for (std::size_t i = 1; i < expected.size(); i += 2) {
-    every_line2.push_back(expected[i]);
+    every_line2.push_back(expected[i].substr(0, expected[i].find(' ')) +
+                          " d00.htm#nope");
   }
   struct Case {
     bool keep;
@@ -357,7 +383,8 @@ TEST(SiteGroupTest, PlacesOfAGroupComeInWalkOrder) {
     for (const Finding& finding : report.findings) {
       for (const Place& place : finding.places) {
         places[finding.subject].push_back(place.document + ":" +
-                                          std::to_string(place.line));
+                                          std::to_string(place.line) + " " +
+                                          place.reference);
       }
       more[finding.subject] = finding.more_places;
     }
@@ -370,7 +397,8 @@ TEST(SiteGroupTest, PlacesOfAGroupComeInWalkOrder) {
     EXPECT_EQ(places["d00.htm#nope"], first(every_line2));
     EXPECT_EQ(more["d00.htm#nope"],
               every_line2.size() - first(every_line2).size());
-    EXPECT_EQ(places["d17.htm#nope"], std::vector<std::string>{"d17.htm:1"});
+    EXPECT_EQ(places["d17.htm#nope"],
+              std::vector<std::string>{"d17.htm:1 #nope"});
     EXPECT_EQ(more["d17.htm#nope"], 0u);
     // The counts are those of every place.
     EXPECT_EQ(CountOf(report, FindingKind::kMissingFile).places, 60u);
