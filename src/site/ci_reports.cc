@@ -60,19 +60,20 @@ std::string FindingWords(const Finding& finding) {
   return words;
 }
 
-std::string PlaceWords(const Place& place) {
-  std::string words = place.document;
+std::string PlaceWords(const PlaceView& place) {
+  std::string words(place.document);
   if (place.line > 0) {
     words += ":" + std::to_string(place.line) + ":" +
-             std::to_string(place.column) + "  " + place.reference;
+             std::to_string(place.column) + "  ";
+    words += place.reference;
   }
   return words;
 }
 
 // The places of a document's test case.
 struct DocumentCase {
-  std::vector<std::pair<const Finding*, const Place*>> failures;
-  std::vector<std::pair<const Finding*, const Place*>> warnings;
+  std::vector<std::pair<const Finding*, PlaceView>> failures;
+  std::vector<std::pair<const Finding*, PlaceView>> warnings;
 };
 
 }  // namespace
@@ -84,11 +85,11 @@ std::string JunitSiteReport(const SiteReport& report,
   std::size_t failures = 0;
   for (const Finding& finding : report.findings) {
     const bool fails = options.fail_on.Fails(finding.kind);
-    for (const Place& place : finding.places) {
-      DocumentCase& one = cases[place.document];
-      (fails ? one.failures : one.warnings).push_back({&finding, &place});
+    ForEachPlace(report, finding, [&](const PlaceView& place) {
+      DocumentCase& one = cases[std::string(place.document)];
+      (fails ? one.failures : one.warnings).push_back({&finding, place});
       failures += fails ? 1 : 0;
-    }
+    });
   }
   const std::string counts = " tests=\"" + std::to_string(cases.size()) +
                              "\" failures=\"" + std::to_string(failures) +
@@ -108,12 +109,12 @@ std::string JunitSiteReport(const SiteReport& report,
       out += "<failure type=\"";
       out += FindingKindName(finding->kind);
       out += "\" message=\"" + Xml(FindingWords(*finding)) + "\">" +
-             Xml(PlaceWords(*place)) + "</failure>\n";
+             Xml(PlaceWords(place)) + "</failure>\n";
     }
     if (!one.warnings.empty()) {
       out += "<system-out>";
       for (const auto& [finding, place] : one.warnings) {
-        out += Xml(FindingWords(*finding) + " at " + PlaceWords(*place)) + "\n";
+        out += Xml(FindingWords(*finding) + " at " + PlaceWords(place)) + "\n";
       }
       out += "</system-out>\n";
     }
@@ -152,7 +153,7 @@ std::string SarifSiteReport(const SiteReport& report,
         std::find(kAllFindingKinds.begin(), kAllFindingKinds.end(),
                   finding.kind) -
         kAllFindingKinds.begin());
-    for (const Place& place : finding.places) {
+    ForEachPlace(report, finding, [&](const PlaceView& place) {
       out += first ? "\n   " : ",\n   ";
       first = false;
       out += "{\"ruleId\": \"";
@@ -170,7 +171,7 @@ std::string SarifSiteReport(const SiteReport& report,
                ", \"startColumn\": " + std::to_string(place.column) + "}";
       }
       out += "}}]}";
-    }
+    });
   }
   out += "]}]}\n";
   return out;
@@ -244,10 +245,10 @@ std::string MarkdownSiteReport(const SiteReport& report,
       std::size_t left = 0;
       for (const Finding& finding : report.findings) {
         if (finding.kind != kind) continue;
-        for (const Place& place : finding.places) {
+        ForEachPlace(report, finding, [&](const PlaceView& place) {
           if (rows == kMarkdownPlacesPerKind) {
             ++left;
-            continue;
+            return;
           }
           ++rows;
           out += "| " + MarkdownCell(finding.subject) + " | " +
@@ -257,7 +258,7 @@ std::string MarkdownSiteReport(const SiteReport& report,
                                  : "") +
                  " | " + MarkdownCell(place.reference) + " | " +
                  MarkdownCell(finding.advice) + " |\n";
-        }
+        });
       }
       if (left > 0) {
         out += "\nand " + std::to_string(left) + " more place(s).\n";

@@ -113,8 +113,10 @@ class WalkOrder {
 };
 
 GroupTable::GroupTable(const std::vector<DocumentRecord>& documents,
-                       std::size_t places_per_subject)
-    : documents_(documents), cap_(places_per_subject) {}
+                       std::size_t places_per_subject, bool held_places)
+    : documents_(documents),
+      cap_(places_per_subject),
+      held_places_(held_places) {}
 
 GroupTable::~GroupTable() = default;
 
@@ -151,19 +153,24 @@ void GroupTable::KeepDocumentNames() {
   std::size_t size = 0;
   for (const DocumentRecord& record : documents_)
     size += record.relative.size();
-  names_.reserve(size);
-  name_ends_.reserve(documents_.size());
+  names_.names.reserve(size);
+  names_.ends.reserve(documents_.size());
   for (const DocumentRecord& record : documents_) {
-    names_ += record.relative;
-    name_ends_.push_back(static_cast<std::uint32_t>(names_.size()));
+    names_.names += record.relative;
+    names_.ends.push_back(static_cast<std::uint32_t>(names_.names.size()));
   }
   names_kept_ = true;
 }
 
+void GroupTable::GiveHeldPlaces(SiteReport& report) {
+  report.held_places = std::move(held_);
+  report.document_names = std::exchange(names_, {});
+  names_kept_ = false;
+}
+
 std::string_view GroupTable::DocumentName(std::uint32_t walk) const {
   if (!names_kept_) return documents_[walk].relative;
-  const std::uint32_t begin = walk == 0 ? 0 : name_ends_[walk - 1];
-  return std::string_view(names_).substr(begin, name_ends_[walk] - begin);
+  return names_.Name(walk);
 }
 
 std::size_t GroupTable::Count() const {
@@ -186,6 +193,7 @@ std::vector<Finding> GroupTable::Take(std::size_t more, int jobs) {
   std::vector<Finding> groups;
   groups.reserve(count + more);
   groups.resize(count);
+  if (held_places_) held_.resize(count);
   const std::size_t batch = static_cast<std::size_t>(std::max(1, jobs));
   for (std::size_t from = 0; from < kShards; from += batch) {
     const std::size_t to = std::min(kShards, from + batch);
@@ -194,7 +202,7 @@ std::vector<Finding> GroupTable::Take(std::size_t more, int jobs) {
       Shard& shard = shards_[s];
       Release(shard.numbers);
       for (std::size_t g = 0; g < shard.groups.size(); ++g) {
-        groups[first[s] + g] = Made(shard.groups[g]);
+        groups[first[s] + g] = Made(shard.groups[g], first[s] + g);
       }
       Release(shard.groups);
     });
@@ -260,7 +268,8 @@ void GroupTable::Put(const DocumentRecord& record, Raw& finding) {
     Group& group = shard.groups[shard.numbers[at] - 1];
     if (group.hash == hash && group.kind == finding.kind &&
         group.subject == finding.subject && group.advice == finding.advice) {
-      if (place.walk < group.places.back().walk) group.in_walk_order = false;
+      if (place.document < group.places.back().document)
+        group.in_walk_order = false;
       refer(group);
       if (cap_ > 0 && group.places.size() >= 2 * cap_) SortAndCap(group);
       return;
@@ -291,9 +300,10 @@ void GroupTable::Grow(Shard& shard) {
 void GroupTable::SortAndCap(Group& group) const {
   std::vector<HeldPlace>& places = group.places;
   if (!group.in_walk_order) {
-    std::stable_sort(
-        places.begin(), places.end(),
-        [](const HeldPlace& a, const HeldPlace& b) { return a.walk < b.walk; });
+    std::stable_sort(places.begin(), places.end(),
+                     [](const HeldPlace& a, const HeldPlace& b) {
+                       return a.document < b.document;
+                     });
     group.in_walk_order = true;
   }
   if (cap_ == 0 || places.size() <= cap_) return;
@@ -314,27 +324,32 @@ void GroupTable::SortAndCap(Group& group) const {
   references = std::move(kept);
 }
 
-Finding GroupTable::Made(Group& group) const {
+Finding GroupTable::Made(Group& group, std::size_t index) {
   SortAndCap(group);
   Finding finding{group.kind,
                   std::move(group.subject),
                   std::move(group.advice),
                   {},
                   group.more_places};
+  if (held_places_) {
+    HeldPlaces& held = held_[index];
+    held.places = std::move(group.places);
+    held.references = std::move(group.references);
+    held.places.shrink_to_fit();
+    held.references.shrink_to_fit();
+    finding.held = static_cast<std::uint32_t>(index + 1);
+    return finding;
+  }
   // Each reference is moved into the last place that uses it.
   std::vector<std::uint32_t> uses(group.references.size(), 0);
   for (const HeldPlace& place : group.places) ++uses[place.reference];
   finding.places.reserve(group.places.size());
   for (const HeldPlace& place : group.places) {
     std::string& reference = group.references[place.reference];
-    std::optional<scan::HtmlReferenceKind> kind;
-    if (place.kind != 0) {
-      kind = static_cast<scan::HtmlReferenceKind>(place.kind - 1);
-    }
     finding.places.push_back(
-        {std::string(DocumentName(place.walk)), place.line, place.column,
+        {std::string(DocumentName(place.document)), place.line, place.column,
          --uses[place.reference] == 0 ? std::move(reference) : reference,
-         kind});
+         place.ReferenceKind()});
   }
   Release(group.places);
   Release(group.references);

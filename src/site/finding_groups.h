@@ -39,9 +39,13 @@ class GroupTable {
  public:
   // With `places_per_subject` above 0 each group keeps only its first that
   // many places in walk order (the others counted in more_places), and
-  // never holds more than twice that many while places are added.
+  // never holds more than twice that many while places are added. With
+  // `held_places` the groups Take returns hold their places as held places
+  // (each document by its walk index), which GiveHeldPlaces hands to the
+  // report they go into.
   explicit GroupTable(const std::vector<DocumentRecord>& documents,
-                      std::size_t places_per_subject = 0);
+                      std::size_t places_per_subject = 0,
+                      bool held_places = false);
   ~GroupTable();
 
   // Moves the findings of `raw` into their groups, as places in `record`
@@ -56,6 +60,10 @@ class GroupTable {
   // go before Take; only while no thread adds, and no place is added after.
   void KeepDocumentNames();
 
+  // Moves the held places of the groups Take returned, and the names
+  // KeepDocumentNames copied, into `report`.
+  void GiveHeldPlaces(SiteReport& report);
+
   // The number of groups; only while no thread adds.
   std::size_t Count() const;
 
@@ -69,14 +77,6 @@ class GroupTable {
   // A place as the table holds it: its document by walk index and its
   // reference by number among the group's distinct ones, so the many places
   // of a subject hold neither a document's name nor a repeated reference.
-  struct HeldPlace {
-    std::uint32_t walk = 0;
-    std::uint32_t line = 0;
-    std::uint32_t column = 0;
-    std::uint32_t reference = 0;  // into Group::references
-    // scan::HtmlReferenceKind + 1; 0: none.
-    std::uint8_t kind = 0;
-  };
   struct Group {
     FindingKind kind = FindingKind::kMissingFile;
     std::string subject;
@@ -102,16 +102,17 @@ class GroupTable {
   // references they use.
   void SortAndCap(Group& group) const;
   // The group as a report holds it, in walk order; it empties `group`.
-  Finding Made(Group& group) const;
+  // With held places, the group's are moved to held_[index].
+  Finding Made(Group& group, std::size_t index);
   // The name of the document with walk index `walk`, relative to the site.
   std::string_view DocumentName(std::uint32_t walk) const;
 
   const std::vector<DocumentRecord>& documents_;
   const std::size_t cap_;
-  // After KeepDocumentNames: the documents' names one after another, and
-  // where each ends.
-  std::string names_;
-  std::vector<std::uint32_t> name_ends_;
+  const bool held_places_;
+  // After KeepDocumentNames: the documents' names by walk index.
+  DocumentNames names_;
+  std::vector<HeldPlaces> held_;
   bool names_kept_ = false;
   std::array<Shard, kShards> shards_;
 };

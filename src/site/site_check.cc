@@ -636,8 +636,8 @@ void SiteCheck::Pass::ReadWithReaders() {
   }
   std::vector<DocumentRecord>& documents = now_->documents;
   if (!options_.keep_for_recheck) {
-    once_ =
-        std::make_unique<GroupTable>(documents, options_.places_per_subject);
+    once_ = std::make_unique<GroupTable>(documents, options_.places_per_subject,
+                                         options_.held_places);
   } else if (!before_) {
     early_ = std::make_unique<GroupTable>(documents);
   }
@@ -891,6 +891,7 @@ SiteReport SiteCheck::Pass::AssembleReport() {
     // The report is the table's groups, with room for the files' groups:
     // no second copy of them is made.
     report_.findings = once_->Take(file_groups_.size(), jobs_);
+    if (options_.held_places) once_->GiveHeldPlaces(report_);
     MergeGroups(report_.findings, std::move(file_groups_));
   } else if (!now_->complete) {
     // No later check starts from a cancelled one's groups: they are the

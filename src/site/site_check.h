@@ -51,6 +51,11 @@ struct SiteCheckOptions {
   // more_places, so a subject referred to from everywhere holds a report of
   // people's size. 0: every place.
   std::size_t places_per_subject = 0;
+  // When true (and keep_for_recheck is false), the report's findings hold
+  // their places as held_places, which the report writers read but a reader
+  // of `places` does not see until MakeHeldPlaces: a report of many places
+  // then takes a fourth of the memory.
+  bool held_places = false;
 };
 
 // The steps of a check, in their order. Missing anchors and orphans are

@@ -88,7 +88,7 @@ std::size_t SiteReport::Count(FindingKind kind) const {
 std::size_t SiteReport::PlaceCount() const {
   std::size_t places = 0;
   for (const Finding& finding : findings)
-    places += finding.places.size() + finding.more_places;
+    places += KeptPlaceCount(*this, finding) + finding.more_places;
   return places;
 }
 
@@ -100,10 +100,32 @@ KindCount CountOf(const SiteReport& report, FindingKind kind) {
     for (const Place& place : finding.places) {
       if (place.line > 0) ++count.places;
     }
+    if (const HeldPlaces* held = HeldOf(report, finding)) {
+      for (const HeldPlace& place : held->places) {
+        if (place.line > 0) ++count.places;
+      }
+    }
     // Only references are left out: each has a line.
     count.places += finding.more_places;
   }
   return count;
+}
+
+void MakeHeldPlaces(SiteReport& report) {
+  for (Finding& finding : report.findings) {
+    const HeldPlaces* held = HeldOf(report, finding);
+    if (held == nullptr) continue;
+    finding.places.reserve(KeptPlaceCount(report, finding));
+    for (const HeldPlace& place : held->places) {
+      finding.places.push_back(
+          {std::string(report.document_names.Name(place.document)), place.line,
+           place.column, held->references[place.reference],
+           place.ReferenceKind()});
+    }
+    finding.held = 0;
+  }
+  report.held_places = {};
+  report.document_names = {};
 }
 
 std::string KindCountWords(const KindCount& count) {

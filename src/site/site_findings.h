@@ -67,6 +67,50 @@ struct Place {
   friend bool operator==(const Place&, const Place&) = default;
 };
 
+// A place as a check may hold it for the report writers instead of a Place
+// (SiteCheckOptions::held_places): its document by number among the
+// report's document_names and its reference by number among its
+// HeldPlaces' references, 20 bytes where a Place takes 80 and two strings.
+struct HeldPlace {
+  std::uint32_t document = 0;
+  std::uint32_t line = 0;
+  std::uint32_t column = 0;
+  std::uint32_t reference = 0;
+  // scan::HtmlReferenceKind + 1; 0: none.
+  std::uint8_t kind = 0;
+
+  std::optional<scan::HtmlReferenceKind> ReferenceKind() const {
+    if (kind == 0) return std::nullopt;
+    return static_cast<scan::HtmlReferenceKind>(kind - 1);
+  }
+};
+
+// The held places of one finding, in order, and the references they name.
+struct HeldPlaces {
+  std::vector<HeldPlace> places;
+  std::vector<std::string> references;
+};
+
+// The names of documents one after another, each found by its number.
+struct DocumentNames {
+  std::string names;
+  std::vector<std::uint32_t> ends;  // where each name ends in `names`
+
+  std::string_view Name(std::uint32_t number) const {
+    const std::uint32_t begin = number == 0 ? 0 : ends[number - 1];
+    return std::string_view(names).substr(begin, ends[number] - begin);
+  }
+};
+
+// A place as the report writers read it, whichever way it is held.
+struct PlaceView {
+  std::string_view document;
+  std::uint32_t line = 0;
+  std::uint32_t column = 0;
+  std::string_view reference;
+  std::optional<scan::HtmlReferenceKind> reference_kind;
+};
+
 // One thing to fix, with every place it occurs. `subject` is what the
 // finding is about: the target's path relative to the site folder (absolute
 // when it lies outside), or the reference for a remote one. `advice` says
@@ -80,6 +124,10 @@ struct Finding {
   // order, SiteCheckOptions::places_per_subject); they count as places all
   // the same.
   std::size_t more_places = 0;
+  // 1 + the number of its places among its report's held_places
+  // (SiteCheckOptions::held_places), which come after `places` and are read
+  // through ForEachPlace; 0: none.
+  std::uint32_t held = 0;
 };
 
 // A document's weight as the estimate computes it: its size plus that of
@@ -111,6 +159,9 @@ struct SiteReport {
   std::vector<Finding> findings;
   // Heaviest first.
   std::vector<PageWeight> weights;
+  // The findings' held places (Finding::held), and the documents they name.
+  std::vector<HeldPlaces> held_places;
+  DocumentNames document_names;
 
   // The number of findings of `kind`.
   std::size_t Count(FindingKind kind) const;
@@ -130,6 +181,41 @@ struct KindCount {
   std::size_t places = 0;
 };
 KindCount CountOf(const SiteReport& report, FindingKind kind);
+
+// The held places of `finding`, one of `report`'s; none: nullptr.
+inline const HeldPlaces* HeldOf(const SiteReport& report,
+                                const Finding& finding) {
+  return finding.held == 0 ? nullptr : &report.held_places[finding.held - 1];
+}
+
+// The places `finding` (one of `report`'s) holds either way, not counting
+// those left out (more_places).
+inline std::size_t KeptPlaceCount(const SiteReport& report,
+                                  const Finding& finding) {
+  const HeldPlaces* held = HeldOf(report, finding);
+  return finding.places.size() + (held ? held->places.size() : 0);
+}
+
+// Calls `visit` with each place of `finding` (one of `report`'s) in order.
+template <typename Visit>
+void ForEachPlace(const SiteReport& report, const Finding& finding,
+                  Visit&& visit) {
+  for (const Place& place : finding.places) {
+    visit(PlaceView{place.document, place.line, place.column, place.reference,
+                    place.reference_kind});
+  }
+  const HeldPlaces* held = HeldOf(report, finding);
+  if (held == nullptr) return;
+  for (const HeldPlace& place : held->places) {
+    visit(PlaceView{report.document_names.Name(place.document), place.line,
+                    place.column, held->references[place.reference],
+                    place.ReferenceKind()});
+  }
+}
+
+// Turns every held place of `report` into a Place, for the readers of
+// `places` (a remote check, the CI reports, a window).
+void MakeHeldPlaces(SiteReport& report);
 
 // The count in words, as the window and the HTML report write it:
 // "10 targets, 11 places", "1 target, 1 place", or "3 files" for a kind

@@ -111,7 +111,7 @@ std::string Html(std::string_view bytes) {
 
 // What the page uses a place's reference for, after the reference, where
 // it is not a plain link or image.
-std::string KindNote(const Place& place) {
+std::string KindNote(const PlaceView& place) {
   if (!place.reference_kind) return {};
   const std::string_view note =
       scan::HtmlReferenceKindNote(*place.reference_kind);
@@ -324,7 +324,7 @@ bool WriteReadableSiteReport(const SiteReport& report,
       out += ")";
     }
     out += "\n";
-    for (const Place& place : finding.places) {
+    ForEachPlace(report, finding, [&](const PlaceView& place) {
       out += "    ";
       out.Terminal(place.document);
       if (place.line > 0) {
@@ -333,7 +333,7 @@ bool WriteReadableSiteReport(const SiteReport& report,
         out.Terminal(place.reference);
       }
       out += "\n";
-    }
+    });
     if (finding.more_places > 0) {
       out += "    " + MorePlacesWords(finding.more_places) + "\n";
     }
@@ -385,9 +385,10 @@ bool WriteJsonSiteReport(const SiteReport& report, const ReportWriter& write) {
       out += ", \"advice\": ";
       out.Json(finding.advice);
       out += ", \"places\": [";
-      for (std::size_t i = 0; i < finding.places.size(); ++i) {
-        const Place& place = finding.places[i];
-        out += i == 0 ? "" : ", ";
+      bool first_place = true;
+      ForEachPlace(report, finding, [&](const PlaceView& place) {
+        out += first_place ? "" : ", ";
+        first_place = false;
         out += "{\"document\": ";
         out.Json(place.document);
         out += ", \"line\": " + std::to_string(place.line);
@@ -400,7 +401,7 @@ bool WriteJsonSiteReport(const SiteReport& report, const ReportWriter& write) {
           out += '"';
         }
         out += "}";
-      }
+      });
       out += "]}";
     }
     out += "]";
@@ -424,7 +425,7 @@ bool WriteCsvSiteReport(const SiteReport& report, const ReportWriter& write) {
   ReportOut out(write);
   out += kCsvReportOpening;
   for (const Finding& finding : report.findings) {
-    for (const Place& place : finding.places) {
+    ForEachPlace(report, finding, [&](const PlaceView& place) {
       out += FindingKindName(finding.kind);
       out += ",";
       out.Csv(finding.subject);
@@ -440,7 +441,7 @@ bool WriteCsvSiteReport(const SiteReport& report, const ReportWriter& write) {
         out += scan::HtmlReferenceKindName(*place.reference_kind);
       }
       out += "\r\n";
-    }
+    });
   }
   return out.Finish();
 }
@@ -640,7 +641,7 @@ bool WriteHtmlSiteReport(const SiteReport& report,
                      });
     for (const Finding* found : ordered) {
       const Finding& finding = *found;
-      for (const Place& place : finding.places) {
+      ForEachPlace(report, finding, [&](const PlaceView& place) {
         out += "<tr><td>" + Html(finding.subject) + "</td><td><a href=\"" +
                Html(DocumentHref(report, relative_base, place.document)) +
                "\">" + Html(place.document) + "</a></td><td class=\"n\">" +
@@ -649,7 +650,7 @@ bool WriteHtmlSiteReport(const SiteReport& report,
                (place.line > 0 ? std::to_string(place.column) : "") +
                "</td><td>" + Html(place.reference) + KindNote(place) +
                "</td><td>" + Html(finding.advice) + "</td></tr>\n";
-      }
+      });
       if (finding.more_places > 0) {
         // Every cell is there, so the table still sorts by any column.
         out += "<tr class=\"more\"><td>" + Html(finding.subject) + "</td><td>" +

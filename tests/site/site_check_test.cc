@@ -23,6 +23,8 @@
 #include "scan/path_rules.h"
 #include "scan/text_buffer.h"
 #include "scan/transfer_time.h"
+#include "site/ci_reports.h"
+#include "site/exit_policy.h"
 #include "site/site_fixture.h"
 #include "site/site_report.h"
 #include "site/site_walk.h"
@@ -368,12 +370,16 @@ TEST(SiteGroupTest, PlacesOfAGroupComeInWalkOrder) {
     bool keep;
     std::size_t cap;
     std::size_t kept;  // places kept of each group; 0: all
-  } cases[] = {{true, 0, 0}, {false, 0, 0}, {false, 3, 3}, {true, 3, 0}};
+    bool held;         // the report holds its places as held places
+  } cases[] = {{true, 0, 0, false}, {false, 0, 0, false}, {false, 3, 3, false},
+               {true, 3, 0, false}, {false, 0, 0, true},  {false, 3, 3, true},
+               {true, 0, 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.keep ? "kept for later" : "kept for nothing") +
-                 ", cap " + std::to_string(c.cap));
+                 ", cap " + std::to_string(c.cap) + (c.held ? ", held" : ""));
     SiteCheckOptions options = ThreeJobs(site.root(), c.keep);
     options.places_per_subject = c.cap;
+    options.held_places = c.held;
     SiteCheck check(options, platform::RealFileSystem(),
                     platform::RealFolderReader(), platform::RealPictureSizes());
     std::atomic<bool> cancel{false};
@@ -381,11 +387,11 @@ TEST(SiteGroupTest, PlacesOfAGroupComeInWalkOrder) {
     std::map<std::string, std::vector<std::string>> places;
     std::map<std::string, std::size_t> more;
     for (const Finding& finding : report.findings) {
-      for (const Place& place : finding.places) {
-        places[finding.subject].push_back(place.document + ":" +
+      ForEachPlace(report, finding, [&](const PlaceView& place) {
+        places[finding.subject].push_back(std::string(place.document) + ":" +
                                           std::to_string(place.line) + " " +
-                                          place.reference);
-      }
+                                          std::string(place.reference));
+      });
       more[finding.subject] = finding.more_places;
     }
     auto first = [&](const std::vector<std::string>& all) {
@@ -404,6 +410,65 @@ TEST(SiteGroupTest, PlacesOfAGroupComeInWalkOrder) {
     EXPECT_EQ(CountOf(report, FindingKind::kMissingFile).places, 60u);
     EXPECT_EQ(CountOf(report, FindingKind::kMissingAnchor).places,
               every_line2.size() + 29u);
+  }
+}
+
+// A report that holds its places as held places is written, by every
+// writer, byte for byte as the same check's report of Places, with and
+// without a cap on the places kept; made into Places, it is that report.
+// The places name documents of several folders, have a use beside link
+// and image, and some are files themselves (line 0).
+TEST(SiteGroupTest, HeldPlacesAreWrittenAsPlaces) {
+  TempSite site;
+  site.Write("index.htm",
+             "<a href=\"sub/a.htm#nope\"><img src=\"gone.gif\">\n"
+             "<link rel=\"stylesheet\" href=\"gone.css\">");
+  site.Write("sub/a.htm",
+             "<a href=\"../gone.gif\"><script src=\"../gone.js\"></script>\n"
+             "<a href=\"../index.htm#top\"><img src=\"../gone.gif\">");
+  site.Write("sub/deeper/b.htm",
+             "<a href=\"../../gone.css\">\n<a href=\"x/\">");
+  site.Write("orphan.htm", "<img src=\"sub/gone.gif\" alt=\"\">");
+  using Writer = std::function<std::string(const SiteReport&)>;
+  const CiReportOptions ci{FailOn::Default(), "1.0"};
+  const std::vector<std::pair<const char*, Writer>> writers = {
+      {"readable", ReadableSiteReport},
+      {"json", JsonSiteReport},
+      {"csv", CsvSiteReport},
+      {"html", [](const SiteReport& r) { return HtmlSiteReport(r); }},
+      {"junit", [&](const SiteReport& r) { return JunitSiteReport(r, ci); }},
+      {"sarif", [&](const SiteReport& r) { return SarifSiteReport(r, ci); }},
+      {"markdown",
+       [&](const SiteReport& r) { return MarkdownSiteReport(r, ci); }}};
+  for (std::size_t cap : {std::size_t{0}, std::size_t{1}}) {
+    SCOPED_TRACE("cap " + std::to_string(cap));
+    auto checked = [&](bool held) {
+      SiteCheckOptions options = ThreeJobs(site.root(), false);
+      options.places_per_subject = cap;
+      options.held_places = held;
+      SiteCheck check(options, platform::RealFileSystem(),
+                      platform::RealFolderReader(),
+                      platform::RealPictureSizes());
+      std::atomic<bool> cancel{false};
+      return check.Run(cancel);
+    };
+    const SiteReport made = checked(false);
+    SiteReport held = checked(true);
+    ASSERT_GT(made.PlaceCount(), 8u);
+    EXPECT_EQ(held.PlaceCount(), made.PlaceCount());
+    for (FindingKind kind : kAllFindingKinds) {
+      EXPECT_EQ(CountOf(held, kind).places, CountOf(made, kind).places);
+    }
+    for (const auto& [name, write] : writers) {
+      EXPECT_EQ(write(held), write(made)) << name;
+    }
+    MakeHeldPlaces(held);
+    ASSERT_EQ(held.findings.size(), made.findings.size());
+    for (std::size_t f = 0; f < made.findings.size(); ++f) {
+      EXPECT_EQ(held.findings[f].places, made.findings[f].places)
+          << made.findings[f].subject;
+      EXPECT_EQ(held.findings[f].held, 0u);
+    }
   }
 }
 

@@ -305,6 +305,8 @@ int CheckSite(const ScanArguments& arguments, const std::string& command_line,
   check_options.site_folder = arguments.site;
   check_options.jobs = arguments.jobs;
   check_options.keep_for_recheck = false;  // one check, never again
+  // Every reader of the report below reads held places.
+  check_options.held_places = true;
   // Reports for people show a subject's first places; JSON, CSV and the CI
   // formats hold every one.
   if (arguments.format == ReportFormat::kText ||
