@@ -724,16 +724,25 @@ void SiteCheck::Pass::FindMissingAnchors() {
     OtherAnchors other;
     judged_ = DocumentsToJudge(now_->documents, to_read_, *now_->targets,
                                check_.fs_, by_target, other, jobs_, cancel_);
-    RunParallel(judged_.size(), jobs_, cancel_, {}, [&](std::size_t i, int) {
-      DocumentRecord& record = now_->documents[judged_[i]];
-      JudgeFragments(now_->root, record, *now_->targets, by_target, other);
-      if (once_) {
-        once_->Add(record, record.missing_anchors);
-        // Only other documents' anchors are read after this.
-        Release(record.fragments);
-        Release(record.fragment_texts);
-      }
-    });
+    // A check that keeps nothing judges on borrowed threads, as the
+    // documents were read: the memory their fragments free is then taken
+    // again for the missing anchors, which on this thread would come from
+    // elsewhere (each thread keeps the memory it was given). Measured at
+    // 50,000 documents on one thread: a peak 21 MiB lower.
+    const std::function<void(std::size_t)> on_borrowed_threads =
+        once_ ? [](std::size_t) {} : std::function<void(std::size_t)>();
+    RunParallel(judged_.size(), jobs_, cancel_, on_borrowed_threads,
+                [&](std::size_t i, int) {
+                  DocumentRecord& record = now_->documents[judged_[i]];
+                  JudgeFragments(now_->root, record, *now_->targets, by_target,
+                                 other);
+                  if (once_) {
+                    once_->Add(record, record.missing_anchors);
+                    // Only other documents' anchors are read after this.
+                    Release(record.fragments);
+                    Release(record.fragment_texts);
+                  }
+                });
     now_->complete = !cancel_.load();
   }
   if (!options_.keep_for_recheck) {
