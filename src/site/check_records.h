@@ -344,7 +344,12 @@ class TargetTable {
     std::optional<platform::PictureSize> picture;
     // Last, in the room the picture's size leaves: a site has many targets.
     bool picture_read = false;
+    // In a check that keeps nothing for later: the walk index + 1 of the
+    // document read from this target once its anchors are known, 0 before,
+    // kSeveralDocuments when more than one record is this target.
+    std::uint32_t read_document = 0;
   };
+  static constexpr std::uint32_t kSeveralDocuments = 0xffffffff;
 
   // The number of `path`; `is_new` tells the first caller.
   std::uint32_t Intern(std::string_view path, bool& is_new) {
@@ -355,7 +360,7 @@ class TargetTable {
     std::uint64_t& slot = shard.slots[SlotOf(shard, path, hash)];
     is_new = slot == 0;
     if (is_new) {
-      shard.items.push_back(Target{std::string(path), {}, {}, {}, {}});
+      shard.items.push_back(Target{std::string(path), {}, {}, {}, {}, 0});
       slot = SlotValue(hash, shard.items.size() - 1);
     }
     return Id(slot, hash);

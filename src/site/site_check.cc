@@ -333,6 +333,49 @@ T& Entry(std::vector<T>& table, std::uint32_t id) {
   return table[id];
 }
 
+// For a check that keeps nothing for later, once `record` (walk index
+// `walk`) is read: makes its anchors known to the other documents' readers,
+// and lets go of its fragments into a document already read (itself among
+// them) that names them, as nothing judges those again. The others stay,
+// in their order, for the anchor step. The target's lock orders the
+// anchors' writing before their reading on another thread.
+void LetGoNamedFragments(DocumentRecord& record, std::size_t walk,
+                         TargetTable& targets,
+                         const std::vector<DocumentRecord>& documents) {
+  targets.With(record.self, [&](TargetTable::Target& t) {
+    t.read_document = t.read_document == 0
+                          ? static_cast<std::uint32_t>(walk + 1)
+                          : TargetTable::kSeveralDocuments;
+  });
+  std::string& texts = record.fragment_texts;
+  std::size_t kept = 0;
+  std::size_t texts_end = 0;
+  for (const FragmentReference& fragment : record.fragments) {
+    const std::uint32_t read = targets.With(
+        fragment.target,
+        [](const TargetTable::Target& t) { return t.read_document; });
+    const std::string_view reference =
+        std::string_view(texts).substr(fragment.at, fragment.size);
+    if (read != 0 && read != TargetTable::kSeveralDocuments &&
+        documents[read - 1].loaded &&
+        documents[read - 1].anchors.Contains(
+            scan::ReferenceFragment(reference))) {
+      continue;
+    }
+    FragmentReference& stays = record.fragments[kept++];
+    stays = fragment;
+    // Towards the front only: what is still to be read lies after.
+    std::copy(reference.begin(), reference.end(), texts.begin() + texts_end);
+    stays.at = static_cast<std::uint32_t>(texts_end);
+    texts_end += fragment.size;
+  }
+  if (kept == record.fragments.size()) return;
+  record.fragments.resize(kept);
+  record.fragments.shrink_to_fit();
+  texts.resize(texts_end);
+  texts.shrink_to_fit();
+}
+
 // Reads the document of `record` with `reader`, counts its links there, and
 // groups its findings: moved into `once` for a check that keeps nothing for
 // later, else copied into `early` where one is given.
@@ -651,8 +694,12 @@ void SiteCheck::Pass::ReadWithReaders() {
         }
       },
       [&](std::size_t i, int t) {
-        ReadDocument(scanner, readers[static_cast<std::size_t>(t)],
-                     documents[to_read_[i]], once_.get(), early_.get());
+        DocumentRecord& record = documents[to_read_[i]];
+        ReadDocument(scanner, readers[static_cast<std::size_t>(t)], record,
+                     once_.get(), early_.get());
+        if (once_) {
+          LetGoNamedFragments(record, to_read_[i], *now_->targets, documents);
+        }
       },
       std::min(kNeighbourDocuments, SmallItems(to_read_.size(), threads)));
   GatherReaders(readers);

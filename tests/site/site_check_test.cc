@@ -413,6 +413,50 @@ TEST(SiteGroupTest, PlacesOfAGroupComeInWalkOrder) {
   }
 }
 
+// A check that keeps nothing for later judges many fragments while it
+// reads, into documents read before, after and at once, and into itself;
+// its missing anchors are those of a check that judges every fragment once
+// all are read, place for place, on one thread and on several.
+TEST(SiteGroupTest, FragmentsJudgedWhileReadingGiveTheSameMissingAnchors) {
+  TempSite site;
+  constexpr int kPages = 40;
+  for (int i = 0; i < kPages; ++i) {
+    std::string text = "<h2 id=\"s" + std::to_string(i % 3) + "\">x</h2>\n";
+    for (int step : {1, 7, kPages - 1, kPages - 7}) {
+      const int to = (i + step) % kPages;
+      for (int part = 0; part < 4; ++part) {
+        text += "<a href=\"p" + std::to_string(to) + ".htm#s" +
+                std::to_string(part) + "\">\n";
+      }
+    }
+    text += "<a href=\"#s1\"><a href=\"p" + std::to_string(i) +
+            ".htm#s2\"><a href=\"gone.htm#s0\">\n";
+    site.Write("p" + std::to_string(i) + ".htm", text);
+  }
+  auto anchors = [&](bool keep, int jobs) {
+    SiteCheckOptions options = ThreeJobs(site.root(), keep);
+    options.jobs = jobs;
+    SiteCheck check(options, platform::RealFileSystem(),
+                    platform::RealFolderReader(), platform::RealPictureSizes());
+    std::atomic<bool> cancel{false};
+    std::vector<std::string> out;
+    for (const Finding& finding : check.Run(cancel).findings) {
+      if (finding.kind != FindingKind::kMissingAnchor) continue;
+      for (const Place& place : finding.places) {
+        out.push_back(finding.subject + " " + place.document + ":" +
+                      std::to_string(place.line) + ":" +
+                      std::to_string(place.column) + " " + place.reference);
+      }
+    }
+    return out;
+  };
+  const std::vector<std::string> every = anchors(true, 1);
+  ASSERT_GT(every.size(), std::size_t{kPages});
+  for (int jobs : {1, 3, 8}) {
+    EXPECT_EQ(anchors(false, jobs), every) << jobs << " threads";
+  }
+}
+
 // A report that holds its places as held places is written, by every
 // writer, byte for byte as the same check's report of Places, with and
 // without a cap on the places kept; made into Places, it is that report.
