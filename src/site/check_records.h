@@ -22,6 +22,7 @@
 #include <shared_mutex>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -537,11 +538,19 @@ class RecordFindings {
  public:
   // A finding text; its advice is one of the few distinct ones a
   // document's findings give.
+  // A reference written as its subject is held once, as the subject: a
+  // long one costs its length once, not twice.
   struct Text {
     FindingKind kind = FindingKind::kMissingFile;
-    std::uint32_t advice = 0;
+    std::uint32_t advice : 31 = 0;
+    std::uint32_t reference_is_subject : 1 = 0;
     std::string subject;
-    std::string reference;
+    std::string reference;  // empty when reference_is_subject
+
+    template <typename Self>
+    static auto& ReferenceOf(Self& text) {
+      return text.reference_is_subject ? text.subject : text.reference;
+    }
   };
   // One place with its text, read as a RawFinding.
   struct View {
@@ -582,51 +591,19 @@ class RecordFindings {
     return *this;
   }
 
-  void push_back(RawFinding finding) {
-    // The texts of the last few places are looked at: an entry with more
-    // than one finding gives them in turns.
-    constexpr std::size_t kLookBack = 4;
-    if (texts_ == nullptr) texts_ = std::make_unique<Texts>();
-    // A document's first few advices are looked at, and its last: one
-    // with many (each its own spelling to write) holds them as they come.
-    constexpr std::size_t kAdvices = 16;
-    std::vector<std::string>& advices = texts_->advices;
-    std::size_t advice = advices.size();
-    for (std::size_t a = 0; a < std::min(advices.size(), kAdvices); ++a) {
-      if (advices[a] == finding.advice) {
-        advice = a;
-        break;
-      }
-    }
-    if (advice == advices.size() && !advices.empty() &&
-        advices.back() == finding.advice) {
-      advice = advices.size() - 1;
-    }
-    if (advice == advices.size()) advices.push_back(std::move(finding.advice));
-    std::deque<Text>& texts = texts_->texts;
-    std::size_t text = texts.size();
-    for (std::size_t back = 1; back <= kLookBack && back <= texts.size();
-         ++back) {
-      const Text& known = texts[texts.size() - back];
-      if (known.kind == finding.kind && known.advice == advice &&
-          known.subject == finding.subject &&
-          known.reference == finding.reference) {
-        text = texts.size() - back;
-        break;
-      }
-    }
-    if (text == texts.size()) {
-      texts.push_back({finding.kind, static_cast<std::uint32_t>(advice),
-                       std::move(finding.subject),
-                       std::move(finding.reference)});
-    }
-    places_.push_back({static_cast<std::uint32_t>(text), finding.line,
-                       finding.column,
-                       finding.reference_kind
-                           ? static_cast<std::uint8_t>(
-                                 static_cast<int>(*finding.reference_kind) + 1)
-                           : std::uint8_t{0}});
-  }
+  void push_back(RawFinding finding) { Put(std::move(finding)); }
+  // A place whose texts another holds: the record copies each only when it
+  // does not hold it yet, and a reference written as its subject never.
+  struct Given {
+    FindingKind kind;
+    std::string_view subject;
+    std::string_view advice;
+    std::uint32_t line;
+    std::uint32_t column;
+    std::string_view reference;
+    std::optional<scan::HtmlReferenceKind> reference_kind;
+  };
+  void Append(const Given& finding) { Put(finding); }
   // Room for `places` places.
   void reserve(std::size_t places) { places_.reserve(places); }
   void clear() {
@@ -646,11 +623,12 @@ class RecordFindings {
     std::optional<scan::HtmlReferenceKind> use;
     if (at.use != 0) use = static_cast<scan::HtmlReferenceKind>(at.use - 1);
     return {text.kind, text.subject, texts_->advices[text.advice],
-            at.line,   at.column,    text.reference,
+            at.line,   at.column,    Text::ReferenceOf(text),
             use};
   }
   // A place whose subject and reference may be moved from when `last`: no
-  // later place reads them.
+  // later place reads them. They may be one string (a reference written as
+  // its subject).
   struct Taken {
     FindingKind kind;
     std::string& subject;
@@ -675,7 +653,8 @@ class RecordFindings {
       std::optional<scan::HtmlReferenceKind> use;
       if (at.use != 0) use = static_cast<scan::HtmlReferenceKind>(at.use - 1);
       f(Taken{text.kind, text.subject, texts_->advices[text.advice], at.line,
-              at.column, text.reference, use, last_place[at.text] == i});
+              at.column, Text::ReferenceOf(text), use,
+              last_place[at.text] == i});
     }
   }
 
@@ -683,6 +662,61 @@ class RecordFindings {
   Iterator end() const { return Iterator(*this, places_.size()); }
 
  private:
+  template <typename F>
+  void Put(F&& finding) {
+    // Moved from a RawFinding, copied from a Given.
+    auto own = [](auto& text) {
+      if constexpr (std::is_same_v<std::remove_cvref_t<F>, RawFinding>) {
+        return std::move(text);
+      } else {
+        return std::string(text);
+      }
+    };
+    // The texts of the last few places are looked at: an entry with more
+    // than one finding gives them in turns.
+    constexpr std::size_t kLookBack = 4;
+    if (texts_ == nullptr) texts_ = std::make_unique<Texts>();
+    // A document's first few advices are looked at, and its last: one
+    // with many (each its own spelling to write) holds them as they come.
+    constexpr std::size_t kAdvices = 16;
+    std::vector<std::string>& advices = texts_->advices;
+    std::size_t advice = advices.size();
+    for (std::size_t a = 0; a < std::min(advices.size(), kAdvices); ++a) {
+      if (advices[a] == finding.advice) {
+        advice = a;
+        break;
+      }
+    }
+    if (advice == advices.size() && !advices.empty() &&
+        advices.back() == finding.advice) {
+      advice = advices.size() - 1;
+    }
+    if (advice == advices.size()) advices.push_back(own(finding.advice));
+    std::deque<Text>& texts = texts_->texts;
+    std::size_t text = texts.size();
+    for (std::size_t back = 1; back <= kLookBack && back <= texts.size();
+         ++back) {
+      const Text& known = texts[texts.size() - back];
+      if (known.kind == finding.kind && known.advice == advice &&
+          known.subject == finding.subject &&
+          Text::ReferenceOf(known) == finding.reference) {
+        text = texts.size() - back;
+        break;
+      }
+    }
+    if (text == texts.size()) {
+      const bool same = finding.reference == finding.subject;
+      texts.push_back({finding.kind, static_cast<std::uint32_t>(advice), same,
+                       own(finding.subject),
+                       same ? std::string() : own(finding.reference)});
+    }
+    places_.push_back({static_cast<std::uint32_t>(text), finding.line,
+                       finding.column,
+                       finding.reference_kind
+                           ? static_cast<std::uint8_t>(
+                                 static_cast<int>(*finding.reference_kind) + 1)
+                           : std::uint8_t{0}});
+  }
   struct At {
     std::uint32_t text = 0;
     std::uint32_t line = 0;

@@ -824,8 +824,8 @@ class DocumentScanner::Impl {
              std::string_view reference, scan::HtmlReferenceKind use,
              const LineCounter& lines) {
     for (const auto& [kind, advice] : info.findings) {
-      record.findings.push_back({kind, info.subject, advice, lines.line(),
-                                 lines.column(), std::string(reference), use});
+      record.findings.Append({kind, info.subject, advice, lines.line(),
+                              lines.column(), reference, use});
     }
     if (info.fragment_target) {
       record.fragments.push_back(

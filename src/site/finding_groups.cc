@@ -250,10 +250,18 @@ void GroupTable::Put(const DocumentRecord& record, Raw& finding) {
                       : std::uint8_t{0}};
   // A reference is held once for a run of places that write it alike, as
   // the many places of one page or of one folder's pages do.
+  // A reference that is its subject's own string (as a record holds a
+  // reference written as its subject) is copied, the subject moved.
+  const bool shared = static_cast<const void*>(&finding.reference) ==
+                      static_cast<const void*>(&finding.subject);
   auto refer = [&](Group& group) {
     std::vector<std::string>& references = group.references;
     if (references.empty() || references.back() != finding.reference) {
-      references.push_back(pass(finding.reference));
+      if (shared) {
+        references.emplace_back(finding.reference);
+      } else {
+        references.push_back(pass(finding.reference));
+      }
     }
     place.reference = static_cast<std::uint32_t>(references.size() - 1);
     group.places.push_back(place);
@@ -278,10 +286,10 @@ void GroupTable::Put(const DocumentRecord& record, Raw& finding) {
   shard.numbers[at] = static_cast<std::uint32_t>(shard.groups.size() + 1);
   Group& group = shard.groups.emplace_back();
   group.kind = finding.kind;
+  group.hash = hash;
+  refer(group);  // before the subject, which it may copy, is moved
   group.subject = pass(finding.subject);
   group.advice = pass(finding.advice);
-  group.hash = hash;
-  refer(group);
 }
 
 void GroupTable::Grow(Shard& shard) {

@@ -25,7 +25,8 @@ std::string Shown(FindingKind kind, const std::string& subject,
 // though places that give the same text one after another, or in turns,
 // share it, and their advices are shared among texts: texts that differ in
 // any part stay apart, a text or an advice seen again after many others is
-// given again, and a copy reads the same.
+// given again, a reference written as its subject reads as written, and a
+// copy reads the same.
 TEST(RecordFindingsTest, ReadsBackEveryPlaceAsGiven) {
   const auto link = HtmlReferenceKind::kLink;
   const auto image = HtmlReferenceKind::kImage;
@@ -69,10 +70,17 @@ TEST(RecordFindingsTest, ReadsBackEveryPlaceAsGiven) {
   }
   std::vector<std::string> expected;
   RecordFindings findings;
-  for (const RawFinding& raw : given) {
+  // Given in turns as the record's own texts and as texts another holds.
+  for (std::size_t i = 0; i < given.size(); ++i) {
+    const RawFinding& raw = given[i];
     expected.push_back(Shown(raw.kind, raw.subject, raw.advice, raw.line,
                              raw.column, raw.reference, raw.reference_kind));
-    findings.push_back(raw);
+    if (i % 2 == 0) {
+      findings.push_back(raw);
+    } else {
+      findings.Append({raw.kind, raw.subject, raw.advice, raw.line, raw.column,
+                       raw.reference, raw.reference_kind});
+    }
   }
   const RecordFindings copy = findings;
   for (const RecordFindings* read :
