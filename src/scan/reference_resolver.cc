@@ -24,10 +24,8 @@ constexpr std::size_t kMaxCandidates = 4;
 constexpr std::size_t kMaxAlternatives = 16;
 constexpr std::size_t kMaxClimbs = 16;
 
-// The longest path Linux accepts (PATH_MAX, its final NUL included): a
-// longer one names no file, whatever its names match, so it is joined as
-// written without a listing.
-constexpr std::size_t kLongestPath = 4095;
+// A path longer than any file's is joined as written without a listing.
+constexpr std::size_t kLongestPath = kLongestFilePath;
 
 // Appends names[i..] to `result`, "/" between them.
 void AppendAsWritten(std::string& result,
@@ -175,6 +173,14 @@ ReferenceResolver::Listing* ReferenceResolver::ChildListing(
 std::string ReferenceResolver::ResolvePath(std::string_view base,
                                            std::string_view path) {
   std::string result;
+  ResolvePathInto(base, path, result);
+  return result;
+}
+
+void ReferenceResolver::ResolvePathInto(std::string_view base,
+                                        std::string_view path,
+                                        std::string& result) {
+  result.clear();
   result.reserve(base.size() + path.size() + 2);
   result.append(base);
   if (result.empty() && path.starts_with('/')) result.push_back('/');
@@ -202,7 +208,6 @@ std::string ReferenceResolver::ResolvePath(std::string_view base,
   }
   // "sub/" names a folder, never a file called sub.
   if (path.ends_with('/') && !names.empty()) result += '/';
-  return result;
 }
 
 bool ReferenceResolver::Extend(std::string& result,

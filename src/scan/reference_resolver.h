@@ -91,6 +91,10 @@ class ReferenceResolver {
   // letter-case variants tried and the climbs above the resolved folders
   // that read a listing are bounded per call.
   std::string ResolvePath(std::string_view base, std::string_view path);
+  // As ResolvePath, into `result` (its old text replaced, its room kept
+  // where it suffices), which must not hold `base` nor `path`.
+  void ResolvePathInto(std::string_view base, std::string_view path,
+                       std::string& result);
 
   // As Resolve, but for a link: a reference that names a folder gives the
   // folder's index page (see FolderIndex), or where one would be made,

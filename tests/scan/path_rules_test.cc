@@ -85,6 +85,18 @@ TEST(PathRulesTest, PresencePathAndFileUrlPath) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PresencePath(c.reference), c.presence_path) << c.reference;
+    // The view form gives the same text, within the reference itself
+    // wherever nothing needed decoding.
+    const std::string_view reference = c.reference;
+    std::string storage;
+    const std::string_view view = PresencePathIn(reference, storage);
+    EXPECT_EQ(view, c.presence_path) << c.reference;
+    const bool in_reference =
+        view.data() >= reference.data() &&
+        view.data() <= reference.data() + reference.size();
+    EXPECT_EQ(in_reference,
+              reference.find_first_of("%\\") == std::string_view::npos)
+        << c.reference;
   }
   EXPECT_EQ(FileUrlPath("file:///C:/web/a.htm"), "/C:/web/a.htm");
   EXPECT_EQ(FileUrlPath("FILE:///home/My%20Web/a.htm#x"), "/home/My Web/a.htm");
@@ -353,6 +365,46 @@ TEST_F(ResolveTest, PathsTakenAsWrittenAreJudgedAsTheListingsJudgeThem) {
       EXPECT_EQ(status, LinkStatus::Found) << c.reference;
     }
     EXPECT_EQ(fs_.TotalListQueries() == 0, c.as_written) << c.reference;
+  }
+}
+
+// A verdict judged into again and again keeps nothing of the one before:
+// each kind of reference, each after another kind, and every one again from
+// the remembered verdicts, is judged as a fresh Link or Image judges it.
+TEST_F(ResolveTest, AVerdictJudgedIntoAgainKeepsNothingOfTheLastOne) {
+  fs_.AddFile("/web/howto/index.html", "x");
+  const std::vector<std::string> references = {"index.htm",
+                                               "IMAGES/LOGO.GIF",
+                                               "howto",
+                                               "images/",
+                                               "nothing.htm",
+                                               "http://example.org/",
+                                               "#top",
+                                               "",
+                                               "file:///srv/site/a.htm",
+                                               "my%20page.htm",
+                                               "INDEX.HTM",
+                                               std::string(5000, 'a'),
+                                               "howto&#47;x.htm",
+                                               "Pics/Photo.JPG#x",
+                                               "index.htm"};
+  const std::vector<std::string> entries = {"index.htm", "my page.htm"};
+  PresenceCheck fresh("/web", entries, "/web/index.htm", fs_);
+  PresenceCheck reused("/web", entries, "/web/index.htm", fs_);
+  reused.RememberVerdicts();
+  reused.TrustPathsAsWritten();
+  PresenceCheck::Verdict verdict;
+  for (int round = 0; round < 2; ++round) {
+    for (bool is_link : {true, false}) {
+      for (const std::string& reference : references) {
+        const PresenceCheck::Verdict want =
+            is_link ? fresh.Link(reference) : fresh.Image(reference);
+        reused.JudgeInto(reference, is_link, verdict);
+        EXPECT_EQ(verdict.status, want.status) << reference;
+        EXPECT_EQ(verdict.note, want.note) << reference;
+        EXPECT_EQ(verdict.resolved_path, want.resolved_path) << reference;
+      }
+    }
   }
 }
 
