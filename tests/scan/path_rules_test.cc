@@ -1,5 +1,6 @@
 #include "scan/path_rules.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <thread>
@@ -269,6 +270,29 @@ TEST_F(ResolveTest, ResolverListsEachFolderOnce) {
   }
   EXPECT_EQ(fs_.TotalListQueries(), 2);  // /web/ and /web/Pics/
   EXPECT_EQ(fs_.TotalLengthQueries(), 0);
+}
+
+// Among names differing in letter case only, the choice follows their byte
+// order whatever order the listing gives them in: the exact name first, then
+// the others, and where none holds the rest, the first of them.
+TEST_F(ResolveTest, CaseVariantsAreTriedInByteOrderWhateverTheListingsOrder) {
+  fs_.AddFile("/web/Images/tiny.gif", "GIF");
+  fs_.AddFile("/web/IMAGES/tiny.gif", "GIF");
+  std::vector<std::string> names = {"IMAGES", "Images", "images", "index.htm",
+                                    "IMAGES.htm"};
+  std::sort(names.begin(), names.end());
+  do {
+    SortedListings sorted;
+    sorted.Add("/web/", names);
+    ReferenceResolver resolver(fs_, &sorted);
+    EXPECT_EQ(resolver.ResolvePath("/web/", "iMAGES/none.gif"),
+              "/web/IMAGES/none.gif");
+    EXPECT_EQ(resolver.ResolvePath("/web/", "images/tiny.gif"),
+              "/web/IMAGES/tiny.gif");
+    EXPECT_EQ(resolver.ResolvePath("/web/", "Images/logo.gif"),
+              "/web/images/logo.gif");
+    EXPECT_EQ(resolver.ResolvePath("/web/", "INDEX.HTM"), "/web/index.htm");
+  } while (std::next_permutation(names.begin(), names.end()));
 }
 
 // Listings sorted once for many resolvers answer as the file system's do,
