@@ -123,8 +123,30 @@ void PresenceCheck::SetSiteAddresses(std::vector<SiteAddress> addresses) {
   site_addresses_ = std::move(addresses);
 }
 
+namespace {
+
+// Gives the room of a scratch text back on leaving, when it grew past what
+// a path can need.
+class LetGoOfLongText {
+ public:
+  explicit LetGoOfLongText(std::string& text) : text_(text) {}
+  ~LetGoOfLongText() {
+    if (text_.capacity() > PresenceCheck::kLongestRemembered) {
+      std::string().swap(text_);
+    }
+  }
+  LetGoOfLongText(const LetGoOfLongText&) = delete;
+  LetGoOfLongText& operator=(const LetGoOfLongText&) = delete;
+
+ private:
+  std::string& text_;
+};
+
+}  // namespace
+
 bool PresenceCheck::AtSiteAddress(std::string_view reference, bool is_link,
                                   Verdict& out) {
+  const LetGoOfLongText let_go(presence_);
   std::optional<SiteAddressMatch> match =
       MatchSiteAddress(reference, site_addresses_);
   if (!match) return false;
@@ -269,6 +291,7 @@ void PresenceCheck::LocalOnceInto(std::string_view reference, bool is_link,
 
 void PresenceCheck::LocalInto(std::string_view reference, bool is_link,
                               Verdict& out) {
+  const LetGoOfLongText let_go(presence_);
   std::string& path = out.resolved_path;
   bool names_something = true;
   if (std::optional<std::string> file_path = FileUrlPath(reference)) {
@@ -303,8 +326,6 @@ void PresenceCheck::LocalInto(std::string_view reference, bool is_link,
     }
     resolver_.ResolvePathInto(base, relative, path);
   }
-  // A decoded reference no file can be named by is not held for the next.
-  if (presence_.capacity() > kLongestRemembered) std::string().swap(presence_);
   JudgeResolved(is_link, names_something, out);
 }
 
