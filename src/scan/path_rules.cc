@@ -195,6 +195,16 @@ std::optional<std::string> ResolveLinkReference(std::string_view folder_path,
   return resolver.ResolveLink(folder_path, reference);
 }
 
+void ClearWithRoom(std::string& text, std::size_t size) {
+  if (text.capacity() < size) {
+    std::string room;
+    room.reserve(size);
+    text.swap(room);
+  } else {
+    text.clear();
+  }
+}
+
 bool FileIsPresent(const std::string& path, platform::FileSystem& fs) {
   // Longer than the kernel takes (PATH_MAX, its NUL included): no file, and
   // no query that would copy the path to learn it.

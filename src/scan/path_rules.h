@@ -116,6 +116,11 @@ std::optional<std::string> ResolveLinkReference(std::string_view folder_path,
 // throws, shows nothing.
 bool FileIsPresent(const std::string& path, platform::FileSystem& fs);
 
+// Empties `text`, with room for `size` bytes: its own room when that
+// suffices, else exactly `size` (not the doubled room a string grows by),
+// so that paths built one after another each take only what they need.
+void ClearWithRoom(std::string& text, std::size_t size);
+
 // The longest path a file can have (PATH_MAX, its final NUL included): a
 // longer one names no file, whatever its names match.
 inline constexpr std::size_t kLongestFilePath = 4095;

@@ -53,8 +53,16 @@ namespace {
 void Give(PresenceCheck::Verdict& out, LinkStatus status, std::string_view path,
           StatusNote note = StatusNote::kNone) {
   out.status = status;
-  out.resolved_path.assign(path);
+  ClearWithRoom(out.resolved_path, path.size());
+  out.resolved_path.append(path);
   out.note = note;
+}
+
+// `out`'s path made `folder` followed by `tail`.
+void JoinInto(PresenceCheck::Verdict& out, std::string_view folder,
+              std::string_view tail) {
+  ClearWithRoom(out.resolved_path, folder.size() + tail.size());
+  out.resolved_path.append(folder).append(tail);
 }
 
 }  // namespace
@@ -247,7 +255,7 @@ void PresenceCheck::JudgeInto(std::string_view reference, bool is_link,
   if (const ClimbVerdict* known = SharedClimb(reference, is_link, rest)) {
     out.status = known->status;
     out.note = known->note;
-    out.resolved_path.assign(own_folder_).append(known->tail);
+    JoinInto(out, own_folder_, known->tail);
     return;
   }
   is_link ? LinkInto(reference, out) : ImageInto(reference, out);
@@ -259,7 +267,7 @@ void PresenceCheck::LocalOnceInto(std::string_view reference, bool is_link,
   if (const ClimbVerdict* known = SharedClimb(reference, is_link, rest)) {
     out.status = known->status;
     out.note = known->note;
-    out.resolved_path.assign(own_folder_).append(known->tail);
+    JoinInto(out, own_folder_, known->tail);
     return;
   }
   if (rest) {
@@ -311,7 +319,7 @@ void PresenceCheck::LocalInto(std::string_view reference, bool is_link,
       }
       if (listed != file_list_.end()) {
         out.status = LinkStatus::Found;
-        path.assign(folder_).append(listed->second);
+        JoinInto(out, folder_, listed->second);
         out.note = StatusNote::kNone;
         return;
       }
@@ -345,7 +353,9 @@ bool PresenceCheck::AsWritten(std::string_view base, std::string_view relative,
     if (name.empty() || name == ".") return false;
     pos = slash + 1;
   }
-  path.assign(base).append(relative);
+  // The room the resolver takes for the path when the file is not there.
+  ClearWithRoom(path, base.size() + relative.size() + 2);
+  path.append(base).append(relative);
   return FileIsPresent(path, fs_);
 }
 

@@ -61,7 +61,9 @@ class PresenceCheck {
   // part and a folder is never an image.
   Verdict Image(std::string_view reference);
   // Link, or Image when not `is_link`, into `out`, whose path keeps its
-  // room where it can: for a check judging many references one by one.
+  // room where it can (but room past kLongestRemembered, which no path of a
+  // file needs, is given back first): for a check judging many references
+  // one by one.
   // Without `shared` a climbing reference is judged as if ShareClimbs had
   // not been asked, and its verdict is not kept for the other folders.
   void JudgeInto(std::string_view reference, bool is_link, Verdict& out,

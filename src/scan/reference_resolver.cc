@@ -195,8 +195,7 @@ std::string ReferenceResolver::ResolvePath(std::string_view base,
 void ReferenceResolver::ResolvePathInto(std::string_view base,
                                         std::string_view path,
                                         std::string& result) {
-  result.clear();
-  result.reserve(base.size() + path.size() + 2);
+  ClearWithRoom(result, base.size() + path.size() + 2);
   result.append(base);
   if (result.empty() && path.starts_with('/')) result.push_back('/');
   std::vector<std::string_view>& names = names_;  // reused: no allocation
@@ -356,7 +355,9 @@ std::optional<std::string> ReferenceResolver::FolderIndex(
         candidates.push_back(real);
     }
     for (const std::string* real : candidates) {
-      std::string page = folder + *real;
+      std::string page;
+      page.reserve(folder.size() + real->size());
+      page.append(folder).append(*real);
       if (FileIsPresent(page, fs_)) return page;
     }
   }

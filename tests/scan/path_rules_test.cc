@@ -432,6 +432,33 @@ TEST_F(ResolveTest, AVerdictJudgedIntoAgainKeepsNothingOfTheLastOne) {
   }
 }
 
+// Judged into a verdict without room, as a list's new entry is, a path
+// takes the room it needs, not the doubled room of a string grown in steps:
+// a check keeps one path per distinct reference.
+TEST_F(ResolveTest, APathTakesTheRoomItNeeds) {
+  const std::string folder = "/web/" + std::string(40, 'f');
+  fs_.AddFile(folder + "/here.htm", "x");
+  fs_.AddFile(folder + "/sub/index.html", "x");
+  const std::vector<std::string> entries = {"here.htm"};
+  for (bool trust : {false, true}) {
+    PresenceCheck check(folder, entries, folder + "/here.htm", fs_);
+    if (trust) check.TrustPathsAsWritten();
+    for (const std::string& reference :
+         {std::string("here.htm"), std::string("HERE.HTM"),
+          std::string("gone.htm"), std::string("sub"),
+          std::string("sub/gone.htm"), std::string("../index.htm"),
+          std::string("../gone.htm"), "file://" + folder + "/gone.htm"}) {
+      for (bool is_link : {true, false}) {
+        PresenceCheck::Verdict verdict;
+        check.JudgeInto(reference, is_link, verdict);
+        EXPECT_LE(verdict.resolved_path.capacity(),
+                  verdict.resolved_path.size() + 8)
+            << reference << (trust ? " taken as written" : "");
+      }
+    }
+  }
+}
+
 TEST_F(ResolveTest, HostileReferencesCostFewListings) {
   // Going down and back up reuses the listings already read.
   std::string back_and_forth;
