@@ -149,15 +149,13 @@ bool IsLocalReference(std::string_view reference) {
   return ClassifyReference(reference) != ReferenceKind::kRemote;
 }
 
-std::string PresencePath(std::string_view reference) {
+std::string_view PresencePathIn(std::string_view reference,
+                                std::string& storage) {
   // One pass: "\" becomes "/" and escapes are decoded, so the common
-  // reference costs one allocation.
-  std::string decoded;
+  // reference is a view of itself.
   std::string_view text = CutFragmentAndQuery(
-      platform::TrimAsciiSpace(Decoded(reference, decoded)));
-  if (FindEither(text, '\\', '%') == text.size()) {
-    return std::string(text);
-  }
+      platform::TrimAsciiSpace(Decoded(reference, storage)));
+  if (FindEither(text, '\\', '%') == text.size()) return text;
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -173,7 +171,14 @@ std::string PresencePath(std::string_view reference) {
       out += c;
     }
   }
-  return out;
+  // `text` may lie in `storage`: replaced only once it is read.
+  storage = std::move(out);
+  return storage;
+}
+
+std::string PresencePath(std::string_view reference) {
+  std::string storage;
+  return std::string(PresencePathIn(reference, storage));
 }
 
 std::optional<std::string> ResolveReference(std::string_view folder_path,
@@ -190,7 +195,20 @@ std::optional<std::string> ResolveLinkReference(std::string_view folder_path,
   return resolver.ResolveLink(folder_path, reference);
 }
 
+void ClearWithRoom(std::string& text, std::size_t size) {
+  if (text.capacity() < size) {
+    std::string room;
+    room.reserve(size);
+    text.swap(room);
+  } else {
+    text.clear();
+  }
+}
+
 bool FileIsPresent(const std::string& path, platform::FileSystem& fs) {
+  // Longer than the kernel takes (PATH_MAX, its NUL included): no file, and
+  // no query that would copy the path to learn it.
+  if (path.size() > kLongestFilePath) return false;
   std::optional<std::uint64_t> length = fs.FileLength(path);
   return length.has_value() && *length > 0;
 }

@@ -1,6 +1,7 @@
 #ifndef SKEINLY_SCAN_PATH_RULES_H_
 #define SKEINLY_SCAN_PATH_RULES_H_
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -84,6 +85,11 @@ bool IsLocalReference(std::string_view reference);
 // "\" turned into "/", percent-escapes
 // (%20) decoded. A file URL is not special here; see FileUrlPath.
 std::string PresencePath(std::string_view reference);
+// As PresencePath, without a copy where none is needed: a view into
+// `reference` when it needs no decoding, else into `storage`, which then
+// holds the decoded text. Valid while both stay as they are.
+std::string_view PresencePathIn(std::string_view reference,
+                                std::string& storage);
 
 // The on-disk path a local reference names, relative to the document folder
 // `folder_path` (or absolute for a file URL): each folder and file name is
@@ -109,6 +115,15 @@ std::optional<std::string> ResolveLinkReference(std::string_view folder_path,
 // malformed or too long path, a broken link, no permission) is false. Never
 // throws, shows nothing.
 bool FileIsPresent(const std::string& path, platform::FileSystem& fs);
+
+// Empties `text`, with room for `size` bytes: its own room when that
+// suffices, else exactly `size` (not the doubled room a string grows by),
+// so that paths built one after another each take only what they need.
+void ClearWithRoom(std::string& text, std::size_t size);
+
+// The longest path a file can have (PATH_MAX, its final NUL included): a
+// longer one names no file, whatever its names match.
+inline constexpr std::size_t kLongestFilePath = 4095;
 
 }  // namespace skeinly::scan
 

@@ -1,5 +1,6 @@
 #include "scan/presence_check.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/ascii.h"
@@ -41,42 +42,85 @@ void PresenceCheck::ListFileEntries(
   }
   // Each name under itself too, so that a name the list holds exactly wins
   // over another-case one (a Linux folder can hold Page.htm and page.htm).
-  for (const std::string& name : file_entries) file_list_[name] = name;
+  for (const std::string& name : file_entries) {
+    file_list_.insert_or_assign(name, name);
+    longest_listed_ = std::max(longest_listed_, name.size());
+  }
 }
 
+namespace {
+
+void Give(PresenceCheck::Verdict& out, LinkStatus status, std::string_view path,
+          StatusNote note = StatusNote::kNone) {
+  out.status = status;
+  ClearWithRoom(out.resolved_path, path.size());
+  out.resolved_path.append(path);
+  out.note = note;
+}
+
+// `out`'s path made `folder` followed by `tail`.
+void JoinInto(PresenceCheck::Verdict& out, std::string_view folder,
+              std::string_view tail) {
+  ClearWithRoom(out.resolved_path, folder.size() + tail.size());
+  out.resolved_path.append(folder).append(tail);
+}
+
+}  // namespace
+
 PresenceCheck::Verdict PresenceCheck::Link(std::string_view reference) {
+  Verdict verdict;
+  LinkInto(reference, verdict);
+  return verdict;
+}
+
+PresenceCheck::Verdict PresenceCheck::Image(std::string_view reference) {
+  Verdict verdict;
+  ImageInto(reference, verdict);
+  return verdict;
+}
+
+void PresenceCheck::LinkInto(std::string_view reference, Verdict& out) {
   switch (ClassifyReference(reference)) {
     case ReferenceKind::kRemote:
-      return AtSiteAddress(reference, /*is_link=*/true).value_or(Verdict{});
+      if (!AtSiteAddress(reference, /*is_link=*/true, out)) {
+        Give(out, LinkStatus::NoURL, {});
+      }
+      return;
     case ReferenceKind::kSameDocument:
-      return {LinkStatus::Found, document_path_};
+      Give(out, LinkStatus::Found, document_path_);
+      return;
     case ReferenceKind::kFile:
       break;
   }
   if (platform::TrimAsciiSpace(reference).empty()) {
-    return {LinkStatus::Found, document_path_, StatusNote::kEmptyReference};
+    Give(out, LinkStatus::Found, document_path_, StatusNote::kEmptyReference);
+    return;
   }
   if (remote_base_ && !FileUrlPath(reference)) {
-    return {LinkStatus::NoURL, {}, StatusNote::kRemoteBase};
+    Give(out, LinkStatus::NoURL, {}, StatusNote::kRemoteBase);
+    return;
   }
-  return LocalOnce(reference, /*is_link=*/true);
+  LocalOnceInto(reference, /*is_link=*/true, out);
 }
 
-PresenceCheck::Verdict PresenceCheck::Image(std::string_view reference) {
+void PresenceCheck::ImageInto(std::string_view reference, Verdict& out) {
   switch (ClassifyReference(reference)) {
     case ReferenceKind::kRemote:
-      return AtSiteAddress(reference, /*is_link=*/false)
-          .value_or(
-              Verdict{LinkStatus::NotFound, {}, StatusNote::kImageNotLocal});
+      if (!AtSiteAddress(reference, /*is_link=*/false, out)) {
+        Give(out, LinkStatus::NotFound, {}, StatusNote::kImageNotLocal);
+      }
+      return;
     case ReferenceKind::kSameDocument:
-      return {LinkStatus::Found, document_path_};
+      Give(out, LinkStatus::Found, document_path_);
+      return;
     case ReferenceKind::kFile:
       break;
   }
   if (remote_base_ && !FileUrlPath(reference)) {
-    return {LinkStatus::NotFound, {}, StatusNote::kRemoteBase};
+    Give(out, LinkStatus::NotFound, {}, StatusNote::kRemoteBase);
+    return;
   }
-  return LocalOnce(reference, /*is_link=*/false);
+  LocalOnceInto(reference, /*is_link=*/false, out);
 }
 
 void PresenceCheck::SetSiteRoot(std::string root) {
@@ -87,15 +131,38 @@ void PresenceCheck::SetSiteAddresses(std::vector<SiteAddress> addresses) {
   site_addresses_ = std::move(addresses);
 }
 
-std::optional<PresenceCheck::Verdict> PresenceCheck::AtSiteAddress(
-    std::string_view reference, bool is_link) {
+namespace {
+
+// Gives the room of a scratch text back on leaving, when it grew past what
+// a path can need.
+class LetGoOfLongText {
+ public:
+  explicit LetGoOfLongText(std::string& text) : text_(text) {}
+  ~LetGoOfLongText() {
+    if (text_.capacity() > PresenceCheck::kLongestRemembered) {
+      std::string().swap(text_);
+    }
+  }
+  LetGoOfLongText(const LetGoOfLongText&) = delete;
+  LetGoOfLongText& operator=(const LetGoOfLongText&) = delete;
+
+ private:
+  std::string& text_;
+};
+
+}  // namespace
+
+bool PresenceCheck::AtSiteAddress(std::string_view reference, bool is_link,
+                                  Verdict& out) {
+  const LetGoOfLongText let_go(presence_);
   std::optional<SiteAddressMatch> match =
       MatchSiteAddress(reference, site_addresses_);
-  if (!match) return std::nullopt;
-  const std::string clean = PresencePath(match->rest);
-  return Judge(
-      resolver_.ResolvePath(site_addresses_[match->address].folder, clean),
-      is_link, /*names_something=*/true);
+  if (!match) return false;
+  const std::string_view clean = PresencePathIn(match->rest, presence_);
+  resolver_.ResolvePathInto(site_addresses_[match->address].folder, clean,
+                            out.resolved_path);
+  JudgeResolved(is_link, /*names_something=*/true, out);
+  return true;
 }
 
 void PresenceCheck::SetDocument(std::string_view document_path) {
@@ -174,9 +241,13 @@ const PresenceCheck::ClimbVerdict* PresenceCheck::SharedClimb(
 
 void PresenceCheck::JudgeInto(std::string_view reference, bool is_link,
                               Verdict& out, bool shared) {
+  // The room of a path no file can have is not kept for the next one.
+  if (out.resolved_path.capacity() > kLongestRemembered) {
+    std::string().swap(out.resolved_path);
+  }
   if (!shared) {
     climbs_off_ = true;
-    out = is_link ? Link(reference) : Image(reference);
+    is_link ? LinkInto(reference, out) : ImageInto(reference, out);
     climbs_off_ = false;
     return;
   }
@@ -184,76 +255,93 @@ void PresenceCheck::JudgeInto(std::string_view reference, bool is_link,
   if (const ClimbVerdict* known = SharedClimb(reference, is_link, rest)) {
     out.status = known->status;
     out.note = known->note;
-    out.resolved_path.assign(own_folder_).append(known->tail);
+    JoinInto(out, own_folder_, known->tail);
     return;
   }
-  out = is_link ? Link(reference) : Image(reference);
+  is_link ? LinkInto(reference, out) : ImageInto(reference, out);
 }
 
-PresenceCheck::Verdict PresenceCheck::LocalOnce(std::string_view reference,
-                                                bool is_link) {
+void PresenceCheck::LocalOnceInto(std::string_view reference, bool is_link,
+                                  Verdict& out) {
   std::optional<std::string_view> rest;
   if (const ClimbVerdict* known = SharedClimb(reference, is_link, rest)) {
-    Verdict verdict{known->status, {}, known->note};
-    verdict.resolved_path.reserve(own_folder_.size() + known->tail.size());
-    verdict.resolved_path.append(own_folder_).append(known->tail);
-    return verdict;
+    out.status = known->status;
+    out.note = known->note;
+    JoinInto(out, own_folder_, known->tail);
+    return;
   }
   if (rest) {
-    Verdict verdict = Local(reference, is_link);
-    if (verdict.resolved_path.starts_with(own_folder_)) {
+    LocalInto(reference, is_link, out);
+    const std::string_view path = out.resolved_path;
+    if (path.starts_with(own_folder_)) {
       (is_link ? climb_links_ : climb_images_)
           ->Add(parent_, *rest,
-                ClimbVerdict{verdict.status, verdict.note,
-                             verdict.resolved_path.substr(own_folder_.size())});
+                ClimbVerdict{out.status, out.note,
+                             std::string(path.substr(own_folder_.size()))});
     }
-    return verdict;
+    return;
   }
   // Under a base the folder is the document's own choice: judged each time.
   if (!remember_ || has_base_ || reference.size() > kLongestRemembered) {
-    return Local(reference, is_link);
+    LocalInto(reference, is_link, out);
+    return;
   }
   TextIndex<Verdict>& known = is_link ? link_verdicts_ : image_verdicts_;
   const std::ptrdiff_t at = known.Find(reference);
-  if (at >= 0) return known.At(static_cast<std::size_t>(at));
-  return known.At(known.Add(reference, Local(reference, is_link)));
+  if (at >= 0) {
+    const Verdict& verdict = known.At(static_cast<std::size_t>(at));
+    Give(out, verdict.status, verdict.resolved_path, verdict.note);
+    return;
+  }
+  LocalInto(reference, is_link, out);
+  known.Add(reference, out);
 }
 
-// A local reference that names a file (not only a fragment or a query).
-PresenceCheck::Verdict PresenceCheck::Local(std::string_view reference,
-                                            bool is_link) {
-  std::string path;
+void PresenceCheck::LocalInto(std::string_view reference, bool is_link,
+                              Verdict& out) {
+  const LetGoOfLongText let_go(presence_);
+  std::string& path = out.resolved_path;
   bool names_something = true;
   if (std::optional<std::string> file_path = FileUrlPath(reference)) {
-    path = resolver_.ResolvePath("/", *file_path);
+    resolver_.ResolvePathInto("/", *file_path, path);
   } else {
-    std::string clean = PresencePath(reference);
+    // A view of the reference itself unless it needs decoding.
+    const std::string_view clean = PresencePathIn(reference, presence_);
     names_something = !clean.empty();
     if (is_link && !has_base_ && !clean.empty() &&
-        clean.find('/') == std::string::npos) {
+        clean.size() <= longest_listed_ &&
+        clean.find('/') == std::string_view::npos) {
       auto listed = file_list_.find(clean);
-      if (listed == file_list_.end())
-        listed = file_list_.find(platform::FoldedName(clean));
+      if (listed == file_list_.end()) {
+        folded_.assign(clean);
+        for (char& c : folded_) c = platform::FoldAscii(c);
+        listed = file_list_.find(folded_);
+      }
       if (listed != file_list_.end()) {
-        return {LinkStatus::Found, folder_ + listed->second};
+        out.status = LinkStatus::Found;
+        JoinInto(out, folder_, listed->second);
+        out.note = StatusNote::kNone;
+        return;
       }
     }
     const bool from_root = clean.starts_with('/') && !site_root_.empty();
     const std::string_view base = from_root ? site_root_ : folder_;
-    const std::string_view relative =
-        from_root ? std::string_view(clean).substr(1) : std::string_view(clean);
-    if (std::optional<std::string> found = AsWritten(base, relative)) {
-      return {LinkStatus::Found, std::move(*found)};
+    const std::string_view relative = from_root ? clean.substr(1) : clean;
+    if (AsWritten(base, relative, path)) {
+      out.status = LinkStatus::Found;
+      out.note = StatusNote::kNone;
+      return;
     }
-    path = resolver_.ResolvePath(base, relative);
+    resolver_.ResolvePathInto(base, relative, path);
   }
-  return Judge(std::move(path), is_link, names_something);
+  JudgeResolved(is_link, names_something, out);
 }
 
-std::optional<std::string> PresenceCheck::AsWritten(std::string_view base,
-                                                    std::string_view relative) {
-  if (!as_written_ || has_base_ || relative.empty() || base.empty()) {
-    return std::nullopt;
+bool PresenceCheck::AsWritten(std::string_view base, std::string_view relative,
+                              std::string& path) {
+  if (!as_written_ || has_base_ || relative.empty() || base.empty() ||
+      base.size() + relative.size() > kLongestFilePath) {
+    return false;
   }
   // Every name written out: the resolver's result is then `base` and the
   // text, and matching the names exactly is its first choice.
@@ -262,36 +350,38 @@ std::optional<std::string> PresenceCheck::AsWritten(std::string_view base,
     std::size_t slash = relative.find('/', pos);
     if (slash == std::string_view::npos) slash = relative.size();
     const std::string_view name = relative.substr(pos, slash - pos);
-    if (name.empty() || name == ".") return std::nullopt;
+    if (name.empty() || name == ".") return false;
     pos = slash + 1;
   }
-  std::string path;
-  path.reserve(base.size() + relative.size());
-  path.append(base);
-  path.append(relative);
-  if (!FileIsPresent(path, fs_)) return std::nullopt;
-  return path;
+  // The room the resolver takes for the path when the file is not there.
+  ClearWithRoom(path, base.size() + relative.size() + 2);
+  path.append(base).append(relative);
+  return FileIsPresent(path, fs_);
 }
 
-PresenceCheck::Verdict PresenceCheck::Judge(std::string path, bool is_link,
-                                            bool names_something) {
+void PresenceCheck::JudgeResolved(bool is_link, bool names_something,
+                                  Verdict& out) {
+  std::string& path = out.resolved_path;
+  out.note = StatusNote::kNone;
   // A name its folder's listing lacks needs no length query.
   if (!resolver_.LastPathMissing() && FileIsPresent(path, fs_)) {
-    return {LinkStatus::Found, std::move(path)};
+    out.status = LinkStatus::Found;
+    return;
   }
+  out.status = LinkStatus::NotFound;
   // Only a name that matched an entry can be a folder, so a missing file
   // costs no further query.
   if (is_link && names_something && resolver_.LastPathMatched()) {
     if (std::optional<std::string> index = resolver_.FolderIndex(path)) {
       if (index->empty()) {
-        return {LinkStatus::NotFound, std::move(path),
-                StatusNote::kFolderWithoutIndexPage};
+        out.note = StatusNote::kFolderWithoutIndexPage;
+        return;
       }
-      return {LinkStatus::Found, std::move(*index),
-              StatusNote::kFolderIndexPage};
+      out.status = LinkStatus::Found;
+      out.note = StatusNote::kFolderIndexPage;
+      path = std::move(*index);
     }
   }
-  return {LinkStatus::NotFound, std::move(path)};
 }
 
 void JudgeEntries(PresenceCheck& check, PictureList& list, bool images) {

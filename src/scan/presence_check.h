@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -15,6 +14,7 @@
 #include "scan/shared_text_table.h"
 #include "scan/site_address.h"
 #include "scan/text_index.h"
+#include "scan/text_map.h"
 
 namespace skeinly::scan {
 
@@ -61,7 +61,9 @@ class PresenceCheck {
   // part and a folder is never an image.
   Verdict Image(std::string_view reference);
   // Link, or Image when not `is_link`, into `out`, whose path keeps its
-  // room where it can: for a check judging many references one by one.
+  // room where it can (but room past kLongestRemembered, which no path of a
+  // file needs, is given back first): for a check judging many references
+  // one by one.
   // Without `shared` a climbing reference is judged as if ShareClimbs had
   // not been asked, and its verdict is not kept for the other folders.
   void JudgeInto(std::string_view reference, bool is_link, Verdict& out,
@@ -124,23 +126,27 @@ class PresenceCheck {
   static constexpr std::size_t kLongestRemembered = 4096;
 
  private:
-  Verdict Local(std::string_view reference, bool is_link);
-  // Local, remembered by text when RememberVerdicts asked for it.
-  Verdict LocalOnce(std::string_view reference, bool is_link);
+  void LinkInto(std::string_view reference, Verdict& out);
+  void ImageInto(std::string_view reference, Verdict& out);
+  // The verdict on a local reference that names a file (not only a
+  // fragment or a query), its path built where `out` keeps it.
+  void LocalInto(std::string_view reference, bool is_link, Verdict& out);
+  // LocalInto, remembered by text when RememberVerdicts asked for it.
+  void LocalOnceInto(std::string_view reference, bool is_link, Verdict& out);
   // The verdict kept for the climbing `reference` (ShareClimbs), or
   // nullptr; `rest` is its ClimbingRest, nullopt for one that is not.
   const ClimbVerdict* SharedClimb(std::string_view reference, bool is_link,
                                   std::optional<std::string_view>& rest) const;
-  // The verdict on the resolved `path` of a reference that `names_something`.
-  Verdict Judge(std::string path, bool is_link, bool names_something);
-  // The path `relative` names under `base` when TrustPathsAsWritten allows
-  // and the file is there; else nullopt.
-  std::optional<std::string> AsWritten(std::string_view base,
-                                       std::string_view relative);
-  // The verdict on a remote reference below a site address; nullopt for
-  // one below none.
-  std::optional<Verdict> AtSiteAddress(std::string_view reference,
-                                       bool is_link);
+  // The verdict on out.resolved_path, which the resolver has just given,
+  // for a reference that `names_something`.
+  void JudgeResolved(bool is_link, bool names_something, Verdict& out);
+  // True when TrustPathsAsWritten allows `relative` under `base` to be taken
+  // as written and the file is there; `path` then holds it, else anything.
+  bool AsWritten(std::string_view base, std::string_view relative,
+                 std::string& path);
+  // The verdict on a remote reference below a site address into `out`;
+  // false for one below none.
+  bool AtSiteAddress(std::string_view reference, bool is_link, Verdict& out);
   void ListFileEntries(const std::vector<std::string>& file_entries);
 
   platform::FileSystem& fs_;
@@ -153,7 +159,10 @@ class PresenceCheck {
   bool remote_base_ = false;
   // The file list's names by their ASCII-folded form (first one wins) and
   // by themselves.
-  std::unordered_map<std::string, std::string> file_list_;
+  TextMap<std::string> file_list_;
+  std::size_t longest_listed_ = 0;  // the longest name of the file list
+  std::string folded_;              // scratch: a name ASCII-folded
+  std::string presence_;            // scratch: a reference decoded
   std::string document_path_;
   std::vector<SiteAddress> site_addresses_;
   bool remember_ = false;

@@ -24,10 +24,8 @@ constexpr std::size_t kMaxCandidates = 4;
 constexpr std::size_t kMaxAlternatives = 16;
 constexpr std::size_t kMaxClimbs = 16;
 
-// The longest path Linux accepts (PATH_MAX, its final NUL included): a
-// longer one names no file, whatever its names match, so it is joined as
-// written without a listing.
-constexpr std::size_t kLongestPath = 4095;
+// A path longer than any file's is joined as written without a listing.
+constexpr std::size_t kLongestPath = kLongestFilePath;
 
 // Appends names[i..] to `result`, "/" between them.
 void AppendAsWritten(std::string& result,
@@ -42,25 +40,40 @@ void AppendAsWritten(std::string& result,
 }  // namespace
 
 MatchOrder::MatchOrder(const std::vector<std::string>& names) {
-  order_.reserve(names.size());
-  for (const std::string& name : names) order_.push_back(&name);
-  std::sort(order_.begin(), order_.end(),
-            [](const std::string* a, const std::string* b) {
-              const int order = platform::CompareIgnoringCase(*a, *b);
-              return order != 0 ? order < 0 : *a < *b;
-            });
+  // Each name's run found by its upper-case text, then the runs laid out
+  // one after the other: a listing is grouped in linear time, and only the
+  // few names of one run are sorted.
+  std::vector<std::uint32_t> run_of;
+  run_of.reserve(names.size());
+  std::vector<std::uint32_t> sizes;
   std::string upper;
-  for (std::size_t i = 0; i < order_.size();) {
-    std::size_t end = i + 1;
-    while (end < order_.size() &&
-           platform::CompareIgnoringCase(*order_[i], *order_[end]) == 0) {
-      ++end;
-    }
-    upper.assign(*order_[i]);
+  for (const std::string& name : names) {
+    upper.assign(name);
     for (char& c : upper) c = platform::UpperAscii(c);
-    runs_.Add(upper, Run{static_cast<std::uint32_t>(i),
-                         static_cast<std::uint32_t>(end)});
-    i = end;
+    std::ptrdiff_t at = runs_.Find(upper);
+    if (at < 0) {
+      at = static_cast<std::ptrdiff_t>(runs_.Add(upper, Run{0, 0}));
+      sizes.push_back(0);
+    }
+    run_of.push_back(static_cast<std::uint32_t>(at));
+    ++sizes[static_cast<std::size_t>(at)];
+  }
+  std::uint32_t first = 0;
+  for (std::size_t r = 0; r < sizes.size(); ++r) {
+    runs_.At(r) = Run{first, first};
+    first += sizes[r];
+  }
+  order_.resize(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    order_[runs_.At(run_of[i]).last++] = &names[i];
+  }
+  for (std::size_t r = 0; r < sizes.size(); ++r) {
+    const Run& run = runs_.At(r);
+    if (run.last - run.first > 1) {
+      std::sort(
+          order_.begin() + run.first, order_.begin() + run.last,
+          [](const std::string* a, const std::string* b) { return *a < *b; });
+    }
   }
 }
 
@@ -175,7 +188,14 @@ ReferenceResolver::Listing* ReferenceResolver::ChildListing(
 std::string ReferenceResolver::ResolvePath(std::string_view base,
                                            std::string_view path) {
   std::string result;
-  result.reserve(base.size() + path.size() + 2);
+  ResolvePathInto(base, path, result);
+  return result;
+}
+
+void ReferenceResolver::ResolvePathInto(std::string_view base,
+                                        std::string_view path,
+                                        std::string& result) {
+  ClearWithRoom(result, base.size() + path.size() + 2);
   result.append(base);
   if (result.empty() && path.starts_with('/')) result.push_back('/');
   std::vector<std::string_view>& names = names_;  // reused: no allocation
@@ -202,7 +222,6 @@ std::string ReferenceResolver::ResolvePath(std::string_view base,
   }
   // "sub/" names a folder, never a file called sub.
   if (path.ends_with('/') && !names.empty()) result += '/';
-  return result;
 }
 
 bool ReferenceResolver::Extend(std::string& result,
@@ -336,7 +355,9 @@ std::optional<std::string> ReferenceResolver::FolderIndex(
         candidates.push_back(real);
     }
     for (const std::string* real : candidates) {
-      std::string page = folder + *real;
+      std::string page;
+      page.reserve(folder.size() + real->size());
+      page.append(folder).append(*real);
       if (FileIsPresent(page, fs_)) return page;
     }
   }

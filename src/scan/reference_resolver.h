@@ -25,10 +25,10 @@ namespace skeinly::scan {
 inline constexpr std::string_view kIndexPageNames[] = {
     "index.html", "index.htm", "default.htm", "default.html"};
 
-// The names of one folder as ReferenceResolver matches them: in
-// CompareIgnoringCase order and, among names differing in letter case only,
-// in byte order, so the choice among IMAGES and images never depends on
-// the listing's order; with each run of such names found by a table.
+// The names of one folder as ReferenceResolver matches them: in runs of
+// names differing in ASCII letter case only, each run in byte order, so the
+// choice among IMAGES and images never depends on the listing's order; with
+// each run found by a table.
 class MatchOrder {
  public:
   // The names of `names`, which must stay as they are while this lives.
@@ -91,6 +91,10 @@ class ReferenceResolver {
   // letter-case variants tried and the climbs above the resolved folders
   // that read a listing are bounded per call.
   std::string ResolvePath(std::string_view base, std::string_view path);
+  // As ResolvePath, into `result` (its old text replaced, its room kept
+  // where it suffices), which must not hold `base` nor `path`.
+  void ResolvePathInto(std::string_view base, std::string_view path,
+                       std::string& result);
 
   // As Resolve, but for a link: a reference that names a folder gives the
   // folder's index page (see FolderIndex), or where one would be made,

@@ -4,6 +4,7 @@ foreach(name text_buffer picture_list path_rules attribute_capture document_scan
              html_references
              info_sizes
              status_recheck
+             presence_memory
              remote_verdicts
              report)
   skeinly_add_test(NAME scan_${name}_test KIND unit

@@ -1,5 +1,6 @@
 #include "scan/path_rules.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <thread>
@@ -85,6 +86,18 @@ TEST(PathRulesTest, PresencePathAndFileUrlPath) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PresencePath(c.reference), c.presence_path) << c.reference;
+    // The view form gives the same text, within the reference itself
+    // wherever nothing needed decoding.
+    const std::string_view reference = c.reference;
+    std::string storage;
+    const std::string_view view = PresencePathIn(reference, storage);
+    EXPECT_EQ(view, c.presence_path) << c.reference;
+    const bool in_reference =
+        view.data() >= reference.data() &&
+        view.data() <= reference.data() + reference.size();
+    EXPECT_EQ(in_reference,
+              reference.find_first_of("%\\") == std::string_view::npos)
+        << c.reference;
   }
   EXPECT_EQ(FileUrlPath("file:///C:/web/a.htm"), "/C:/web/a.htm");
   EXPECT_EQ(FileUrlPath("FILE:///home/My%20Web/a.htm#x"), "/home/My Web/a.htm");
@@ -259,6 +272,29 @@ TEST_F(ResolveTest, ResolverListsEachFolderOnce) {
   EXPECT_EQ(fs_.TotalLengthQueries(), 0);
 }
 
+// Among names differing in letter case only, the choice follows their byte
+// order whatever order the listing gives them in: the exact name first, then
+// the others, and where none holds the rest, the first of them.
+TEST_F(ResolveTest, CaseVariantsAreTriedInByteOrderWhateverTheListingsOrder) {
+  fs_.AddFile("/web/Images/tiny.gif", "GIF");
+  fs_.AddFile("/web/IMAGES/tiny.gif", "GIF");
+  std::vector<std::string> names = {"IMAGES", "Images", "images", "index.htm",
+                                    "IMAGES.htm"};
+  std::sort(names.begin(), names.end());
+  do {
+    SortedListings sorted;
+    sorted.Add("/web/", names);
+    ReferenceResolver resolver(fs_, &sorted);
+    EXPECT_EQ(resolver.ResolvePath("/web/", "iMAGES/none.gif"),
+              "/web/IMAGES/none.gif");
+    EXPECT_EQ(resolver.ResolvePath("/web/", "images/tiny.gif"),
+              "/web/IMAGES/tiny.gif");
+    EXPECT_EQ(resolver.ResolvePath("/web/", "Images/logo.gif"),
+              "/web/images/logo.gif");
+    EXPECT_EQ(resolver.ResolvePath("/web/", "INDEX.HTM"), "/web/index.htm");
+  } while (std::next_permutation(names.begin(), names.end()));
+}
+
 // Listings sorted once for many resolvers answer as the file system's do,
 // also for a folder named through "x/../" under the folder whose paths
 // compare by text; a path that climbs above that folder is asked of the
@@ -353,6 +389,73 @@ TEST_F(ResolveTest, PathsTakenAsWrittenAreJudgedAsTheListingsJudgeThem) {
       EXPECT_EQ(status, LinkStatus::Found) << c.reference;
     }
     EXPECT_EQ(fs_.TotalListQueries() == 0, c.as_written) << c.reference;
+  }
+}
+
+// A verdict judged into again and again keeps nothing of the one before:
+// each kind of reference, each after another kind, and every one again from
+// the remembered verdicts, is judged as a fresh Link or Image judges it.
+TEST_F(ResolveTest, AVerdictJudgedIntoAgainKeepsNothingOfTheLastOne) {
+  fs_.AddFile("/web/howto/index.html", "x");
+  const std::vector<std::string> references = {"index.htm",
+                                               "IMAGES/LOGO.GIF",
+                                               "howto",
+                                               "images/",
+                                               "nothing.htm",
+                                               "http://example.org/",
+                                               "#top",
+                                               "",
+                                               "file:///srv/site/a.htm",
+                                               "my%20page.htm",
+                                               "INDEX.HTM",
+                                               std::string(5000, 'a'),
+                                               "howto&#47;x.htm",
+                                               "Pics/Photo.JPG#x",
+                                               "index.htm"};
+  const std::vector<std::string> entries = {"index.htm", "my page.htm"};
+  PresenceCheck fresh("/web", entries, "/web/index.htm", fs_);
+  PresenceCheck reused("/web", entries, "/web/index.htm", fs_);
+  reused.RememberVerdicts();
+  reused.TrustPathsAsWritten();
+  PresenceCheck::Verdict verdict;
+  for (int round = 0; round < 2; ++round) {
+    for (bool is_link : {true, false}) {
+      for (const std::string& reference : references) {
+        const PresenceCheck::Verdict want =
+            is_link ? fresh.Link(reference) : fresh.Image(reference);
+        reused.JudgeInto(reference, is_link, verdict);
+        EXPECT_EQ(verdict.status, want.status) << reference;
+        EXPECT_EQ(verdict.note, want.note) << reference;
+        EXPECT_EQ(verdict.resolved_path, want.resolved_path) << reference;
+      }
+    }
+  }
+}
+
+// Judged into a verdict without room, as a list's new entry is, a path
+// takes the room it needs, not the doubled room of a string grown in steps:
+// a check keeps one path per distinct reference.
+TEST_F(ResolveTest, APathTakesTheRoomItNeeds) {
+  const std::string folder = "/web/" + std::string(40, 'f');
+  fs_.AddFile(folder + "/here.htm", "x");
+  fs_.AddFile(folder + "/sub/index.html", "x");
+  const std::vector<std::string> entries = {"here.htm"};
+  for (bool trust : {false, true}) {
+    PresenceCheck check(folder, entries, folder + "/here.htm", fs_);
+    if (trust) check.TrustPathsAsWritten();
+    for (const std::string& reference :
+         {std::string("here.htm"), std::string("HERE.HTM"),
+          std::string("gone.htm"), std::string("sub"),
+          std::string("sub/gone.htm"), std::string("../index.htm"),
+          std::string("../gone.htm"), "file://" + folder + "/gone.htm"}) {
+      for (bool is_link : {true, false}) {
+        PresenceCheck::Verdict verdict;
+        check.JudgeInto(reference, is_link, verdict);
+        EXPECT_LE(verdict.resolved_path.capacity(),
+                  verdict.resolved_path.size() + 8)
+            << reference << (trust ? " taken as written" : "");
+      }
+    }
   }
 }
 
