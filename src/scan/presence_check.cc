@@ -34,6 +34,24 @@ PresenceCheck::PresenceCheck(std::string_view folder_path,
   ListFileEntries(file_entries);
 }
 
+PresenceCheck::PresenceCheck(std::string_view folder_path,
+                             const std::vector<std::string>* file_entries,
+                             std::string_view document_path,
+                             platform::FileSystem& fs,
+                             ReferenceResolver& resolver)
+    : fs_(fs),
+      resolver_(resolver),
+      own_folder_(DocumentFolder(folder_path)),
+      folder_(own_folder_),
+      unlisted_(file_entries),
+      document_path_(document_path) {}
+
+void PresenceCheck::MakeFileList() {
+  if (unlisted_ == nullptr) return;
+  ListFileEntries(*unlisted_);
+  unlisted_ = nullptr;
+}
+
 void PresenceCheck::ListFileEntries(
     const std::vector<std::string>& file_entries) {
   file_list_.reserve(file_entries.size());
@@ -308,6 +326,10 @@ void PresenceCheck::LocalInto(std::string_view reference, bool is_link,
     // A view of the reference itself unless it needs decoding.
     const std::string_view clean = PresencePathIn(reference, presence_);
     names_something = !clean.empty();
+    if (is_link && !has_base_ && !clean.empty() &&
+        clean.find('/') == std::string_view::npos) {
+      MakeFileList();
+    }
     if (is_link && !has_base_ && !clean.empty() &&
         clean.size() <= longest_listed_ &&
         clean.find('/') == std::string_view::npos) {

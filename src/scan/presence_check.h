@@ -49,6 +49,14 @@ class PresenceCheck {
                 const std::vector<std::string>& file_entries,
                 std::string_view document_path, platform::FileSystem& fs,
                 ReferenceResolver& resolver);
+  // As the one above, with the file list borrowed: `file_entries` must
+  // outlive the check. Its table is made at the first bare name judged, so
+  // the many checks of a folder whose documents name no file of it (one
+  // per worker) cost no copy of its list.
+  PresenceCheck(std::string_view folder_path,
+                const std::vector<std::string>* file_entries,
+                std::string_view document_path, platform::FileSystem& fs,
+                ReferenceResolver& resolver);
 
   // A link: NoURL when not local; else Found or NotFound. A bare name the
   // file list shows is Found without a disk query. A link to a folder is
@@ -148,6 +156,8 @@ class PresenceCheck {
   // false for one below none.
   bool AtSiteAddress(std::string_view reference, bool is_link, Verdict& out);
   void ListFileEntries(const std::vector<std::string>& file_entries);
+  // The file list's table, made now from the borrowed list if not yet.
+  void MakeFileList();
 
   platform::FileSystem& fs_;
   std::unique_ptr<ReferenceResolver> own_resolver_;
@@ -160,6 +170,8 @@ class PresenceCheck {
   // The file list's names by their ASCII-folded form (first one wins) and
   // by themselves.
   TextMap<std::string> file_list_;
+  // The borrowed list not yet in file_list_, or nullptr.
+  const std::vector<std::string>* unlisted_ = nullptr;
   std::size_t longest_listed_ = 0;  // the longest name of the file list
   std::string folded_;              // scratch: a name ASCII-folded
   std::string presence_;            // scratch: a reference decoded

@@ -412,7 +412,7 @@ class DocumentScanner::Impl {
     state->known->links.Clear();
     state->known->images.Clear();
     state->check = std::make_unique<scan::PresenceCheck>(
-        at.path, at.documents, at.path, fs, *state->known->resolver);
+        at.path, &at.documents, at.path, fs, *state->known->resolver);
     state->check->SetSiteRoot(root_.ends_with('/') ? root_ : root_ + "/");
     state->check->SetSiteAddresses(rules_.site_addresses());
     // Only a folder of several documents has references to share; one

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -390,6 +391,37 @@ TEST_F(ResolveTest, PathsTakenAsWrittenAreJudgedAsTheListingsJudgeThem) {
     }
     EXPECT_EQ(fs_.TotalListQueries() == 0, c.as_written) << c.reference;
   }
+}
+
+// A check that borrows its file list judges as one that copies it: names
+// the list holds (in any case, even one the disk lacks) are found from the
+// list alone, the rest from the disk.
+TEST_F(ResolveTest, ABorrowedFileListJudgesAsACopiedOne) {
+  fs_.AddFile("/web/Pics/p.htm", "x");
+  const std::vector<std::string> entries = {"p.htm", "Q.htm", "listed.htm"};
+  const std::vector<std::string> references = {
+      "p.htm",      "P.HTM",     "q.htm",     "Q.htm",
+      "listed.htm", "none.htm",  "Photo.JPG", "../index.htm",
+      "./p.htm",    "sub/p.htm", "p.htm#top"};
+  auto verdicts = [&](bool borrowed) {
+    ReferenceResolver resolver(fs_);
+    std::unique_ptr<PresenceCheck> check =
+        borrowed ? std::make_unique<PresenceCheck>(
+                       "/web/Pics", &entries, "/web/Pics/p.htm", fs_, resolver)
+                 : std::make_unique<PresenceCheck>(
+                       "/web/Pics", entries, "/web/Pics/p.htm", fs_, resolver);
+    std::vector<std::string> out;
+    for (const std::string& reference : references) {
+      for (const PresenceCheck::Verdict& v :
+           {check->Link(reference), check->Image(reference)}) {
+        out.push_back(
+            reference + " " + std::to_string(static_cast<int>(v.status)) + " " +
+            std::to_string(static_cast<int>(v.note)) + " " + v.resolved_path);
+      }
+    }
+    return out;
+  };
+  EXPECT_EQ(verdicts(true), verdicts(false));
 }
 
 // A verdict judged into again and again keeps nothing of the one before:
