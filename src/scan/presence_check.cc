@@ -26,12 +26,8 @@ PresenceCheck::PresenceCheck(std::string_view folder_path,
                              std::string_view document_path,
                              platform::FileSystem& fs,
                              ReferenceResolver& resolver)
-    : fs_(fs),
-      resolver_(resolver),
-      own_folder_(DocumentFolder(folder_path)),
-      folder_(own_folder_),
-      document_path_(document_path) {
-  ListFileEntries(file_entries);
+    : PresenceCheck(folder_path, &file_entries, document_path, fs, resolver) {
+  MakeFileList();
 }
 
 PresenceCheck::PresenceCheck(std::string_view folder_path,
