@@ -12,14 +12,20 @@ constexpr std::string_view kDefaultAttributes = "ALT=\"\" HEIGHT=? WIDTH=?";
 
 std::optional<ImageTag> ReadImageTag(std::string_view text,
                                      const HtmlReference& reference) {
-  if (reference.attribute_end <= reference.attribute_begin) return std::nullopt;
-  HtmlTokenizer tokenizer(text, reference.tag_begin);
   HtmlToken token;
+  ImageTag tag;
+  if (!ReadImageTag(text, reference, token, tag)) return std::nullopt;
+  return tag;
+}
+
+bool ReadImageTag(std::string_view text, const HtmlReference& reference,
+                  HtmlToken& token, ImageTag& tag) {
+  if (reference.attribute_end <= reference.attribute_begin) return false;
+  HtmlTokenizer tokenizer(text, reference.tag_begin);
   if (!tokenizer.Next(token) || token.type != HtmlToken::Type::kStartTag ||
       token.begin != reference.tag_begin) {
-    return std::nullopt;
+    return false;
   }
-  ImageTag tag;
   tag.tag_begin = token.begin;
   tag.name_end = token.begin + 1 + token.name.size();
   tag.reference_begin = reference.attribute_begin;
@@ -27,6 +33,8 @@ std::optional<ImageTag> ReadImageTag(std::string_view text,
   tag.attributes_end = token.attributes_end;
   tag.tag_end = token.end;
   tag.self_closing = token.self_closing;
+  tag.reference_quote = '\0';
+  tag.others.clear();
   for (const HtmlAttribute& a : token.attributes) {
     if (a.begin != reference.attribute_begin) {
       tag.others.push_back(a);
@@ -34,7 +42,7 @@ std::optional<ImageTag> ReadImageTag(std::string_view text,
       tag.reference_quote = a.quote;
     }
   }
-  return tag;
+  return true;
 }
 
 AttributeStyle TagAttributeStyle(std::string_view text, const ImageTag& tag) {

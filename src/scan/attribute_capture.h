@@ -37,6 +37,12 @@ struct ImageTag {
 // reference that no attribute holds (one in a style element's text).
 std::optional<ImageTag> ReadImageTag(std::string_view text,
                                      const HtmlReference& reference);
+// The same into `tag`, false where the other gives nullopt (`tag` is then
+// unspecified); `token` is the tokenizer's room. A caller that reads many
+// tags passes the same two each time, so a tag costs no allocation once
+// their room has grown to the largest.
+bool ReadImageTag(std::string_view text, const HtmlReference& reference,
+                  HtmlToken& token, ImageTag& tag);
 
 // How a tag writes the attributes it holds, for one written into it.
 struct AttributeStyle {

@@ -51,7 +51,7 @@ class ReferenceSet {
   std::string_view TextAt(std::uint32_t offset) const;
 
   std::vector<Slot> slots_;
-  static constexpr int kInitialBits = 10;
+  static constexpr int kInitialBits = 8;
   int shift_ = 32 - kInitialBits;  // 32 - log2(slots_.size())
   // The distinct references, one after the other, each as its length
   // (7 bits a byte, low bits first) followed by its bytes, so that a compare

@@ -147,12 +147,14 @@ struct ImageAttributes {
   std::optional<std::string_view> width;
 };
 
+// `token` and `tag` are the reader's room, reused from tag to tag.
 ImageAttributes ReadImageAttributes(std::string_view text,
-                                    const scan::HtmlReference& reference) {
+                                    const scan::HtmlReference& reference,
+                                    scan::HtmlToken& token,
+                                    scan::ImageTag& tag) {
   ImageAttributes out;
-  const std::optional<scan::ImageTag> tag = scan::ReadImageTag(text, reference);
-  if (!tag) return out;
-  for (const scan::HtmlAttribute& a : tag->others) {
+  if (!scan::ReadImageTag(text, reference, token, tag)) return out;
+  for (const scan::HtmlAttribute& a : tag.others) {
     const std::string_view value = platform::TrimAsciiSpace(
         text.substr(a.value_begin, a.value_end - a.value_begin));
     if (scan::NameIs(a.name, "alt")) out.alt = true;
@@ -219,6 +221,9 @@ struct DocumentScanner::Known {
   scan::PresenceCheck::Verdict verdict;  // scratch of Analyse
   // Scratch of Scan: each occurrence's entry, or kNoEntry.
   std::vector<std::uint32_t> entry_of;
+  // Scratch of CheckImageTag.
+  scan::HtmlToken image_token;
+  scan::ImageTag image_tag;
   // The scan of the document, its room kept for the next one.
   scan::ScanResult scan;
 };
@@ -356,8 +361,8 @@ class DocumentScanner::Impl {
       Place(record, image ? *images[*at] : *links[*at], reference,
             occurrence.kind, lines);
       if (occurrence.kind == scan::HtmlReferenceKind::kImage) {
-        CheckImageTag(record, *images[*at], result.images, *at, text,
-                      occurrence, reference, lines);
+        CheckImageTag(record, *state.known, *images[*at], result.images, *at,
+                      text, occurrence, reference, lines);
       }
     }
 
@@ -384,6 +389,12 @@ class DocumentScanner::Impl {
       Release(state.known->document_images);
     }
     if (entry_of.capacity() > kKeptEntries) Release(entry_of);
+    Known& known = *state.known;
+    if (known.image_token.attributes.capacity() > kKeptEntries ||
+        known.image_tag.others.capacity() > kKeptEntries) {
+      Release(known.image_token.attributes);
+      Release(known.image_tag.others);
+    }
     // The lists keep their room for the next page, unless a big one made it.
     if (result.links.ListCount() > static_cast<int>(kKeptEntries) ||
         result.images.ListCount() > static_cast<int>(kKeptEntries) ||
@@ -836,12 +847,13 @@ class DocumentScanner::Impl {
     }
   }
 
-  void CheckImageTag(DocumentRecord& record, const EntryInfo& info,
-                     const scan::PictureList& images, std::size_t index,
-                     std::string_view text,
+  void CheckImageTag(DocumentRecord& record, Known& known,
+                     const EntryInfo& info, const scan::PictureList& images,
+                     std::size_t index, std::string_view text,
                      const scan::HtmlReference& occurrence,
                      std::string_view reference, const LineCounter& lines) {
-    const ImageAttributes attributes = ReadImageAttributes(text, occurrence);
+    const ImageAttributes attributes = ReadImageAttributes(
+        text, occurrence, known.image_token, known.image_tag);
     const std::string_view subject = info.target || info.local
                                          ? std::string_view(info.subject)
                                          : platform::TrimAsciiSpace(reference);

@@ -98,5 +98,38 @@ TEST(AttributeCaptureTest, TagPartsCoverTheTagExactly) {
   EXPECT_EQ(tag->others[1].name, "width");
 }
 
+// Tags read one after the other into the same room come out as each read
+// alone: nothing of a longer or quoted tag stays for a shorter, bare one.
+TEST(AttributeCaptureTest, ReusedRoomReadsEachTagAsAlone) {
+  const std::string html =
+      "<img alt='a' src=\"a.gif\" width=1 height=2 class=c>"
+      "<IMG SRC=b.gif>"
+      "<style>i { background: url(c.gif) }</style>"
+      "<img src='d.gif' alt=\"\">";
+  HtmlReadout readout;
+  ReadHtml(html, readout);
+  ASSERT_EQ(readout.references.size(), 4u);
+  HtmlToken token;
+  ImageTag reused;
+  for (const HtmlReference& r : readout.references) {
+    const std::optional<ImageTag> alone = ReadImageTag(html, r);
+    ASSERT_EQ(ReadImageTag(html, r, token, reused), alone.has_value())
+        << r.Text(html);
+    if (!alone) continue;
+    EXPECT_EQ(reused.tag_begin, alone->tag_begin);
+    EXPECT_EQ(reused.name_end, alone->name_end);
+    EXPECT_EQ(reused.reference_begin, alone->reference_begin);
+    EXPECT_EQ(reused.reference_end, alone->reference_end);
+    EXPECT_EQ(reused.attributes_end, alone->attributes_end);
+    EXPECT_EQ(reused.tag_end, alone->tag_end);
+    EXPECT_EQ(reused.reference_quote, alone->reference_quote);
+    ASSERT_EQ(reused.others.size(), alone->others.size()) << r.Text(html);
+    for (std::size_t i = 0; i < alone->others.size(); ++i) {
+      EXPECT_EQ(reused.others[i].name, alone->others[i].name);
+      EXPECT_EQ(reused.others[i].begin, alone->others[i].begin);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace skeinly::scan
