@@ -48,11 +48,35 @@ class SharedTextTable {
 
   // The value of `text` in `group`, or nullptr.
   const T* Find(std::uint32_t group, std::string_view text) const {
-    const std::uint64_t hash = HashOf(group, text);
+    return Find(group, text, HashOf(group, text));
+  }
+  // The same with `hash`, HashOf(group, text), already known.
+  const T* Find(std::uint32_t group, std::string_view text,
+                std::uint64_t hash) const {
     for (std::size_t s = hash & mask_;; s = (s + 1) & mask_) {
       const Item* item = slots_[s].load(std::memory_order_acquire);
       if (item == nullptr) return nullptr;
       if (item->Is(hash, group, text)) return &item->value;
+    }
+  }
+
+  // The hash a Find or the prefetches below take.
+  static std::uint64_t HashOf(std::uint32_t group, std::string_view text) {
+    return ReferenceSet::Hash(text) ^
+           ((std::uint64_t{group} + 1) * 0x9e3779b97f4a7c15ULL);
+  }
+  // Hints that a Find of `hash` follows soon: its first slot, and (once
+  // that slot is at hand) the value it leads to, are asked of the memory
+  // ahead, so a caller with many texts to find does not wait for each in
+  // turn. Neither changes the table.
+  void PrefetchSlot(std::uint64_t hash) const {
+    __builtin_prefetch(&slots_[hash & mask_]);
+  }
+  void PrefetchValue(std::uint64_t hash) const {
+    if (const Item* item =
+            slots_[hash & mask_].load(std::memory_order_relaxed)) {
+      __builtin_prefetch(item);
+      __builtin_prefetch(reinterpret_cast<const char*>(item) + sizeof(Item));
     }
   }
 
@@ -119,11 +143,6 @@ class SharedTextTable {
       ::operator delete(item);
     }
   };
-
-  static std::uint64_t HashOf(std::uint32_t group, std::string_view text) {
-    return ReferenceSet::Hash(text) ^
-           ((std::uint64_t{group} + 1) * 0x9e3779b97f4a7c15ULL);
-  }
 
   std::unique_ptr<std::atomic<Item*>[]> slots_;
   std::size_t mask_ = 0;

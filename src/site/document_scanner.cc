@@ -202,6 +202,64 @@ struct EntryInfo {
 // apart, by its parent folder's number and its text after the "../".
 using ClimbInfos = scan::SharedTextTable<EntryInfo>;
 
+// A list entry's climbing rest (no data: it does not climb) and its hash in
+// the climbing table of its parent.
+struct ClimbKey {
+  std::string_view rest;
+  std::uint64_t hash = 0;
+};
+
+// The climbing keys of a list's entries in turn, each asked of the memory a
+// few entries before it is taken: its table slot first, then the value the
+// slot leads to. The table is the size of the site and a page's climbs land
+// all over it, so a lookup waits for memory unless it was asked ahead.
+class ClimbLookahead {
+ public:
+  // Rows are to be taken in order, from 0, each once; without `climbs`
+  // every key is empty.
+  ClimbLookahead(const scan::PictureList& list, std::uint32_t parent,
+                 const ClimbInfos& table, bool climbs)
+      : entries_(list.Entries()), parent_(parent), table_(table) {
+    if (!climbs) {
+      made_ = entries_.size();
+      return;
+    }
+    while (made_ < std::min(entries_.size(), kAhead)) Make();
+  }
+
+  const ClimbKey& KeyOf(std::size_t row) {
+    if (made_ < entries_.size()) Make();
+    if (row + kAhead / 2 < made_) {
+      const ClimbKey& soon = keys_[(row + kAhead / 2) % kRing];
+      if (soon.rest.data() != nullptr) table_.PrefetchValue(soon.hash);
+    }
+    if (row >= made_) return none_;
+    return keys_[row % kRing];
+  }
+
+ private:
+  static constexpr std::size_t kAhead = 16;
+  // Room for the keys from the row taken to kAhead past it.
+  static constexpr std::size_t kRing = 2 * kAhead;
+  void Make() {
+    ClimbKey& key = keys_[made_ % kRing];
+    key = {};
+    if (const std::optional<std::string_view> rest =
+            scan::ClimbingRest(entries_[made_].text)) {
+      key = {*rest, ClimbInfos::HashOf(parent_, *rest)};
+      table_.PrefetchSlot(key.hash);
+    }
+    ++made_;
+  }
+
+  const std::vector<scan::PictureList::Entry>& entries_;
+  const std::uint32_t parent_;
+  const ClimbInfos& table_;
+  ClimbKey keys_[kRing];
+  ClimbKey none_;
+  std::size_t made_ = 0;
+};
+
 }  // namespace
 
 struct DocumentScanner::Known {
@@ -559,6 +617,8 @@ class DocumentScanner::Impl {
     numbers.clear();
     std::vector<const EntryInfo*>& climbs = known.climbs;
     climbs.clear();
+    ClimbLookahead ahead(list, parent, climb_infos_[images ? 1 : 0],
+                         parent != kNoParent);
     for (std::size_t row = 0; row < list.Entries().size(); ++row) {
       const scan::PictureList::Entry& entry = list.Entries()[row];
       if (entry.kind == scan::HtmlReferenceKind::kStylesheet ||
@@ -567,9 +627,9 @@ class DocumentScanner::Impl {
       }
       if (parent != kNoParent) {
         bool with_anchor = false;
-        if (const EntryInfo* info =
-                ClimbInfo(entry, folder, fs, known, parent, images, with_anchor,
-                          [&] { judge(row, /*shared=*/false); })) {
+        if (const EntryInfo* info = ClimbInfo(
+                entry, ahead.KeyOf(row), folder, fs, known, parent, images,
+                with_anchor, [&] { judge(row, /*shared=*/false); })) {
           if (with_anchor) {
             EntryInfo& mine = of_document.emplace_back(*info);
             mine.between_workers = false;
@@ -639,15 +699,19 @@ class DocumentScanner::Impl {
   // `with_anchor` tells the caller to give the entry a copy of its own that
   // names that document as its fragment's target. `judge()` gives `entry`
   // its verdict, asked before it is analysed.
+  // `key` is the entry's (ClimbLookahead).
   template <typename Judge>
   const EntryInfo* ClimbInfo(const scan::PictureList::Entry& entry,
-                             const SiteFolder& folder, platform::FileSystem& fs,
-                             Known& known, std::uint32_t parent, bool images,
+                             const ClimbKey& key, const SiteFolder& folder,
+                             platform::FileSystem& fs, Known& known,
+                             std::uint32_t parent, bool images,
                              bool& with_anchor, Judge&& judge) {
-    const std::optional<std::string_view> rest = scan::ClimbingRest(entry.text);
-    if (!rest || rules_.ExcludedReference(entry.text)) return nullptr;
+    if (key.rest.data() == nullptr || rules_.ExcludedReference(entry.text)) {
+      return nullptr;
+    }
+    const std::optional<std::string_view> rest = key.rest;
     ClimbInfos& of_parent = climb_infos_[images ? 1 : 0];
-    const EntryInfo* info = of_parent.Find(parent, *rest);
+    const EntryInfo* info = of_parent.Find(parent, *rest, key.hash);
     if (info == nullptr) {
       if (of_parent.Full()) return nullptr;
       judge();
