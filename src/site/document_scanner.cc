@@ -282,6 +282,14 @@ struct DocumentScanner::Known {
   // Scratch of CheckImageTag.
   scan::HtmlToken image_token;
   scan::ImageTag image_tag;
+  // The size of a picture the workers share, as the target table answered
+  // it, by its target number modulo their count (a picture's answer never
+  // changes once given).
+  struct Picture {
+    std::uint32_t target = 0xffffffff;
+    std::optional<platform::PictureSize> size;
+  };
+  std::array<Picture, 256> pictures;
   // The scan of the document, its room kept for the next one.
   scan::ScanResult scan;
 };
@@ -940,18 +948,25 @@ class DocumentScanner::Impl {
         !AllDigits(*attributes.width)) {
       return;
     }
-    // Asked of the target table once per worker and reference text (each
-    // time for one the workers share).
-    std::optional<std::optional<platform::PictureSize>> asked;
+    // Asked of the target table once per worker and reference text; for
+    // one the workers share, once per worker and picture while the
+    // worker's few kept answers hold it.
     const std::string& path =
         images.EntryAt(static_cast<int>(index)).resolved_path;
+    const std::optional<platform::PictureSize>* answer = nullptr;
     if (info.between_workers) {
-      asked = PictureOf(*info.target, path);
-    } else if (!info.picture) {
-      info.picture = PictureOf(*info.target, path);
+      Known::Picture& kept =
+          known.pictures[*info.target % known.pictures.size()];
+      if (kept.target != *info.target) {
+        kept.size = PictureOf(*info.target, path);
+        kept.target = *info.target;
+      }
+      answer = &kept.size;
+    } else {
+      if (!info.picture) info.picture = PictureOf(*info.target, path);
+      answer = &*info.picture;
     }
-    const std::optional<platform::PictureSize>& size =
-        info.between_workers ? *asked : *info.picture;
+    const std::optional<platform::PictureSize>& size = *answer;
     if (!size) return;
     if (std::to_string(size->height) != *attributes.height ||
         std::to_string(size->width) != *attributes.width) {

@@ -317,6 +317,44 @@ TEST(SiteCheckPictures, MeasuredOnceThroughTheGivenSizes) {
                 {img + "a.png", 1}, {img + "b.svg", 1}, {img + "c.webp", 1}}));
 }
 
+// Pictures that the folders of one parent share, more of them than a
+// worker keeps answers for: each tag is held against its own picture's
+// size, whichever pictures came before it.
+TEST(SiteCheckPictures, SharedPicturesEachKeepTheirOwnSize) {
+  TempSite site;
+  constexpr int kPictures = 300;
+  std::string tags;
+  for (int i = 0; i < kPictures; ++i) {
+    const std::string name = "p" + std::to_string(i) + ".gif";
+    site.Write("img/" + name, "x");
+    tags += "<img src=\"../img/" + name +
+            "\" alt=a height=" + std::to_string(i + 1) + " width=1>\n";
+  }
+  site.Write("d/one.htm", tags);
+  site.Write("e/two.htm", tags);
+  fakes::FakePictureSizes sizes;
+  for (int i = 0; i < kPictures; ++i) {
+    // Picture 7 alone is not the size its tags say. It is asked for by the
+    // path of the folder whose worker meets it first.
+    for (const char* folder : {"d/", "e/"}) {
+      sizes.Set(site.root() + folder + "../img/p" + std::to_string(i) + ".gif",
+                {i == 7 ? 99 : i + 1, 1});
+    }
+  }
+  for (int jobs : {1, 3}) {
+    SCOPED_TRACE(jobs);
+    SiteCheckOptions options;
+    options.site_folder = site.root();
+    options.jobs = jobs;
+    SiteCheck check(options, platform::RealFileSystem(),
+                    platform::RealFolderReader(), sizes);
+    std::atomic<bool> cancel{false};
+    const SiteReport report = check.Run(cancel);
+    EXPECT_EQ(PlacesOf(report, FindingKind::kImageSizeDiffers),
+              std::vector<std::string>({"img/p7.gif@8", "img/p7.gif@8"}));
+  }
+}
+
 TEST_F(SiteCheckTest, PlacesAreEveryOccurrenceWithLineAndColumn) {
   SiteReport report = CheckIndex(
       "<p>caf\xC3\xA9 <a href=\"gone.htm\">\n\n  <A HREF=\"gone.htm\">"
