@@ -194,7 +194,7 @@ std::vector<Finding> GroupTable::Take(std::size_t more, int jobs) {
   groups.reserve(count + more);
   groups.resize(count);
   if (held_places_) held_.resize(count);
-  const std::size_t batch = static_cast<std::size_t>(std::max(1, jobs));
+  const std::size_t batch = static_cast<std::size_t>(std::max(8, jobs));
   for (std::size_t from = 0; from < kShards; from += batch) {
     const std::size_t to = std::min(kShards, from + batch);
     RunAll(to - from, jobs, [&](std::size_t i, int) {
