@@ -17,11 +17,7 @@ constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 constexpr int kImportDepth = 8;
 
 std::int64_t Length(const std::string& path, platform::FileSystem& fs) {
-  const auto length = fs.FileLength(path);
-  if (!length) return 0;
-  return *length > static_cast<std::uint64_t>(kMax)
-             ? kMax
-             : static_cast<std::int64_t>(*length);
+  return CountedBytes(fs.FileLength(path));
 }
 
 std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
@@ -59,6 +55,13 @@ bool IsLoadedLink(scan::HtmlReferenceKind kind) {
 
 }  // namespace
 
+std::int64_t CountedBytes(std::optional<std::uint64_t> length) {
+  if (!length) return 0;
+  return *length > static_cast<std::uint64_t>(kMax)
+             ? kMax
+             : static_cast<std::int64_t>(*length);
+}
+
 std::int64_t InfoSizes::TotalSize() const {
   return SaturatingAdd(SaturatingAdd(document_size, images_total_size),
                        linked_size);
@@ -73,10 +76,11 @@ std::vector<WeightPart> StyleSheetParts(const std::string& path,
   return out;
 }
 
-InfoSizes MeasurePage(std::int64_t document_size,
-                      const scan::PictureList& links,
-                      const scan::PictureList& images, platform::FileSystem& fs,
-                      const StyleSheetReader& sheets, bool keep_parts) {
+InfoSizes MeasurePage(
+    std::int64_t document_size, const scan::PictureList& links,
+    const scan::PictureList& images, platform::FileSystem& fs,
+    const StyleSheetReader& sheets, bool keep_parts,
+    std::span<const std::optional<std::int64_t>> image_bytes) {
   InfoSizes sizes;
   sizes.document_size = document_size;
   // The files counted, by their normalized paths: one block for all of
@@ -95,10 +99,13 @@ InfoSizes MeasurePage(std::int64_t document_size,
     if (keep_parts) sizes.parts.push_back({key, bytes, kind});
     return bytes;
   };
-  for (const auto& entry : images.Entries()) {
+  for (std::size_t row = 0; row < images.Entries().size(); ++row) {
+    const scan::PictureList::Entry& entry = images.Entries()[row];
     if (entry.kind == scan::HtmlReferenceKind::kSrcset) continue;
     ++sizes.images_count;
-    if (const auto bytes = count(entry.resolved_path, entry.kind)) {
+    if (const auto bytes =
+            count(entry.resolved_path, entry.kind,
+                  row < image_bytes.size() ? image_bytes[row] : std::nullopt)) {
       sizes.images_total_size = SaturatingAdd(sizes.images_total_size, *bytes);
     }
   }

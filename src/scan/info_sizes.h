@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,11 +58,18 @@ using StyleSheetReader =
 // file that cannot be measured (missing, remote, unreadable) counts 0
 // bytes. Sums saturate at the largest 64-bit value. Without `keep_parts`
 // the files counted are not listed (sizes.parts stays empty), for a caller
-// that needs the sums only.
-InfoSizes MeasurePage(std::int64_t document_size,
-                      const scan::PictureList& links,
-                      const scan::PictureList& images, platform::FileSystem& fs,
-                      const StyleSheetReader& sheets, bool keep_parts = true);
+// that needs the sums only. `image_bytes`, when given, holds by image entry
+// the bytes a caller already knows (CountedBytes of the entry's file
+// length), nullopt where `fs` is to be asked.
+InfoSizes MeasurePage(
+    std::int64_t document_size, const scan::PictureList& links,
+    const scan::PictureList& images, platform::FileSystem& fs,
+    const StyleSheetReader& sheets, bool keep_parts = true,
+    std::span<const std::optional<std::int64_t>> image_bytes = {});
+
+// The bytes the estimate counts for a file of `length` (FileLength's
+// answer): 0 for none, the largest 64-bit value for more.
+std::int64_t CountedBytes(std::optional<std::uint64_t> length);
 
 // MeasurePage of the document `document_name` of the folder `folder_path`,
 // its style sheets read through `fs`.

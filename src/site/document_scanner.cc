@@ -196,6 +196,9 @@ struct EntryInfo {
   bool links_document = false;
   // Shared by the workers (Impl's climbing tables): `picture` stays unset.
   bool between_workers = false;
+  // An image's bytes as the page weight counts them, for an info that
+  // several pages share (measured once for all of them); else -1.
+  std::int64_t image_bytes = -1;
 };
 
 // What each climbing reference (scan::ClimbingRest) gives, links and images
@@ -279,6 +282,8 @@ struct DocumentScanner::Known {
   scan::PresenceCheck::Verdict verdict;  // scratch of Analyse
   // Scratch of Scan: each occurrence's entry, or kNoEntry.
   std::vector<std::uint32_t> entry_of;
+  // Scratch of Scan: each image entry's EntryInfo::image_bytes.
+  std::vector<std::optional<std::int64_t>> image_bytes;
   // Scratch of CheckImageTag.
   scan::HtmlToken image_token;
   scan::ImageTag image_tag;
@@ -433,10 +438,18 @@ class DocumentScanner::Impl {
     }
 
     // The weight, as the estimate measures it.
+    std::vector<std::optional<std::int64_t>>& image_bytes =
+        state.known->image_bytes;
+    image_bytes.clear();
+    for (const EntryInfo* info : images) {
+      image_bytes.push_back(info->image_bytes >= 0
+                                ? std::optional(info->image_bytes)
+                                : std::nullopt);
+    }
     const scan::InfoSizes sizes = scan::MeasurePage(
         static_cast<std::int64_t>(text.size()), result.links, result.images, fs,
         [&](const std::string& sheet) { return SheetParts(sheet, fs); },
-        /*keep_parts=*/false);
+        /*keep_parts=*/false, image_bytes);
     record.weight.document_bytes = sizes.document_size;
     record.weight.images_count = sizes.images_count;
     record.weight.images_bytes = sizes.images_total_size;
@@ -455,6 +468,7 @@ class DocumentScanner::Impl {
       Release(state.known->document_images);
     }
     if (entry_of.capacity() > kKeptEntries) Release(entry_of);
+    if (image_bytes.capacity() > kKeptEntries) Release(image_bytes);
     Known& known = *state.known;
     if (known.image_token.attributes.capacity() > kKeptEntries ||
         known.image_tag.others.capacity() > kKeptEntries) {
@@ -679,6 +693,7 @@ class DocumentScanner::Impl {
       EntryInfo info =
           AnalyseEntry(entry, kind, folder, fs, known.normalized, images);
       if (shared) {
+        if (images) MeasureShared(entry, fs, info);
         numbers.push_back(of_folder.Add(entry.text, std::move(info)));
       } else {
         of_document.push_back(std::move(info));
@@ -728,6 +743,7 @@ class DocumentScanner::Impl {
       EntryInfo made = AnalyseEntry(entry, path, scan::ReferenceKind::kFile,
                                     folder, fs, known.normalized, images);
       made.between_workers = true;
+      if (images) MeasureShared(entry, fs, made);
       info = of_parent.Add(parent, *rest, std::move(made));
       if (info == nullptr) return nullptr;
     }
@@ -739,6 +755,14 @@ class DocumentScanner::Impl {
         !images && info->links_document &&
         !scan::FragmentNeedsNoAnchor(scan::ReferenceFragment(entry.text));
     return info;
+  }
+
+  // Gives `info`, an image's that pages share, the bytes the weight counts
+  // for it: every page that shares it resolves it to the same file.
+  static void MeasureShared(const scan::PictureList::Entry& entry,
+                            platform::FileSystem& fs, EntryInfo& info) {
+    if (entry.resolved_path.empty()) return;
+    info.image_bytes = scan::CountedBytes(fs.FileLength(entry.resolved_path));
   }
 
   // The targets `info` adds to the record.

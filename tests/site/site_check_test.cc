@@ -971,6 +971,57 @@ TEST_F(SiteCheckTest, PageWeightsAsTheEstimateComputesThem) {
   }
 }
 
+// Pages whose images the pages of their folder, or the folders of their
+// parent, share weigh what each weighs alone: every picture its own bytes,
+// once a page however it is written, srcset candidates and missing
+// pictures aside.
+TEST(SiteCheckWeights, SharedImagesWeighAsEachPageAlone) {
+  TempSite site;
+  site.Write("img/a.gif", std::string(100, 'a'));
+  site.Write("img/b.gif", std::string(2000, 'b'));
+  site.Write("img/c.gif", std::string(50000, 'c'));
+  site.Write("d/pic.gif", std::string(30, 'p'));
+  site.Write("e/pic.gif", std::string(7, 'q'));
+  const std::map<std::string, std::string> pages = {
+      {"d/one.htm",
+       "<img src=\"../img/a.gif\"><img srcset=\"../img/c.gif 2x\">"
+       "<img src=\"../img/./a.gif\"><img src=\"../img/gone.gif\">"
+       "<img src=\"pic.gif\"><img src=\"../img/b.gif\">"},
+      {"d/two.htm",
+       "<img src=\"../img/b.gif\"><img src=\"pic.gif\">"
+       "<img src=\"../img/b.gif#x\"><img src=\"../d/pic.gif\">"},
+      {"e/three.htm",
+       "<img src=\"../img/a.gif\"><img src=\"../d/pic.gif\">"
+       "<img src=\"pic.gif\"><img src=\"../img/gone.gif\">"},
+      {"e/four.htm",
+       "<img srcset=\"../img/c.gif 2x\"><img src=\"pic.gif\">"
+       "<img src=\"../img/b.gif\">"},
+  };
+  for (const auto& [name, html] : pages) site.Write(name, html);
+  for (int jobs : {1, 3}) {
+    SCOPED_TRACE(jobs);
+    SiteCheckOptions options;
+    options.site_folder = site.root();
+    options.jobs = jobs;
+    const SiteReport report = CheckWith(options);
+    ASSERT_EQ(report.weights.size(), pages.size());
+    for (const PageWeight& weight : report.weights) {
+      SCOPED_TRACE(weight.document);
+      const std::size_t slash = weight.document.find('/');
+      const std::string folder =
+          site.root() + weight.document.substr(0, slash + 1);
+      const std::string name = weight.document.substr(slash + 1);
+      scan::TextBuffer editor1;
+      const scan::ScanResult alone = scan::ScanDocument(
+          folder, {}, name, editor1, platform::RealFileSystem());
+      const scan::InfoSizes sizes = scan::MeasureDocument(
+          folder, name, alone.links, alone.images, platform::RealFileSystem());
+      EXPECT_EQ(weight.images_bytes, sizes.images_total_size);
+      EXPECT_EQ(weight.images_count, sizes.images_count);
+    }
+  }
+}
+
 // The documents of a folder by default: .html, .htm, .xhtml and .shtml at
 // the end of the name, letter case aside; not a name that only holds ".ht".
 TEST(SiteWalkTest, DocumentNames) {
