@@ -85,6 +85,30 @@ class EntryIndex {
   std::vector<std::uint32_t> slots_;  // entry number + 1; 0: empty
 };
 
+// The entry of each of a walk's occurrences, asked in text order. The
+// entries are distinct texts listed in the order of their first
+// occurrences, so an occurrence that is the next entry's text is that entry
+// without a search; only a repeat (or an occurrence the list left out) asks
+// an EntryIndex, made at the first such question.
+class EntryFinder {
+ public:
+  explicit EntryFinder(const std::vector<scan::PictureList::Entry>& entries)
+      : entries_(entries) {}
+
+  std::optional<std::size_t> Find(std::string_view text) {
+    if (next_ < entries_.size() && entries_[next_].text == text) {
+      return next_++;
+    }
+    if (!index_) index_.emplace(entries_);
+    return index_->Find(text);
+  }
+
+ private:
+  const std::vector<scan::PictureList::Entry>& entries_;
+  std::size_t next_ = 0;
+  std::optional<EntryIndex> index_;
+};
+
 // Line and column of offsets visited in increasing order, in one pass. An
 // offset is counted to only when its line or column is asked, so the many
 // occurrences that give no finding cost nothing.
@@ -401,8 +425,8 @@ class DocumentScanner::Impl {
     const std::vector<const EntryInfo*> images =
         Analyse(record, folder, result.images, fs, state, own_folder, parent,
                 /*images=*/true);
-    const EntryIndex link_index(result.links.Entries());
-    const EntryIndex image_index(result.images.Entries());
+    EntryFinder link_entries(result.links.Entries());
+    EntryFinder image_entries(result.images.Entries());
 
     // Each occurrence's entry, and room for their findings at once: a
     // page of many findings holds them once, not once more while their
@@ -414,7 +438,7 @@ class DocumentScanner::Impl {
     for (const scan::HtmlReference& occurrence : result.readout.references) {
       const bool image = scan::IsImageKind(occurrence.kind);
       const std::optional<std::size_t> at =
-          (image ? image_index : link_index).Find(occurrence.Text(text));
+          (image ? image_entries : link_entries).Find(occurrence.Text(text));
       entry_of.push_back(at ? static_cast<std::uint32_t>(*at) : kNoEntry);
       if (at) placed += (image ? images[*at] : links[*at])->findings.size();
     }
