@@ -130,7 +130,8 @@ class SharedTextTable {
       return {reinterpret_cast<const char*>(this) + sizeof(Item), size};
     }
     bool Is(std::uint64_t h, std::uint32_t g, std::string_view t) const {
-      return hash == h && group == g && Text() == t;
+      return hash == h && group == g && size == t.size() &&
+             std::memcmp(Text().data(), t.data(), size) == 0;
     }
     std::uint64_t hash;
     std::uint32_t group;
