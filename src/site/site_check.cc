@@ -324,6 +324,20 @@ struct Reader {
   std::vector<std::uint32_t> counts;
 };
 
+// Adds the group key (kind, subject, advice) of each of `findings` to
+// `keys`, a key that repeats the one before it once.
+template <typename Findings>
+void AddGroupKeys(const Findings& findings, std::vector<Finding>& keys) {
+  for (const auto& raw : findings) {
+    if (!keys.empty() && keys.back().kind == raw.kind &&
+        keys.back().subject == raw.subject &&
+        keys.back().advice == raw.advice) {
+      continue;
+    }
+    keys.push_back(Finding{raw.kind, raw.subject, raw.advice, {}});
+  }
+}
+
 // `table[id]` for a table by target number that grows as numbers come.
 template <typename T>
 T& Entry(std::vector<T>& table, std::uint32_t id) {
@@ -495,6 +509,9 @@ class SiteCheck::Pass {
   std::unique_ptr<GroupTable> early_;
   // The documents whose missing anchors were judged anew.
   std::vector<std::size_t> judged_;
+  // On a Check again, the keys of the kept groups that hold places of the
+  // documents read or judged anew, or gone (see UpdateGroups).
+  std::vector<Finding> stale_groups_;
   // On a Check again, the report's copy of the last check's groups, made
   // (`copying_`) while the steps before the grouping run, and then brought
   // up to date beside the kept ones (`report_groups_ready_`).
@@ -602,6 +619,11 @@ void SiteCheck::Pass::PlaceRecords(const RecheckPlan& plan) {
   std::vector<char> kept(last.size(), 0);
   for (std::size_t k : plan.kept_from) {
     if (k != RecheckPlan::kRead) kept[k] = 1;
+  }
+  for (std::size_t i = 0; i < last.size(); ++i) {
+    if (kept[i]) continue;
+    AddGroupKeys(last[i].findings, stale_groups_);
+    AddGroupKeys(last[i].missing_anchors, stale_groups_);
   }
   // The links of the records not kept no longer count.
   std::vector<std::uint32_t>& counts = now_->link_counts;
@@ -771,6 +793,13 @@ void SiteCheck::Pass::FindMissingAnchors() {
     OtherAnchors other;
     judged_ = DocumentsToJudge(now_->documents, to_read_, *now_->targets,
                                check_.fs_, by_target, other, jobs_, cancel_);
+    if (before_) {
+      // Their groups are made anew from all they find.
+      for (std::size_t d : judged_) {
+        AddGroupKeys(now_->documents[d].findings, stale_groups_);
+        AddGroupKeys(now_->documents[d].missing_anchors, stale_groups_);
+      }
+    }
     // A check that keeps nothing judges on borrowed threads, as the
     // documents were read: the memory their fragments free is then taken
     // again for the missing anchors, which on this thread would come from
@@ -906,18 +935,29 @@ void SiteCheck::Pass::GroupDocumentFindings() {
   if (copying_) copying_->Wait();
   if (before_ && now_->complete) {
     groups = std::move(before_->document_groups);
+    // Looking up a few groups by key beats looking through every place;
+    // for many changed documents it does not.
+    const std::vector<Finding>* stale =
+        stale_groups_.size() <= std::max<std::size_t>(64, groups.size() / 8)
+            ? &stale_groups_
+            : nullptr;
     if (copied_all_) {
       // The report's copy is brought up to date now; the kept groups, which
       // only the next check reads, once the report is returned.
-      UpdateGroups(report_groups_, now_->documents, changed, gone_, jobs_);
+      UpdateGroups(report_groups_, now_->documents, changed, gone_, stale,
+                   jobs_);
       report_groups_ready_ = true;
+      std::optional<std::vector<Finding>> keys;
+      if (stale != nullptr) keys = std::move(stale_groups_);
       keep_groups_ = [state = now_.get(), changed = std::move(changed),
-                      gone = gone_, jobs = jobs_]() mutable {
+                      gone = gone_, keys = std::move(keys),
+                      jobs = jobs_]() mutable {
         UpdateGroups(state->document_groups, state->documents,
-                     std::move(changed), gone, jobs);
+                     std::move(changed), gone, keys ? &*keys : nullptr, jobs);
       };
     } else {
-      UpdateGroups(groups, now_->documents, std::move(changed), gone_, jobs_);
+      UpdateGroups(groups, now_->documents, std::move(changed), gone_, stale,
+                   jobs_);
     }
   } else if (early_) {
     if (now_->complete) {
