@@ -42,6 +42,11 @@ struct SiteCheck::State {
   // By target number: how many entries of the records' found_targets name
   // it, so a later check recounts only the records it reads again.
   std::vector<std::uint32_t> link_counts;
+  // By target number, from a Check again: where `tree` lists it (see
+  // WalkedSlot), so that a later check finds the stamp its walk read
+  // without looking the name up, in each folder whose listing stayed the
+  // same.
+  std::vector<std::uint64_t> walked_slots;
 };
 
 namespace {
@@ -64,45 +69,84 @@ DocumentRecord NewRecord(const SiteTree& tree, std::size_t f,
   return record;
 }
 
+// Where a walk lists a file: the index of its folder among the walk's
+// folders in the high half and its index in that folder's listing in the
+// low half (kNotListed: the folder lists no such name); kNotWalked when its
+// folder is none of the walk's.
+using WalkedSlot = std::uint64_t;
+constexpr WalkedSlot kNotWalked = ~WalkedSlot{0};
+constexpr std::uint32_t kNotListed = ~std::uint32_t{0};
+
 // What the walk read of the files in the site's folders.
 class WalkedStamps {
  public:
-  explicit WalkedStamps(const SiteTree& tree) {
-    for (const SiteFolder& folder : tree.folders) {
-      folders_.emplace(folder.path, &folder);
+  explicit WalkedStamps(const SiteTree& tree) : tree_(tree) {
+    folders_.reserve(tree.folders.size());
+    for (std::size_t f = 0; f < tree.folders.size(); ++f) {
+      folders_.emplace(tree.folders[f].path, f);
     }
   }
 
-  // None when the folder of `path` was not walked or gave no stamps, else
-  // its stamp (none: not listed, or no regular file).
-  std::optional<std::optional<platform::FileStamp>> Of(
-      std::string_view path) const {
+  WalkedSlot Locate(std::string_view path) const {
     const std::size_t slash = path.rfind('/');
     auto folder = folders_.find(path.substr(0, slash + 1));
-    if (folder == folders_.end()) return std::nullopt;
-    const std::vector<std::string>& listing = folder->second->listing;
+    if (folder == folders_.end()) return kNotWalked;
+    const std::vector<std::string>& listing =
+        tree_.folders[folder->second].listing;
     const std::string_view name = path.substr(slash + 1);
     auto at = std::lower_bound(listing.begin(), listing.end(), name);
-    if (at == listing.end() || *at != name) {
-      return std::optional<platform::FileStamp>();
-    }
-    const auto& stamps = folder->second->stamps;
+    const std::uint64_t index =
+        at == listing.end() || *at != name
+            ? kNotListed
+            : static_cast<std::uint64_t>(at - listing.begin());
+    return static_cast<std::uint64_t>(folder->second) << 32 | index;
+  }
+
+  // None when the folder of `at` was not walked or gave no stamps, else
+  // its stamp (none: not listed, or no regular file).
+  std::optional<std::optional<platform::FileStamp>> Of(WalkedSlot at) const {
+    if (at == kNotWalked) return std::nullopt;
+    const auto index = static_cast<std::uint32_t>(at);
+    if (index == kNotListed) return std::optional<platform::FileStamp>();
+    const auto& stamps = tree_.folders[at >> 32].stamps;
     if (stamps.empty()) return std::nullopt;
-    return stamps[static_cast<std::size_t>(at - listing.begin())];
+    return stamps[index];
   }
 
  private:
-  std::unordered_map<std::string_view, const SiteFolder*> folders_;
+  const SiteTree& tree_;
+  std::unordered_map<std::string_view, std::size_t> folders_;
 };
+
+// For each folder of `before` (by index), the index of the same folder in
+// `now` when its listing is the same (it has no entry in `names`), else
+// kNoFolder: a file's listing slot of `before` holds in `now` through it.
+constexpr std::size_t kNoFolder = static_cast<std::size_t>(-1);
+std::vector<std::size_t> FoldersListedAlike(const SiteTree& before,
+                                            const SiteTree& now,
+                                            const ChangedNames& names) {
+  std::unordered_map<std::string_view, std::size_t> now_of;
+  now_of.reserve(now.folders.size());
+  for (std::size_t f = 0; f < now.folders.size(); ++f) {
+    now_of.emplace(now.folders[f].path, f);
+  }
+  std::vector<std::size_t> alike(before.folders.size(), kNoFolder);
+  for (std::size_t f = 0; f < before.folders.size(); ++f) {
+    const std::string& path = before.folders[f].path;
+    auto it = now_of.find(path);
+    if (it != now_of.end() && !names.contains(path)) alike[f] = it->second;
+  }
+  return alike;
+}
 
 // What the disk says of `target` now: the walk has just read the stamps of
 // the files in the site's folders (and a name it does not list is missing);
 // of others, a document's or a measured picture's stamp is asked, else the
 // length.
-TargetNow AskTarget(const TargetTable::Target& target, bool document,
-                    const WalkedStamps& walked, platform::FileSystem& fs) {
-  const std::optional<std::optional<platform::FileStamp>> read =
-      walked.Of(target.path);
+TargetNow AskTarget(
+    const TargetTable::Target& target, bool document,
+    const std::optional<std::optional<platform::FileStamp>>& read,
+    platform::FileSystem& fs) {
   TargetNow now;
   if (read) {
     now.stamp = *read;
@@ -116,16 +160,26 @@ TargetNow AskTarget(const TargetTable::Target& target, bool document,
   return now;
 }
 
+// The last check's walk (`before`, whose listings `last_slots` locate the
+// targets in, by target number) and this check's.
+struct TwoWalks {
+  const SiteTree& before;
+  const SiteTree& now;
+  const std::vector<WalkedSlot>& last_slots;
+};
+
 // Brings every target of `targets` up to date with the disk, and says by
 // target number which changed verdicts; `stamps` gets the stamp now of each
-// document of the last check (`is_document`, by target number). Each target
-// is one thread's: no lock is taken. When `cancel` becomes true the targets
-// not reached yet stay as they were.
+// document of the last check (`is_document`, by target number), and `slots`
+// where the walk now lists each target. Each target is one thread's: no
+// lock is taken. When `cancel` becomes true the targets not reached yet
+// stay as they were.
 std::vector<char> RefreshTargets(
-    TargetTable& targets, const SiteTree& tree,
+    TargetTable& targets, const TwoWalks& walks,
     const std::vector<char>& is_document, const ChangedNames& names,
     platform::FileSystem& fs, int jobs, const std::atomic<bool>& cancel,
-    std::vector<std::optional<platform::FileStamp>>& stamps) {
+    std::vector<std::optional<platform::FileStamp>>& stamps,
+    std::vector<WalkedSlot>& slots) {
   // Target by target of one shard, in the order they came: those of one
   // shard lie together, so reading each in turn costs few cache misses.
   std::vector<std::uint32_t> ids;
@@ -139,13 +193,30 @@ std::vector<char> RefreshTargets(
   }
   std::vector<char> changed(targets.IdBound(), 0);
   stamps.assign(changed.size(), std::nullopt);
-  const WalkedStamps walked(tree);
+  slots.assign(changed.size(), kNotWalked);
+  const WalkedStamps walked(walks.now);
+  const std::vector<std::size_t> alike =
+      FoldersListedAlike(walks.before, walks.now, names);
+  // Where the last walk listed it, in a folder listed alike now, else
+  // looked up.
+  auto locate = [&](std::uint32_t id, const TargetTable::Target& target) {
+    if (id < walks.last_slots.size() && walks.last_slots[id] != kNotWalked) {
+      const std::size_t f = alike[walks.last_slots[id] >> 32];
+      if (f != kNoFolder) {
+        return static_cast<WalkedSlot>(f) << 32 |
+               (walks.last_slots[id] & 0xffffffffu);
+      }
+    }
+    return walked.Locate(target.path);
+  };
   RunParallel(
       ids.size(), jobs, cancel, {},
       [&](std::size_t i, int) {
         const std::uint32_t id = ids[i];
         TargetTable::Target& target = targets.Unlocked(id);
-        const TargetNow now = AskTarget(target, is_document[id], walked, fs);
+        slots[id] = locate(id, target);
+        const TargetNow now =
+            AskTarget(target, is_document[id], walked.Of(slots[id]), fs);
         const TargetChange change = JudgeTarget(target, now, names);
         if (is_document[id]) stamps[id] = now.stamp;
         target.length = now.length;
@@ -603,10 +674,10 @@ void SiteCheck::Pass::TakeOverRecords() {
     if (record.self < is_document.size()) is_document[record.self] = 1;
   }
   std::vector<std::optional<platform::FileStamp>> stamps;
-  const std::vector<char> changed =
-      RefreshTargets(*now_->targets, now_->tree, is_document,
-                     NamesThatCameOrWent(before.tree, now_->tree), check_.fs_,
-                     jobs_, cancel_, stamps);
+  const std::vector<char> changed = RefreshTargets(
+      *now_->targets, {before.tree, now_->tree, before.walked_slots},
+      is_document, NamesThatCameOrWent(before.tree, now_->tree), check_.fs_,
+      jobs_, cancel_, stamps, now_->walked_slots);
   RecheckPlan plan = PlanRecheck(before.tree, now_->tree, before.documents,
                                  stamps, changed, jobs_);
   PlaceRecords(plan);
