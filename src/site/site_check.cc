@@ -605,6 +605,12 @@ bool SiteCheck::Pass::WalkFolders() {
   now_->root = root == "/" ? root : root + "/";
   report_.site_folder = now_->root;
   rules_.emplace(options_, now_->root);
+  // A walk on one thread leaves the copy a core of its own, and it runs
+  // beside the walk (only a link that now leads out of the site, or back
+  // into it, leaves it unused); the threads of a walk on more would share
+  // the cores and the allocator with the copy's, which starts after it.
+  const bool copy_beside_walk = before_ && jobs_ == 1;
+  if (copy_beside_walk) StartReportCopy();
   // A second check tells what changed from the stamps the walk reads.
   now_->tree = WalkSite(now_->root, check_.reader_, cancel_,
                         [&](const std::string& folder) {
@@ -621,8 +627,14 @@ bool SiteCheck::Pass::WalkFolders() {
   }
   // A link that now leads out of the site, or back into it, changes what
   // the paths through it are: everything is read again.
-  if (before_ && before_->tree.leaving != now_->tree.leaving) before_.reset();
-  if (before_) StartReportCopy();
+  if (before_ && before_->tree.leaving != now_->tree.leaving) {
+    if (copying_) copying_->Wait();
+    copying_.reset();
+    Release(report_groups_);
+    copied_all_ = false;
+    before_.reset();
+  }
+  if (before_ && !copy_beside_walk) StartReportCopy();
   return true;
 }
 
