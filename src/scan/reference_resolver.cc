@@ -89,7 +89,9 @@ std::span<const std::string* const> MatchOrder::Group(
 
 void SortedListings::Add(const std::string& path,
                          const std::vector<std::string>& names) {
-  listings_.insert_or_assign(path, std::make_unique<MatchOrder>(names));
+  auto added = std::make_unique<Added>();
+  added->names = &names;
+  listings_.insert_or_assign(path, std::move(added));
 }
 
 const MatchOrder* SortedListings::Find(std::string_view path) const {
@@ -109,7 +111,10 @@ const MatchOrder* SortedListings::Find(std::string_view path) const {
     }
   }
   auto at = listings_.find(path);
-  return at == listings_.end() ? nullptr : at->second.get();
+  if (at == listings_.end()) return nullptr;
+  Added& added = *at->second;
+  std::call_once(added.once, [&] { added.order.emplace(*added.names); });
+  return &*added.order;
 }
 
 struct ReferenceResolver::Listing {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -56,7 +57,9 @@ class SortedListings {
   // The listing of the folder at `path` (ending in "/"): `names`, which must
   // stay as they are while this lives. Only before any resolver reads.
   void Add(const std::string& path, const std::vector<std::string>& names);
-  // The names of the folder at `path`; nullptr for a path not added.
+  // The names of the folder at `path`; nullptr for a path not added. A
+  // listing is put in order at its first Find (once, on any thread), so
+  // resolvers that read few folders sort few.
   const MatchOrder* Find(std::string_view path) const;
 
   // From here on a path that starts with `root` (ending in "/") is found by
@@ -66,7 +69,12 @@ class SortedListings {
   void CompareByTextUnder(std::string root) { text_root_ = std::move(root); }
 
  private:
-  TextMap<std::unique_ptr<MatchOrder>> listings_;
+  struct Added {
+    const std::vector<std::string>* names;
+    std::once_flag once;
+    std::optional<MatchOrder> order;
+  };
+  TextMap<std::unique_ptr<Added>> listings_;
   std::string text_root_;
 };
 

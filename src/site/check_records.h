@@ -87,24 +87,19 @@ class WalkedFiles {
     std::atomic<std::uint32_t>& target;
   };
 
-  // The folder at `path` (normalized, ending in "/") lists `names`.
+  // The folder at `path` (normalized, ending in "/") lists `names`, which
+  // stay while this lives: a folder's slots are made at its first Find, so
+  // a check that reads a few documents makes those of a few folders.
   void AddFolder(std::string_view path, const std::vector<std::string>& names) {
     if (folders_.Find(path) >= 0) return;  // the first listing stays
     Folder folder;
-    folder.lengths =
-        std::make_unique<std::atomic<std::int64_t>[]>(names.size());
-    folder.targets =
-        std::make_unique<std::atomic<std::uint32_t>[]>(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      folder.lengths[i].store(kUnknown, std::memory_order_relaxed);
-      folder.targets[i].store(kNoTarget, std::memory_order_relaxed);
-      folder.names.Add(names[i], static_cast<std::uint32_t>(i));
-    }
+    folder.listing = &names;
+    folder.made = std::make_unique<Made>();
     folders_.Add(path, std::move(folder));
   }
 
   // The slots of the file at the normalized `path`; nullopt when its folder
-  // was not listed or the listing has no such name.
+  // was not listed or the listing has no such name. Safe on many threads.
   std::optional<Slots> Find(std::string_view path) const {
     if (folders_.size() == 0) return std::nullopt;
     const std::size_t slash = path.rfind('/');
@@ -112,10 +107,12 @@ class WalkedFiles {
     const std::ptrdiff_t at = folders_.Find(path.substr(0, slash + 1));
     if (at < 0) return std::nullopt;
     const Folder& folder = folders_.At(static_cast<std::size_t>(at));
-    const std::ptrdiff_t name = folder.names.Find(path.substr(slash + 1));
+    Made& made = *folder.made;
+    std::call_once(made.once, [&] { Make(*folder.listing, made); });
+    const std::ptrdiff_t name = made.names.Find(path.substr(slash + 1));
     if (name < 0) return std::nullopt;
-    const std::uint32_t i = folder.names.At(static_cast<std::size_t>(name));
-    return Slots{folder.lengths[i], folder.targets[i]};
+    const std::uint32_t i = made.names.At(static_cast<std::size_t>(name));
+    return Slots{made.lengths[i], made.targets[i]};
   }
 
   static std::optional<std::uint64_t> Decode(std::int64_t length) {
@@ -130,11 +127,27 @@ class WalkedFiles {
   }
 
  private:
-  struct Folder {
+  struct Made {
+    std::once_flag once;
     scan::TextIndex<std::uint32_t> names;  // each name's place in the slots
     std::unique_ptr<std::atomic<std::int64_t>[]> lengths;
     std::unique_ptr<std::atomic<std::uint32_t>[]> targets;
   };
+  struct Folder {
+    const std::vector<std::string>* listing = nullptr;
+    std::unique_ptr<Made> made;
+  };
+
+  static void Make(const std::vector<std::string>& names, Made& made) {
+    made.lengths = std::make_unique<std::atomic<std::int64_t>[]>(names.size());
+    made.targets = std::make_unique<std::atomic<std::uint32_t>[]>(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      made.lengths[i].store(kUnknown, std::memory_order_relaxed);
+      made.targets[i].store(kNoTarget, std::memory_order_relaxed);
+      made.names.Add(names[i], static_cast<std::uint32_t>(i));
+    }
+  }
+
   scan::TextIndex<Folder> folders_;
 };
 

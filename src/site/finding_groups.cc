@@ -407,24 +407,45 @@ void AddFindings(const DocumentRecord& record, bool with_anchors,
 void UpdateGroups(std::vector<Finding>& groups,
                   const std::vector<DocumentRecord>& documents,
                   std::vector<std::size_t> changed,
-                  const std::vector<std::string>& gone, int jobs) {
+                  const std::vector<std::string>& gone,
+                  const std::vector<Finding>* stale, int jobs) {
   std::sort(changed.begin(), changed.end());
   changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
   if (changed.empty() && gone.empty()) return;
   // Sorted: a place's document is found among them by a few comparisons,
   // with no hash of its name.
-  std::vector<std::string_view> stale(gone.begin(), gone.end());
-  for (std::size_t d : changed) stale.push_back(documents[d].relative);
-  std::sort(stale.begin(), stale.end());
-  RunAll(
-      groups.size(), jobs,
-      [&](std::size_t g, int) {
-        std::erase_if(groups[g].places, [&](const Place& p) {
-          return std::binary_search(stale.begin(), stale.end(),
-                                    std::string_view(p.document));
-        });
-      },
-      SmallItems(groups.size(), jobs));
+  std::vector<std::string_view> names(gone.begin(), gone.end());
+  for (std::size_t d : changed) names.push_back(documents[d].relative);
+  std::sort(names.begin(), names.end());
+  auto drop_places = [&](Finding& group) {
+    std::erase_if(group.places, [&](const Place& p) {
+      return std::binary_search(names.begin(), names.end(),
+                                std::string_view(p.document));
+    });
+  };
+  // Only a group that lost places can have none left.
+  bool emptied = true;
+  if (stale != nullptr) {
+    std::vector<std::size_t> looked;
+    for (const Finding& key : *stale) {
+      auto at = std::lower_bound(groups.begin(), groups.end(), key, GroupLess);
+      if (at != groups.end() && !GroupLess(key, *at)) {
+        looked.push_back(static_cast<std::size_t>(at - groups.begin()));
+      }
+    }
+    std::sort(looked.begin(), looked.end());
+    looked.erase(std::unique(looked.begin(), looked.end()), looked.end());
+    emptied = false;
+    for (std::size_t g : looked) {
+      drop_places(groups[g]);
+      emptied = emptied || groups[g].places.empty();
+    }
+  } else {
+    RunAll(
+        groups.size(), jobs,
+        [&](std::size_t g, int) { drop_places(groups[g]); },
+        SmallItems(groups.size(), jobs));
+  }
   std::unordered_map<std::string, std::size_t> fresh_of;
   std::vector<Finding> fresh;
   std::vector<std::size_t> kept(groups.size(), kNoneAdded);
@@ -445,10 +466,9 @@ void UpdateGroups(std::vector<Finding>& groups,
                          return walk.Of(x.document) < walk.Of(y.document);
                        });
   }
-  groups.erase(
-      std::remove_if(groups.begin(), groups.end(),
-                     [](const Finding& f) { return f.places.empty(); }),
-      groups.end());
+  if (emptied) {
+    std::erase_if(groups, [](const Finding& f) { return f.places.empty(); });
+  }
   MergeGroups(groups, std::move(fresh));
 }
 

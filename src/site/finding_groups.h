@@ -120,10 +120,14 @@ class GroupTable {
 // Brings `groups` (grouped at the last check) up to date when only the
 // documents `changed` (indexes into `documents`, the records of this check)
 // and those of `gone` (names) have other findings or missing anchors now.
+// `stale`, where given, holds the key (kind, subject, advice; no places) of
+// every group in which the last check placed any of those documents: only
+// those groups are looked through for their places, else every group is.
 void UpdateGroups(std::vector<Finding>& groups,
                   const std::vector<DocumentRecord>& documents,
                   std::vector<std::size_t> changed,
-                  const std::vector<std::string>& gone, int jobs);
+                  const std::vector<std::string>& gone,
+                  const std::vector<Finding>* stale, int jobs);
 
 // The documents' findings (not their missing anchors) grouped; the records
 // give them up.

@@ -42,6 +42,11 @@ struct SiteCheck::State {
   // By target number: how many entries of the records' found_targets name
   // it, so a later check recounts only the records it reads again.
   std::vector<std::uint32_t> link_counts;
+  // By target number, from a Check again: where `tree` lists it (see
+  // WalkedSlot), so that a later check finds the stamp its walk read
+  // without looking the name up, in each folder whose listing stayed the
+  // same.
+  std::vector<std::uint64_t> walked_slots;
 };
 
 namespace {
@@ -64,45 +69,84 @@ DocumentRecord NewRecord(const SiteTree& tree, std::size_t f,
   return record;
 }
 
+// Where a walk lists a file: the index of its folder among the walk's
+// folders in the high half and its index in that folder's listing in the
+// low half (kNotListed: the folder lists no such name); kNotWalked when its
+// folder is none of the walk's.
+using WalkedSlot = std::uint64_t;
+constexpr WalkedSlot kNotWalked = ~WalkedSlot{0};
+constexpr std::uint32_t kNotListed = ~std::uint32_t{0};
+
 // What the walk read of the files in the site's folders.
 class WalkedStamps {
  public:
-  explicit WalkedStamps(const SiteTree& tree) {
-    for (const SiteFolder& folder : tree.folders) {
-      folders_.emplace(folder.path, &folder);
+  explicit WalkedStamps(const SiteTree& tree) : tree_(tree) {
+    folders_.reserve(tree.folders.size());
+    for (std::size_t f = 0; f < tree.folders.size(); ++f) {
+      folders_.emplace(tree.folders[f].path, f);
     }
   }
 
-  // None when the folder of `path` was not walked or gave no stamps, else
-  // its stamp (none: not listed, or no regular file).
-  std::optional<std::optional<platform::FileStamp>> Of(
-      std::string_view path) const {
+  WalkedSlot Locate(std::string_view path) const {
     const std::size_t slash = path.rfind('/');
     auto folder = folders_.find(path.substr(0, slash + 1));
-    if (folder == folders_.end()) return std::nullopt;
-    const std::vector<std::string>& listing = folder->second->listing;
+    if (folder == folders_.end()) return kNotWalked;
+    const std::vector<std::string>& listing =
+        tree_.folders[folder->second].listing;
     const std::string_view name = path.substr(slash + 1);
     auto at = std::lower_bound(listing.begin(), listing.end(), name);
-    if (at == listing.end() || *at != name) {
-      return std::optional<platform::FileStamp>();
-    }
-    const auto& stamps = folder->second->stamps;
+    const std::uint64_t index =
+        at == listing.end() || *at != name
+            ? kNotListed
+            : static_cast<std::uint64_t>(at - listing.begin());
+    return static_cast<std::uint64_t>(folder->second) << 32 | index;
+  }
+
+  // None when the folder of `at` was not walked or gave no stamps, else
+  // its stamp (none: not listed, or no regular file).
+  std::optional<std::optional<platform::FileStamp>> Of(WalkedSlot at) const {
+    if (at == kNotWalked) return std::nullopt;
+    const auto index = static_cast<std::uint32_t>(at);
+    if (index == kNotListed) return std::optional<platform::FileStamp>();
+    const auto& stamps = tree_.folders[at >> 32].stamps;
     if (stamps.empty()) return std::nullopt;
-    return stamps[static_cast<std::size_t>(at - listing.begin())];
+    return stamps[index];
   }
 
  private:
-  std::unordered_map<std::string_view, const SiteFolder*> folders_;
+  const SiteTree& tree_;
+  std::unordered_map<std::string_view, std::size_t> folders_;
 };
+
+// For each folder of `before` (by index), the index of the same folder in
+// `now` when its listing is the same (it has no entry in `names`), else
+// kNoFolder: a file's listing slot of `before` holds in `now` through it.
+constexpr std::size_t kNoFolder = static_cast<std::size_t>(-1);
+std::vector<std::size_t> FoldersListedAlike(const SiteTree& before,
+                                            const SiteTree& now,
+                                            const ChangedNames& names) {
+  std::unordered_map<std::string_view, std::size_t> now_of;
+  now_of.reserve(now.folders.size());
+  for (std::size_t f = 0; f < now.folders.size(); ++f) {
+    now_of.emplace(now.folders[f].path, f);
+  }
+  std::vector<std::size_t> alike(before.folders.size(), kNoFolder);
+  for (std::size_t f = 0; f < before.folders.size(); ++f) {
+    const std::string& path = before.folders[f].path;
+    auto it = now_of.find(path);
+    if (it != now_of.end() && !names.contains(path)) alike[f] = it->second;
+  }
+  return alike;
+}
 
 // What the disk says of `target` now: the walk has just read the stamps of
 // the files in the site's folders (and a name it does not list is missing);
 // of others, a document's or a measured picture's stamp is asked, else the
 // length.
-TargetNow AskTarget(const TargetTable::Target& target, bool document,
-                    const WalkedStamps& walked, platform::FileSystem& fs) {
-  const std::optional<std::optional<platform::FileStamp>> read =
-      walked.Of(target.path);
+TargetNow AskTarget(
+    const TargetTable::Target& target, bool document,
+    const std::optional<std::optional<platform::FileStamp>>& read,
+    platform::FileSystem& fs) {
   TargetNow now;
   if (read) {
     now.stamp = *read;
@@ -116,16 +160,26 @@ TargetNow AskTarget(const TargetTable::Target& target, bool document,
   return now;
 }
 
+// The last check's walk (`before`, whose listings `last_slots` locate the
+// targets in, by target number) and this check's.
+struct TwoWalks {
+  const SiteTree& before;
+  const SiteTree& now;
+  const std::vector<WalkedSlot>& last_slots;
+};
+
 // Brings every target of `targets` up to date with the disk, and says by
 // target number which changed verdicts; `stamps` gets the stamp now of each
-// document of the last check (`is_document`, by target number). Each target
-// is one thread's: no lock is taken. When `cancel` becomes true the targets
-// not reached yet stay as they were.
+// document of the last check (`is_document`, by target number), and `slots`
+// where the walk now lists each target. Each target is one thread's: no
+// lock is taken. When `cancel` becomes true the targets not reached yet
+// stay as they were.
 std::vector<char> RefreshTargets(
-    TargetTable& targets, const SiteTree& tree,
+    TargetTable& targets, const TwoWalks& walks,
     const std::vector<char>& is_document, const ChangedNames& names,
     platform::FileSystem& fs, int jobs, const std::atomic<bool>& cancel,
-    std::vector<std::optional<platform::FileStamp>>& stamps) {
+    std::vector<std::optional<platform::FileStamp>>& stamps,
+    std::vector<WalkedSlot>& slots) {
   // Target by target of one shard, in the order they came: those of one
   // shard lie together, so reading each in turn costs few cache misses.
   std::vector<std::uint32_t> ids;
@@ -139,13 +193,30 @@ std::vector<char> RefreshTargets(
   }
   std::vector<char> changed(targets.IdBound(), 0);
   stamps.assign(changed.size(), std::nullopt);
-  const WalkedStamps walked(tree);
+  slots.assign(changed.size(), kNotWalked);
+  const WalkedStamps walked(walks.now);
+  const std::vector<std::size_t> alike =
+      FoldersListedAlike(walks.before, walks.now, names);
+  // Where the last walk listed it, in a folder listed alike now, else
+  // looked up.
+  auto locate = [&](std::uint32_t id, const TargetTable::Target& target) {
+    if (id < walks.last_slots.size() && walks.last_slots[id] != kNotWalked) {
+      const std::size_t f = alike[walks.last_slots[id] >> 32];
+      if (f != kNoFolder) {
+        return static_cast<WalkedSlot>(f) << 32 |
+               (walks.last_slots[id] & 0xffffffffu);
+      }
+    }
+    return walked.Locate(target.path);
+  };
   RunParallel(
       ids.size(), jobs, cancel, {},
       [&](std::size_t i, int) {
         const std::uint32_t id = ids[i];
         TargetTable::Target& target = targets.Unlocked(id);
-        const TargetNow now = AskTarget(target, is_document[id], walked, fs);
+        slots[id] = locate(id, target);
+        const TargetNow now =
+            AskTarget(target, is_document[id], walked.Of(slots[id]), fs);
         const TargetChange change = JudgeTarget(target, now, names);
         if (is_document[id]) stamps[id] = now.stamp;
         target.length = now.length;
@@ -324,6 +395,20 @@ struct Reader {
   std::vector<std::uint32_t> counts;
 };
 
+// Adds the group key (kind, subject, advice) of each of `findings` to
+// `keys`, a key that repeats the one before it once.
+template <typename Findings>
+void AddGroupKeys(const Findings& findings, std::vector<Finding>& keys) {
+  for (const auto& raw : findings) {
+    if (!keys.empty() && keys.back().kind == raw.kind &&
+        keys.back().subject == raw.subject &&
+        keys.back().advice == raw.advice) {
+      continue;
+    }
+    keys.push_back(Finding{raw.kind, raw.subject, raw.advice, {}});
+  }
+}
+
 // `table[id]` for a table by target number that grows as numbers come.
 template <typename T>
 T& Entry(std::vector<T>& table, std::uint32_t id) {
@@ -495,6 +580,9 @@ class SiteCheck::Pass {
   std::unique_ptr<GroupTable> early_;
   // The documents whose missing anchors were judged anew.
   std::vector<std::size_t> judged_;
+  // On a Check again, the keys of the kept groups that hold places of the
+  // documents read or judged anew, or gone (see UpdateGroups).
+  std::vector<Finding> stale_groups_;
   // On a Check again, the report's copy of the last check's groups, made
   // (`copying_`) while the steps before the grouping run, and then brought
   // up to date beside the kept ones (`report_groups_ready_`).
@@ -517,6 +605,12 @@ bool SiteCheck::Pass::WalkFolders() {
   now_->root = root == "/" ? root : root + "/";
   report_.site_folder = now_->root;
   rules_.emplace(options_, now_->root);
+  // A walk on one thread leaves the copy a core of its own, and it runs
+  // beside the walk (only a link that now leads out of the site, or back
+  // into it, leaves it unused); the threads of a walk on more would share
+  // the cores and the allocator with the copy's, which starts after it.
+  const bool copy_beside_walk = before_ && jobs_ == 1;
+  if (copy_beside_walk) StartReportCopy();
   // A second check tells what changed from the stamps the walk reads.
   now_->tree = WalkSite(now_->root, check_.reader_, cancel_,
                         [&](const std::string& folder) {
@@ -533,8 +627,14 @@ bool SiteCheck::Pass::WalkFolders() {
   }
   // A link that now leads out of the site, or back into it, changes what
   // the paths through it are: everything is read again.
-  if (before_ && before_->tree.leaving != now_->tree.leaving) before_.reset();
-  if (before_) StartReportCopy();
+  if (before_ && before_->tree.leaving != now_->tree.leaving) {
+    if (copying_) copying_->Wait();
+    copying_.reset();
+    Release(report_groups_);
+    copied_all_ = false;
+    before_.reset();
+  }
+  if (before_ && !copy_beside_walk) StartReportCopy();
   return true;
 }
 
@@ -586,10 +686,10 @@ void SiteCheck::Pass::TakeOverRecords() {
     if (record.self < is_document.size()) is_document[record.self] = 1;
   }
   std::vector<std::optional<platform::FileStamp>> stamps;
-  const std::vector<char> changed =
-      RefreshTargets(*now_->targets, now_->tree, is_document,
-                     NamesThatCameOrWent(before.tree, now_->tree), check_.fs_,
-                     jobs_, cancel_, stamps);
+  const std::vector<char> changed = RefreshTargets(
+      *now_->targets, {before.tree, now_->tree, before.walked_slots},
+      is_document, NamesThatCameOrWent(before.tree, now_->tree), check_.fs_,
+      jobs_, cancel_, stamps, now_->walked_slots);
   RecheckPlan plan = PlanRecheck(before.tree, now_->tree, before.documents,
                                  stamps, changed, jobs_);
   PlaceRecords(plan);
@@ -602,6 +702,11 @@ void SiteCheck::Pass::PlaceRecords(const RecheckPlan& plan) {
   std::vector<char> kept(last.size(), 0);
   for (std::size_t k : plan.kept_from) {
     if (k != RecheckPlan::kRead) kept[k] = 1;
+  }
+  for (std::size_t i = 0; i < last.size(); ++i) {
+    if (kept[i]) continue;
+    AddGroupKeys(last[i].findings, stale_groups_);
+    AddGroupKeys(last[i].missing_anchors, stale_groups_);
   }
   // The links of the records not kept no longer count.
   std::vector<std::uint32_t>& counts = now_->link_counts;
@@ -771,6 +876,13 @@ void SiteCheck::Pass::FindMissingAnchors() {
     OtherAnchors other;
     judged_ = DocumentsToJudge(now_->documents, to_read_, *now_->targets,
                                check_.fs_, by_target, other, jobs_, cancel_);
+    if (before_) {
+      // Their groups are made anew from all they find.
+      for (std::size_t d : judged_) {
+        AddGroupKeys(now_->documents[d].findings, stale_groups_);
+        AddGroupKeys(now_->documents[d].missing_anchors, stale_groups_);
+      }
+    }
     // A check that keeps nothing judges on borrowed threads, as the
     // documents were read: the memory their fragments free is then taken
     // again for the missing anchors, which on this thread would come from
@@ -906,18 +1018,29 @@ void SiteCheck::Pass::GroupDocumentFindings() {
   if (copying_) copying_->Wait();
   if (before_ && now_->complete) {
     groups = std::move(before_->document_groups);
+    // Looking up a few groups by key beats looking through every place;
+    // for many changed documents it does not.
+    const std::vector<Finding>* stale =
+        stale_groups_.size() <= std::max<std::size_t>(64, groups.size() / 8)
+            ? &stale_groups_
+            : nullptr;
     if (copied_all_) {
       // The report's copy is brought up to date now; the kept groups, which
       // only the next check reads, once the report is returned.
-      UpdateGroups(report_groups_, now_->documents, changed, gone_, jobs_);
+      UpdateGroups(report_groups_, now_->documents, changed, gone_, stale,
+                   jobs_);
       report_groups_ready_ = true;
+      std::optional<std::vector<Finding>> keys;
+      if (stale != nullptr) keys = std::move(stale_groups_);
       keep_groups_ = [state = now_.get(), changed = std::move(changed),
-                      gone = gone_, jobs = jobs_]() mutable {
+                      gone = gone_, keys = std::move(keys),
+                      jobs = jobs_]() mutable {
         UpdateGroups(state->document_groups, state->documents,
-                     std::move(changed), gone, jobs);
+                     std::move(changed), gone, keys ? &*keys : nullptr, jobs);
       };
     } else {
-      UpdateGroups(groups, now_->documents, std::move(changed), gone_, jobs_);
+      UpdateGroups(groups, now_->documents, std::move(changed), gone_, stale,
+                   jobs_);
     }
   } else if (early_) {
     if (now_->complete) {

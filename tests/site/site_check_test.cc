@@ -78,6 +78,16 @@ SiteReport Check(
   return CheckWith(options, reader);
 }
 
+// A check of the site at `root` on the real disk, kept for Check again.
+std::unique_ptr<SiteCheck> RealCheck(const std::string& root, int jobs) {
+  SiteCheckOptions options;
+  options.site_folder = root;
+  options.jobs = jobs;
+  return std::make_unique<SiteCheck>(options, platform::RealFileSystem(),
+                                     platform::RealFolderReader(),
+                                     platform::RealPictureSizes());
+}
+
 // "subject@line" for each place of each finding of `kind`, sorted.
 std::vector<std::string> PlacesOf(const SiteReport& report, FindingKind kind) {
   std::vector<std::string> out;
@@ -1434,6 +1444,40 @@ TEST(SiteRecheckTest, ReportsWhatAFirstCheckWould) {
     EXPECT_TRUE(again.complete);
     EXPECT_EQ(ReportLines(again), ReportLines(Check(root)));
   }
+}
+
+// A Check again finds a target's stamp where the last walk listed it while
+// its folder lists the same names: neither a folder that comes before it
+// in the walk order nor a name that comes before it in its folder may make
+// it read another file's as the target goes empty.
+TEST(SiteRecheckTest, FollowsATargetWhoseFolderMovedInTheWalk) {
+  TempSite site;
+  site.Write("index.htm", "<a href=\"z/t.txt\"><a href=\"z/u.txt\">");
+  site.Write("z/t.txt", "text");
+  site.Write("z/u.txt", "text");
+  const std::string root = site.root();
+  std::unique_ptr<SiteCheck> check = RealCheck(root, 2);
+  std::atomic<bool> cancel{false};
+  check->Run(cancel);
+  // The first Check again finds where the walk lists each target.
+  check->Recheck(cancel);
+  const std::function<void()> steps[] = {
+      [&] {
+        site.Write("m/e.htm", "<a href=\"../z/t.txt\">");
+        site.Write("m/f.txt", "text");
+        site.Write("z/u.txt", "");
+      },
+      [&] {
+        site.Write("z/a.txt", "text");
+        site.Write("z/t.txt", "");
+      },
+  };
+  for (const auto& step : steps) {
+    step();
+    const SiteReport again = check->Recheck(cancel);
+    EXPECT_EQ(ReportLines(again), ReportLines(Check(root)));
+  }
+  EXPECT_EQ(check->Recheck(cancel).Count(FindingKind::kEmptyTarget), 2u);
 }
 
 // A Check again cancelled in any step is marked incomplete and keeps
