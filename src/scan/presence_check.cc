@@ -243,14 +243,20 @@ std::optional<std::string_view> ClimbingRest(std::string_view reference) {
   return reference.substr(3, path_end - 3);
 }
 
-const PresenceCheck::ClimbVerdict* PresenceCheck::SharedClimb(
-    std::string_view reference, bool is_link,
-    std::optional<std::string_view>& rest) const {
+bool PresenceCheck::SharedClimb(std::string_view reference, bool is_link,
+                                std::optional<std::string_view>& rest,
+                                Verdict& out) const {
   rest.reset();
-  if (climb_links_ == nullptr || has_base_ || climbs_off_) return nullptr;
+  if (climb_links_ == nullptr || has_base_ || climbs_off_) return false;
   rest = ClimbingRest(reference);
-  if (!rest) return nullptr;
-  return (is_link ? climb_links_ : climb_images_)->Find(parent_, *rest);
+  if (!rest) return false;
+  const ClimbVerdict* known =
+      (is_link ? climb_links_ : climb_images_)->Find(parent_, *rest);
+  if (known == nullptr) return false;
+  out.status = known->status;
+  out.note = known->note;
+  JoinInto(out, own_folder_, known->tail);
+  return true;
 }
 
 void PresenceCheck::JudgeInto(std::string_view reference, bool is_link,
@@ -266,24 +272,14 @@ void PresenceCheck::JudgeInto(std::string_view reference, bool is_link,
     return;
   }
   std::optional<std::string_view> rest;
-  if (const ClimbVerdict* known = SharedClimb(reference, is_link, rest)) {
-    out.status = known->status;
-    out.note = known->note;
-    JoinInto(out, own_folder_, known->tail);
-    return;
-  }
+  if (SharedClimb(reference, is_link, rest, out)) return;
   is_link ? LinkInto(reference, out) : ImageInto(reference, out);
 }
 
 void PresenceCheck::LocalOnceInto(std::string_view reference, bool is_link,
                                   Verdict& out) {
   std::optional<std::string_view> rest;
-  if (const ClimbVerdict* known = SharedClimb(reference, is_link, rest)) {
-    out.status = known->status;
-    out.note = known->note;
-    JoinInto(out, own_folder_, known->tail);
-    return;
-  }
+  if (SharedClimb(reference, is_link, rest, out)) return;
   if (rest) {
     LocalInto(reference, is_link, out);
     const std::string_view path = out.resolved_path;
@@ -322,13 +318,10 @@ void PresenceCheck::LocalInto(std::string_view reference, bool is_link,
     // A view of the reference itself unless it needs decoding.
     const std::string_view clean = PresencePathIn(reference, presence_);
     names_something = !clean.empty();
-    if (is_link && !has_base_ && !clean.empty() &&
-        clean.find('/') == std::string_view::npos) {
-      MakeFileList();
-    }
-    if (is_link && !has_base_ && !clean.empty() &&
-        clean.size() <= longest_listed_ &&
-        clean.find('/') == std::string_view::npos) {
+    const bool bare_name = is_link && !has_base_ && !clean.empty() &&
+                           clean.find('/') == std::string_view::npos;
+    if (bare_name) MakeFileList();
+    if (bare_name && clean.size() <= longest_listed_) {
       auto listed = file_list_.find(clean);
       if (listed == file_list_.end()) {
         folded_.assign(clean);

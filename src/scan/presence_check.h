@@ -141,10 +141,11 @@ class PresenceCheck {
   void LocalInto(std::string_view reference, bool is_link, Verdict& out);
   // LocalInto, remembered by text when RememberVerdicts asked for it.
   void LocalOnceInto(std::string_view reference, bool is_link, Verdict& out);
-  // The verdict kept for the climbing `reference` (ShareClimbs), or
-  // nullptr; `rest` is its ClimbingRest, nullopt for one that is not.
-  const ClimbVerdict* SharedClimb(std::string_view reference, bool is_link,
-                                  std::optional<std::string_view>& rest) const;
+  // True when the folders of this parent judged the climbing `reference`
+  // already (ShareClimbs): `out` is then their verdict from this folder.
+  // `rest` is its ClimbingRest, nullopt for one that is not.
+  bool SharedClimb(std::string_view reference, bool is_link,
+                   std::optional<std::string_view>& rest, Verdict& out) const;
   // The verdict on out.resolved_path, which the resolver has just given,
   // for a reference that `names_something`.
   void JudgeResolved(bool is_link, bool names_something, Verdict& out);

@@ -392,6 +392,7 @@ bool SiteMoves::DragEvent(QListView& view, QEvent* event,
 
 std::string SiteMoves::DropFolder(const QPoint& at,
                                   const std::string& path) const {
+  if (!Offered() || Planning()) return {};
   const QModelIndex row = dir1_.indexAt(at);
   if (!row.isValid()) return {};
   const std::string folder = folder_at_(row.row());
@@ -412,10 +413,7 @@ bool SiteMoves::DropEvent(QEvent* event) {
       auto* drag = static_cast<QDragMoveEvent*>(event);
       const std::optional<std::string> path = DraggedPath(drag->mimeData());
       if (!path) return false;
-      const std::string folder =
-          Offered() && !Planning()
-              ? DropFolder(drag->position().toPoint(), *path)
-              : std::string();
+      const std::string folder = DropFolder(drag->position().toPoint(), *path);
       if (folder.empty()) {
         // Entered all the same, so the moves over other rows are asked.
         if (event->type() == QEvent::DragEnter) {
@@ -433,10 +431,7 @@ bool SiteMoves::DropEvent(QEvent* event) {
       auto* drop = static_cast<QDropEvent*>(event);
       const std::optional<std::string> path = DraggedPath(drop->mimeData());
       if (!path) return false;
-      const std::string folder =
-          Offered() && !Planning()
-              ? DropFolder(drop->position().toPoint(), *path)
-              : std::string();
+      const std::string folder = DropFolder(drop->position().toPoint(), *path);
       if (folder.empty()) {
         drop->ignore();
         return true;

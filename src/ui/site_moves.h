@@ -100,7 +100,7 @@ class SiteMoves : public QObject {
                  const std::function<std::string(int)>& path_at);
   bool DropEvent(QEvent* event);
   // The folder a path dropped at `at` on the folder list goes into; empty
-  // when it cannot go there.
+  // when it cannot go there, or no move is offered or one is being planned.
   std::string DropFolder(const QPoint& at, const std::string& path) const;
   void Planned(fix::PlanOutcome outcome);
   void Apply(const fix::MovePlan& plan);
